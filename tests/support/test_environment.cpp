@@ -1,0 +1,81 @@
+#include "test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace kontava::test {
+namespace {
+
+fs::path g_root;
+fs::path g_systemTemp; // the temporary folder before TMPDIR pointed into the sandbox
+std::vector<std::function<void()>>& hooks() {
+    static std::vector<std::function<void()>> h;
+    return h;
+}
+
+fs::path envPath(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) {
+        throw std::runtime_error(std::string(name) + " is not set; run the test through ctest");
+    }
+    return fs::path(v);
+}
+
+class SandboxListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        std::random_device rd;
+        g_root = g_systemTemp / ("kontava-test-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(g_root / "config");
+        fs::create_directories(g_root / "documents");
+        fs::create_directories(g_root / "program");
+        ::setenv("KONTAVA_INI_DIR", (g_root / "config").c_str(), 1);
+        ::setenv("KONTAVA_DOCUMENTS_DIR", (g_root / "documents").c_str(), 1);
+        ::setenv("KONTAVA_PROGRAM_DIR", (g_root / "program").c_str(), 1);
+        ::setenv("TMPDIR", g_root.c_str(), 1);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (auto& hook : hooks()) {
+            hook();
+        }
+        std::error_code ec;
+        fs::remove_all(g_root, ec);
+        g_root.clear();
+    }
+};
+
+} // namespace
+
+fs::path tempRoot() { return g_root; }
+fs::path iniDir() { return g_root / "config"; }
+fs::path documentsDir() { return g_root / "documents"; }
+fs::path programDir() { return g_root / "program"; }
+fs::path buildProgramDir() { return envPath("KONTAVA_BUILD_PROGRAM_DIR"); }
+fs::path sourceDir() { return envPath("KONTAVA_SOURCE_DIR"); }
+
+fs::path copyFromBuildProgramDir(const fs::path& relative) {
+    const fs::path target = programDir() / relative;
+    fs::create_directories(target.parent_path());
+    fs::copy_file(buildProgramDir() / relative, target, fs::copy_options::overwrite_existing);
+    return target;
+}
+
+void addTearDownHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
+
+void installTestEnvironment() {
+    g_systemTemp = fs::temp_directory_path();
+    ::setenv("TZ", "Europe/Helsinki", 1);
+    ::tzset();
+    ::setenv("LANG", "fi_FI.UTF-8", 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SandboxListener);
+}
+
+} // namespace kontava::test

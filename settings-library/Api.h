@@ -1,5 +1,6 @@
 #pragma once
-// The two profile-file calls the component is built on.
+// The two profile-file calls the component is built on. Both raise std::runtime_error when a bare
+// file name has no folder to live in; every other failure shows in their results.
 
 #include <string>
 

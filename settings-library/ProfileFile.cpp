@@ -151,7 +151,8 @@ std::string CutToCharacters(std::string s, std::size_t maxCharacters) {
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult ReadFile(const fs::path& path, std::string& data, mode_t& mode) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a pipe in the file's place fails here instead of hanging the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
     }

@@ -205,8 +205,11 @@ bool ReplaceFile(const fs::path& path, const std::string& data, std::optional<mo
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                         std::to_string(++counter) + ".tmp");
+        std::string name = ".";
+        name += path.filename().string();
+        name.append(".").append(std::to_string(::getpid())).append("-").append(std::to_string(++counter));
+        name.append(".tmp");
+        temp = folder / name;
         // 0666 lets the umask decide for a new file, as for any file the user creates.
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
@@ -356,7 +359,9 @@ bool WriteString(const std::string& section, const std::string& key, const std::
             added.push_back({"", eol});
         }
         if (!at.insertAfter) {
-            added.push_back({"[" + std::string(sectionName) + "]", eol});
+            std::string header = "[";
+            header.append(sectionName).append("]");
+            added.push_back({header, eol});
         }
         added.push_back({std::string(keyName) + "=" + value, eol});
         const auto pos = at.insertAfter ? *at.insertAfter + 1 : lines.size();

@@ -2,6 +2,10 @@
 
 #include "shell/settings.h"
 
+#include "db/errors.h"
+#include "platform/prompts/prompts.h"
+#include "platform/shell/system.h"
+
 #include <QLocale>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +15,92 @@
 namespace fs = std::filesystem;
 
 namespace kontava {
+
+void ShowInfo(const QString& text) { prompts().information(text); }
+
+void ShowWarning(const QString& text) { prompts().warning(text); }
+
+void BeepIfEnabled() {
+    if (Settings().SoundEnabled) {
+        beep();
+    }
+}
+
+void ShellOpen(const QString& target, int /*showCommand*/) { openWebAddress(target); }
+
+int GetOSVersion() {
+    const OsVersion v = osVersion();
+    if (v.platformId == 1) {
+        switch (v.minor) {
+        case 0:
+            return 1;
+        case 10:
+            return 2;
+        case 90:
+            return 3;
+        default:
+            return 0;
+        }
+    }
+    if (v.platformId == 2) {
+        switch (v.major) {
+        case 3:
+            return 4;
+        case 4:
+            return 5;
+        case 5:
+            return v.minor == 0 ? 6 : v.minor == 1 ? 7 : v.minor == 2 ? 8 : 0;
+        case 6:
+            return 9;
+        default:
+            return 0;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+template <class T, class Read>
+T nz(const db::Value& value, const T& def, Read read) {
+    if (value.isNull()) {
+        return def;
+    }
+    try {
+        return read(value);
+    } catch (const std::exception&) { // DbError and the conversions' own range errors
+        return def;
+    }
+}
+
+} // namespace
+
+QDate NzDate(const db::Value& value, const QDate& def) {
+    return nz(value, def, [&def](const db::Value& v) {
+        const QDate d = v.toDate();
+        return d.isValid() ? d : def;
+    });
+}
+
+int32_t NzLong(const db::Value& value, int32_t def) {
+    return nz(value, def, [](const db::Value& v) { return v.toLong(); });
+}
+
+db::Currency NzCurrency(const db::Value& value, db::Currency def) {
+    return nz(value, def, [](const db::Value& v) { return v.toCurrency(); });
+}
+
+bool NzBool(const db::Value& value, bool def) {
+    return nz(value, def, [](const db::Value& v) { return v.toBool(); });
+}
+
+double NzDouble(const db::Value& value, double def) {
+    return nz(value, def, [](const db::Value& v) { return v.toDouble(); });
+}
+
+QString NzString(const db::Value& value, const QString& def) {
+    return nz(value, def, [](const db::Value& v) { return v.toString(); });
+}
 
 QString SqlDateLiteral(const QDate& date) {
     if (!date.isValid()) {

@@ -2,6 +2,8 @@
 // Small procedures that every window and record of the program calls: field converters, date
 // helpers, comma lists, the two sorts, file attributes, messages and the shell.
 
+#include "db/value.h"
+
 #include <QDate>
 #include <QString>
 #include <algorithm>
@@ -14,6 +16,29 @@
 #include <vector>
 
 namespace kontava {
+
+// Modal message boxes titled with the program title, information and exclamation icon.
+void ShowInfo(const QString& text);
+void ShowWarning(const QString& text);
+// The system beep when sounds are on (Settings().SoundEnabled).
+void BeepIfEnabled();
+
+// Opens a web page in the browser (the support pages). Only web addresses are opened, never a
+// file or a program, since the address comes from settings; failures are passed over.
+void ShellOpen(const QString& target, int showCommand = 0);
+
+// The system version as the start-up judges it: 9 for the NT 6 family, which is what every
+// system reports on Linux (see platform osVersion), 1..8 for the older ones, 0 for unknown.
+int GetOSVersion();
+
+// A field's value, or def when it is Null or does not convert (a text that is no number or date,
+// a number out of range). None of them throws.
+QDate NzDate(const db::Value& value, const QDate& def);
+int32_t NzLong(const db::Value& value, int32_t def); // a fraction rounds half to even
+db::Currency NzCurrency(const db::Value& value, db::Currency def);
+bool NzBool(const db::Value& value, bool def); // 0 False, any other number True
+double NzDouble(const db::Value& value, double def);
+QString NzString(const db::Value& value, const QString& def);
 
 // The SQL date literal of the program's queries: #month/day/year#, no leading zeros
 // (5 March 2012 gives #3/5/2012#); empty text for a date that is not valid.

@@ -6,6 +6,16 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
+
+namespace db {
+class Database;
+class DbSettings;
+} // namespace db
+
+namespace ovsetts {
+class IniFiles;
+}
 
 namespace kontava {
 
@@ -65,6 +75,43 @@ struct SettingsState {
 
 // The one state of the program.
 SettingsState& Settings();
+
+// The one settings-file object, created on first use. Callers set its sInifile and sSection
+// before each group of calls.
+ovsetts::IniFiles& IniSettingsObject();
+
+// The one database-settings object over table Settings, created on first use.
+db::DbSettings& DbSettingsObject();
+
+// Section "KONTAVA" of the settings file: AppPath := the program folder; DatabasePath :=
+// Database, BackupFolder := DatabaseBackup (defaults written back at once: the program folder's
+// demo1.mdb and "a:\"); MultiDbEnabled := MultiDb is a number other than 0 (anything else: off).
+void ReadIniSettings();
+
+// DatabasePath := path, and the settings file's Database := path.
+void SaveDatabasePath(const QString& path);
+
+// Reads every key of table Settings (section "KONTAVA") of the open book into the state, hands
+// the margins (times 48) to the main report control, then sets the report range to the fiscal
+// period and turns account numbers and sounds on. A key whose text does not convert (no date, no
+// number, out of range, a margin whose 48-fold passes 32767, a font size below 1) takes its
+// default and the load goes on; so does a key that cannot be read at all.
+void LoadSettings(db::Database& database);
+
+// Date texts of table Settings and the settings window: Finnish short dates.
+QString SettingDateText(const QDate& date);               // d.M.yyyy
+std::optional<QDate> ParseSettingDate(const QString& text); // d.M.yyyy, also dd.MM.yyyy
+
+// Keys of table Settings.
+inline constexpr char kAssociationNameKey[] = "Yhdistys";
+
+// A stored setting's text read as a number: the program's own form (12, 12.5) or a Finnish
+// user's (12,5); nothing for any other text.
+std::optional<double> SettingNumber(const QString& text);
+
+// The settings file's section of the program and its keys.
+inline constexpr char kIniSection[] = "KONTAVA";
+inline constexpr char kFormsSection[] = "FORMS";
 
 // Puts the state back to how the program starts and drops the shared objects (the settings
 // objects, the connection, which is closed first). For tests, between cases.

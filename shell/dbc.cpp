@@ -4,7 +4,9 @@
 
 namespace kontava {
 
-DBC::~DBC() { SuljeDB(); }
+DBC::~DBC() {
+    SuljeDB();
+}
 
 db::Database DBC::AvaaDB() {
     const QString wanted = Settings().DatabasePath;

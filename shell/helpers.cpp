@@ -1,10 +1,9 @@
 #include "shell/helpers.h"
 
-#include "shell/settings.h"
-
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
+#include "shell/settings.h"
 
 #include <QLocale>
 #include <cmath>
@@ -16,9 +15,13 @@ namespace fs = std::filesystem;
 
 namespace kontava {
 
-void ShowInfo(const QString& text) { prompts().information(text); }
+void ShowInfo(const QString& text) {
+    prompts().information(text);
+}
 
-void ShowWarning(const QString& text) { prompts().warning(text); }
+void ShowWarning(const QString& text) {
+    prompts().warning(text);
+}
 
 void BeepIfEnabled() {
     if (Settings().SoundEnabled) {
@@ -26,7 +29,9 @@ void BeepIfEnabled() {
     }
 }
 
-void ShellOpen(const QString& target, int /*showCommand*/) { openWebAddress(target); }
+void ShellOpen(const QString& target, int /*showCommand*/) {
+    openWebAddress(target);
+}
 
 int GetOSVersion() {
     const OsVersion v = osVersion();
@@ -61,8 +66,7 @@ int GetOSVersion() {
 
 namespace {
 
-template <class T, class Read>
-T nz(const db::Value& value, const T& def, Read read) {
+template <class T, class Read> T nz(const db::Value& value, const T& def, Read read) {
     if (value.isNull()) {
         return def;
     }

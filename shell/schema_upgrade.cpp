@@ -8,7 +8,9 @@ namespace {
 
 using db::DataType;
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Fields that earlier versions lacked. Booleans had their default set to an empty text, which
 // left them without a default; the engine gives every Boolean False anyway.
@@ -63,8 +65,8 @@ void recreateQuery(db::Database& database, const QString& name, const QString& w
     if (QueryExists(database, name)) {
         database.DeleteQueryDef(name);
     }
-    database.CreateQueryDef(name, kEntrySelect + QStringLiteral(" FROM vi INNER JOIN tl ON vi.vitlID = tl.tlID WHERE ") +
-                                      where);
+    database.CreateQueryDef(
+        name, kEntrySelect + QStringLiteral(" FROM vi INNER JOIN tl ON vi.vitlID = tl.tlID WHERE ") + where);
 }
 
 } // namespace

@@ -1,20 +1,17 @@
 #include "shell/settings.h"
 
-#include "platform/shell/system.h"
 #include "platform/report/report_control.h"
+#include "platform/shell/system.h"
 #include "shell/dbc.h"
 #include "shell/report_access.h"
 
+#include <QLocale>
+#include <cmath>
 #include <db/database.h>
 #include <dbsettings/dbsettings.h>
-
-#include <ovsetts/IniFiles.h>
-
-#include <QLocale>
-
-#include <cmath>
 #include <limits>
 #include <memory>
+#include <ovsetts/IniFiles.h>
 
 namespace kontava {
 
@@ -33,7 +30,9 @@ ProgramState& state() {
     return s;
 }
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
 ovsetts::IniFiles& iniSection(const char* section) {
     auto& ini = IniSettingsObject();
@@ -48,7 +47,9 @@ QString readIni(const ovsetts::IniFiles& ini, const char* key, const char* defau
 
 } // namespace
 
-SettingsState& Settings() { return state().settings; }
+SettingsState& Settings() {
+    return state().settings;
+}
 
 ovsetts::IniFiles& IniSettingsObject() {
     auto& ini = state().ini;
@@ -66,9 +67,13 @@ db::DbSettings& DbSettingsObject() {
     return *object;
 }
 
-report::ReportControl* MainReportControl() { return state().reportControl; }
+report::ReportControl* MainReportControl() {
+    return state().reportControl;
+}
 
-void SetMainReportControl(report::ReportControl* control) { state().reportControl = control; }
+void SetMainReportControl(report::ReportControl* control) {
+    state().reportControl = control;
+}
 
 DBC& SharedDBC() {
     auto& dbc = state().dbc;
@@ -126,7 +131,9 @@ void ReadIniSettings() {
     }
 }
 
-QString SettingDateText(const QDate& date) { return date.toString(QStringLiteral("d.M.yyyy")); }
+QString SettingDateText(const QDate& date) {
+    return date.toString(QStringLiteral("d.M.yyyy"));
+}
 
 std::optional<QDate> ParseSettingDate(const QString& text) {
     // "d.M.yyyy" also reads leading zeros, so 05.03.2012 and 5.3.2012 are the same day.
@@ -150,7 +157,8 @@ QString readKey(const db::DbSettings& settings, const char* key, const QString& 
 }
 
 template <class Convert>
-auto readConverted(const db::DbSettings& settings, const char* key, const QString& defaultText, Convert convert) {
+auto readConverted(const db::DbSettings& settings, const char* key, const QString& defaultText,
+                   Convert convert) {
     if (auto value = convert(readKey(settings, key, defaultText))) {
         return *value;
     }
@@ -158,10 +166,11 @@ auto readConverted(const db::DbSettings& settings, const char* key, const QStrin
     return *convert(defaultText);
 }
 
-std::optional<QDate> toDate(const QString& text) { return ParseSettingDate(text); }
+std::optional<QDate> toDate(const QString& text) {
+    return ParseSettingDate(text);
+}
 
-template <class Int>
-std::optional<Int> toWhole(const QString& text) {
+template <class Int> std::optional<Int> toWhole(const QString& text) {
     const auto number = SettingNumber(text);
     if (!number) {
         return std::nullopt;
@@ -199,7 +208,9 @@ std::optional<int16_t> toFontSize(const QString& text) {
     return size;
 }
 
-std::optional<QString> asText(const QString& text) { return text; }
+std::optional<QString> asText(const QString& text) {
+    return text;
+}
 
 void handMarginsToReportControl(const SettingsState& s) {
     if (auto* control = MainReportControl()) {
@@ -225,8 +236,10 @@ void LoadSettings(db::Database& database) {
     s.AssociationName = readConverted(table, kAssociationNameKey, noText, asText);
     s.PeriodStart = readConverted(table, "TilikausiAlku", SettingDateText(QDate(year, 1, 1)), toDate);
     s.PeriodEnd = readConverted(table, "TilikausiLoppu", SettingDateText(QDate(year, 12, 31)), toDate);
-    s.PrevPeriodStart = readConverted(table, "EdTilikausiAlku", SettingDateText(QDate(year - 1, 1, 1)), toDate);
-    s.PrevPeriodEnd = readConverted(table, "EdTilikausiLoppu", SettingDateText(QDate(year - 1, 12, 31)), toDate);
+    s.PrevPeriodStart =
+        readConverted(table, "EdTilikausiAlku", SettingDateText(QDate(year - 1, 1, 1)), toDate);
+    s.PrevPeriodEnd =
+        readConverted(table, "EdTilikausiLoppu", SettingDateText(QDate(year - 1, 12, 31)), toDate);
     s.CalcAccountID = readConverted(table, "LaskettavaTili", zero, toWhole<int32_t>);
     s.ProfitAccountID = readConverted(table, "VoittoTaseella", zero, toWhole<int32_t>);
     s.LandscapeJournals = readConverted(table, "VaakaTulostus", zero, toSwitch);

@@ -99,7 +99,7 @@ void SaveDatabasePath(const QString& path);
 void LoadSettings(db::Database& database);
 
 // Date texts of table Settings and the settings window: Finnish short dates.
-QString SettingDateText(const QDate& date);               // d.M.yyyy
+QString SettingDateText(const QDate& date);                 // d.M.yyyy
 std::optional<QDate> ParseSettingDate(const QString& text); // d.M.yyyy, also dd.MM.yyyy
 
 // Keys of table Settings.

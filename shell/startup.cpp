@@ -1,8 +1,8 @@
 #include "shell/startup.h"
 
 #include "platform/prompts/prompts.h"
-#include "platform/shell/system.h"
 #include "platform/report/report_control.h"
+#include "platform/shell/system.h"
 #include "shell/helpers.h"
 #include "shell/report_access.h"
 #include "shell/schema_upgrade.h"
@@ -20,7 +20,9 @@ namespace {
 const char* const kMissingText = "Tietokantaa ei löydy, korjaa asetuksista tietokannan nimi";
 const char* const kFallbackQuestion = "Yritetäänkö avata oletustietokanta?";
 
-QString tr8(const char* utf8) { return QString::fromUtf8(utf8); }
+QString tr8(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 // What the first bytes of a file that failed as damaged say it is.
 OpenFailure judgeContents(const QString& path) {
@@ -230,9 +232,11 @@ void StartUp::OpenTheBook(db::Database& book) {
     auto& s = Settings();
     for (;;) {
         if (!s.DatabasePath.isEmpty() && IsReadOnly(s.DatabasePath)) {
-            ShowInfo(tr8("Tietokanta on kirjoitussuojatussa tilassa.\nEnnen avaamista Kontavassa sen tulee olla "
-                         "kirjoitettavassa tilassa."));
-            if (prompts().askYesNo(tr8("Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?")) &&
+            ShowInfo(
+                tr8("Tietokanta on kirjoitussuojatussa tilassa.\nEnnen avaamista Kontavassa sen tulee olla "
+                    "kirjoitettavassa tilassa."));
+            if (prompts().askYesNo(
+                    tr8("Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?")) &&
                 !ClearReadOnly(s.DatabasePath)) {
                 ShowInfo(tr8("Kirjoitussuojauksen poistaminen ei jostain syystä onnistunut."));
             }
@@ -258,8 +262,8 @@ void StartUp::OpenTheBook(db::Database& book) {
             // The repaired book is used at once, upgraded and with its settings loaded.
             const OpenFailure again = OpenBook(s.DatabasePath, book, &engineMessage);
             if (again != OpenFailure::None) {
-                ShowInfo(OpenFailureText(again == OpenFailure::Damaged ? OpenFailure::Other : again, s.DatabasePath,
-                                         engineMessage));
+                ShowInfo(OpenFailureText(again == OpenFailure::Damaged ? OpenFailure::Other : again,
+                                         s.DatabasePath, engineMessage));
             }
             return;
         }
@@ -276,9 +280,10 @@ void StartUp::PrepareTheBook(db::Database& book) {
         UpdateDatabase(book);
     } catch (const std::exception& e) {
         const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-        ShowInfo(tr8("Tietokannan rakennetta ei voitu päivittää tämän Kontavan version mukaiseksi. Tietokanta "
-                     "voi olla tehty toisella Kontavan versiolla tai kirjoitussuojattu.\n") +
-                 (dbError ? dbError->message() : QString::fromLocal8Bit(e.what())));
+        ShowInfo(
+            tr8("Tietokannan rakennetta ei voitu päivittää tämän Kontavan version mukaiseksi. Tietokanta "
+                "voi olla tehty toisella Kontavan versiolla tai kirjoitussuojattu.\n") +
+            (dbError ? dbError->message() : QString::fromLocal8Bit(e.what())));
     }
     if (fallback_) {
         SaveDatabasePath(s.DatabasePath);

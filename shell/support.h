@@ -6,7 +6,9 @@
 namespace kontava {
 
 // The user-support web page that the main window's "Käyttötuki" opens in the browser.
-inline QString UserSupportPageAddress() { return QStringLiteral("https://www.kontava.fi/kayttotuki"); }
+inline QString UserSupportPageAddress() {
+    return QStringLiteral("https://www.kontava.fi/kayttotuki");
+}
 
 // The support contacts shown under "Neuvoja ongelmatilanteisiin:" in the demonstration notice.
 inline QString SupportContactText() {

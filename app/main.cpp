@@ -1,5 +1,7 @@
 // Kontava: the windowed program.
 #include "platform/prompts/qt_prompts.h"
+#include "platform/widgets/widget_system_services.h"
+#include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
 #include "shell/ui/frmMain.h"
 
@@ -13,11 +15,13 @@ int main(int argc, char** argv) {
 
     kontava::QtPrompts prompts;
     kontava::setPrompts(&prompts);
+    kontava::WidgetSystemServices services;
+    kontava::setSystemServices(&services);
 
-    kontava::frmMain main;
-    main.Load();
+    kontava::WindowRegistry::instance<kontava::frmMain>().Load();
     const int rc = QApplication::exec();
-    // Closing the connection checkpoints the book into one self-contained file.
+    // Closing the connection checkpoints the book into one self-contained file; the report
+    // control goes while the toolkit it may show windows with is still there.
     kontava::ResetSettings();
     return rc;
 }

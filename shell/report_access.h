@@ -1,7 +1,8 @@
 #pragma once
-// The program's one report control, CrystalReport1. The main window owns it and registers it
-// here while it lives, so the logic (the settings load, the report builders) reaches it without a
-// window; tests register a control of their own.
+// The program's one report control, CrystalReport1. It belongs to the program rather than to a
+// window, so a report still prints from a window left open after the main window was closed by
+// its close box; the main window hands it out as frmMain::CrystalReport1(), and the logic (the
+// settings load, the report builders) reaches it here. ResetSettings() gives a fresh one.
 
 namespace kontava {
 
@@ -9,9 +10,6 @@ namespace report {
 class ReportControl;
 }
 
-// The registered control, or nullptr when no main window (and no test) has registered one.
-report::ReportControl* MainReportControl();
-// Registers control (not owned); nullptr unregisters.
-void SetMainReportControl(report::ReportControl* control);
+report::ReportControl& MainReportControl();
 
 } // namespace kontava

@@ -22,7 +22,7 @@ struct ProgramState {
     std::unique_ptr<ovsetts::IniFiles> ini;
     std::unique_ptr<db::DbSettings> dbSettings;
     std::unique_ptr<DBC> dbc;
-    report::ReportControl* reportControl = nullptr; // the main window's
+    std::unique_ptr<report::ReportControl> reportControl;
 };
 
 ProgramState& state() {
@@ -67,12 +67,12 @@ db::DbSettings& DbSettingsObject() {
     return *object;
 }
 
-report::ReportControl* MainReportControl() {
-    return state().reportControl;
-}
-
-void SetMainReportControl(report::ReportControl* control) {
-    state().reportControl = control;
+report::ReportControl& MainReportControl() {
+    auto& control = state().reportControl;
+    if (!control) {
+        control = std::make_unique<report::ReportControl>();
+    }
+    return *control;
 }
 
 DBC& SharedDBC() {
@@ -89,6 +89,7 @@ void ResetSettings() {
         s.dbc->SuljeDB();
     }
     s.dbc.reset();
+    s.reportControl.reset();
     s.dbSettings.reset();
     s.ini.reset();
     s.settings = SettingsState{};
@@ -213,12 +214,11 @@ std::optional<QString> asText(const QString& text) {
 }
 
 void handMarginsToReportControl(const SettingsState& s) {
-    if (auto* control = MainReportControl()) {
-        control->setBottomMargin(static_cast<qint16>(s.MarginBottom * 48));
-        control->setLeftMargin(static_cast<qint16>(s.MarginLeft * 48));
-        control->setRightMargin(static_cast<qint16>(s.MarginRight * 48));
-        control->setTopMargin(static_cast<qint16>(s.MarginTop * 48));
-    }
+    auto& control = MainReportControl();
+    control.setBottomMargin(static_cast<qint16>(s.MarginBottom * 48));
+    control.setLeftMargin(static_cast<qint16>(s.MarginLeft * 48));
+    control.setRightMargin(static_cast<qint16>(s.MarginRight * 48));
+    control.setTopMargin(static_cast<qint16>(s.MarginTop * 48));
 }
 
 } // namespace

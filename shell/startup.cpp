@@ -185,11 +185,9 @@ void StartUp::Run() {
     s.AppTitle = QStringLiteral("Kontava");
     s.IniFileName = QStringLiteral("ovkontava.ini");
     Prompts::setTitle(s.AppTitle);
-    if (auto* control = MainReportControl()) {
-        // The two further settings the control starts with; they change nothing in a print.
-        control->setExtraSetting(1, 0);
-        control->setExtraSetting(2, 0);
-    }
+    // The two further settings the control starts with; they change nothing in a print.
+    MainReportControl().setExtraSetting(1, 0);
+    MainReportControl().setExtraSetting(2, 0);
     s.PrintCopies = 1;
 
     CheckCurrencySymbol();

@@ -1,5 +1,6 @@
 #include "shell/dialogs/form_position.h"
 
+#include "platform/widgets/twips.h"
 #include "shell/settings.h"
 #include "shell/version.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Window positions in section "FORMS" of the settings file, one key per window: its objectName
 // followed by the program's major and minor version ("frmMain10"), the value Left,Top,Width,Height
-// in twips (15 per pixel).
+// in twips.
 
 #include <QPointer>
 #include <QString>
@@ -10,8 +10,6 @@
 class QWidget;
 
 namespace kontava {
-
-inline constexpr int kTwipsPerPixel = 15;
 
 // A widget as the settings library sees a window: place of its frame, size of its inside, the
 // size of its screen, all in twips.

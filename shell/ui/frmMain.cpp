@@ -49,17 +49,16 @@ QIcon programPicture() {
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kontava"));
-    SetMainReportControl(&crystalReport1_);
     buildMenus();
     buildButtons();
     // The bar keeps its size whatever the user does.
     setFixedSize(kWidthPixels, kHeightPixels);
 }
 
-frmMain::~frmMain() {
-    if (MainReportControl() == &crystalReport1_) {
-        SetMainReportControl(nullptr);
-    }
+frmMain::~frmMain() = default;
+
+report::ReportControl& frmMain::CrystalReport1() {
+    return MainReportControl();
 }
 
 QAction* frmMain::addItem(QMenu* menu, const char* name, const QString& caption) {

@@ -2,8 +2,6 @@
 // The main window: runs the start-up in Load(), then stays as a small bar of fixed size whose
 // buttons and menus open the other windows. It owns the program's report control.
 
-#include "platform/report/report_control.h"
-
 #include <QMainWindow>
 
 class QAction;
@@ -16,6 +14,10 @@ class Database;
 }
 
 namespace kontava {
+
+namespace report {
+class ReportControl;
+}
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -32,7 +34,7 @@ public:
     void Load();
 
     // The one report control of the program (also reachable as MainReportControl()).
-    report::ReportControl& CrystalReport1() { return crystalReport1_; }
+    report::ReportControl& CrystalReport1();
 
     // The schema upgrade of a book opened elsewhere (the settings window).
     static void UpdateDatabase(db::Database& database);
@@ -53,8 +55,6 @@ private:
     void buildMenus();
     void buildButtons();
     void ShowDemoNotice();
-
-    report::ReportControl crystalReport1_;
 };
 
 } // namespace kontava

@@ -1,4 +1,6 @@
 // The shared helpers as tables of cases.
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/shell/system.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "test_environment.h"
@@ -17,6 +19,65 @@ protected:
     void SetUp() override { ResetSettings(); }
     void TearDown() override { ResetSettings(); }
 };
+
+TEST_F(Helpers, NzConvertersGiveTheDefaultForNullAndForWhatDoesNotConvert) {
+    const db::Value null;
+    EXPECT_EQ(NzLong(null, 0), 0);
+    EXPECT_EQ(NzLong(null, 7), 7);
+    const struct {
+        db::Value value;
+        int32_t expected;
+    } longs[] = {
+        {db::Value(2.5), 2},
+        {db::Value(3.5), 4},
+        {db::Value(-2.5), -2},
+        {db::Value("abc"), -1},
+        {db::Value(qint64(1) << 40), -1},
+        {db::Value("12"), 12},
+        {db::Value(true), -1},
+        {db::Value(int(42)), 42},
+    };
+    for (const auto& c : longs) {
+        EXPECT_EQ(NzLong(c.value, -1), c.expected) << c.value.toString().toStdString();
+    }
+    EXPECT_EQ(NzString(null, QStringLiteral("oletus")), QStringLiteral("oletus"));
+    EXPECT_EQ(NzString(db::Value(int(12)), QString()), QStringLiteral("12"));
+    EXPECT_EQ(NzDate(null, QDate(2000, 1, 1)), QDate(2000, 1, 1));
+    EXPECT_EQ(NzDate(db::Value(QDate(2012, 3, 5)), QDate()), QDate(2012, 3, 5));
+    EXPECT_EQ(NzDate(db::Value("ei päivä"), QDate(2000, 1, 1)), QDate(2000, 1, 1));
+    EXPECT_EQ(NzCurrency(db::Value(db::Currency::fromTicks(12345)), db::Currency()),
+              db::Currency::fromTicks(12345));
+    EXPECT_EQ(NzCurrency(db::Value("x"), db::Currency::fromTicks(1)), db::Currency::fromTicks(1));
+    EXPECT_EQ(NzCurrency(null, db::Currency::fromTicks(1)), db::Currency::fromTicks(1));
+    EXPECT_TRUE(NzBool(db::Value(int(-1)), false));
+    EXPECT_FALSE(NzBool(db::Value(int(0)), true));
+    EXPECT_TRUE(NzBool(null, true));
+    EXPECT_TRUE(NzBool(db::Value("ehkä"), true));
+    EXPECT_DOUBLE_EQ(NzDouble(db::Value(1.25), 0), 1.25);
+    EXPECT_DOUBLE_EQ(NzDouble(db::Value("x"), 9), 9);
+}
+
+TEST_F(Helpers, MessagesCarryTheirIconsAndBeepsFollowTheSoundSwitch) {
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+    ShowInfo(QStringLiteral("Tieto"));
+    ShowWarning(QStringLiteral("Varoitus"));
+    EXPECT_EQ(prompts.messages(MessageIcon::Information), QStringList{QStringLiteral("Tieto")});
+    EXPECT_EQ(prompts.messages(MessageIcon::Warning), QStringList{QStringLiteral("Varoitus")});
+    BeepIfEnabled();
+    EXPECT_EQ(system.beeps, 0);
+    Settings().SoundEnabled = true;
+    BeepIfEnabled();
+    EXPECT_EQ(system.beeps, 1);
+}
+
+TEST_F(Helpers, ShellOpenOpensWebPagesOnly) {
+    RecordingSystemServices system;
+    ShellOpen(QStringLiteral("https://www.kontava.fi/kayttotuki"), 0);
+    ShellOpen(QStringLiteral("/usr/bin/xterm"), 0);
+    ASSERT_EQ(system.openedUrls.size(), 1);
+    EXPECT_EQ(system.openedUrls.at(0), QUrl(QStringLiteral("https://www.kontava.fi/kayttotuki")));
+}
 
 TEST_F(Helpers, SqlDateLiteralWritesMonthDayYearWithoutLeadingZeros) {
     const struct {

@@ -77,8 +77,9 @@ TEST_F(DrivesTest, FoldersPresentedAsDrivesInTheGivenOrder) {
     EXPECT_GE(drives[1].TotalSize, drives[1].FreeSpace);
 }
 
-TEST_F(DrivesTest, AnEmptyOverrideHidesTheMountedVolumes) {
-    setDrives(QString());
+TEST_F(DrivesTest, TheTestSandboxHidesTheMountedVolumes) {
+    ASSERT_NE(std::getenv("KONTAVA_DRIVES"), nullptr);
+    EXPECT_STREQ(std::getenv("KONTAVA_DRIVES"), "");
     EXPECT_TRUE(FileSystemObject().Drives().isEmpty());
 }
 

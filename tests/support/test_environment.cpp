@@ -40,6 +40,7 @@ class SandboxListener : public ::testing::EmptyTestEventListener {
         ::setenv("KONTAVA_DOCUMENTS_DIR", (g_root / "documents").c_str(), 1);
         ::setenv("KONTAVA_PROGRAM_DIR", (g_root / "program").c_str(), 1);
         ::setenv("TMPDIR", g_root.c_str(), 1);
+        ::setenv("KONTAVA_DRIVES", "", 1); // no real volume, above all no real backup stick
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         for (auto& hook : hooks()) {

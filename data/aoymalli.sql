@@ -31,7 +31,7 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (26, 2060, 'Uudisrakennusrahasto', ' ', 0, 0),
     (27, 2070, 'Muut rahastot', ' ', 0, 0),
     (28, 2250, 'Edellisten tilikausien voitto (tappio)', ' ', 0, 0),
-    (29, 2370, 'Tilikauden voitto (tappio)', ' ', 0, 0),
+    (29, 2370, 'Tilikauden voitto (tappio)', 'Taseen voittotili: valitse asetuksista kohtaan Tilikauden voitto taseella.', 0, 0),
     (30, 2400, 'Kertynyt poistoero', ' ', 0, 0),
     (31, 2600, 'Lainat rahoituslaitoksilta, pitkäaikaiset', ' ', 0, 0),
     (32, 2610, 'Korjauslainat', ' ', 0, 0),
@@ -128,7 +128,7 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (123, 9390, 'Muut rahoituskulut', ' ', 0, 0),
     (124, 9800, 'Poistoeron muutos', ' ', 0, 0),
     (125, 9900, 'Tuloverot', ' ', 0, 0),
-    (126, 9990, 'Tilikauden voitto (tappio)', ' ', 0, 0);
+    (126, 9990, 'Tilikauden voitto (tappio), tuloslaskelma', 'Tuloslaskelman voittorivin tili; ohjelma kirjaa tilikauden tuloksen tälle tilille.', 0, 0);
 
 -- Tuloslaskelma- ja tasemalli. Tilit (mrTilit) ovat tl-taulun avaimia.
 INSERT INTO ma (maID, maNimi, maTyyppi, maSuojattu) VALUES

@@ -32,7 +32,7 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (27, 2065, 'Kulttuurirahasto', ' ', 0, 0),
     (28, 2070, 'Vapaat rahastot', ' ', 0, 0),
     (29, 2250, 'Edellisten tilikausien ylijäämä (alijäämä)', ' ', 0, 0),
-    (30, 2370, 'Tilikauden ylijäämä (alijäämä)', ' ', 0, 0),
+    (30, 2370, 'Tilikauden ylijäämä (alijäämä)', 'Taseen voittotili: valitse asetuksista kohtaan Tilikauden voitto taseella.', 0, 0),
     (31, 2600, 'Lainat rahoituslaitoksilta, pitkäaikaiset', ' ', 0, 0),
     (32, 2680, 'Muut pitkäaikaiset velat', ' ', 0, 0),
     (33, 2800, 'Lainat rahoituslaitoksilta, lyhytaikaiset', ' ', 0, 0),
@@ -149,7 +149,7 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (144, 9515, 'Säätiöiden yleisavustukset', ' ', 0, 0),
     (145, 9520, 'Muut yleisavustukset', ' ', 0, 0),
     (146, 9900, 'Tuloverot', ' ', 0, 0),
-    (147, 9990, 'Tilikauden ylijäämä (alijäämä)', ' ', 0, 0);
+    (147, 9990, 'Tilikauden ylijäämä (alijäämä), tuloslaskelma', 'Tuloslaskelman voittorivin tili; ohjelma kirjaa tilikauden tuloksen tälle tilille.', 0, 0);
 
 -- Tuloslaskelma- ja tasemalli. Tilit (mrTilit) ovat tl-taulun avaimia.
 INSERT INTO ma (maID, maNimi, maTyyppi, maSuojattu) VALUES

@@ -27,7 +27,7 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (22, 2060, 'Toimintarahasto', ' ', 0, 0),
     (23, 2070, 'Vapaat rahastot', ' ', 0, 0),
     (24, 2250, 'Edellisten tilikausien ylijäämä (alijäämä)', ' ', 0, 0),
-    (25, 2370, 'Tilikauden ylijäämä (alijäämä)', ' ', 0, 0),
+    (25, 2370, 'Tilikauden ylijäämä (alijäämä)', 'Taseen voittotili: valitse asetuksista kohtaan Tilikauden voitto taseella.', 0, 0),
     (26, 2600, 'Lainat rahoituslaitoksilta, pitkäaikaiset', ' ', 0, 0),
     (27, 2680, 'Muut pitkäaikaiset velat', ' ', 0, 0),
     (28, 2800, 'Lainat rahoituslaitoksilta, lyhytaikaiset', ' ', 0, 0),
@@ -134,7 +134,7 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (129, 9510, 'Valtionavustus', ' ', 0, 0),
     (130, 9520, 'Muut yleisavustukset', ' ', 0, 0),
     (131, 9900, 'Tuloverot', ' ', 0, 0),
-    (132, 9990, 'Tilikauden ylijäämä (alijäämä)', ' ', 0, 0);
+    (132, 9990, 'Tilikauden ylijäämä (alijäämä), tuloslaskelma', 'Tuloslaskelman voittorivin tili; ohjelma kirjaa tilikauden tuloksen tälle tilille.', 0, 0);
 
 -- Tuloslaskelma- ja tasemalli. Tilit (mrTilit) ovat tl-taulun avaimia.
 INSERT INTO ma (maID, maNimi, maTyyppi, maSuojattu) VALUES

@@ -31,7 +31,7 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (26, 2065, 'Junioritoiminnan rahasto', ' ', 0, 0),
     (27, 2070, 'Vapaat rahastot', ' ', 0, 0),
     (28, 2250, 'Edellisten tilikausien ylijäämä (alijäämä)', ' ', 0, 0),
-    (29, 2370, 'Tilikauden ylijäämä (alijäämä)', ' ', 0, 0),
+    (29, 2370, 'Tilikauden ylijäämä (alijäämä)', 'Taseen voittotili: valitse asetuksista kohtaan Tilikauden voitto taseella.', 0, 0),
     (30, 2600, 'Lainat rahoituslaitoksilta, pitkäaikaiset', ' ', 0, 0),
     (31, 2680, 'Muut pitkäaikaiset velat', ' ', 0, 0),
     (32, 2800, 'Lainat rahoituslaitoksilta, lyhytaikaiset', ' ', 0, 0),
@@ -49,7 +49,7 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (44, 3010, 'Kausimaksut, aikuiset', ' ', 0, 0),
     (45, 3020, 'Harjoitusmaksut', ' ', 0, 0),
     (46, 3030, 'Valmennusmaksut', ' ', 0, 0),
-    (47, 3100, 'Kilpailujen osallistumismaksut', ' ', 0, 0),
+    (47, 3100, 'Omien kilpailujen osallistumismaksut', ' ', 0, 0),
     (48, 3110, 'Kilpailujen pääsyliput', ' ', 0, 0),
     (49, 3120, 'Ottelutapahtumien pääsyliput', ' ', 0, 0),
     (50, 3200, 'Leiri- ja kurssimaksut', ' ', 0, 0),
@@ -65,7 +65,7 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (60, 4000, 'Kilpailujen järjestämiskulut', ' ', 0, 0),
     (61, 4010, 'Tuomari- ja toimitsijakulut', ' ', 0, 0),
     (62, 4020, 'Palkinnot', ' ', 0, 0),
-    (63, 4100, 'Kilpailujen osallistumismaksut', ' ', 0, 0),
+    (63, 4100, 'Osallistumismaksut muiden kilpailuihin', ' ', 0, 0),
     (64, 4110, 'Sarja- ja ottelumaksut', ' ', 0, 0),
     (65, 4120, 'Lisenssit ja vakuutukset', ' ', 0, 0),
     (66, 4200, 'Salivuokrat', ' ', 0, 0),
@@ -154,7 +154,7 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (149, 9510, 'Valtionavustus', ' ', 0, 0),
     (150, 9520, 'Muut yleisavustukset', ' ', 0, 0),
     (151, 9900, 'Tuloverot', ' ', 0, 0),
-    (152, 9990, 'Tilikauden ylijäämä (alijäämä)', ' ', 0, 0);
+    (152, 9990, 'Tilikauden ylijäämä (alijäämä), tuloslaskelma', 'Tuloslaskelman voittorivin tili; ohjelma kirjaa tilikauden tuloksen tälle tilille.', 0, 0);
 
 -- Tuloslaskelma- ja tasemalli. Tilit (mrTilit) ovat tl-taulun avaimia.
 INSERT INTO ma (maID, maNimi, maTyyppi, maSuojattu) VALUES

@@ -43,7 +43,7 @@ LIABILITIES_ASSOCIATION = """
 2060 Toimintarahasto
 2070 Vapaat rahastot
 2250 Edellisten tilikausien ylijäämä (alijäämä)
-2370 Tilikauden ylijäämä (alijäämä)
+2370 Tilikauden ylijäämä (alijäämä) | Taseen voittotili: valitse asetuksista kohtaan Tilikauden voitto taseella.
 2600 Lainat rahoituslaitoksilta, pitkäaikaiset
 2680 Muut pitkäaikaiset velat
 2800 Lainat rahoituslaitoksilta, lyhytaikaiset
@@ -119,7 +119,7 @@ FINANCE_AND_GRANTS = """
 9510 Valtionavustus
 9520 Muut yleisavustukset
 9900 Tuloverot
-9990 Tilikauden ylijäämä (alijäämä)
+9990 Tilikauden ylijäämä (alijäämä), tuloslaskelma | Tuloslaskelman voittorivin tili; ohjelma kirjaa tilikauden tuloksen tälle tilille.
 """
 
 ASSOCIATION_ACTIVITY = """
@@ -179,7 +179,7 @@ SPORTS_ACTIVITY = """
 3010 Kausimaksut, aikuiset
 3020 Harjoitusmaksut
 3030 Valmennusmaksut
-3100 Kilpailujen osallistumismaksut
+3100 Omien kilpailujen osallistumismaksut
 3110 Kilpailujen pääsyliput
 3120 Ottelutapahtumien pääsyliput
 3200 Leiri- ja kurssimaksut
@@ -192,7 +192,7 @@ SPORTS_ACTIVITY = """
 4000 Kilpailujen järjestämiskulut
 4010 Tuomari- ja toimitsijakulut
 4020 Palkinnot
-4100 Kilpailujen osallistumismaksut
+4100 Osallistumismaksut muiden kilpailuihin
 4110 Sarja- ja ottelumaksut
 4120 Lisenssit ja vakuutukset
 4200 Salivuokrat
@@ -334,7 +334,7 @@ HOUSING_CHART = """
 2060 Uudisrakennusrahasto
 2070 Muut rahastot
 2250 Edellisten tilikausien voitto (tappio)
-2370 Tilikauden voitto (tappio)
+2370 Tilikauden voitto (tappio) | Taseen voittotili: valitse asetuksista kohtaan Tilikauden voitto taseella.
 2400 Kertynyt poistoero
 2600 Lainat rahoituslaitoksilta, pitkäaikaiset
 2610 Korjauslainat
@@ -431,20 +431,32 @@ HOUSING_CHART = """
 9390 Muut rahoituskulut
 9800 Poistoeron muutos
 9900 Tuloverot
-9990 Tilikauden voitto (tappio)
+9990 Tilikauden voitto (tappio), tuloslaskelma | Tuloslaskelman voittorivin tili; ohjelma kirjaa tilikauden tuloksen tälle tilille.
 """
 
 
+class Chart(dict):
+    """Account names by number, with the descriptions that some accounts carry."""
+
+    def __init__(self, accounts, descriptions):
+        super().__init__(sorted(accounts.items()))
+        self.descriptions = descriptions
+
+
 def parse_chart(*parts):
-    accounts = {}
+    accounts, descriptions = {}, {}
     for part in parts:
         for line in part.strip().splitlines():
             number, name = line.split(" ", 1)
+            name, _, description = name.partition(" | ")
             number = int(number)
             assert number not in accounts, number
             assert 0 < len(name) <= 50, name
+            assert len(description) <= 255, description
             accounts[number] = name
-    return dict(sorted(accounts.items()))
+            if description:
+                descriptions[number] = description
+    return Chart(accounts, descriptions)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -592,7 +604,9 @@ class Book:
 
     def write_chart(self):
         self.emit("-- Tilikartta")
-        rows = [f"    ({self.tl_id[n]}, {n}, {q(name)}, ' ', 0, 0)" for n, name in self.accounts.items()]
+        # An account without a description gets the single blank the program stores for one.
+        rows = [f"    ({self.tl_id[n]}, {n}, {q(name)}, {q(self.accounts.descriptions.get(n, ' '))}, 0, 0)"
+                for n, name in self.accounts.items()]
         self.emit("INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VALUES")
         self.emit(",\n".join(rows) + ";")
         self.emit()

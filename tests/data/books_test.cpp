@@ -211,6 +211,7 @@ TEST_P(EveryBook, ChartOfAccountsIsUsable) {
     EXPECT_GE(accounts.size(), 60u);
     EXPECT_LE(accounts.size(), 200u);
     std::set<long long> numbers;
+    std::set<std::string> names;
     for (const Row& a : accounts) {
         const long long number = a[1].asInt();
         SCOPED_TRACE(a[1].text + " " + a[2].text);
@@ -221,6 +222,8 @@ TEST_P(EveryBook, ChartOfAccountsIsUsable) {
         EXPECT_FALSE(a[2].text.empty());
         // The account tree drops leading accounts whose name begins with a blank.
         EXPECT_NE(a[2].text.front(), ' ');
+        EXPECT_TRUE(names.insert(a[2].text).second)
+            << "two accounts of one name cannot be told apart in a list";
         EXPECT_LE(db_->value("SELECT length(tlNimi) FROM tl WHERE tlID = " + a[0].text).asInt(), 50)
             << "characters";
     }

@@ -173,8 +173,7 @@ InstallOutcome makeBook(const fs::path& target, const fs::path& stamp,
     fs::create_directories(target.parent_path());
     fs::create_directories(stamp.parent_path());
     // Built beside the target so the rename that puts it in place is atomic.
-    const fs::path fresh =
-        target.parent_path() / ("." + target.filename().string() + ".new-" + std::to_string(::getpid()));
+    const fs::path fresh = target.string() + ".new-" + std::to_string(::getpid());
     removeQuietly(fresh);
     buildBookFile(fresh, sqlFiles);
 

@@ -31,6 +31,12 @@ bool DesktopSystemServices::openUrl(const QUrl& url) {
 void DesktopSystemServices::beep() {}
 
 void DesktopSystemServices::endProgram(int exitCode) {
+    // The test runner forbids a real end: exiting with 0 would pass a test program whose later
+    // tests never ran.
+    if (std::getenv("KONTAVA_FORBID_EXIT")) {
+        std::fputs("endProgramNow reached without a recording double installed\n", stderr);
+        std::abort();
+    }
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }

@@ -76,6 +76,7 @@ void installTestEnvironment() {
     ::tzset();
     ::setenv("LANG", "fi_FI.UTF-8", 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("KONTAVA_FORBID_EXIT", "1", 1);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SandboxListener);
 }
 

@@ -183,10 +183,16 @@ struct SaysWhenDestroyed {
 };
 } // namespace
 
+TEST(DesktopServicesDeathTest, AnEndInsideTheTestRunnerFailsInsteadOfPassing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(DesktopSystemServices().endProgram(0), "without a recording double");
+}
+
 TEST(DesktopServicesDeathTest, EndingAtOnceRunsNoDestructorOrExitHandler) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            ::unsetenv("KONTAVA_FORBID_EXIT");
             std::atexit([] { std::fputs("exit handler ran\n", stderr); });
             static SaysWhenDestroyed object;
             std::fputs("ending\n", stderr);

@@ -84,7 +84,7 @@ private:
             } else if (c == QLatin1Char('{')) {
                 const qsizetype close = text_.indexOf(QLatin1Char('}'), i);
                 if (close < 0) {
-                    fail(QStringLiteral("kentän nimeltä puuttuu loppusulku \"}\""), pos);
+                    fail(QStringLiteral("kentältä puuttuu loppusulku \"}\""), pos);
                 }
                 tokens_.push_back({TokenType::Field, text_.mid(i, close - i + 1), pos});
                 i = close + 1;

@@ -14,8 +14,6 @@
 
 namespace kontava::report {
 
-using ReportRow = std::vector<ReportValue>;
-
 struct ReportJoin {
     JoinKind kind = JoinKind::Inner;
     QString table;

@@ -2,6 +2,7 @@
 
 #include "report_format.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace kontava::report {
@@ -193,8 +194,15 @@ private:
                 f.italic = o.font.italic.value_or(s.font.italic.value_or(t_.font.italic.value_or(false)));
                 f.underline =
                     o.font.underline.value_or(s.font.underline.value_or(t_.font.underline.value_or(false)));
+                // An entry for the section itself stands instead of ALL, and its X keeps the
+                // template's value: so a header entry without a size keeps the header's own size.
+                const bool ownEntry =
+                    std::any_of(in_.sectionFonts.begin(), in_.sectionFonts.end(), [&](const SectionFont& e) {
+                        return e.section != QLatin1String("ALL") && fontEntryApplies(e.section, s.kind);
+                    });
                 for (const SectionFont& entry : in_.sectionFonts) {
-                    if (fontEntryApplies(entry.section, s.kind)) {
+                    if (fontEntryApplies(entry.section, s.kind) &&
+                        (entry.section == QLatin1String("ALL")) != ownEntry) {
                         f.family = entry.family.value_or(f.family);
                         f.pointSize = entry.pointSize.value_or(f.pointSize);
                     }

@@ -47,7 +47,11 @@ std::unique_ptr<Element> readTree(const QByteArray& xml) {
         }
     }
     if (reader.hasError()) {
-        fail(QStringLiteral("XML-virhe: %1").arg(reader.errorString()),
+        QString reason = reader.errorString();
+        while (reason.endsWith(QLatin1Char('.'))) {
+            reason.chop(1);
+        }
+        fail(QStringLiteral("XML-rakenne on virheellinen (%1)").arg(reason),
              static_cast<int>(reader.lineNumber()));
     }
     if (!root) {

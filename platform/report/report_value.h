@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace kontava::report {
 
@@ -52,6 +53,9 @@ private:
     explicit ReportValue(Storage v) : value_(std::move(v)) {}
     Storage value_;
 };
+
+// One row of a report: the values of the query's columns in order.
+using ReportRow = std::vector<ReportValue>;
 
 // Orders two non-null values of comparable kinds (numbers with numbers, also booleans with numbers
 // by truth; texts, dates, booleans among themselves): <0, 0, >0. nullopt when the kinds do not meet.

@@ -75,7 +75,10 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PageModel> model,
     savePdf_ = button("cTallennaPdf", QStringLiteral("Tallenna PDF"),
                       QStringLiteral("Tallenna raportti PDF-tiedostoksi"));
     close_ = button("cSulje", QStringLiteral("Sulje"), QStringLiteral("Sulje esikatselu"));
+    // Saving needs a file chooser and both need a way to tell of a failure: without prompts the
+    // window only shows the pages.
     savePdf_->setEnabled(prompts_ != nullptr);
+    print_->setEnabled(prompts_ != nullptr);
 
     auto* bar = new QHBoxLayout;
     for (QWidget* w :
@@ -159,11 +162,12 @@ void ReportPreviewWindow::updateControls() {
 }
 
 void ReportPreviewWindow::printReport() {
+    if (!prompts_) {
+        return;
+    }
     if (auto reason = printOnPrinter(*model_, job_)) {
-        if (prompts_) {
-            prompts_->showError(
-                QStringLiteral("Raportin \"%1\" tulostus epäonnistui: %2").arg(job_.documentName, *reason));
-        }
+        prompts_->showError(
+            QStringLiteral("Raportin \"%1\" tulostus epäonnistui: %2").arg(job_.documentName, *reason));
     }
 }
 

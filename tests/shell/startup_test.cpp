@@ -229,7 +229,8 @@ TEST_F(StartUpTest, ABookTheUserMayNotReadIsReported) {
         GTEST_SKIP() << "root reads every file";
     }
     makeBook(book);
-    fs::permissions(book.toStdString(), fs::perms::none);
+    // Writable but not readable: no read-only question, just no way in.
+    fs::permissions(book.toStdString(), fs::perms::owner_write);
     configure(book);
     startUp.Run();
     fs::permissions(book.toStdString(), fs::perms::owner_read | fs::perms::owner_write);

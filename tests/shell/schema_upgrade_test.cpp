@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
+#include "test_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,26 @@ TEST_F(SchemaUpgrade, ABookWithoutMaStopsAfterTheSettingsTable) {
     EXPECT_FALSE(book.TableDefNamed(QStringLiteral("vi")).HasField(QStringLiteral("viAutomaatti")));
     EXPECT_TRUE(book.QueryDefs().isEmpty());
     EXPECT_FALSE(book.HasTable(QStringLiteral("tlSaldot")));
+}
+
+TEST_F(SchemaUpgrade, TheBooksThatComeWithTheProgramUpgradeCleanly) {
+    for (const char* name : {"demo1.mdb", "mallit/perusmalli.mdb", "mallit/aoymalli.mdb",
+                             "mallit/tervakko.mdb", "mallit/kuparo.mdb"}) {
+        const QString copy = QString::fromStdString(test::copyFromBuildProgramDir(name).string());
+        db::Database shipped = db::Engine::OpenDatabase(copy);
+        ASSERT_NO_THROW(UpdateDatabase(shipped)) << name;
+        ASSERT_NO_THROW(UpdateDatabase(shipped)) << name;
+        for (const auto& created : createdTables()) {
+            EXPECT_TRUE(shipped.HasTable(QString::fromLatin1(created.name))) << name << " " << created.name;
+        }
+        for (const auto& added : kAddedFields) {
+            EXPECT_TRUE(shipped.TableDefNamed(QString::fromLatin1(added.table))
+                            .HasField(QString::fromLatin1(added.field)))
+                << name << " " << added.field;
+        }
+        EXPECT_EQ(shipped.QueryDefs().size(), 3) << name;
+        shipped.Close();
+    }
 }
 
 TEST_F(SchemaUpgrade, TheExistenceTestsIgnoreLetterCase) {

@@ -98,6 +98,19 @@ TEST_F(StartUpTest, AMissingBookAnsweredYesOpensTheDemonstrationBookAndRemembers
     EXPECT_TRUE(startUp.ShouldShowDemoNotice());
 }
 
+TEST_F(StartUpTest, TheShippedDemonstrationBookStartsWithItsSettings) {
+    test::copyFromBuildProgramDir("demo1.mdb");
+    startUp.Run();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Settings().DatabasePath, demo);
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Demoyhdistys ry"));
+    EXPECT_EQ(Settings().PeriodStart, QDate(2026, 1, 1));
+    EXPECT_EQ(Settings().PeriodEnd, QDate(2026, 12, 31));
+    EXPECT_EQ(Settings().CalcAccountID, 19);
+    EXPECT_EQ(Settings().ProfitAccountID, 25);
+    EXPECT_TRUE(startUp.ShouldShowDemoNotice());
+}
+
 TEST_F(StartUpTest, AMissingBookAnsweredNoStartsWithoutABook) {
     const QString missing = tempPath(QStringLiteral("poissa.mdb"));
     configure(missing);

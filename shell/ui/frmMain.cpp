@@ -173,6 +173,7 @@ void frmMain::buildButtons() {
     auto* frame = new QFrame(central);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::StyledPanel);
+    frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* frameLayout = new QHBoxLayout(frame);
     frameLayout->setContentsMargins(2, 2, 2, 2);
     auto* about = new QToolButton(frame);

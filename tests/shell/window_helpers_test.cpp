@@ -1,12 +1,16 @@
 // The window helpers on real widgets, offscreen.
+#include "book_fixture.h"
+#include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/settings.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -157,6 +161,57 @@ TEST(WindowHelpers, EnterMovesTheFocusOnAsTabDoes) {
     QTest::keyClick(first, Qt::Key_Return);
     EXPECT_TRUE(second->hasFocus());
     EXPECT_EQ(returns.count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class FormPosition : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kontava::ResetSettings();
+        kontava::Settings().IniFileName = QStringLiteral("ovkontava.ini");
+    }
+    void TearDown() override { kontava::ResetSettings(); }
+};
+
+TEST_F(FormPosition, AStoredPlaceIsTakenAndPulledOntoTheScreen) {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const struct {
+        const char* stored;
+        QPoint expected;
+    } cases[] = {
+        {"1500,1200,3000,1500", {100, 80}},
+        // Past the right and bottom edges: moved back inside, the size kept.
+        {"99000,99000,3000,1500", {screen.width() - 200, screen.height() - 100}},
+        // Left or top not above 0, or a part missing: the window stays where it was.
+        {"0,1200,3000,1500", {30, 40}},
+        {"-15,300,3000,1500", {30, 40}},
+        {"1200,900,3000", {30, 40}},
+        {"a,b,c,d", {30, 40}},
+    };
+    for (const auto& c : cases) {
+        kontava::test::writeIni(QStringLiteral("[FORMS]\nfrmTesti10=") + QString::fromLatin1(c.stored) +
+                                QLatin1Char('\n'));
+        QWidget window;
+        window.setObjectName(QStringLiteral("frmTesti"));
+        window.resize(200, 100);
+        window.move(30, 40);
+        LoadFormPosition(&window);
+        EXPECT_EQ(window.pos(), c.expected) << c.stored;
+        EXPECT_EQ(window.size(), QSize(200, 100)) << c.stored;
+    }
+}
+
+TEST_F(FormPosition, StoreWritesTwipsUnderTheNameAndVersion) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmTesti"));
+    window.resize(200, 100);
+    window.move(30, 40);
+    StoreFormPosition(&window);
+    EXPECT_EQ(FormPositionKey(&window), QStringLiteral("frmTesti10"));
+    EXPECT_EQ(kontava::test::iniValue("FORMS", "frmTesti10"), QStringLiteral("450,600,3000,1500"));
 }
 
 } // namespace

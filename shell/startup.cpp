@@ -42,7 +42,7 @@ OpenFailure judgeContents(const QString& path) {
     return OpenFailure::NotABook;
 }
 
-// Renames without replacing anything, as renaming did on the system the program came from.
+// Never replaces a file: a name already taken stops the road, so no earlier copy is lost.
 bool renameBook(const QString& from, const QString& to) {
     if (QFileInfo::exists(to)) {
         return false;

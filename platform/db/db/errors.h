@@ -32,6 +32,7 @@ inline constexpr int NoSuchTable = 3078;       // a table or query named in SQL 
 inline constexpr int NoSuchColumn = 3061;      // a name in SQL is no field ("too few parameters")
 inline constexpr int SyntaxError = 3075;       // SQL the engine or the translator cannot read
 inline constexpr int TrailingText = 3142;      // more than one statement in one Execute
+inline constexpr int SelectInExecute = 3065;   // Execute given a SELECT
 inline constexpr int InvalidBookmark = 3159;   // a bookmark of another result set or a stale one
 inline constexpr int ObjectClosed = 3420;      // the database or result set is closed
 inline constexpr int General = 3000;           // any other engine failure (message tells more)

@@ -29,6 +29,7 @@ struct Translation {
     // A SELECT over exactly one table without DISTINCT, grouping or aggregates: rows can be
     // changed through it. Empty otherwise.
     QString singleTable;
+    QString selectList; // SELECT: the translated text between SELECT and FROM
 };
 
 class SqlTranslator {

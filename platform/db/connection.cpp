@@ -107,8 +107,8 @@ Statement Connection::prepare(const QString& sqliteSql, bool useCache) {
     }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), useCache ? SQLITE_PREPARE_PERSISTENT : 0,
-                                      &stmt, &tail);
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()),
+                                      useCache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
         fail(rc, sqliteSql);
@@ -141,7 +141,9 @@ void Connection::bind(sqlite3_stmt* stmt, const Params& params, const QString& s
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size()) {
         throw DbError(err::NoSuchColumn,
-                      QStringLiteral("Wrong number of parameters: expected %1, given %2").arg(expected).arg(params.size()),
+                      QStringLiteral("Wrong number of parameters: expected %1, given %2")
+                          .arg(expected)
+                          .arg(params.size()),
                       sql);
     }
     for (int i = 0; i < params.size(); ++i) {
@@ -199,7 +201,8 @@ const QSet<QString>& Connection::currentNumberColumns() {
         Statement info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
         while (sqlite3_step(info.get()) == SQLITE_ROW) {
             const QString column =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))).toLower();
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)))
+                    .toLower();
             const DeclaredType type = parseDeclaredType(
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))));
             if (!type.known || type.type == DataType::Text || type.type == DataType::Memo) {
@@ -296,8 +299,8 @@ qint64 singleNumber(Connection& c, const QString& sql, const QString& arg) {
 } // namespace
 
 qint64 reserveCounter(Connection& c, const QString& table) {
-    const qint64 sequence =
-        singleNumber(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), table);
+    const qint64 sequence = singleNumber(
+        c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), table);
     const qint64 largest =
         singleNumber(c, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdentifier(table)), QString());
     QMutexLocker lock(&reservationMutex());

@@ -3,7 +3,6 @@
 #include "internal.h"
 
 #include <QRegularExpression>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -71,9 +70,9 @@ DeclaredType parseDeclaredType(const QString& declared) {
     } else if (word == QLatin1String("SMALLINT") || word == QLatin1String("SHORT")) {
         t.type = DataType::Integer;
         t.size = 2;
-    } else if (word == QLatin1String("INTEGER") || word == QLatin1String("INT") || word == QLatin1String("LONG") ||
-               word == QLatin1String("BIGINT") || word == QLatin1String("COUNTER") ||
-               word == QLatin1String("AUTOINCREMENT")) {
+    } else if (word == QLatin1String("INTEGER") || word == QLatin1String("INT") ||
+               word == QLatin1String("LONG") || word == QLatin1String("BIGINT") ||
+               word == QLatin1String("COUNTER") || word == QLatin1String("AUTOINCREMENT")) {
         t.type = DataType::Long;
         t.size = 4;
     } else if (word == QLatin1String("CURRENCY") || word == QLatin1String("MONEY")) {
@@ -83,9 +82,9 @@ DeclaredType parseDeclaredType(const QString& declared) {
                word == QLatin1String("TIMESTAMP")) {
         t.type = DataType::Date;
         t.size = 8;
-    } else if (word == QLatin1String("DOUBLE") || word == QLatin1String("REAL") || word == QLatin1String("FLOAT") ||
-               word == QLatin1String("NUMERIC") || word == QLatin1String("DECIMAL") ||
-               word == QLatin1String("SINGLE")) {
+    } else if (word == QLatin1String("DOUBLE") || word == QLatin1String("REAL") ||
+               word == QLatin1String("FLOAT") || word == QLatin1String("NUMERIC") ||
+               word == QLatin1String("DECIMAL") || word == QLatin1String("SINGLE")) {
         t.type = DataType::Double;
         t.size = 8;
     } else if (word == QLatin1String("VARCHAR") || word == QLatin1String("CHAR") ||
@@ -100,7 +99,8 @@ DeclaredType parseDeclaredType(const QString& declared) {
             t.type = DataType::Text;
             t.size = 255;
         }
-    } else if (word == QLatin1String("MEMO") || word == QLatin1String("LONGTEXT") || word == QLatin1String("CLOB")) {
+    } else if (word == QLatin1String("MEMO") || word == QLatin1String("LONGTEXT") ||
+               word == QLatin1String("CLOB")) {
         t.type = DataType::Memo;
     } else {
         t.known = false;
@@ -302,8 +302,9 @@ Value toFieldType(const Value& value, const DeclaredType& type, const QString& f
                 text = value.toString();
             }
             if (type.type == DataType::Text && text.size() > type.size) {
-                throw DbError(err::FieldTooSmall,
-                              QStringLiteral("The field %1 holds at most %2 characters").arg(fieldName).arg(type.size));
+                throw DbError(
+                    err::FieldTooSmall,
+                    QStringLiteral("The field %1 holds at most %2 characters").arg(fieldName).arg(type.size));
             }
             return Value(text);
         }
@@ -357,8 +358,10 @@ int jetNumber(int sqliteCode, const char* message) {
         if (msg.contains(QLatin1String("already exists"))) {
             return err::ObjectExists;
         }
-        if (msg.contains(QLatin1String("syntax error")) || msg.startsWith(QLatin1String("no such function")) ||
-            msg.contains(QLatin1String("wrong number of arguments")) || msg.contains(QLatin1String("incomplete input")) ||
+        if (msg.contains(QLatin1String("syntax error")) ||
+            msg.startsWith(QLatin1String("no such function")) ||
+            msg.contains(QLatin1String("wrong number of arguments")) ||
+            msg.contains(QLatin1String("incomplete input")) ||
             msg.contains(QLatin1String("unrecognized token"))) {
             return err::SyntaxError;
         }

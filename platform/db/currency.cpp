@@ -155,7 +155,8 @@ std::optional<Currency> Currency::parseFinnish(const QString& input, Rounding ro
         const QChar c = text[i];
         if (c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F)) {
             // A group separator stands between digits only.
-            const bool between = i > 0 && i + 1 < text.size() && text[i - 1].isDigit() && text[i + 1].isDigit();
+            const bool between =
+                i > 0 && i + 1 < text.size() && text[i - 1].isDigit() && text[i + 1].isDigit();
             if (!between) {
                 return std::nullopt;
             }
@@ -227,8 +228,8 @@ QString Currency::toFinnish(int decimals, Rounding rounding, bool grouping) cons
         text += wholeDigits[i];
     }
     if (decimals > 0) {
-        text += QLatin1Char(',') +
-                QString::number(magnitude % unit).rightJustified(decimals, QLatin1Char('0'));
+        text +=
+            QLatin1Char(',') + QString::number(magnitude % unit).rightJustified(decimals, QLatin1Char('0'));
     }
     return text;
 }

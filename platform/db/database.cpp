@@ -5,9 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <atomic>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +17,10 @@ std::atomic<int> g_busyTimeout{5000};
 
 // Columns the program joins and filters by; the layer keeps an index on each.
 const std::pair<const char*, const char*> LayerIndexes[] = {
-    {"vi", "vitoID"},     {"vi", "vitlID"},      {"to", "toPvm"},   {"to", "toNumero"},
-    {"viE", "viEtoID"},   {"viE", "viEtlID"},    {"toE", "toEPvm"}, {"toE", "toENumero"},
-    {"tl", "tlNumero"},   {"mr", "mrmaID"},      {"mr", "mrBelongsToGroup"},
+    {"vi", "vitoID"},   {"vi", "vitlID"},           {"to", "toPvm"},
+    {"to", "toNumero"}, {"viE", "viEtoID"},         {"viE", "viEtlID"},
+    {"toE", "toEPvm"},  {"toE", "toENumero"},       {"tl", "tlNumero"},
+    {"mr", "mrmaID"},   {"mr", "mrBelongsToGroup"},
 };
 
 QString nativePath(const QString& path) {
@@ -38,7 +37,8 @@ QString nativePath(const QString& path) {
     switch (rc & 0xFF) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        openError(err::Damaged, QStringLiteral("The file is damaged or is no database (%1)").arg(message), path, rc);
+        openError(err::Damaged, QStringLiteral("The file is damaged or is no database (%1)").arg(message),
+                  path, rc);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         openError(err::FileInUse, QStringLiteral("The database is locked by another user"), path, rc);
@@ -49,9 +49,10 @@ QString nativePath(const QString& path) {
         if (!QFileInfo::exists(path)) {
             openError(err::FileNotFound, QStringLiteral("Could not find file"), path, rc);
         }
-        openError(err::NoPermission,
-                  QStringLiteral("No permission to open the database or to write in its folder (%1)").arg(message),
-                  path, rc);
+        openError(
+            err::NoPermission,
+            QStringLiteral("No permission to open the database or to write in its folder (%1)").arg(message),
+            path, rc);
     case SQLITE_IOERR:
         openError(err::DiskError, QStringLiteral("Disk error (%1)").arg(message), path, rc);
     case SQLITE_FULL:
@@ -136,8 +137,8 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
         if (writable) {
             const QString mode = openStep(c->db, "PRAGMA journal_mode=WAL", path);
             if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-                openError(err::NoPermission, QStringLiteral("The database could not be opened for shared use"),
-                          path);
+                openError(err::NoPermission,
+                          QStringLiteral("The database could not be opened for shared use"), path);
             }
         }
         openStep(c->db, "PRAGMA synchronous=NORMAL", path);
@@ -191,9 +192,11 @@ void createLayerIndexes(Connection& c) {
         const QString column = QString::fromLatin1(columnLiteral);
         bool hasColumn = false;
         {
-            Statement info = c.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
+            Statement info =
+                c.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
             while (sqlite3_step(info.get()) == SQLITE_ROW) {
-                const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+                const QString name =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
                 hasColumn = hasColumn || name.compare(column, Qt::CaseInsensitive) == 0;
             }
         }
@@ -203,16 +206,20 @@ void createLayerIndexes(Connection& c) {
         bool indexed = false;
         QStringList indexes;
         {
-            Statement list = c.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(table)), false);
+            Statement list =
+                c.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(table)), false);
             while (sqlite3_step(list.get()) == SQLITE_ROW) {
-                indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));
+                indexes << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));
             }
         }
         for (const QString& index : indexes) {
-            Statement info = c.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(index)), false);
+            Statement info =
+                c.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(index)), false);
             if (sqlite3_step(info.get()) == SQLITE_ROW && sqlite3_column_int(info.get(), 0) == 0) {
                 const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2));
-                indexed = indexed || (name && QString::fromUtf8(name).compare(column, Qt::CaseInsensitive) == 0);
+                indexed =
+                    indexed || (name && QString::fromUtf8(name).compare(column, Qt::CaseInsensitive) == 0);
             }
         }
         if (!indexed) {
@@ -390,7 +397,8 @@ bool Engine::CheckIntegrity(const QString& path) {
         return false;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close_v2(db);
         return false;
     }

@@ -7,12 +7,10 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
-
-#include <sqlite3.h>
-
 #include <functional>
 #include <memory>
 #include <set>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 

@@ -4,7 +4,6 @@
 #include "internal.h"
 
 #include <QRegularExpression>
-
 #include <atomic>
 
 namespace db {
@@ -20,7 +19,7 @@ const QString RowidColumn = QStringLiteral("kontava_rowid_");
 struct Column {
     QString name;
     DeclaredType type;
-    QString origin;    // the base-table column it shows, empty for an expression
+    QString origin; // the base-table column it shows, empty for an expression
     bool isCounter = false;
 };
 
@@ -158,8 +157,8 @@ struct RecordsetImpl {
 
     void checkIndex(int index) const {
         if (index < 0 || index >= columnCount()) {
-            throw DbError(err::ItemNotFound, QStringLiteral("Item not found in this collection: field %1").arg(index),
-                          jetSql);
+            throw DbError(err::ItemNotFound,
+                          QStringLiteral("Item not found in this collection: field %1").arg(index), jetSql);
         }
     }
 
@@ -180,7 +179,8 @@ struct RecordsetImpl {
     int requireField(const QString& name) const {
         const int i = fieldIndex(name);
         if (i < 0) {
-            throw DbError(err::ItemNotFound, QStringLiteral("Item not found in this collection: ") + name, jetSql);
+            throw DbError(err::ItemNotFound, QStringLiteral("Item not found in this collection: ") + name,
+                          jetSql);
         }
         return i;
     }
@@ -209,8 +209,9 @@ struct RecordsetImpl {
                 updatable = false;
                 table.clear();
             } else {
-                sqliteSql = QStringLiteral("SELECT %1.rowid AS %2, ").arg(quoteIdentifier(table), RowidColumn) +
-                            sqliteSql.mid(m.capturedEnd());
+                sqliteSql =
+                    QStringLiteral("SELECT %1.rowid AS %2, ").arg(quoteIdentifier(table), RowidColumn) +
+                    sqliteSql.mid(m.capturedEnd());
                 offset = 1;
                 readTableColumns();
             }
@@ -220,12 +221,14 @@ struct RecordsetImpl {
 
     void readTableColumns() {
         tableColumns.clear();
-        Statement info = conn->prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
+        Statement info =
+            conn->prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
         int primaryKeys = 0;
         while (sqlite3_step(info.get()) == SQLITE_ROW) {
             TableColumn c;
             c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
-            c.type = parseDeclaredType(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))));
+            c.type = parseDeclaredType(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))));
             const auto* dflt = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 4));
             c.defaultValue = dflt ? parseDefault(QString::fromUtf8(dflt), c.type) : Value();
             c.primaryKey = sqlite3_column_int(info.get(), 5) > 0;
@@ -270,7 +273,8 @@ struct RecordsetImpl {
                 if (originTable && origin &&
                     QString::fromUtf8(originTable).compare(table, Qt::CaseInsensitive) == 0) {
                     c.origin = QString::fromUtf8(origin);
-                    c.isCounter = !counterName.isEmpty() && c.origin.compare(counterName, Qt::CaseInsensitive) == 0;
+                    c.isCounter =
+                        !counterName.isEmpty() && c.origin.compare(counterName, Qt::CaseInsensitive) == 0;
                 }
             }
             seen[c.name.toLower()] += 1;
@@ -424,8 +428,8 @@ struct RecordsetImpl {
 
     void requireScrollable() const {
         if (forwardOnly()) {
-            throw DbError(err::InvalidOperation, QStringLiteral("Operation is not supported for a forward-only result set"),
-                          jetSql);
+            throw DbError(err::InvalidOperation,
+                          QStringLiteral("Operation is not supported for a forward-only result set"), jetSql);
         }
     }
 
@@ -513,10 +517,12 @@ struct RecordsetImpl {
     void requireUpdatable() const {
         ensureOpen();
         if (!updatable) {
-            throw DbError(err::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only"), jetSql);
+            throw DbError(err::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only"),
+                          jetSql);
         }
         if (conn->readOnly) {
-            throw DbError(err::ReadOnly, QStringLiteral("Cannot update. The database is opened read-only"), jetSql);
+            throw DbError(err::ReadOnly, QStringLiteral("Cannot update. The database is opened read-only"),
+                          jetSql);
         }
     }
 
@@ -526,7 +532,8 @@ struct RecordsetImpl {
         buffer.assign(columns.size(), Value());
         changed.assign(columns.size(), 0);
         for (int i = 0; i < columnCount(); ++i) {
-            if (const TableColumn* tc = tableColumn(columns[size_t(i)].origin); tc && !columns[size_t(i)].origin.isEmpty()) {
+            if (const TableColumn* tc = tableColumn(columns[size_t(i)].origin);
+                tc && !columns[size_t(i)].origin.isEmpty()) {
                 buffer[size_t(i)] = tc->defaultValue;
             }
         }
@@ -563,20 +570,23 @@ struct RecordsetImpl {
         ensureOpen();
         checkIndex(index);
         if (mode == db::EditMode::None) {
-            throw DbError(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
+            throw DbError(err::UpdateWithoutEdit,
+                          QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
         }
         const Column& c = columns[size_t(index)];
         if (c.origin.isEmpty()) {
             throw DbError(err::ReadOnly, QStringLiteral("Field '%1' cannot be updated").arg(c.name), jetSql);
         }
         if (c.isCounter && mode == db::EditMode::InProgress) {
-            throw DbError(err::ReadOnly, QStringLiteral("The counter field '%1' cannot be updated").arg(c.name), jetSql);
+            throw DbError(err::ReadOnly,
+                          QStringLiteral("The counter field '%1' cannot be updated").arg(c.name), jetSql);
         }
         const TableColumn* tc = tableColumn(c.origin);
         const Value converted = toFieldType(value, tc ? tc->type : c.type, c.name);
         if (c.isCounter) {
             if (converted.isNull()) {
-                throw DbError(err::NullNotAllowed, QStringLiteral("The counter field cannot be Null"), jetSql);
+                throw DbError(err::NullNotAllowed, QStringLiteral("The counter field cannot be Null"),
+                              jetSql);
             }
             if (keyReserved) {
                 releaseCounter(*conn, table, newKey);
@@ -607,7 +617,8 @@ struct RecordsetImpl {
     void update() {
         ensureOpen();
         if (mode == db::EditMode::None) {
-            throw DbError(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
+            throw DbError(err::UpdateWithoutEdit,
+                          QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
         }
         const QString quotedTable = quoteIdentifier(table);
         QStringList names;
@@ -627,11 +638,12 @@ struct RecordsetImpl {
                 names << quoteIdentifier(counterName);
                 values << Value(newKey);
             }
-            QString sql = names.isEmpty()
-                              ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
-                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(quotedTable, names.join(QStringLiteral(", ")),
-                                         QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            QString sql =
+                names.isEmpty()
+                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quotedTable, names.join(QStringLiteral(", ")),
+                               QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
             conn->run(sql, values);
             const qint64 rowid = counterName.isEmpty() ? sqlite3_last_insert_rowid(conn->db) : newKey;
             keyReserved = false;
@@ -655,7 +667,8 @@ struct RecordsetImpl {
                                     values);
             if (n == 0) {
                 mode = db::EditMode::None;
-                throw DbError(err::RecordDeleted, QStringLiteral("The record was deleted by another user"), jetSql);
+                throw DbError(err::RecordDeleted, QStringLiteral("The record was deleted by another user"),
+                              jetSql);
             }
         }
         mode = db::EditMode::None;
@@ -684,7 +697,8 @@ struct RecordsetImpl {
     void cancelUpdate() {
         ensureOpen();
         if (mode == db::EditMode::None) {
-            throw DbError(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
+            throw DbError(err::UpdateWithoutEdit,
+                          QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
         }
         dropEdit();
     }
@@ -715,7 +729,8 @@ struct RecordsetImpl {
             criteria, [this](const QString& name) { return fieldIndex(name); }, fieldOfParameter);
         Statement st = conn->prepare(sql);
         if (sqlite3_bind_parameter_count(st.get()) != int(fieldOfParameter.size())) {
-            throw DbError(err::SyntaxError, QStringLiteral("Criteria with parameters are not supported"), criteria);
+            throw DbError(err::SyntaxError, QStringLiteral("Criteria with parameters are not supported"),
+                          criteria);
         }
         for (qint64 row = 0; row < rowCount; ++row) {
             if (deleted[size_t(row)]) {
@@ -724,8 +739,8 @@ struct RecordsetImpl {
             sqlite3_reset(st.get());
             for (size_t p = 0; p < fieldOfParameter.size(); ++p) {
                 if (fieldOfParameter[p] < 0) {
-                    throw DbError(err::SyntaxError, QStringLiteral("Criteria with parameters are not supported"),
-                                  criteria);
+                    throw DbError(err::SyntaxError,
+                                  QStringLiteral("Criteria with parameters are not supported"), criteria);
                 }
                 bindValue(st.get(), int(p) + 1, cellValue(row, fieldOfParameter[p]));
             }
@@ -733,7 +748,8 @@ struct RecordsetImpl {
             if (rc != SQLITE_ROW) {
                 conn->fail(rc, criteria);
             }
-            if (sqlite3_column_type(st.get(), 0) != SQLITE_NULL && sqlite3_column_double(st.get(), 0) != 0.0) {
+            if (sqlite3_column_type(st.get(), 0) != SQLITE_NULL &&
+                sqlite3_column_double(st.get(), 0) != 0.0) {
                 current = row;
                 bof = eof = false;
                 noMatch = false;

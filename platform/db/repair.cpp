@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -35,7 +34,8 @@ struct Prepared {
 };
 
 [[noreturn]] void nothingReadable(const QString& path, const QString& why) {
-    throw DbError(err::Damaged, QStringLiteral("Nothing could be read from the damaged database (%1): %2").arg(why, path));
+    throw DbError(err::Damaged,
+                  QStringLiteral("Nothing could be read from the damaged database (%1): %2").arg(why, path));
 }
 
 void execOrThrow(sqlite3* db, const QString& sql) {
@@ -68,7 +68,8 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
             columns << detail::quoteIdentifier(text(info.stmt, 1));
             if (sqlite3_column_int(info.stmt, 5) > 0) {
                 ++pks;
-                integerPk = text(info.stmt, 2).trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+                integerPk =
+                    text(info.stmt, 2).trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
             }
         }
         rowidAlias = pks == 1 && integerPk;
@@ -76,9 +77,11 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
     if (columns.isEmpty()) {
         return 0;
     }
-    const QString selectSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ? ORDER BY rowid")
+    // Seeks go straight to a position (>=): a seek past a damaged page must not touch it.
+    const QString selectSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
                                   .arg(columns.join(QStringLiteral(", ")), quoted);
-    const QString probeSql = QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(quoted);
+    const QString probeSql =
+        QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(quoted);
     QStringList insertColumns = columns;
     if (!rowidAlias) {
         insertColumns.prepend(QStringLiteral("rowid"));
@@ -87,8 +90,9 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
     for (int i = 0; i < insertColumns.size(); ++i) {
         marks << QStringLiteral("?");
     }
-    Prepared insert(dst, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                             .arg(quoted, insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    Prepared insert(
+        dst, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                 .arg(quoted, insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     if (!insert.ok()) {
         return 0;
     }
@@ -111,14 +115,17 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
         return std::nullopt;
     };
     qint64 copied = 0;
-    qint64 last = Lowest;
+    qint64 from = Lowest;
     int probes = 0;
     for (;;) {
         sqlite3_reset(select.stmt);
-        sqlite3_bind_int64(select.stmt, 1, last);
+        sqlite3_bind_int64(select.stmt, 1, from);
+        qint64 last = from;
+        bool any = false;
         int rc;
         while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
             last = sqlite3_column_int64(select.stmt, 0);
+            any = true;
             sqlite3_reset(insert.stmt);
             const int first = rowidAlias ? 1 : 0;
             for (int i = first; i <= columns.size(); ++i) {
@@ -131,11 +138,10 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
         if (rc == SQLITE_DONE || last == Highest) {
             break;
         }
-        // Damage after last: find the first seek position past it that reads again.
-        qint64 failed = last;
+        // Damage after the last row read: find the first seek position past it that reads again.
+        qint64 failed = any ? last : from;
         qint64 step = 1;
         std::optional<qint64> resume;
-        bool found = false;
         while (probes < 20000) {
             ++probes;
             const qint64 at = failed > Highest - step ? Highest : failed + step;
@@ -158,7 +164,9 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
                         lo = mid;
                     }
                 }
-                found = true;
+                if (!resume) {
+                    return copied; // nothing after the damage
+                }
                 break;
             }
             if (at == Highest) {
@@ -167,10 +175,10 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
             failed = at;
             step = step > Highest / 2 ? Highest : step * 2;
         }
-        if (!found || !resume) {
+        if (!resume || *resume <= from) {
             break;
         }
-        last = *resume == Lowest ? Lowest : *resume - 1;
+        from = *resume;
     }
     return copied;
 }
@@ -203,7 +211,8 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
         if (!st.ok()) {
             const int rc = sqlite3_errcode(src.db);
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-                throw DbError(err::FileInUse, QStringLiteral("The database is locked by another user: ") + sourcePath);
+                throw DbError(err::FileInUse,
+                              QStringLiteral("The database is locked by another user: ") + sourcePath);
             }
             nothingReadable(sourcePath, QString::fromUtf8(sqlite3_errmsg(src.db)));
         }
@@ -212,7 +221,8 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
             schema.push_back({text(st.stmt, 0), text(st.stmt, 1), text(st.stmt, 2)});
         }
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            throw DbError(err::FileInUse, QStringLiteral("The database is locked by another user: ") + sourcePath);
+            throw DbError(err::FileInUse,
+                          QStringLiteral("The database is locked by another user: ") + sourcePath);
         }
     }
     int tables = 0;
@@ -224,15 +234,17 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
     }
 
     Handle dst;
-    if (sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        throw DbError(err::NoPermission, QStringLiteral("Cannot create the repaired database: ") + targetPath);
+    if (sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &dst.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        throw DbError(err::NoPermission,
+                      QStringLiteral("Cannot create the repaired database: ") + targetPath);
     }
     detail::registerFunctions(dst.db);
     try {
         execOrThrow(dst.db, QStringLiteral("PRAGMA synchronous=OFF; BEGIN"));
         for (const SchemaEntry& e : schema) {
-            if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_")) && !e.sql.isEmpty()) {
+            if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_")) &&
+                !e.sql.isEmpty()) {
                 sqlite3_exec(dst.db, e.sql.toUtf8().constData(), nullptr, nullptr, nullptr);
             }
         }
@@ -245,9 +257,11 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
         {
             Prepared seq(src.db, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
             while (seq.ok() && sqlite3_step(seq.stmt) == SQLITE_ROW) {
-                Prepared upd(dst.db, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
-                Prepared ins(dst.db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT "
-                                                    "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"));
+                Prepared upd(dst.db,
+                             QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
+                Prepared ins(dst.db,
+                             QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT "
+                                            "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"));
                 for (Prepared* p : {&upd, &ins}) {
                     if (p->ok()) {
                         sqlite3_bind_value(p->stmt, 1, sqlite3_column_value(seq.stmt, 0));
@@ -265,7 +279,8 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
         }
         execOrThrow(dst.db, QStringLiteral("COMMIT"));
         Prepared check(dst.db, QStringLiteral("PRAGMA integrity_check(1)"));
-        if (!check.ok() || sqlite3_step(check.stmt) != SQLITE_ROW || text(check.stmt, 0) != QLatin1String("ok")) {
+        if (!check.ok() || sqlite3_step(check.stmt) != SQLITE_ROW ||
+            text(check.stmt, 0) != QLatin1String("ok")) {
             throw DbError(err::Damaged, QStringLiteral("The repaired database did not pass its check"));
         }
     } catch (...) {
@@ -301,7 +316,8 @@ QString Engine::RepairDatabase(const QString& path) {
     };
     if (!move(path, kept)) {
         QFile::remove(repaired);
-        throw DbError(err::NoPermission, QStringLiteral("The damaged database could not be renamed: ") + path);
+        throw DbError(err::NoPermission,
+                      QStringLiteral("The damaged database could not be renamed: ") + path);
     }
     // Its log files belong to the damaged original; left at the path they would be replayed into
     // the repaired book.
@@ -314,7 +330,8 @@ QString Engine::RepairDatabase(const QString& path) {
     if (!move(repaired, path)) {
         move(kept, path);
         QFile::remove(repaired);
-        throw DbError(err::NoPermission, QStringLiteral("The repaired database could not be moved into place: ") + path);
+        throw DbError(err::NoPermission,
+                      QStringLiteral("The repaired database could not be moved into place: ") + path);
     }
     return kept;
 }

@@ -5,7 +5,6 @@
 #include "internal.h"
 
 #include <QRegularExpression>
-
 #include <optional>
 
 namespace db {
@@ -101,7 +100,8 @@ QString defaultClause(const FieldDefData& f) {
     if (d.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
         return QStringLiteral(" DEFAULT 0");
     }
-    if (d.size() >= 2 && (d.startsWith(QLatin1Char('"')) || d.startsWith(QLatin1Char('\''))) && d.endsWith(d[0])) {
+    if (d.size() >= 2 && (d.startsWith(QLatin1Char('"')) || d.startsWith(QLatin1Char('\''))) &&
+        d.endsWith(d[0])) {
         return QStringLiteral(" DEFAULT ") + SqlLiteral(Value(d.mid(1, d.size() - 2)));
     }
     bool ok = false;
@@ -112,8 +112,9 @@ QString defaultClause(const FieldDefData& f) {
     if (isTextType(f.type)) {
         return QStringLiteral(" DEFAULT ") + SqlLiteral(Value(d));
     }
-    throw DbError(err::InvalidOperation, QStringLiteral("Default value '%1' cannot be stored for field %2")
-                                             .arg(f.defaultValue, f.name));
+    throw DbError(
+        err::InvalidOperation,
+        QStringLiteral("Default value '%1' cannot be stored for field %2").arg(f.defaultValue, f.name));
 }
 
 QString columnDefinition(const FieldDefData& f) {
@@ -124,7 +125,8 @@ QString columnDefinition(const FieldDefData& f) {
     return def + defaultClause(f);
 }
 
-std::optional<Value> readProperty(Connection& c, const QString& object, const QString& field, const QString& name) {
+std::optional<Value> readProperty(Connection& c, const QString& object, const QString& field,
+                                  const QString& name) {
     if (!c.tableExists(PropertiesTable)) {
         return std::nullopt;
     }
@@ -146,9 +148,10 @@ std::optional<Value> readProperty(Connection& c, const QString& object, const QS
 void writeProperty(Connection& c, const QString& object, const QString& field, const QString& name,
                    const Value& value) {
     c.ensureProperties();
-    c.run(QStringLiteral("INSERT OR REPLACE INTO kontava_properties (object, field, name, value) VALUES (?, ?, ?, ?)"),
-          {Value(object), Value(field), Value(name), value.kind() == Value::Kind::Boolean ? Value(value.toBool() ? 1 : 0)
-                                                                                            : value});
+    c.run(QStringLiteral(
+              "INSERT OR REPLACE INTO kontava_properties (object, field, name, value) VALUES (?, ?, ?, ?)"),
+          {Value(object), Value(field), Value(name),
+           value.kind() == Value::Kind::Boolean ? Value(value.toBool() ? 1 : 0) : value});
 }
 
 void deleteProperties(Connection& c, const QString& object, const QString& field = QString()) {
@@ -164,8 +167,7 @@ void deleteProperties(Connection& c, const QString& object, const QString& field
 }
 
 // Runs schema work as one unit: a failure leaves the book as it was.
-template <typename F>
-void atomically(Connection& c, F work) {
+template <typename F> void atomically(Connection& c, F work) {
     c.exec(QStringLiteral("SAVEPOINT kontava_schema"));
     try {
         work();
@@ -259,7 +261,8 @@ int FieldDef::Attributes() const {
 
 void FieldDef::SetAttributes(int attributes) {
     if (d->conn) {
-        throw DbError(err::InvalidOperation, QStringLiteral("The attributes of an appended field cannot change"));
+        throw DbError(err::InvalidOperation,
+                      QStringLiteral("The attributes of an appended field cannot change"));
     }
     if ((attributes & AutoIncrField) && d->type != DataType::Long) {
         throw DbError(err::InvalidOperation, QStringLiteral("Only a Long field can be a counter"));
@@ -273,7 +276,8 @@ QString FieldDef::DefaultValue() const {
 
 void FieldDef::SetDefaultValue(const QString& expression) {
     if (d->conn) {
-        throw DbError(err::InvalidOperation, QStringLiteral("The default of an appended field cannot change"));
+        throw DbError(err::InvalidOperation,
+                      QStringLiteral("The default of an appended field cannot change"));
     }
     d->defaultValue = expression;
 }
@@ -388,7 +392,8 @@ QList<FieldDef> TableDef::Fields() const {
         f.d->type = col.type.known ? col.type.type : DataType::Memo;
         f.d->size = col.type.size;
         const bool isCounter = !counter.isEmpty() && col.name.compare(counter, Qt::CaseInsensitive) == 0;
-        f.d->attributes = (detail::isTextType(f.d->type) ? VariableField : FixedField) | (isCounter ? AutoIncrField : 0);
+        f.d->attributes =
+            (detail::isTextType(f.d->type) ? VariableField : FixedField) | (isCounter ? AutoIncrField : 0);
         f.d->defaultValue = col.defaultValue;
         f.d->required = col.notNull || isCounter;
         f.d->conn = d->conn;
@@ -442,7 +447,8 @@ void TableDef::AppendField(const FieldDef& field) {
         return;
     }
     if (field.Attributes() & AutoIncrField) {
-        throw DbError(err::InvalidOperation, QStringLiteral("A counter cannot be added to an existing table"));
+        throw DbError(err::InvalidOperation,
+                      QStringLiteral("A counter cannot be added to an existing table"));
     }
     detail::Connection& c = detail::open(d->conn);
     const QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
@@ -475,7 +481,8 @@ void TableDef::DeleteField(const QString& name) {
     const FieldDef f = FieldNamed(name);
     detail::Connection& c = detail::open(d->conn);
     detail::atomically(c, [&] {
-        c.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoteIdentifier(d->name), quoteIdentifier(f.Name())));
+        c.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                   .arg(quoteIdentifier(d->name), quoteIdentifier(f.Name())));
         detail::deleteProperties(c, d->name, f.Name());
     });
 }
@@ -503,7 +510,8 @@ QList<IndexDef> TableDef::Indexes() const {
     };
     std::vector<Entry> entries;
     {
-        detail::Statement list = c.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(d->name)), false);
+        detail::Statement list =
+            c.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(d->name)), false);
         while (sqlite3_step(list.get()) == SQLITE_ROW) {
             entries.push_back({detail::text(list.get(), 1), sqlite3_column_int(list.get(), 2) != 0,
                                detail::text(list.get(), 3)});
@@ -516,7 +524,8 @@ QList<IndexDef> TableDef::Indexes() const {
         index.d->name = index.d->primary ? QStringLiteral("PrimaryKey") : shown;
         index.d->unique = e.unique;
         index.d->appended = true;
-        detail::Statement info = c.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(e.name)), false);
+        detail::Statement info =
+            c.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(e.name)), false);
         while (sqlite3_step(info.get()) == SQLITE_ROW) {
             index.d->fields << detail::text(info.get(), 2);
         }
@@ -575,8 +584,8 @@ void TableDef::AppendIndex(const IndexDef& index) {
     const bool unique = index.d->unique || index.d->primary;
     c.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                .arg(unique ? QStringLiteral("UNIQUE ") : QString(),
-                    quoteIdentifier(detail::storedIndexName(d->name, index.d->primary ? QStringLiteral("PrimaryKey")
-                                                                                      : index.d->name)),
+                    quoteIdentifier(detail::storedIndexName(
+                        d->name, index.d->primary ? QStringLiteral("PrimaryKey") : index.d->name)),
                     quoteIdentifier(d->name), columns.join(QStringLiteral(", "))));
     index.d->appended = true;
 }
@@ -595,7 +604,8 @@ void TableDef::DeleteIndex(const QString& name) {
     IndexDef index = IndexNamed(name);
     QString stored;
     {
-        detail::Statement list = c.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(d->name)), false);
+        detail::Statement list =
+            c.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(d->name)), false);
         while (sqlite3_step(list.get()) == SQLITE_ROW) {
             const QString n = detail::text(list.get(), 1);
             const QString shown = detail::shownIndexName(d->name, n);
@@ -606,7 +616,8 @@ void TableDef::DeleteIndex(const QString& name) {
         }
     }
     if (stored.isEmpty() || stored.startsWith(QLatin1String("sqlite_autoindex"))) {
-        throw DbError(err::InvalidOperation, QStringLiteral("The primary key of the table cannot be deleted"));
+        throw DbError(err::InvalidOperation,
+                      QStringLiteral("The primary key of the table cannot be deleted"));
     }
     c.exec(QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(stored)));
 }
@@ -639,7 +650,8 @@ bool isHiddenTable(const QString& name) {
 QList<TableDef> Database::TableDefs() const {
     detail::Connection& c = connectionOf(d);
     QList<TableDef> out;
-    detail::Statement st = c.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    detail::Statement st =
+        c.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     while (sqlite3_step(st.get()) == SQLITE_ROW) {
         const QString name = detail::text(st.get(), 0);
         if (isHiddenTable(name)) {
@@ -708,9 +720,11 @@ void Database::AppendTableDef(const TableDef& table) {
     }
     const bool counterIsKey =
         !counter.isEmpty() &&
-        (primary.isEmpty() || (primary.size() == 1 && primary.first().compare(counter, Qt::CaseInsensitive) == 0));
+        (primary.isEmpty() ||
+         (primary.size() == 1 && primary.first().compare(counter, Qt::CaseInsensitive) == 0));
     if (!counter.isEmpty() && !counterIsKey) {
-        throw DbError(err::InvalidOperation, QStringLiteral("The counter of %1 must be its primary key").arg(table.Name()));
+        throw DbError(err::InvalidOperation,
+                      QStringLiteral("The counter of %1 must be its primary key").arg(table.Name()));
     }
     QStringList definitions;
     for (const FieldDef& f : table.d->fields) {
@@ -729,7 +743,8 @@ void Database::AppendTableDef(const TableDef& table) {
     }
     const QString name = table.Name();
     detail::atomically(c, [&] {
-        c.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(name), definitions.join(QStringLiteral(", "))));
+        c.exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                   .arg(quoteIdentifier(name), definitions.join(QStringLiteral(", "))));
         for (const IndexDef& i : others) {
             QStringList columns;
             for (const QString& f : i.Fields()) {
@@ -791,8 +806,8 @@ QList<QueryDef> Database::QueryDefs() const {
 
 QueryDef Database::QueryDefNamed(const QString& name) const {
     detail::Connection& c = connectionOf(d);
-    detail::Statement st =
-        c.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"));
+    detail::Statement st = c.prepare(QStringLiteral(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"));
     detail::bindValue(st.get(), 1, Value(name));
     if (sqlite3_step(st.get()) != SQLITE_ROW) {
         detail::notFound(name);
@@ -820,7 +835,8 @@ QueryDef Database::CreateQueryDef(const QString& name, const QString& jetSql) {
         throw DbError(err::InvalidOperation, QStringLiteral("Not a valid query name: ") + name);
     }
     {
-        detail::Statement st = c.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
+        detail::Statement st =
+            c.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
         detail::bindValue(st.get(), 1, Value(name));
         if (sqlite3_step(st.get()) == SQLITE_ROW) {
             throw DbError(err::ObjectExists, QStringLiteral("Object '%1' already exists").arg(name));

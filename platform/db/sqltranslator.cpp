@@ -6,14 +6,28 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
-
 #include <optional>
 
 namespace db {
 
 namespace {
 
-enum class Tok { Space, Word, Name, String, Date, Number, Param, Op, LParen, RParen, Comma, Dot, Semicolon };
+enum class Tok {
+    Space,
+    Word,
+    Name,
+    String,
+    DQuoted,
+    Date,
+    Number,
+    Param,
+    Op,
+    LParen,
+    RParen,
+    Comma,
+    Dot,
+    Semicolon
+};
 
 struct Token {
     Tok kind;
@@ -157,7 +171,7 @@ std::vector<Token> tokenize(const QString& sql) {
             if (!closed) {
                 syntax(QStringLiteral("a text without its closing quote"), sql);
             }
-            t.kind = Tok::String;
+            t.kind = c == QLatin1Char('"') ? Tok::DQuoted : Tok::String;
             t.value = value;
         } else if (c == QLatin1Char('[')) {
             const int close = sql.indexOf(QLatin1Char(']'), i + 1);
@@ -204,8 +218,9 @@ std::vector<Token> tokenize(const QString& sql) {
             ++i;
             t.kind = Tok::Semicolon;
         } else {
-            static const QStringList twoChar = {QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
-                                                QStringLiteral("!="), QStringLiteral("=="), QStringLiteral("||")};
+            static const QStringList twoChar = {QStringLiteral("<="), QStringLiteral(">="),
+                                                QStringLiteral("<>"), QStringLiteral("!="),
+                                                QStringLiteral("=="), QStringLiteral("||")};
             const QString two = sql.mid(i, 2);
             i += twoChar.contains(two) ? 2 : 1;
             t.kind = Tok::Op;
@@ -231,10 +246,11 @@ const QSet<QString>& keywords() {
     static const QSet<QString> words = [] {
         QSet<QString> s;
         for (const char* w :
-             {"select", "from", "where", "and", "or", "not", "like", "in", "is", "null", "between", "exists", "as",
-              "order", "group", "by", "having", "asc", "desc", "inner", "left", "right", "outer", "join", "on",
-              "distinct", "delete", "update", "set", "insert", "into", "values", "true", "false", "mod", "union",
-              "all", "case", "when", "then", "else", "end", "collate", "escape", "limit"}) {
+             {"select", "from",    "where",  "and",   "or",     "not",   "like",    "in",       "is",
+              "null",   "between", "exists", "as",    "order",  "group", "by",      "having",   "asc",
+              "desc",   "inner",   "left",   "right", "outer",  "join",  "on",      "distinct", "delete",
+              "update", "set",     "insert", "into",  "values", "true",  "false",   "mod",      "union",
+              "all",    "case",    "when",   "then",  "else",   "end",   "collate", "escape",   "limit"}) {
             s.insert(QString::fromLatin1(w));
         }
         return s;
@@ -243,13 +259,14 @@ const QSet<QString>& keywords() {
 }
 
 bool isIdentifier(const Token& t) {
-    return t.kind == Tok::Name || (t.kind == Tok::Word && !keywords().contains(t.value.toLower()));
+    return t.kind == Tok::Name || t.kind == Tok::DQuoted ||
+           (t.kind == Tok::Word && !keywords().contains(t.value.toLower()));
 }
 
 bool isAggregate(const Token& t) {
-    static const QSet<QString> names = {QStringLiteral("count"), QStringLiteral("sum"), QStringLiteral("max"),
-                                        QStringLiteral("min"),   QStringLiteral("avg"), QStringLiteral("first"),
-                                        QStringLiteral("last")};
+    static const QSet<QString> names = {
+        QStringLiteral("count"), QStringLiteral("sum"),   QStringLiteral("max"), QStringLiteral("min"),
+        QStringLiteral("avg"),   QStringLiteral("first"), QStringLiteral("last")};
     return t.kind == Tok::Word && names.contains(t.value.toLower());
 }
 
@@ -331,8 +348,8 @@ private:
             if (m_tokens[i].kind == Tok::Semicolon) {
                 for (size_t j = i + 1; j < m_tokens.size(); ++j) {
                     if (m_tokens[j].kind != Tok::Space && m_tokens[j].kind != Tok::Semicolon) {
-                        throw DbError(err::TrailingText, QStringLiteral("Characters found after end of SQL statement"),
-                                      m_sql);
+                        throw DbError(err::TrailingText,
+                                      QStringLiteral("Characters found after end of SQL statement"), m_sql);
                     }
                 }
                 m_tokens.resize(i);
@@ -382,7 +399,6 @@ private:
             for (int k = del + 1; k <= i; ++k) {
                 m_skip[k] = true;
             }
-            m_after[del] = QStringLiteral(" ");
             return;
         }
         if (t && isIdentifier(*t)) {
@@ -392,7 +408,6 @@ private:
                 for (int k = del + 1; k <= star; ++k) {
                     m_skip[k] = true;
                 }
-                m_after[del] = QStringLiteral(" ");
             }
         }
     }
@@ -504,8 +519,7 @@ private:
             int k = termStart;
             for (;; ++k) {
                 const Token* t = at(k);
-                const bool stop = !t || t->depth < depth ||
-                                  (t->depth == depth && t->kind == Tok::RParen) ||
+                const bool stop = !t || t->depth < depth || (t->depth == depth && t->kind == Tok::RParen) ||
                                   (t->depth == depth && (isWord(*t, "having") || isWord(*t, "limit") ||
                                                          isWord(*t, "union") || isWord(*t, "order")));
                 if (stop || (t->depth == depth && t->kind == Tok::Comma)) {
@@ -544,9 +558,8 @@ private:
         }
         if (m_numberColumns) {
             const Token& name = m_tokens[solid[last - 1]];
-            const bool bareName =
-                (last == 1 && isIdentifier(name)) ||
-                (last == 3 && isIdentifier(name) && m_tokens[solid[1]].kind == Tok::Dot);
+            const bool bareName = (last == 1 && isIdentifier(name)) ||
+                                  (last == 3 && isIdentifier(name) && m_tokens[solid[1]].kind == Tok::Dot);
             if (bareName && m_numberColumns->contains(name.value.toLower())) {
                 return;
             }
@@ -622,7 +635,8 @@ private:
                     continue;
                 } else if (m_collate && isWord(t, "in") && next && next->kind == Tok::LParen) {
                     const Token* first = at(nextSolid(nextIndex));
-                    if (first && first->kind == Tok::String && prev && isIdentifier(*prev)) {
+                    if (first && (first->kind == Tok::String || first->kind == Tok::DQuoted) && prev &&
+                        isIdentifier(*prev)) {
                         out += collateText().mid(1) + QLatin1Char(' ');
                     }
                     out += t.text;
@@ -637,6 +651,17 @@ private:
                 }
                 out += emitIdentifier(t);
                 break;
+            case Tok::DQuoted: {
+                // Jet reads "..." as text; in definitions, and before a '.', it is a name.
+                const Token* next = at(nextSolid(i));
+                if (!m_collate || (next && next->kind == Tok::Dot)) {
+                    out += detail::quoteIdentifier(t.value);
+                    break;
+                }
+                out += quotedString(t.value);
+                out += collateText();
+                break;
+            }
             case Tok::String:
                 out += quotedString(t.value);
                 if (m_collate) {
@@ -679,7 +704,7 @@ private:
             out += m_tokens[k].text;
         }
         const Token& t = m_tokens[operand];
-        if (t.kind == Tok::String) {
+        if (t.kind == Tok::String || t.kind == Tok::DQuoted) {
             out += quotedString(SqlTranslator::likePattern(t.value)) + QStringLiteral(" ESCAPE '\\'");
         } else if (t.kind == Tok::Param) {
             out += QStringLiteral("kontava_likepattern(?) ESCAPE '\\'");
@@ -713,7 +738,8 @@ Translation detail::translate(const QString& jetSql, const QList<bool>& textPara
     return t.run();
 }
 
-QString detail::translateCriteria(const QString& criteria, const std::function<int(const QString&)>& fieldIndex,
+QString detail::translateCriteria(const QString& criteria,
+                                  const std::function<int(const QString&)>& fieldIndex,
                                   std::vector<int>& fieldOfParameter) {
     Translator t(QStringLiteral("SELECT (") + criteria + QStringLiteral(") AS kontava_found_"), {}, nullptr);
     t.fieldIndex = fieldIndex;

@@ -5,7 +5,6 @@
 
 #include <QChar>
 #include <QDate>
-
 #include <vector>
 
 namespace db::detail {
@@ -186,8 +185,7 @@ bool anyNull(int argc, sqlite3_value** argv) {
     return false;
 }
 
-template <typename F>
-void textFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv, F f) {
+template <typename F> void textFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv, F f) {
     if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
         return;
@@ -202,7 +200,8 @@ void textFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv, F f) {
 }
 
 void leftFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    textFunction(ctx, argc, argv, [](const QString& s, qint64 n, qint64) { return s.left(int(qMin<qint64>(n, s.size()))); });
+    textFunction(ctx, argc, argv,
+                 [](const QString& s, qint64 n, qint64) { return s.left(int(qMin<qint64>(n, s.size()))); });
 }
 
 void rightFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -239,8 +238,7 @@ void lcaseFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     textFunction(ctx, argc, argv, [](const QString& s, qint64, qint64) { return s.toLower(); });
 }
 
-template <int Part>
-void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+template <int Part> void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
@@ -345,7 +343,8 @@ void registerFunctions(sqlite3* db) {
     sqlite3_create_collation(db, CollationName, SQLITE_UTF8, nullptr, collate);
     sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "kontava_likepattern", 1, flags, nullptr, likePatternFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "kontava_likepattern", 1, flags, nullptr, likePatternFunction, nullptr,
+                            nullptr);
     sqlite3_create_function(db, "nz", 1, flags, nullptr, nzFunction, nullptr, nullptr);
     sqlite3_create_function(db, "nz", 2, flags, nullptr, nzFunction, nullptr, nullptr);
     sqlite3_create_function(db, "jet_left", 2, flags, nullptr, leftFunction, nullptr, nullptr);

@@ -28,8 +28,9 @@ QString DbSettings::Read(const QString& key, const QString& defaultValue) const 
 
 void DbSettings::Save(const QString& value, const QString& key) {
     if (value.size() > SettingsTextSize) {
-        throw DbError(err::FieldTooSmall,
-                      QStringLiteral("A setting holds at most %1 characters (key %2)").arg(SettingsTextSize).arg(key));
+        throw DbError(
+            err::FieldTooSmall,
+            QStringLiteral("A setting holds at most %1 characters (key %2)").arg(SettingsTextSize).arg(key));
     }
     // Only the first row of a key is the setting; later duplicates are never read.
     const int changed = m_database.Execute(
@@ -37,8 +38,9 @@ void DbSettings::Save(const QString& value, const QString& key) {
                        "(SELECT MIN(setID) FROM Settings WHERE setSection = ? AND setKey = ?)"),
         {Value(value), Value(m_section), Value(key)});
     if (changed == 0) {
-        m_database.Execute(QStringLiteral("INSERT INTO Settings (setSection, setKey, setString) VALUES (?, ?, ?)"),
-                           {Value(m_section), Value(key), Value(value)});
+        m_database.Execute(
+            QStringLiteral("INSERT INTO Settings (setSection, setKey, setString) VALUES (?, ?, ?)"),
+            {Value(m_section), Value(key), Value(value)});
     }
 }
 

@@ -13,8 +13,12 @@ namespace kontava {
 
 namespace {
 
-std::int32_t toTwips(int pixels) { return pixelsToTwips(pixels); }
-int toPixels(std::int32_t twips) { return twipsToPixels(twips); }
+std::int32_t toTwips(int pixels) {
+    return pixelsToTwips(pixels);
+}
+int toPixels(std::int32_t twips) {
+    return twipsToPixels(twips);
+}
 
 QScreen* screenOf(const QWidget* widget) {
     QScreen* screen = widget ? widget->screen() : nullptr;

@@ -40,6 +40,7 @@ class SandboxListener : public ::testing::EmptyTestEventListener {
         ::setenv("KONTAVA_DOCUMENTS_DIR", (g_root / "documents").c_str(), 1);
         ::setenv("KONTAVA_PROGRAM_DIR", (g_root / "program").c_str(), 1);
         ::setenv("TMPDIR", g_root.c_str(), 1);
+        ::setenv("KONTAVA_DRIVES", "", 1); // no real volume, above all no real backup stick
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         for (auto& hook : hooks()) {
@@ -75,6 +76,7 @@ void installTestEnvironment() {
     ::tzset();
     ::setenv("LANG", "fi_FI.UTF-8", 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("KONTAVA_FORBID_EXIT", "1", 1);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SandboxListener);
 }
 

@@ -1,0 +1,128 @@
+// The real boxes: program title, Finnish buttons, and Cancel reaching the caller as no answer.
+#include "platform/prompts/qt_prompts.h"
+#include "test_environment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kontava;
+
+namespace {
+
+class QtPromptsTest : public ::testing::Test {
+protected:
+    void TearDown() override { Prompts::setTitle(QStringLiteral("Kontava")); }
+
+    // Runs `act` on the modal dialog once it shows; records what the dialog looked like.
+    void whenShown(std::function<void(QDialog&)> act) {
+        QTimer::singleShot(0, [this, act] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                whenShown(act);
+                return;
+            }
+            title = dialog->windowTitle();
+            for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+                if (b->isVisible()) {
+                    buttons << b->text();
+                }
+            }
+            for (QLabel* l : dialog->findChildren<QLabel*>()) {
+                texts << l->text();
+            }
+            act(*dialog);
+        });
+    }
+
+    static void click(QDialog& dialog, const QString& text) {
+        for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+            if (b->text() == text) {
+                b->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        dialog.reject();
+    }
+
+    QtPrompts qt;
+    QString title;
+    QStringList buttons;
+    QStringList texts;
+};
+
+} // namespace
+
+TEST_F(QtPromptsTest, MessageBoxCarriesTheProgramTitleAndAnOkButton) {
+    Prompts::setTitle(QStringLiteral("Kontava"));
+    whenShown([](QDialog& d) { click(d, QStringLiteral("OK")); });
+    qt.information(QStringLiteral("Tasemallit poistettu."));
+    EXPECT_EQ(title, QStringLiteral("Kontava"));
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tasemallit poistettu.")));
+}
+
+TEST_F(QtPromptsTest, QuestionAnswersYesOrNo) {
+    Prompts::setTitle(QStringLiteral("Seurakirjat"));
+    whenShown([](QDialog& d) { click(d, QStringLiteral("&Kyllä")); });
+    EXPECT_EQ(qt.question(QStringLiteral("Yritetäänkö avata oletustietokanta?")), Answer::Yes);
+    EXPECT_EQ(title, QStringLiteral("Seurakirjat"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Ei"), QStringLiteral("&Kyllä")}));
+
+    whenShown([](QDialog& d) { click(d, QStringLiteral("&Ei")); });
+    EXPECT_EQ(qt.question(QStringLiteral("Yritetäänkö avata oletustietokanta?")), Answer::No);
+
+    // Closing the box some other way is a No.
+    whenShown([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(qt.question(QStringLiteral("Poistetaanko?")), Answer::No);
+}
+
+TEST_F(QtPromptsTest, InputBoxGivesTheTextOrNothingOnCancel) {
+    whenShown([](QDialog& d) {
+        d.findChild<QLineEdit*>()->setText(QStringLiteral("POISTA TILIT"));
+        click(d, QStringLiteral("OK"));
+    });
+    EXPECT_EQ(qt.input(QStringLiteral("Anna Kontava komento")), QStringLiteral("POISTA TILIT"));
+    EXPECT_EQ(title, QStringLiteral("Kontava"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Anna Kontava komento")));
+
+    whenShown([](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>()->text(), QStringLiteral("oletus"));
+        click(d, QStringLiteral("Peruuta"));
+    });
+    EXPECT_EQ(qt.input(QStringLiteral("Anna nimi"), QStringLiteral("oletus")), std::nullopt);
+}
+
+TEST_F(QtPromptsTest, FileDialogsStartAtThePresetAndReportCancel) {
+    const QString folder = QString::fromStdString(kontava::test::tempRoot().string());
+    std::ofstream(kontava::test::tempRoot() / "seura.mdb") << "x";
+    const FileDialogOptions options{QStringLiteral("Seuran valinta"), QString(),
+                                    QStringLiteral("Database (*.mdb)|*.mdb"),
+                                    folder + QStringLiteral("/seura.mdb")};
+
+    QString directory;
+    QStringList filters;
+    whenShown([&](QDialog& d) {
+        auto& dialog = static_cast<QFileDialog&>(d);
+        directory = dialog.directory().absolutePath();
+        filters = dialog.nameFilters();
+        d.accept(); // through QDialog: the file dialog keeps accept() protected
+    });
+    EXPECT_EQ(qt.openFile(options), folder + QStringLiteral("/seura.mdb"));
+    EXPECT_EQ(title, QStringLiteral("Seuran valinta"));
+    EXPECT_EQ(directory, folder);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Database (*.mdb)")});
+
+    whenShown([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(qt.saveFile(options), std::nullopt);
+}

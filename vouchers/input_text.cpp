@@ -7,9 +7,12 @@
 namespace kontava {
 
 std::optional<db::Currency> ReadAmount(const QString& text) {
-    QString t = text.trimmed();
-    // While typing, "12," is twelve.
-    if (t.endsWith(QLatin1Char(',')) || t.endsWith(QLatin1Char('.'))) {
+    QString t = text;
+    // Digit groups may be typed with any blank, also while the group is still being typed.
+    t.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+    // While typing, "12," is twelve; "1,2," is no amount.
+    if ((t.endsWith(QLatin1Char(',')) || t.endsWith(QLatin1Char('.'))) &&
+        t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) == 1) {
         t.chop(1);
     }
     return db::Currency::parseFinnish(t);

@@ -9,8 +9,8 @@
 
 namespace kontava {
 
-// A typed amount ("1 234,56", "-0,5", "12," while typing); nothing for text that is no amount or
-// lies outside the Currency range. More than four decimals round half to even.
+// A typed amount ("1 234,56", "-0,5", "12," while typing; blanks between digits are dropped); nothing for
+// text that is no amount or lies outside the Currency range. More than four decimals round half to even.
 std::optional<db::Currency> ReadAmount(const QString& text);
 
 // An amount as a plain number: no grouping, no symbol, no trailing zeros (12,5; 0).

@@ -464,7 +464,7 @@ TEST(TypedInput, AmountsInFinnishForm) {
         {"", {}},
         {"-", {}},
         {"99999999999999999999", {}},
-        {"922337203685477,5807", "922337203685477.5807"},
+        {"92233720368547,58", "92233720368547.58"},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);

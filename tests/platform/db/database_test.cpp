@@ -121,17 +121,28 @@ TEST(OpenDatabase, MissingPermissionIsReportedAsSuch) {
     const QString path = makeBook();
     QFile::setPermissions(path, QFileDevice::WriteOwner);
     EXPECT_EQ(openError(path), db::err::NoPermission);
+    // A write-protected file opens for reading, and a write says why it fails.
     QFile::setPermissions(path, QFileDevice::ReadOwner);
-    db::Database book = db::Engine::OpenDatabase(path);
-    EXPECT_TRUE(book.IsReadOnly());
-    try {
-        book.Execute("DELETE FROM tl");
-        ADD_FAILURE() << "a write-protected book was changed";
-    } catch (const db::DbError& e) {
-        EXPECT_EQ(e.number(), db::err::ReadOnly);
+    {
+        db::Database book = db::Engine::OpenDatabase(path);
+        EXPECT_TRUE(book.IsReadOnly());
+        EXPECT_EQ(count(book, "SELECT COUNT(*) AS n FROM tl"), 4);
+        try {
+            book.Execute("DELETE FROM tl");
+            ADD_FAILURE() << "a write-protected book was changed";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::ReadOnly);
+        }
     }
-    book.Close();
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A folder that may not be written: the book cannot be shared, which is no damage.
+    const QString folder = tempPath("suojattu");
+    QDir().mkpath(folder);
+    const QString inside = folder + "/kirja.mdb";
+    ASSERT_TRUE(QFile::copy(path, inside));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(openError(inside), db::err::NoPermission);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(OpenDatabase, ReadOnlyOpenRefusesWrites) {

@@ -459,10 +459,15 @@ struct RecordsetImpl {
     }
 
     void run() {
-        setId = g_nextSetId++;
+        // A dynaset's bookmarks are its rows' keys and outlive Requery; a snapshot's are places.
+        if (!updatable || setId == 0) {
+            setId = g_nextSetId++;
+        }
         mode = db::EditMode::None;
         noMatch = false;
-        lastModified = Bookmark();
+        if (!updatable) {
+            lastModified = Bookmark();
+        }
         rowids.clear();
         deleted.clear();
         rowCount = liveCount = 0;
@@ -956,8 +961,27 @@ struct RecordsetImpl {
     Bookmark bookmarkOf(qint64 row) const {
         Bookmark b;
         b.m_set = setId;
-        b.m_row = row;
+        b.m_row = updatable ? rowids[size_t(row)] : row;
         return b;
+    }
+
+    // The place of a bookmark in the set, -1 when it has none.
+    qint64 placeOf(const Bookmark& b) {
+        if (b.m_set != setId || b.m_row < 0) {
+            return -1;
+        }
+        if (!updatable) {
+            return b.m_row < rowCount ? b.m_row : -1;
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (qint64 i = 0; i < rowCount; ++i) {
+                if (rowids[size_t(i)] == b.m_row) {
+                    return i;
+                }
+            }
+            settle();
+        }
+        return -1;
     }
 
     Bookmark bookmark() const {
@@ -972,14 +996,15 @@ struct RecordsetImpl {
     void setBookmark(const Bookmark& b) {
         ensureOpen();
         requireScrollable();
-        if (b.m_set != setId || b.m_row < 0 || b.m_row >= rowCount) {
+        const qint64 place = placeOf(b);
+        if (place < 0) {
             throw DbError(err::InvalidBookmark, QStringLiteral("Not a valid bookmark"), jetSql);
         }
-        if (deleted[size_t(b.m_row)]) {
+        if (deleted[size_t(place)]) {
             throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
         }
         dropEdit();
-        current = b.m_row;
+        current = place;
         bof = eof = false;
     }
 };

@@ -39,7 +39,9 @@ enum class EditMode {
     Add = 2,        // after AddNew
 };
 
-// A row's position in one result set, valid until the set is requeried or closed.
+// A row of one result set. A dynaset's bookmark names the row by its key and stays valid across
+// Requery (so Requery followed by SetBookmark(LastModified()) finds the row last stored); a
+// snapshot's is valid until the set is requeried.
 class Bookmark {
 public:
     Bookmark() = default;

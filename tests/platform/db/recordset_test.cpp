@@ -225,8 +225,21 @@ TEST_F(Recordsets, FindFirstAndBookmarks) {
 
     db::Recordset other = book.OpenRecordset("SELECT * FROM ma");
     EXPECT_EQ(errorOf([&] { other.SetBookmark(tase); }), db::err::InvalidBookmark);
+    // The older windows store, requery and then go to the row they stored last.
+    rs.MoveFirst();
+    rs.Edit();
+    rs.SetField("maNimi", QStringLiteral("Ö-malli"));
+    rs.Update();
     rs.Requery();
-    EXPECT_EQ(errorOf([&] { rs.SetBookmark(tase); }), db::err::InvalidBookmark);
+    rs.SetBookmark(rs.LastModified());
+    EXPECT_EQ(rs.Field("maNimi").toString(), QStringLiteral("Ö-malli"));
+    rs.SetBookmark(tase);
+    EXPECT_EQ(rs.Field("maID").toLong(), 2);
+
+    db::Recordset snapshot = book.OpenRecordset("SELECT * FROM ma", db::RecordsetType::Snapshot);
+    const db::Bookmark first = snapshot.Bookmark();
+    snapshot.Requery();
+    EXPECT_EQ(errorOf([&] { snapshot.SetBookmark(first); }), db::err::InvalidBookmark);
 }
 
 TEST_F(Recordsets, SnapshotsJoinsAndForwardOnlyAreReadOnly) {

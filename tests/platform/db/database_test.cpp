@@ -185,6 +185,32 @@ TEST(OpenDatabase, KeepsIndexesOnJoinColumns) {
                                   "kontava_vi_vitoID"}));
 }
 
+TEST(CreateDatabase, NeverOverwritesAndNeedsItsFolder) {
+    const QString existing = makeBook();
+    const QByteArray before = dbtest::readFile(existing);
+    struct Case {
+        QString path;
+        int number;
+    };
+    const Case cases[] = {
+        {existing, db::err::AlreadyExists},
+        {tempPath("eiole/uusi.mdb"), db::err::PathNotFound},
+        {QString(), db::err::FileNotFound},
+    };
+    for (const Case& c : cases) {
+        try {
+            db::Engine::CreateDatabase(c.path);
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.path.toStdString();
+        }
+    }
+    EXPECT_EQ(dbtest::readFile(existing), before);
+    // A new book is a book at once, even before it has tables.
+    db::Engine::CreateDatabase(tempPath("uusi.mdb")).Close();
+    EXPECT_EQ(openError(tempPath("uusi.mdb")), 0);
+}
+
 TEST(Connections, SeveralWorkOnOneBookAndTheClosedBookIsOneFile) {
     const QString path = makeBook();
     db::Database a = db::Engine::OpenDatabase(path);

@@ -1,0 +1,400 @@
+#include "report_control.h"
+
+#include "report_layout.h"
+#include "report_template.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace kontava::report {
+namespace {
+
+[[noreturn]] void raise(int number, const QString& text) {
+    throw ReportException(ReportError{number, text});
+}
+
+// Case-blind lookup of a field among the query's columns.
+int columnIndex(const std::vector<FieldRef>& columns, const FieldRef& ref) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].sameAs(ref)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void addColumn(std::vector<FieldRef>& columns, const FieldRef& ref) {
+    if (columnIndex(columns, ref) < 0) {
+        columns.push_back(ref);
+    }
+}
+
+struct SortKey {
+    int column;
+    bool descending;
+};
+
+} // namespace
+
+ReportControl::ReportControl() = default;
+
+void ReportControl::checkIndex(int index, int count, const QString& what) {
+    if (index < 0 || index >= count) {
+        raise(ReportErrorNumber::IndexOutOfRange,
+              QStringLiteral("Raporttiohjaimen %1 %2 ei ole väliltä 0–%3.")
+                  .arg(what)
+                  .arg(index)
+                  .arg(count - 1));
+    }
+}
+
+void ReportControl::setDataFile(int index, const QString& path) {
+    checkIndex(index, DataFileCount, QStringLiteral("tietokantamäärityksen numero"));
+    dataFiles_[static_cast<std::size_t>(index)] = path;
+}
+
+QString ReportControl::dataFile(int index) const {
+    checkIndex(index, DataFileCount, QStringLiteral("tietokantamäärityksen numero"));
+    return dataFiles_[static_cast<std::size_t>(index)];
+}
+
+void ReportControl::setFormula(int index, const QString& entry) {
+    checkIndex(index, FormulaCount, QStringLiteral("kaavan numero"));
+    formulas_[static_cast<std::size_t>(index)] = entry;
+}
+
+QString ReportControl::formula(int index) const {
+    checkIndex(index, FormulaCount, QStringLiteral("kaavan numero"));
+    return formulas_[static_cast<std::size_t>(index)];
+}
+
+void ReportControl::setSortField(int index, const QString& entry) {
+    checkIndex(index, SortFieldCount, QStringLiteral("lajittelukentän numero"));
+    sortFields_[static_cast<std::size_t>(index)] = entry;
+}
+
+QString ReportControl::sortField(int index) const {
+    checkIndex(index, SortFieldCount, QStringLiteral("lajittelukentän numero"));
+    return sortFields_[static_cast<std::size_t>(index)];
+}
+
+void ReportControl::setSectionFont(int index, const QString& entry) {
+    checkIndex(index, SectionFontCount, QStringLiteral("osion fonttimäärityksen numero"));
+    sectionFonts_[static_cast<std::size_t>(index)] = entry;
+}
+
+QString ReportControl::sectionFont(int index) const {
+    checkIndex(index, SectionFontCount, QStringLiteral("osion fonttimäärityksen numero"));
+    return sectionFonts_[static_cast<std::size_t>(index)];
+}
+
+std::optional<qint32> ReportControl::extraSetting(int number) const {
+    const auto it = extraSettings_.find(number);
+    if (it == extraSettings_.end()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+void ReportControl::setRunAction(qint32 action) {
+    if (action != 1) {
+        return;
+    }
+    if (auto error = run()) {
+        throw ReportException(*error);
+    }
+}
+
+std::optional<ReportError> ReportControl::run() {
+    lastError_.reset();
+    try {
+        QString caption;
+        auto model = std::make_shared<const PageModel>(build(caption));
+        const QString name =
+            QFileInfo(QString(templateFile_).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+        PrintJob job{name, caption, printer_, std::max<int>(1, copies_)};
+        if (destination_ == PreviewWindow) {
+            if (!output_) {
+                raise(ReportErrorNumber::OutputFailed,
+                      QStringLiteral(
+                          "Raportin \"%1\" esikatseluikkunaa ei voi avata: ikkunoita ei ole käytettävissä.")
+                          .arg(name));
+            }
+            if (auto reason = output_->showPreview(model, job)) {
+                raise(
+                    ReportErrorNumber::OutputFailed,
+                    QStringLiteral("Raportin \"%1\" esikatseluikkunaa ei voi avata: %2").arg(name, *reason));
+            }
+        } else if (destination_ == Printer) {
+            if (!output_) {
+                raise(ReportErrorNumber::PrintFailed,
+                      QStringLiteral("Raportin \"%1\" tulostus epäonnistui: tulostinta ei ole käytettävissä.")
+                          .arg(name));
+            }
+            if (auto reason = output_->print(*model, job)) {
+                raise(ReportErrorNumber::PrintFailed,
+                      QStringLiteral("Raportin \"%1\" tulostus epäonnistui: %2").arg(name, *reason));
+            }
+        } else {
+            raise(ReportErrorNumber::EntryInvalid,
+                  QStringLiteral("Raportin \"%1\" tulostuskohde %2 ei ole 0 (ikkuna) eikä 1 (tulostin).")
+                      .arg(name)
+                      .arg(destination_));
+        }
+    } catch (const ReportException& e) {
+        lastError_ = e.error();
+    }
+    return lastError_;
+}
+
+PageModel ReportControl::layout() {
+    QString caption;
+    return build(caption);
+}
+
+PageModel ReportControl::build(QString& caption) {
+    const QString path = QString(templateFile_).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.trimmed().isEmpty()) {
+        raise(ReportErrorNumber::TemplateNotSet, QStringLiteral("Raporttipohjaa ei ole annettu."));
+    }
+    const QString name = QFileInfo(path).fileName();
+
+    // The template.
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) {
+        raise(ReportErrorNumber::TemplateMissing,
+              QStringLiteral("Raporttipohjaa \"%1\" ei löydy.").arg(name));
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        raise(ReportErrorNumber::TemplateMissing,
+              QStringLiteral("Raporttipohjaa \"%1\" ei voi lukea: %2").arg(name, file.errorString()));
+    }
+    ReportTemplate report;
+    try {
+        report = parseTemplate(file.readAll());
+    } catch (const TemplateError& e) {
+        raise(ReportErrorNumber::TemplateInvalid,
+              e.line > 0 ? QStringLiteral("Raporttipohja \"%1\" on virheellinen (rivi %2): %3.")
+                               .arg(name)
+                               .arg(e.line)
+                               .arg(e.message)
+                         : QStringLiteral("Raporttipohja \"%1\" on virheellinen: %2.").arg(name, e.message));
+    }
+    caption = report.title.isEmpty() ? name : report.title;
+
+    // The entries.
+    LayoutInput input;
+    for (int i = 0; i < FormulaCount; ++i) {
+        const QString& text = formulas_[static_cast<std::size_t>(i)];
+        if (text.trimmed().isEmpty()) {
+            continue;
+        }
+        const auto entry = parseFormulaEntry(text);
+        if (!entry) {
+            raise(ReportErrorNumber::EntryInvalid,
+                  QStringLiteral("Raportin \"%1\" kaava %2 on virheellinen: \"%3\".")
+                      .arg(name)
+                      .arg(i)
+                      .arg(text));
+        }
+        input.formulas.insert(entry->name.toLower(), entry->value);
+    }
+    std::vector<SortField> sortFields;
+    for (int i = 0; i < SortFieldCount; ++i) {
+        const QString& text = sortFields_[static_cast<std::size_t>(i)];
+        if (text.trimmed().isEmpty()) {
+            continue;
+        }
+        const auto sort = parseSortField(text);
+        if (!sort) {
+            raise(ReportErrorNumber::EntryInvalid,
+                  QStringLiteral("Raportin \"%1\" lajittelukenttä %2 on virheellinen: \"%3\".")
+                      .arg(name)
+                      .arg(i)
+                      .arg(text));
+        }
+        if (report.tableIndex(sort->field.table) < 0) {
+            raise(ReportErrorNumber::EntryInvalid,
+                  QStringLiteral("Raportin \"%1\" lajittelukenttä %2 ei kuulu raportin tauluihin.")
+                      .arg(name, text));
+        }
+        sortFields.push_back(*sort);
+    }
+    for (int i = 0; i < SectionFontCount; ++i) {
+        const QString& text = sectionFonts_[static_cast<std::size_t>(i)];
+        if (text.trimmed().isEmpty()) {
+            continue;
+        }
+        const auto font = parseSectionFont(text);
+        if (!font) {
+            raise(ReportErrorNumber::EntryInvalid,
+                  QStringLiteral("Raportin \"%1\" osion fonttimääritys %2 on virheellinen: \"%3\".")
+                      .arg(name)
+                      .arg(i)
+                      .arg(text));
+        }
+        input.sectionFonts.push_back(*font);
+    }
+    Condition selection;
+    try {
+        selection = Condition::parse(selectionFormula_);
+    } catch (const ConditionSyntaxError& e) {
+        raise(ReportErrorNumber::SelectionInvalid,
+              QStringLiteral("Raportin \"%1\" valintakaava on virheellinen: %2 "
+                             "(merkki %3).")
+                  .arg(name, e.message)
+                  .arg(e.position));
+    }
+    for (const FieldRef& f : selection.fields()) {
+        if (report.tableIndex(f.table) < 0) {
+            raise(ReportErrorNumber::SelectionInvalid,
+                  QStringLiteral("Raportin \"%1\" valintakaavan kenttä %2 ei kuulu raportin tauluihin.")
+                      .arg(name, f.text()));
+        }
+    }
+
+    // The book.
+    if (!dataSource_) {
+        raise(
+            ReportErrorNumber::DataFailed,
+            QStringLiteral("Raportin \"%1\" tietoja ei voi lukea: tietolähdettä ei ole asetettu.").arg(name));
+    }
+    QString dataFile;
+    for (std::size_t i = 0; i < report.tables.size() && i < dataFiles_.size(); ++i) {
+        const QString& entry = dataFiles_[i];
+        if (entry.trimmed().isEmpty()) {
+            continue;
+        }
+        if (!dataFile.isEmpty() && entry != dataFile) {
+            raise(ReportErrorNumber::DataFailed,
+                  QStringLiteral("Raportin \"%1\" taulut ovat eri tietokannoissa (\"%2\" ja \"%3\").")
+                      .arg(name, dataFile, entry));
+        }
+        dataFile = entry;
+    }
+    if (dataFile.isEmpty()) {
+        raise(ReportErrorNumber::DataFailed,
+              QStringLiteral("Raportille \"%1\" ei ole annettu tietokantaa.").arg(name));
+    }
+
+    std::vector<FieldRef> wanted = report.fields();
+    for (const FieldRef& f : selection.fields()) {
+        addColumn(wanted, f);
+    }
+    for (const SortField& s : sortFields) {
+        addColumn(wanted, s.field);
+    }
+    // Every field the template, the selection and the sort name must be in the book; the query
+    // takes the names as the book spells them.
+    std::vector<FieldRef> columns;
+    try {
+        QHash<int, QStringList> bookFields;
+        for (const FieldRef& f : wanted) {
+            const int table = report.tableIndex(f.table);
+            if (!bookFields.contains(table)) {
+                const auto names =
+                    dataSource_->fieldNames(dataFile, report.tables[static_cast<std::size_t>(table)].name);
+                if (!names) {
+                    raise(ReportErrorNumber::FieldMissing,
+                          QStringLiteral("Raportin \"%1\" taulua %2 ei ole tietokannassa \"%3\".")
+                              .arg(name, report.tables[static_cast<std::size_t>(table)].name, dataFile));
+                }
+                bookFields.insert(table, *names);
+            }
+            const QStringList& names = bookFields[table];
+            const auto it = std::find_if(names.begin(), names.end(), [&](const QString& n) {
+                return n.compare(f.field, Qt::CaseInsensitive) == 0;
+            });
+            if (it == names.end()) {
+                raise(ReportErrorNumber::FieldMissing,
+                      QStringLiteral("Raportin \"%1\" kenttää %2 ei ole tietokannassa \"%3\".")
+                          .arg(name, f.text(), dataFile));
+            }
+            columns.push_back(FieldRef{report.tables[static_cast<std::size_t>(table)].name, *it});
+        }
+    } catch (const ReportException&) {
+        throw;
+    } catch (const std::exception& e) {
+        raise(ReportErrorNumber::DataFailed,
+              QStringLiteral("Raportin \"%1\" tietoja ei voi lukea tietokannasta \"%2\": %3")
+                  .arg(name, dataFile, QString::fromStdString(e.what())));
+    }
+
+    ReportQuery query;
+    query.table = report.tables.front().name;
+    query.columns = columns;
+    for (std::size_t i = 1; i < report.tables.size(); ++i) {
+        const TableTemplate& t = report.tables[i];
+        const FieldRef left = columns[static_cast<std::size_t>(columnIndex(columns, t.left))];
+        const FieldRef right = columns[static_cast<std::size_t>(columnIndex(columns, t.right))];
+        query.joins.push_back(ReportJoin{t.join, t.name, left, right});
+    }
+    std::vector<ReportRow> rows;
+    try {
+        rows = dataSource_->fetch(dataFile, query);
+    } catch (const std::exception& e) {
+        raise(ReportErrorNumber::DataFailed,
+              QStringLiteral("Raportin \"%1\" tietoja ei voi lukea tietokannasta \"%2\": %3")
+                  .arg(name, dataFile, QString::fromStdString(e.what())));
+    }
+
+    // Selection and order.
+    const auto columnOf = [&](const FieldRef& f) { return columnIndex(columns, f); };
+    selection.bind(columnOf);
+    report.bind(columnOf);
+    std::vector<const ReportRow*> selected;
+    selected.reserve(rows.size());
+    try {
+        for (const ReportRow& row : rows) {
+            if (selection.matches(row)) {
+                selected.push_back(&row);
+            }
+        }
+    } catch (const ConditionTypeError& e) {
+        raise(ReportErrorNumber::SelectionInvalid,
+              QStringLiteral("Raportin \"%1\" valintakaava on virheellinen: %2.").arg(name, e.message));
+    }
+    // Groups come first, then the control's sort fields or, when none is set, the template's own.
+    std::vector<SortKey> keys;
+    for (const GroupTemplate& g : report.groups) {
+        keys.push_back({columnOf(g.field), g.descending});
+    }
+    for (const SortField& s : sortFields.empty() ? report.sort : sortFields) {
+        keys.push_back({columnOf(s.field), s.descending});
+    }
+    if (!keys.empty()) {
+        std::stable_sort(selected.begin(), selected.end(), [&](const ReportRow* a, const ReportRow* b) {
+            for (const SortKey& k : keys) {
+                const auto c = static_cast<std::size_t>(k.column);
+                const int r = sortCompare((*a)[c], (*b)[c]);
+                if (r != 0) {
+                    return k.descending ? r > 0 : r < 0;
+                }
+            }
+            return false;
+        });
+    }
+
+    // Layout.
+    input.report = &report;
+    input.rows = std::move(selected);
+    input.marginTwips[0] = margins_[0];
+    input.marginTwips[1] = margins_[1];
+    input.marginTwips[2] = margins_[2];
+    input.marginTwips[3] = margins_[3];
+    input.printDate = QDate::currentDate();
+    input.title = caption;
+    try {
+        return layoutReport(input);
+    } catch (const LayoutError& e) {
+        if (e.templateFault) {
+            raise(ReportErrorNumber::TemplateInvalid,
+                  QStringLiteral("Raporttipohja \"%1\" on virheellinen: %2.").arg(name, e.message));
+        }
+        raise(ReportErrorNumber::LayoutFailed,
+              QStringLiteral("Raporttia \"%1\" ei voi asetella sivuille: %2.").arg(name, e.message));
+    }
+}
+
+} // namespace kontava::report

@@ -1,0 +1,41 @@
+#pragma once
+// The one layout pass: template, rows in their final order, formulas, section fonts and margins
+// in, page model out. Bands (title, headers, rows, footers, totals) never split across pages.
+
+#include "report_data_source.h"
+#include "report_entries.h"
+#include "report_page_model.h"
+#include "report_template.h"
+
+#include <QDate>
+#include <QHash>
+#include <vector>
+
+namespace kontava::report {
+
+struct LayoutInput {
+    const ReportTemplate* report = nullptr; // bound to the rows' columns (ReportTemplate::bind)
+    std::vector<const ReportRow*> rows;     // selected and sorted
+    QHash<QString, QString> formulas;       // by lower-case name
+    std::vector<SectionFont> sectionFonts;  // in entry order; later entries win
+    // Margins in twips (1/1440 inch) in the order left, right, top, bottom; 0 or less keeps the
+    // template's own margin.
+    int marginTwips[4] = {0, 0, 0, 0};
+    QDate printDate;
+    QString title;
+};
+
+// A layout that cannot be made: a band taller than the page leaves room, or a template condition
+// that compares values that do not meet. `templateFault` tells the two apart.
+struct LayoutError {
+    QString message;
+    bool templateFault = false;
+};
+
+// Throws LayoutError.
+PageModel layoutReport(const LayoutInput& input);
+
+// Height of one line of text in the font, in millimetres.
+double lineHeight(double pointSize);
+
+} // namespace kontava::report

@@ -1,0 +1,79 @@
+#include "report_qt_output.h"
+
+#include "report_page_painter.h"
+#include "report_preview_window.h"
+
+#include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace kontava::report {
+
+std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& job, QPrinter& printer) {
+    if (!printer.isValid()) {
+        return QStringLiteral("tulostin \"%1\" ei ole käytettävissä.").arg(printer.printerName());
+    }
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                      model.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+    printer.setCopyCount(std::max(1, job.copies));
+    printer.setDocName(job.documentName);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return QStringLiteral("tulostin \"%1\" ei ota tulostetta vastaan.").arg(printer.printerName());
+    }
+    const double dpi = printer.resolution();
+    for (int p = 0; p < static_cast<int>(model.pages.size()); ++p) {
+        if (p > 0 && !printer.newPage()) {
+            painter.end();
+            return QStringLiteral("tulostus keskeytyi sivulla %1.").arg(p + 1);
+        }
+        paintPage(painter, model, p, dpi / 25.4, dpi);
+    }
+    if (!painter.end()) {
+        return QStringLiteral("tulostin \"%1\" ei saanut tulostetta valmiiksi.").arg(printer.printerName());
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& job) {
+    QPrinterInfo info;
+    if (job.printer.name.isEmpty()) {
+        info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            return QStringLiteral("tulostinta ei ole valittu eikä oletustulostinta ole.");
+        }
+    } else {
+        info = QPrinterInfo::printerInfo(job.printer.name);
+        if (info.isNull()) {
+            return QStringLiteral("tulostinta \"%1\" ei löydy.").arg(job.printer.name);
+        }
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    return printOnPrinter(model, job, printer);
+}
+
+QtReportOutput::QtReportOutput(std::shared_ptr<PreviewPrompts> prompts) : prompts_(std::move(prompts)) {}
+
+std::optional<QString> QtReportOutput::showPreview(std::shared_ptr<const PageModel> model,
+                                                   const PrintJob& job) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        return QStringLiteral("ohjelmalla ei ole ikkunoita.");
+    }
+    auto* window = new ReportPreviewWindow(std::move(model), job, prompts_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return std::nullopt;
+}
+
+std::optional<QString> QtReportOutput::print(const PageModel& model, const PrintJob& job) {
+    return printOnPrinter(model, job);
+}
+
+} // namespace kontava::report

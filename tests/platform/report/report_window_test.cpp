@@ -1,0 +1,251 @@
+// The outputs that need a window system: PDF files read back with pdftotext, the preview window
+// paged through by its buttons, and the printer.
+#include "report_control.h"
+#include "report_pdf.h"
+#include "report_preview_window.h"
+#include "report_qt_output.h"
+#include "report_test_book.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace kontava::report;
+using namespace kontava::report::test;
+
+namespace {
+
+QString runTool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString() << ": " << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+QString pdfText(const QString& path) {
+    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+QString pdfInfo(const QString& path) {
+    return runTool(QStringLiteral("pdfinfo"), {path});
+}
+
+QString tempFile(const char* name) {
+    return QString::fromStdString((kontava::test::tempRoot() / name).string());
+}
+
+class ScriptedPreviewPrompts : public PreviewPrompts {
+public:
+    QString choosePdfPath(const QString& suggested) override {
+        suggestions << suggested;
+        return answer;
+    }
+    void showError(const QString& text) override { errors << text; }
+    QString answer;
+    QStringList suggestions;
+    QStringList errors;
+};
+
+class ReportWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        control.setDataSource(book);
+        pointAtBook(control);
+    }
+
+    void journal() {
+        control.setTemplateFile(fixturePath("paivakirja.rpt"));
+        control.setFormula(0, QStringLiteral("Seurannimi= 'Kontavan Kerho ry'"));
+        control.setFormula(1, QStringLiteral("Otsake= 'Päiväkirja -- 1.1.2024 - 31.12.2024'"));
+    }
+
+    void manyAccounts(int count) {
+        std::vector<ReportRow> rows;
+        for (int i = 0; i < count; ++i) {
+            rows.push_back({ReportValue::integer(i + 1), ReportValue::integer(1000 + i),
+                            ReportValue::text(QStringLiteral("Tili %1").arg(1000 + i)),
+                            ReportValue::money(0)});
+        }
+        book->addTable(QStringLiteral("tl"), {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo"}, std::move(rows));
+        control.setTemplateFile(fixturePath("tilit.rpt"));
+    }
+
+    std::shared_ptr<MemoryDataSource> book = smallBook();
+    ReportControl control;
+};
+
+template <typename T> T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+QWidget* previewWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("frmEsikatselu") && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ReportWindowTest, PdfReadsBackWithTheReportsText) {
+    journal();
+    const QString path = tempFile("paivakirja.pdf");
+    ASSERT_FALSE(writePdf(control.layout(), path));
+    const QString text = pdfText(path);
+    for (const char* expected : {"Kontavan Kerho ry", "Päiväkirja -- 1.1.2024 - 31.12.2024",
+                                 "Matin 'Paja' lasku", "Tosite yhteensä", "1 234,56", "Sivu", "1 / 1"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    }
+    // Columns stay in their order on the line.
+    const QString row = text.split(QLatin1Char('\n'))
+                            .filter(QStringLiteral("Kulut"))
+                            .filter(QStringLiteral("234,56"))
+                            .value(0);
+    EXPECT_LT(row.indexOf(QStringLiteral("Kulut")), row.indexOf(QStringLiteral("1 234,56")))
+        << row.toStdString();
+    EXPECT_TRUE(
+        pdfInfo(path).contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts \\(A4\\)"))));
+}
+
+TEST_F(ReportWindowTest, LandscapeAndManyPagesReachThePdf) {
+    manyAccounts(150);
+    const QString path = tempFile("tilit.pdf");
+    ASSERT_FALSE(writePdf(control.layout(), path));
+    const QString info = pdfInfo(path);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.toStdString();
+    EXPECT_TRUE(pdfText(path).contains(QStringLiteral("Tili 1149")));
+
+    control.setTemplateFile(fixturePath("paakirja_vaaka.rpt"));
+    control.setSelectionFormula(QStringLiteral("{to.toNumero} >= 0"));
+    book = smallBook();
+    control.setDataSource(book);
+    const QString landscape = tempFile("paakirja.pdf");
+    ASSERT_FALSE(writePdf(control.layout(), landscape));
+    EXPECT_TRUE(pdfInfo(landscape).contains(
+        QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))));
+}
+
+TEST_F(ReportWindowTest, PdfIntoAFolderThatDoesNotExistIsAnError) {
+    journal();
+    const auto reason = writePdf(control.layout(), tempFile("puuttuva/kansio/raportti.pdf"));
+    ASSERT_TRUE(reason);
+    EXPECT_TRUE(reason->startsWith(QStringLiteral("tiedostoa \""))) << reason->toStdString();
+}
+
+TEST_F(ReportWindowTest, PreviewWindowPagesZoomsAndSavesAsPdf) {
+    manyAccounts(150);
+    auto prompts = std::make_shared<ScriptedPreviewPrompts>();
+    control.setOutput(std::make_shared<QtReportOutput>(prompts));
+    control.setDestination(ReportControl::PreviewWindow);
+    control.setRunAction(1);
+    QWidget* window = previewWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Esikatselu - Tililuettelo"));
+    EXPECT_FALSE(window->isModal());
+    auto* label = child<QLabel>(window, "lblSivu");
+    auto* next = child<QPushButton>(window, "cSeuraava");
+    auto* previous = child<QPushButton>(window, "cEdellinen");
+    auto* first = child<QPushButton>(window, "cEnsimmainen");
+    auto* last = child<QPushButton>(window, "cViimeinen");
+    EXPECT_EQ(label->text(), QStringLiteral("Sivu 1 / 3"));
+    EXPECT_FALSE(previous->isEnabled());
+    next->click();
+    EXPECT_EQ(label->text(), QStringLiteral("Sivu 2 / 3"));
+    next->click();
+    EXPECT_EQ(label->text(), QStringLiteral("Sivu 3 / 3"));
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(last->isEnabled());
+    first->click();
+    EXPECT_EQ(label->text(), QStringLiteral("Sivu 1 / 3"));
+    last->click();
+    EXPECT_EQ(label->text(), QStringLiteral("Sivu 3 / 3"));
+    previous->click();
+    EXPECT_EQ(label->text(), QStringLiteral("Sivu 2 / 3"));
+
+    // The page is painted (grab renders it) and zoom resizes it.
+    auto* view = child<QWidget>(window, "pageView");
+    const QSize at100 = view->size();
+    auto* zoom = child<QComboBox>(window, "cmbZoom");
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("200 %")));
+    EXPECT_NEAR(view->width(), at100.width() * 2, 2);
+    EXPECT_NEAR(view->height(), at100.height() * 2, 2);
+    const QImage image = view->grab().toImage();
+    bool inked = false;
+    for (int y = 0; y < image.height() && !inked; y += 2) {
+        for (int x = 0; x < image.width() && !inked; x += 2) {
+            inked = qGray(image.pixel(x, y)) < 128;
+        }
+    }
+    EXPECT_TRUE(inked);
+
+    // Save as PDF: the chooser proposes the template's name; a cancelled choice writes nothing.
+    auto* save = child<QPushButton>(window, "cTallennaPdf");
+    save->click();
+    EXPECT_EQ(prompts->suggestions, QStringList{QStringLiteral("tilit.pdf")});
+    prompts->answer = tempFile("esikatselu.pdf");
+    save->click();
+    EXPECT_TRUE(pdfText(prompts->answer).contains(QStringLiteral("Tili 1000")));
+    EXPECT_TRUE(prompts->errors.isEmpty());
+
+    // Printing on a printer that is not there tells so through the prompts.
+    control.setPrinterName(QStringLiteral("Ei tällaista tulostinta"));
+    control.setRunAction(1); // a second preview with the new printer choice
+    QPointer<QWidget> second;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("frmEsikatselu") && w != window && w->isVisible()) {
+            second = w;
+        }
+    }
+    ASSERT_NE(second, nullptr);
+    child<QPushButton>(second, "cTulosta")->click();
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_EQ(prompts->errors[0],
+              QStringLiteral("Raportin \"tilit.rpt\" tulostus epäonnistui: tulostinta \"Ei tällaista "
+                             "tulostinta\" ei löydy."));
+    child<QPushButton>(second, "cSulje")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(second.isNull() || !second->isVisible());
+}
+
+TEST_F(ReportWindowTest, AMissingPrinterGives20691) {
+    journal();
+    control.setOutput(std::make_shared<QtReportOutput>(nullptr));
+    control.setDestination(ReportControl::Printer);
+    control.setPrinterName(QStringLiteral("Kadonnut"));
+    try {
+        control.setRunAction(1);
+        FAIL() << "printed on a missing printer";
+    } catch (const ReportException& e) {
+        EXPECT_EQ(e.number(), ReportErrorNumber::PrintFailed);
+        EXPECT_EQ(e.text(),
+                  QStringLiteral(
+                      "Raportin \"paivakirja.rpt\" tulostus epäonnistui: tulostinta \"Kadonnut\" ei löydy."));
+    }
+}
+
+TEST_F(ReportWindowTest, ThePrinterPaintsThePagesWithTheJobsCopies) {
+    manyAccounts(60);
+    const PageModel model = control.layout();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = tempFile("tulostin.pdf");
+    printer.setOutputFileName(path);
+    PrintJob job;
+    job.documentName = QStringLiteral("tilit.rpt");
+    job.copies = 2;
+    ASSERT_FALSE(printOnPrinter(model, job, printer));
+    EXPECT_EQ(printer.copyCount(), 2);
+    EXPECT_EQ(printer.docName(), QStringLiteral("tilit.rpt"));
+    EXPECT_TRUE(pdfInfo(path).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
+    EXPECT_TRUE(pdfText(path).contains(QStringLiteral("Tili 1059")));
+}

@@ -110,7 +110,7 @@ void ReportDatesDialog::Load() {
 
 bool ReportDatesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && (watched == tAlkupvm_ || watched == tLoppupvm_) && isVisible() &&
-        leavesForAnotherControl(*static_cast<QFocusEvent*>(event))) {
+        !returningFocus_ && leavesForAnotherControl(*static_cast<QFocusEvent*>(event))) {
         dateFieldLeft(static_cast<QLineEdit*>(watched));
     }
     return QDialog::eventFilter(watched, event);
@@ -138,7 +138,13 @@ void ReportDatesDialog::dateFieldLeft(QLineEdit* field) {
                  ShortDateText(s.PeriodStart) + u'-' + ShortDateText(s.PeriodEnd));
     }
     // The focus is still on its way to the next control; it comes back once it has arrived.
-    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+    // Taking it back is no leaving of that control, or two dates outside the period would bounce
+    // the focus between them for ever.
+    QTimer::singleShot(0, field, [this, field] {
+        returningFocus_ = true;
+        field->setFocus(Qt::OtherFocusReason);
+        returningFocus_ = false;
+    });
 }
 
 void ReportDatesDialog::cSeuraava_Click() {

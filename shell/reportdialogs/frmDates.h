@@ -43,6 +43,7 @@ private:
     void dateFieldLeft(QLineEdit* field);
 
     bool cancelledAtLoad_;
+    bool returningFocus_ = false;
     QLineEdit* tAlkupvm_ = nullptr;
     QLineEdit* tLoppupvm_ = nullptr;
     QVBoxLayout* options_ = nullptr;

@@ -22,6 +22,15 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable failures.
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QDate& date, std::ostream* os) {
+    *os << date.toString(Qt::ISODate).toStdString();
+}
 
 using namespace kontava;
 
@@ -495,6 +504,23 @@ TEST_F(ReportDialogs, LeavingADateFieldMovesChecksAndExplains) {
         Settings().ReportStartDate = Settings().PeriodStart;
         Settings().ReportEndDate = Settings().PeriodEnd;
     }
+}
+
+TEST_F(ReportDialogs, TwoDatesOutsideThePeriodDoNotBounceTheFocusBetweenThem) {
+    // Returning the focus to the start field takes it from the end field, which holds a date
+    // outside the period too; that must not count as leaving the end field.
+    whileShown(frmDates::ShowModal, [this](QDialog& d) {
+        auto& start = control<QLineEdit>(d, "tAlkupvm");
+        control<QLineEdit>(d, "tLoppupvm").setText(QStringLiteral("15.3.2015"));
+        leaveByTab(start, QStringLiteral("15.3.2014"));
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(start.hasFocus());
+        EXPECT_EQ(infos(),
+                  QStringList{QStringLiteral("Alkupäivämäärä ei kuulu tilikauteen: 1.1.2012-31.12.2012")});
+        control<QPushButton>(d, "cPeru").click();
+    });
 }
 
 TEST_F(ReportDialogs, NoSoundsMeansNoBeepForAnInvalidDate) {

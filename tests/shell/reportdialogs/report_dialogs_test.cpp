@@ -9,6 +9,7 @@
 #include "shell/reportdialogs/frmTulostus.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/settings.h"
+#include "shell/ui/frmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -275,6 +276,20 @@ TEST_F(ReportDialogs, ChangingThePrinterSetsTheReportControlsPrinterAndCancelKee
     EXPECT_EQ(report.destination(), report::ReportControl::PreviewWindow);
 }
 
+TEST_F(ReportDialogs, TheMainWindowClearsItsReportControlForTheNextReport) {
+    Settings().DatabasePath = QStringLiteral("/kirjat/yhdistys.mdb");
+    frmMain main;
+    auto& report = main.CrystalReport1();
+    report.setFormula(0, ReportFormula(QStringLiteral("Otsake"), QStringLiteral("Päiväkirja")));
+    report.setSortField(0, QStringLiteral("+{to.toNumero}"));
+    report.setSelectionFormula(QStringLiteral("{to.toNumero} >= 0"));
+    main.ResetReportFormulas();
+    EXPECT_TRUE(report.formula(0).isEmpty());
+    EXPECT_TRUE(report.sortField(0).isEmpty());
+    EXPECT_TRUE(report.selectionFormula().isEmpty());
+    EXPECT_EQ(report.dataFile(18), QStringLiteral("/kirjat/yhdistys.mdb"));
+}
+
 // ---- frmDates, frmDates2, frmDates3 ---------------------------------------------------------
 
 struct DateDialog {
@@ -521,6 +536,24 @@ TEST_F(ReportDialogs, TwoDatesOutsideThePeriodDoNotBounceTheFocusBetweenThem) {
                   QStringList{QStringLiteral("Alkupäivämäärä ei kuulu tilikauteen: 1.1.2012-31.12.2012")});
         control<QPushButton>(d, "cPeru").click();
     });
+}
+
+TEST_F(ReportDialogs, EveryDialogOpensWhereItWasLastClosed) {
+    void (*const dialogs[])(QWidget*) = {frmTulostus::ShowModal, frmDates::ShowModal, frmDates2::ShowModal,
+                                         frmDates3::ShowModal};
+    int offset = 0;
+    for (auto* show : dialogs) {
+        offset += 20;
+        const QPoint place(100 + offset, 60 + offset);
+        whileShown(show, [&place](QDialog& d) {
+            d.move(place);
+            d.reject();
+        });
+        whileShown(show, [&place](QDialog& d) {
+            EXPECT_EQ(d.pos(), place) << d.objectName().toStdString();
+            d.reject();
+        });
+    }
 }
 
 TEST_F(ReportDialogs, NoSoundsMeansNoBeepForAnInvalidDate) {

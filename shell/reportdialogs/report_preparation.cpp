@@ -58,28 +58,35 @@ QString ReportTemplateFile(const QString& fileName) {
     return programFolder() + u'/' + fileName;
 }
 
-QString ShortDateText(const QDate& date) {
-    return date.toString(QStringLiteral("d.M.yyyy"));
+QString DialogDateText(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QString();
 }
 
-std::optional<QDate> ParseDateText(const QString& text) {
-    static const QRegularExpression form(QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})(?:\.(\d{4}|\d{1,2})?)?$)"));
-    const auto match = form.match(text.trimmed());
-    if (!match.hasMatch()) {
+std::optional<QDate> ReadDialogDate(const QString& text, const QDate& today) {
+    static const QRegularExpression finnish(QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})(?:\.(\d{2}|\d{4})?)?$)"));
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})$)"));
+    const QString trimmed = text.trimmed();
+    int day = 0;
+    int month = 0;
+    int year = today.year();
+    if (const auto m = finnish.match(trimmed); m.hasMatch()) {
+        day = m.captured(1).toInt();
+        month = m.captured(2).toInt();
+        const QString y = m.captured(3);
+        if (y.size() == 2) {
+            year = y.toInt() < 30 ? 2000 + y.toInt() : 1900 + y.toInt();
+        } else if (y.size() == 4) {
+            year = y.toInt();
+        }
+    } else if (const auto i = iso.match(trimmed); i.hasMatch()) {
+        year = i.captured(1).toInt();
+        month = i.captured(2).toInt();
+        day = i.captured(3).toInt();
+    } else {
         return std::nullopt;
     }
-    const int day = match.captured(1).toInt();
-    const int month = match.captured(2).toInt();
-    const QString yearText = match.captured(3);
-    int year = QDate::currentDate().year();
-    if (yearText.size() == 4) {
-        year = yearText.toInt();
-    } else if (!yearText.isEmpty()) {
-        const int yy = yearText.toInt();
-        year = yy < 50 ? 2000 + yy : 1900 + yy;
-    }
     const QDate date(year, month, day);
-    if (!date.isValid()) {
+    if (!date.isValid() || year < 100) {
         return std::nullopt;
     }
     return date;

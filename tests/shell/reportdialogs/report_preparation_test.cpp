@@ -146,8 +146,8 @@ TEST_F(ReportPreparation, TemplatesAreReadFromTheProgramFolder) {
               QString::fromStdString((test::programDir() / "paikirja.rpt").string()));
 }
 
-TEST(ReportDialogTexts, ParseDateTextTakesTheFinnishShortFormsAndRefusesDaysThatDoNotExist) {
-    const int thisYear = QDate::currentDate().year();
+TEST(ReportDialogTexts, DatesAreReadInTheFinnishShortFormsAndDaysThatDoNotExistAreRefused) {
+    const QDate today(2013, 6, 1);
     const struct {
         const char* text;
         std::optional<QDate> date;
@@ -157,26 +157,30 @@ TEST(ReportDialogTexts, ParseDateTextTakesTheFinnishShortFormsAndRefusesDaysThat
         {" 31.12.2012 ", QDate(2012, 12, 31)},
         {"29.2.2012", QDate(2012, 2, 29)},
         {"15.3.12", QDate(2012, 3, 15)},
-        {"15.3.49", QDate(2049, 3, 15)},
-        {"15.3.50", QDate(1950, 3, 15)},
-        {"15.3.", QDate(thisYear, 3, 15)},
-        {"15.3", QDate(thisYear, 3, 15)},
+        {"15.3.29", QDate(2029, 3, 15)},
+        {"15.3.30", QDate(1930, 3, 15)},
+        {"15.3.", QDate(2013, 3, 15)},
+        {"15.3", QDate(2013, 3, 15)},
+        {"2012-03-15", QDate(2012, 3, 15)},
         {"31.2.", std::nullopt},
+        {"29.2.", std::nullopt},
         {"31.2.2012", std::nullopt},
         {"29.2.2013", std::nullopt},
         {"0.1.2012", std::nullopt},
         {"15.13.2012", std::nullopt},
+        {"15.3.5", std::nullopt},
         {"15.3.201", std::nullopt},
         {"abc", std::nullopt},
         {"", std::nullopt},
         {"15", std::nullopt},
-        {"2012-03-15", std::nullopt},
+        {"15.3.2012 klo 12", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ParseDateText(QString::fromUtf8(c.text)), c.date) << c.text;
+        EXPECT_EQ(ReadDialogDate(QString::fromUtf8(c.text), today), c.date) << c.text;
     }
-    EXPECT_EQ(ShortDateText(QDate(2012, 1, 5)), QStringLiteral("5.1.2012"));
-    EXPECT_EQ(ShortDateText(QDate(2012, 12, 31)), QStringLiteral("31.12.2012"));
+    EXPECT_EQ(DialogDateText(QDate(2012, 1, 5)), QStringLiteral("5.1.2012"));
+    EXPECT_EQ(DialogDateText(QDate(2012, 12, 31)), QStringLiteral("31.12.2012"));
+    EXPECT_EQ(DialogDateText(QDate()), QString());
 }
 
 TEST(ReportDialogTexts, ParseCopiesRoundsHalvesToEvenAndRefusesFewerThanOneCopy) {

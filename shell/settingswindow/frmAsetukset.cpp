@@ -74,6 +74,7 @@ frmAsetukset::frmAsetukset(QWidget* parent) : QMainWindow(parent), ui(std::make_
     ui->cTallenna->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui->cPeru->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     ui->cSulje->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->cTietokantavalita->setMaximumWidth(ui->cTietokantavalita->fontMetrics().horizontalAdvance(u'M') * 3);
     // The period change comes with the statements.
     ui->cVaihdaTilikausi->setEnabled(false);
     connectFields();

@@ -1,0 +1,29 @@
+#pragma once
+// Dates in the journal's and the ledger's selection formulas and titles.
+
+#include "shell/reportdialogs/report_preparation.h"
+#include "vouchers/journal/report_modes.h"
+
+#include <QDate>
+#include <QString>
+
+namespace kontava {
+
+// Date(year,month,day) in plain numbers: 31 March 2024 is Date(2024,3,31).
+inline QString SelectionDate(const QDate& date) {
+    return QStringLiteral("Date(%1,%2,%3)").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+// "<report> -- 1.1.2024 - 31.12.2024", the mode named after the report's name in the opening and
+// closing modes.
+inline QString ReportTitle(const QString& report, VoucherMode mode, const QDate& start, const QDate& end) {
+    QString title = report;
+    if (mode == VoucherMode::Opening) {
+        title += QStringLiteral(" - Avausviennit");
+    } else if (mode == VoucherMode::Closing) {
+        title += QStringLiteral(" - Tilinpäätösviennit");
+    }
+    return title + QStringLiteral(" -- ") + ShortDateText(start) + QStringLiteral(" - ") + ShortDateText(end);
+}
+
+} // namespace kontava

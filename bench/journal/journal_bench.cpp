@@ -5,10 +5,10 @@
 #include "bookgen.h"
 #include "db/database.h"
 #include "platform/report/report_control.h"
+#include "platform/report/report_db_source.h"
 #include "shell/dbc.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/settings.h"
-#include "vouchers/journal/book_report_source.h"
 #include "vouchers/journal/journal_print.h"
 #include "vouchers/journal/ledger_print.h"
 
@@ -83,7 +83,7 @@ Step journal(const QDate& start, const QDate& end) {
 
     timer.restart();
     report::ReportControl control;
-    control.setDataSource(std::make_shared<BookReportSource>());
+    control.setDataSource(std::make_shared<report::DatabaseDataSource>());
     ResetReportFormulas(control);
     control.setTemplateFile(ReportTemplateFile(JournalTemplateName(VoucherMode::Ordinary, false)));
     ApplyReportFont(control, false);
@@ -109,7 +109,7 @@ Step ledger(const QDate& start, const QDate& end) {
 
     timer.restart();
     report::ReportControl control;
-    control.setDataSource(std::make_shared<BookReportSource>());
+    control.setDataSource(std::make_shared<report::DatabaseDataSource>());
     ResetReportFormulas(control);
     control.setTemplateFile(ReportTemplateFile(LedgerTemplateName(false)));
     ApplyReportFont(control, false);

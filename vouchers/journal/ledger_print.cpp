@@ -2,7 +2,6 @@
 
 #include "db/database.h"
 #include "shell/helpers.h"
-#include "shell/reportdialogs/report_preparation.h"
 #include "shell/settings.h"
 #include "vouchers/journal/report_dates.h"
 

@@ -1,13 +1,17 @@
 #pragma once
 // Dates in the journal's and the ledger's selection formulas and titles.
 
-#include "shell/reportdialogs/report_preparation.h"
 #include "vouchers/journal/report_modes.h"
 
 #include <QDate>
 #include <QString>
 
 namespace kontava {
+
+// Dates as the system's short date text: 31.3.2024.
+inline QString ReportDateText(const QDate& date) {
+    return date.toString(QStringLiteral("d.M.yyyy"));
+}
 
 // Date(year,month,day) in plain numbers: 31 March 2024 is Date(2024,3,31).
 inline QString SelectionDate(const QDate& date) {
@@ -23,7 +27,8 @@ inline QString ReportTitle(const QString& report, VoucherMode mode, const QDate&
     } else if (mode == VoucherMode::Closing) {
         title += QStringLiteral(" - Tilinpäätösviennit");
     }
-    return title + QStringLiteral(" -- ") + ShortDateText(start) + QStringLiteral(" - ") + ShortDateText(end);
+    return title + QStringLiteral(" -- ") + ReportDateText(start) + QStringLiteral(" - ") +
+           ReportDateText(end);
 }
 
 } // namespace kontava

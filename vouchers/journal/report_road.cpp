@@ -9,6 +9,7 @@
 #include "shell/settings.h"
 #include "vouchers/journal/journal_print.h"
 #include "vouchers/journal/ledger_print.h"
+#include "vouchers/journal/report_dates.h"
 
 namespace kontava {
 namespace {
@@ -62,7 +63,7 @@ QString ReversedRangeMessage(const QDate& start, const QDate& end) {
         return QStringLiteral("Raportin alku- tai loppupäivämäärä puuttuu.");
     }
     return QStringLiteral("Loppupäivämäärä %1 on ennen alkupäivämäärää %2.")
-        .arg(ShortDateText(end), ShortDateText(start));
+        .arg(ReportDateText(end), ReportDateText(start));
 }
 
 ReportRoadEnd RunJournalCommand(const VoucherWindowHooks& window, const ReportDialogs& dialogs,

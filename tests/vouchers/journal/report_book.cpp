@@ -1,10 +1,10 @@
 #include "report_book.h"
 
 #include "db/database.h"
+#include "platform/report/report_db_source.h"
 #include "platform/report/report_text_dump.h"
 #include "shell/settings.h"
 #include "test_environment.h"
-#include "vouchers/journal/book_report_source.h"
 
 #include <QRegularExpression>
 
@@ -35,7 +35,7 @@ ReportBook::ReportBook() {
     s.ReportFontName = QStringLiteral("Times New Roman");
     s.ReportFontSize = 10;
     s.PrintCopies = 1;
-    control.setDataSource(std::make_shared<BookReportSource>());
+    control.setDataSource(std::make_shared<report::DatabaseDataSource>());
     control.setOutput(output);
 
     pankki = book.addAccount(1910, QStringLiteral("Pankkitili"));

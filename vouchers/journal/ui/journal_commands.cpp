@@ -1,10 +1,10 @@
 #include "vouchers/journal/ui/journal_commands.h"
 
 #include "platform/report/report_control.h"
+#include "platform/report/report_db_source.h"
 #include "shell/report_access.h"
 #include "shell/reportdialogs/frmDates.h"
 #include "shell/reportdialogs/frmTulostus.h"
-#include "vouchers/journal/book_report_source.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace {
 
 report::ReportControl& bookControl() {
     report::ReportControl& control = MainReportControl();
-    control.setDataSource(std::make_shared<BookReportSource>());
+    control.setDataSource(std::make_shared<report::DatabaseDataSource>());
     return control;
 }
 

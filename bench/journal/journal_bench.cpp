@@ -78,17 +78,17 @@ Step journal(const QDate& start, const QDate& end) {
     QElapsedTimer timer;
     timer.start();
     db::Database database = SharedDBC().AvaaDB();
-    const JournalFigures figures = ComputeJournalFigures(database, start, end, VoucherMode::Ordinary);
+    const JournalFigures figures = ComputeJournalFigures(database, start, end, ReportMode::Ordinary);
     step.compute = seconds(timer);
 
     timer.restart();
     report::ReportControl control;
     control.setDataSource(std::make_shared<report::DatabaseDataSource>());
     ResetReportFormulas(control);
-    control.setTemplateFile(ReportTemplateFile(JournalTemplateName(VoucherMode::Ordinary, false)));
+    control.setTemplateFile(ReportTemplateFile(JournalTemplateName(ReportMode::Ordinary, false)));
     ApplyReportFont(control, false);
-    SetJournalFormulas(control, figures, JournalTitle(VoucherMode::Ordinary, start, end));
-    control.setSelectionFormula(JournalSelectionFormula(start, end, VoucherMode::Ordinary));
+    SetJournalFormulas(control, figures, JournalTitle(ReportMode::Ordinary, start, end));
+    control.setSelectionFormula(JournalSelectionFormula(start, end, ReportMode::Ordinary));
     step.pages = control.layout().pages.size();
     step.layout = seconds(timer);
     return step;
@@ -99,7 +99,7 @@ Step ledger(const QDate& start, const QDate& end) {
     QElapsedTimer timer;
     timer.start();
     db::Database database = SharedDBC().AvaaDB();
-    const auto flags = VoucherWindowFlags::of(VoucherMode::Ordinary);
+    const auto flags = VoucherWindowFlags::of(ReportMode::Ordinary);
     ClearAccountBalances(database);
     ComputeOpeningBalances(database, start, flags.entryMode());
     ComputeClosingBalances(database, start, end, flags.entryMode());
@@ -115,8 +115,8 @@ Step ledger(const QDate& start, const QDate& end) {
     ApplyReportFont(control, false);
     control.setFormula(0, ReportFormula(QStringLiteral("Seurannimi"), Settings().AssociationName));
     control.setFormula(
-        1, ReportFormula(QStringLiteral("Otsake"), LedgerTitle(VoucherMode::Ordinary, start, end)));
-    control.setSelectionFormula(LedgerSelectionFormula(start, end, VoucherMode::Ordinary));
+        1, ReportFormula(QStringLiteral("Otsake"), LedgerTitle(ReportMode::Ordinary, start, end)));
+    control.setSelectionFormula(LedgerSelectionFormula(start, end, ReportMode::Ordinary));
     control.setSortField(0, QStringLiteral("+{tl.tlNumero}"));
     control.setSortField(1, QStringLiteral("+{to.toNumero}"));
     step.pages = control.layout().pages.size();

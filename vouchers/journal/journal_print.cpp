@@ -11,13 +11,13 @@ namespace kontava {
 namespace {
 
 // The mode's condition on the journal's vouchers, with the table named.
-QString voucherModeCondition(VoucherMode mode) {
+QString voucherModeCondition(ReportMode mode) {
     switch (mode) {
-    case VoucherMode::Opening:
+    case ReportMode::Opening:
         return QStringLiteral(" AND to.toAvaustosite = True");
-    case VoucherMode::Closing:
+    case ReportMode::Closing:
         return QStringLiteral(" AND to.toPaatostosite = True");
-    case VoucherMode::Ordinary:
+    case ReportMode::Ordinary:
         break;
     }
     return QStringLiteral(" AND to.toAvaustosite = False AND to.toPaatostosite = False");
@@ -30,7 +30,7 @@ bool isSide(const db::Value& side, QLatin1StringView letter) {
 } // namespace
 
 JournalFigures ComputeJournalFigures(db::Database& database, const QDate& start, const QDate& end,
-                                     VoucherMode mode) {
+                                     ReportMode mode) {
     JournalFigures f;
     const db::Params range{end, start};
     const QString where = QStringLiteral(" WHERE to.toNumero >= 0 AND to.toPvm <= ? AND to.toPvm >= ?") +
@@ -61,15 +61,15 @@ JournalFigures ComputeJournalFigures(db::Database& database, const QDate& start,
     return f;
 }
 
-QString JournalSelectionFormula(const QDate& start, const QDate& end, VoucherMode mode) {
+QString JournalSelectionFormula(const QDate& start, const QDate& end, ReportMode mode) {
     QString text = QStringLiteral("({to.toPvm} <= ") + SelectionDate(end) +
                    QStringLiteral(" AND {to.toPvm} >= ") + SelectionDate(start);
     switch (mode) {
-    case VoucherMode::Opening:
+    case ReportMode::Opening:
         return text + QStringLiteral(") AND {to.toNumero} >= 0 AND {to.toAvaustosite} = True");
-    case VoucherMode::Closing:
+    case ReportMode::Closing:
         return text + QStringLiteral(") AND {to.toNumero} >= 0 AND {to.toPaatostosite} = True");
-    case VoucherMode::Ordinary:
+    case ReportMode::Ordinary:
         break;
     }
     return text +
@@ -77,19 +77,19 @@ QString JournalSelectionFormula(const QDate& start, const QDate& end, VoucherMod
                ") AND {to.toNumero} >= 0 AND {to.toAvaustosite} = False AND {to.toPaatostosite} = False");
 }
 
-QString JournalTemplateName(VoucherMode mode, bool landscape) {
+QString JournalTemplateName(ReportMode mode, bool landscape) {
     switch (mode) {
-    case VoucherMode::Opening:
+    case ReportMode::Opening:
         return landscape ? QStringLiteral("paikivab.rpt") : QStringLiteral("paikirjb.rpt");
-    case VoucherMode::Closing:
+    case ReportMode::Closing:
         return landscape ? QStringLiteral("paikivae.rpt") : QStringLiteral("paikirje.rpt");
-    case VoucherMode::Ordinary:
+    case ReportMode::Ordinary:
         break;
     }
     return landscape ? QStringLiteral("paikivaa.rpt") : QStringLiteral("paikirja.rpt");
 }
 
-QString JournalTitle(VoucherMode mode, const QDate& start, const QDate& end) {
+QString JournalTitle(ReportMode mode, const QDate& start, const QDate& end) {
     return ReportTitle(QStringLiteral("Päiväkirja"), mode, start, end);
 }
 

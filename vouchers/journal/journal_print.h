@@ -35,18 +35,18 @@ struct JournalFigures {
 // comparisons do; an entry of any other side counts only in Vienteja. An end before the start
 // gives zeros.
 JournalFigures ComputeJournalFigures(db::Database& database, const QDate& start, const QDate& end,
-                                     VoucherMode mode);
+                                     ReportMode mode);
 
 // "({to.toPvm} <= Date(2024,3,31) AND {to.toPvm} >= Date(2024,1,1)) AND {to.toNumero} >= 0 AND ..."
-QString JournalSelectionFormula(const QDate& start, const QDate& end, VoucherMode mode);
+QString JournalSelectionFormula(const QDate& start, const QDate& end, ReportMode mode);
 
 // "paikirja.rpt", "paikirjb.rpt", "paikirje.rpt"; landscape "paikivaa.rpt", "paikivab.rpt",
 // "paikivae.rpt".
-QString JournalTemplateName(VoucherMode mode, bool landscape);
+QString JournalTemplateName(ReportMode mode, bool landscape);
 
 // "Päiväkirja -- 1.1.2024 - 31.12.2024", with " - Avausviennit" or " - Tilinpäätösviennit" after
 // "Päiväkirja" in the other modes.
-QString JournalTitle(VoucherMode mode, const QDate& start, const QDate& end);
+QString JournalTitle(ReportMode mode, const QDate& start, const QDate& end);
 
 // Formulas 0 to 8: Seurannimi (Settings().AssociationName), Otsake, then the figures, the sums
 // with two decimals in the Finnish form.

@@ -64,14 +64,14 @@ void storeBalances(db::Database& database, const QString& column, const Balances
 
 // The entries of the mode: in opening mode every opening entry, otherwise the closing or the
 // ordinary entries of the range. Parameters: start, end.
-QString entryModeCondition(VoucherMode entryMode, db::Params& params, const QDate& start, const QDate& end) {
+QString entryModeCondition(ReportMode entryMode, db::Params& params, const QDate& start, const QDate& end) {
     switch (entryMode) {
-    case VoucherMode::Opening:
+    case ReportMode::Opening:
         return QStringLiteral("vi.viAvausvienti = True");
-    case VoucherMode::Closing:
+    case ReportMode::Closing:
         params << start << end;
         return QStringLiteral("vi.viPaatosvienti = True AND to.toPvm >= ? AND to.toPvm <= ?");
-    case VoucherMode::Ordinary:
+    case ReportMode::Ordinary:
         break;
     }
     params << start << end;
@@ -85,8 +85,8 @@ void ClearAccountBalances(db::Database& database) {
     database.Execute(QStringLiteral("UPDATE tl SET tlAlkusaldo = 0, tlLoppusaldo = 0"));
 }
 
-void ComputeOpeningBalances(db::Database& database, const QDate& start, VoucherMode entryMode) {
-    if (entryMode == VoucherMode::Opening) {
+void ComputeOpeningBalances(db::Database& database, const QDate& start, ReportMode entryMode) {
+    if (entryMode == ReportMode::Opening) {
         return;
     }
     const Balances current = accounts(database, QStringLiteral("tlAlkusaldo"));
@@ -94,7 +94,7 @@ void ComputeOpeningBalances(db::Database& database, const QDate& start, VoucherM
     // Vouchers numbered below 0 are work data that this print deletes; counting them would make
     // the same ledger printed twice differ.
     const QString real = QStringLiteral("to.toNumero >= 0 AND ");
-    if (entryMode == VoucherMode::Closing) {
+    if (entryMode == ReportMode::Closing) {
         addEntries(database, real + QStringLiteral("vi.viPaatosvienti = False"), {}, current, deltas,
                    nullptr);
     } else {
@@ -110,7 +110,7 @@ void ComputeOpeningBalances(db::Database& database, const QDate& start, VoucherM
 }
 
 std::vector<int32_t> ComputeClosingBalances(db::Database& database, const QDate& start, const QDate& end,
-                                            VoucherMode entryMode) {
+                                            ReportMode entryMode) {
     database.Execute(QStringLiteral("UPDATE tl SET tlLoppusaldo = tlAlkusaldo"));
     const Balances current = accounts(database, QStringLiteral("tlLoppusaldo"));
     Balances deltas;
@@ -124,7 +124,7 @@ std::vector<int32_t> ComputeClosingBalances(db::Database& database, const QDate&
 }
 
 void MarkPrintedAccounts(db::Database& database, const QDate& start, const QDate& end, bool usedAccountsOnly,
-                         VoucherMode entryMode) {
+                         ReportMode entryMode) {
     if (!usedAccountsOnly) {
         database.Execute(QStringLiteral("UPDATE tl SET tlPrint = True"));
         return;
@@ -185,18 +185,18 @@ int32_t BuildLedgerVoucher(db::Database& database, const QDate& start, const Vou
     return key;
 }
 
-QString LedgerSelectionFormula(const QDate& start, const QDate& end, VoucherMode voucherMode) {
+QString LedgerSelectionFormula(const QDate& start, const QDate& end, ReportMode voucherMode) {
     const QString range = QStringLiteral("({to.toPvm} <= ") + SelectionDate(end) +
                           QStringLiteral(" AND {to.toPvm} >= ") + SelectionDate(start) + QStringLiteral(")");
     const QString auxiliary = QStringLiteral("({tl.tlID} > 0 AND {to.toNumero} < 0)");
     switch (voucherMode) {
-    case VoucherMode::Opening:
+    case ReportMode::Opening:
         return QStringLiteral("{tl.tlPrint} = True AND ({vi.viAvausvienti} = True AND ") + range +
                QStringLiteral(" OR ") + auxiliary + QStringLiteral(" AND {to.toAvaustosite} = True)");
-    case VoucherMode::Closing:
+    case ReportMode::Closing:
         return QStringLiteral("{tl.tlPrint} = True AND ({vi.viPaatosvienti} = True AND ") + range +
                QStringLiteral(" OR ") + auxiliary + QStringLiteral(" AND {to.toPaatostosite} = True)");
-    case VoucherMode::Ordinary:
+    case ReportMode::Ordinary:
         break;
     }
     return QStringLiteral(
@@ -208,7 +208,7 @@ QString LedgerTemplateName(bool landscape) {
     return landscape ? QStringLiteral("paakivab.rpt") : QStringLiteral("paakirjb.rpt");
 }
 
-QString LedgerTitle(VoucherMode voucherMode, const QDate& start, const QDate& end) {
+QString LedgerTitle(ReportMode voucherMode, const QDate& start, const QDate& end) {
     return ReportTitle(QStringLiteral("Pääkirja"), voucherMode, start, end);
 }
 

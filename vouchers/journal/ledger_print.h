@@ -34,20 +34,20 @@ void ClearAccountBalances(db::Database& database);
 // entry and, when start is not Settings().PeriodStart, every ordinary entry dated before start.
 // Only vouchers numbered 0 and above take part, as in the closing balances; an entry whose account
 // is missing is passed over.
-void ComputeOpeningBalances(db::Database& database, const QDate& start, VoucherMode entryMode);
+void ComputeOpeningBalances(db::Database& database, const QDate& start, ReportMode entryMode);
 
 // tlLoppusaldo := tlAlkusaldo plus the entries of the mode on vouchers numbered 0 and above: every
 // opening entry (opening mode, any date), the closing or the ordinary entries of the range.
 // Returns the numbers of the vouchers, ascending and each once, that have such an entry whose
 // account is missing; those entries are left as they are for the voucher check.
 std::vector<int32_t> ComputeClosingBalances(db::Database& database, const QDate& start, const QDate& end,
-                                            VoucherMode entryMode);
+                                            ReportMode entryMode);
 
 // tlPrint of every account. With usedAccountsOnly off every account is marked. On, the auxiliary
 // vouchers are deleted first, and an account is marked when one of its balances is not 0 or it
 // has an entry of the mode (opening mode: any date; the others: within the range).
 void MarkPrintedAccounts(db::Database& database, const QDate& start, const QDate& end, bool usedAccountsOnly,
-                         VoucherMode entryMode);
+                         ReportMode entryMode);
 
 // Deletes every voucher numbered below 0 with its entries.
 void DeleteAuxiliaryVouchers(db::Database& database);
@@ -59,14 +59,14 @@ int32_t BuildLedgerVoucher(db::Database& database, const QDate& start, const Vou
 
 // "{tl.tlPrint} = True AND (...)": the marked accounts with their entries of the range and mode,
 // and each account's row of the auxiliary voucher.
-QString LedgerSelectionFormula(const QDate& start, const QDate& end, VoucherMode voucherMode);
+QString LedgerSelectionFormula(const QDate& start, const QDate& end, ReportMode voucherMode);
 
 // "paakirjb.rpt", landscape "paakivab.rpt".
 QString LedgerTemplateName(bool landscape);
 
 // "Pääkirja -- 1.1.2024 - 31.12.2024", with " - Avausviennit" or " - Tilinpäätösviennit" after
 // "Pääkirja" in the other modes.
-QString LedgerTitle(VoucherMode voucherMode, const QDate& start, const QDate& end);
+QString LedgerTitle(ReportMode voucherMode, const QDate& start, const QDate& end);
 
 // "Tarkista tositteen numero 12 viennit."
 QString MissingAccountMessage(int32_t voucherNumber);

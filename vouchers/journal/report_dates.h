@@ -20,11 +20,11 @@ inline QString SelectionDate(const QDate& date) {
 
 // "<report> -- 1.1.2024 - 31.12.2024", the mode named after the report's name in the opening and
 // closing modes.
-inline QString ReportTitle(const QString& report, VoucherMode mode, const QDate& start, const QDate& end) {
+inline QString ReportTitle(const QString& report, ReportMode mode, const QDate& start, const QDate& end) {
     QString title = report;
-    if (mode == VoucherMode::Opening) {
+    if (mode == ReportMode::Opening) {
         title += QStringLiteral(" - Avausviennit");
-    } else if (mode == VoucherMode::Closing) {
+    } else if (mode == ReportMode::Closing) {
         title += QStringLiteral(" - Tilinpäätösviennit");
     }
     return title + QStringLiteral(" -- ") + ReportDateText(start) + QStringLiteral(" - ") +

@@ -6,10 +6,10 @@
 
 namespace kontava {
 
-enum class VoucherMode { Ordinary, Opening, Closing };
+enum class ReportMode { Ordinary, Opening, Closing };
 
-constexpr VoucherMode ModeOf(bool opening, bool closing) {
-    return opening ? VoucherMode::Opening : closing ? VoucherMode::Closing : VoucherMode::Ordinary;
+constexpr ReportMode ModeOf(bool opening, bool closing) {
+    return opening ? ReportMode::Opening : closing ? ReportMode::Closing : ReportMode::Ordinary;
 }
 
 struct VoucherWindowFlags {
@@ -18,13 +18,13 @@ struct VoucherWindowFlags {
     bool bPaatosvienti = false;
     bool bPaatostosite = false;
 
-    constexpr VoucherMode voucherMode() const { return ModeOf(bAvaustosite, bPaatostosite); }
-    constexpr VoucherMode entryMode() const { return ModeOf(bAvausvienti, bPaatosvienti); }
+    constexpr ReportMode voucherMode() const { return ModeOf(bAvaustosite, bPaatostosite); }
+    constexpr ReportMode entryMode() const { return ModeOf(bAvausvienti, bPaatosvienti); }
 
     // The flags the main window sets when it opens a voucher window in a mode.
-    static constexpr VoucherWindowFlags of(VoucherMode mode) {
-        const bool opening = mode == VoucherMode::Opening;
-        const bool closing = mode == VoucherMode::Closing;
+    static constexpr VoucherWindowFlags of(ReportMode mode) {
+        const bool opening = mode == ReportMode::Opening;
+        const bool closing = mode == ReportMode::Closing;
         return {opening, opening, closing, closing};
     }
 };

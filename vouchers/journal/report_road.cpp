@@ -87,7 +87,7 @@ ReportRoadEnd RunJournalCommand(const VoucherWindowHooks& window, const ReportDi
         if (window.saveVoucher) {
             window.saveVoucher();
         }
-        const VoucherMode mode = window.flags.voucherMode();
+        const ReportMode mode = window.flags.voucherMode();
         db::Database database = SharedDBC().AvaaDB();
         const JournalFigures figures = ComputeJournalFigures(database, start, end, mode);
         const QString selection = JournalSelectionFormula(start, end, mode);
@@ -125,8 +125,8 @@ ReportRoadEnd RunLedgerCommand(const VoucherWindowHooks& window, const ReportDia
         if (!rangeAccepted(start, end)) {
             return ReportRoadEnd::Refused;
         }
-        const VoucherMode entryMode = window.flags.entryMode();
-        const VoucherMode voucherMode = window.flags.voucherMode();
+        const ReportMode entryMode = window.flags.entryMode();
+        const ReportMode voucherMode = window.flags.voucherMode();
         ComputeOpeningBalances(database, start, entryMode);
         for (const int32_t number : ComputeClosingBalances(database, start, end, entryMode)) {
             prompts().plain(MissingAccountMessage(number));

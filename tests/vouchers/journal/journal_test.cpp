@@ -39,7 +39,7 @@ protected:
 
 struct FigureCase {
     const char* name;
-    VoucherMode mode;
+    ReportMode mode;
     QDate start;
     QDate end;
     QString title;
@@ -53,7 +53,7 @@ struct FigureCase {
 TEST_F(Journal, HeaderFiguresAndEntriesFollowModeAndRange) {
     const std::vector<FigureCase> cases = {
         {"ordinary, whole period",
-         VoucherMode::Ordinary,
+         ReportMode::Ordinary,
          {2012, 1, 1},
          {2012, 12, 31},
          QStringLiteral("Päiväkirja -- 1.1.2012 - 31.12.2012"),
@@ -63,7 +63,7 @@ TEST_F(Journal, HeaderFiguresAndEntriesFollowModeAndRange) {
           QStringLiteral("4 | 20.3.2012 | Vuokra maaliskuu")},
          {"4", "8", "4", "4", money("1150"), money("1150"), money("0")}},
         {"ordinary, both ends of the range belong to it",
-         VoucherMode::Ordinary,
+         ReportMode::Ordinary,
          {2012, 1, 15},
          {2012, 2, 10},
          QStringLiteral("Päiväkirja -- 15.1.2012 - 10.2.2012"),
@@ -71,21 +71,21 @@ TEST_F(Journal, HeaderFiguresAndEntriesFollowModeAndRange) {
           QStringLiteral("3 | 10.2.2012 | Jäsenmaksut helmikuu")},
          {"2", "4", "2", "2", money("600"), money("600"), money("0")}},
         {"opening entries",
-         VoucherMode::Opening,
+         ReportMode::Opening,
          {2012, 1, 1},
          {2012, 12, 31},
          QStringLiteral("Päiväkirja - Avausviennit -- 1.1.2012 - 31.12.2012"),
          {QStringLiteral("0 | 1.1.2012 | Tilinavaus"), QStringLiteral("5 | 15.3.2012 | Avauksen korjaus")},
          {"2", "4", "2", "2", money("1050"), money("1050"), money("0")}},
         {"closing entries",
-         VoucherMode::Closing,
+         ReportMode::Closing,
          {2012, 1, 1},
          {2012, 12, 31},
          QStringLiteral("Päiväkirja - Tilinpäätösviennit -- 1.1.2012 - 31.12.2012"),
          {QStringLiteral("6 | 31.12.2012 | Jaksotus")},
          {"1", "2", "1", "1", money("30"), money("30"), money("0")}},
         {"a range without vouchers of the mode",
-         VoucherMode::Closing,
+         ReportMode::Closing,
          {2012, 1, 1},
          {2012, 6, 30},
          QStringLiteral("Päiväkirja - Tilinpäätösviennit -- 1.1.2012 - 30.6.2012"),
@@ -113,7 +113,7 @@ TEST_F(Journal, HeaderFiguresAndEntriesFollowModeAndRange) {
 }
 
 TEST_F(Journal, EntriesPrintWithAccountAndAmountInTheirColumn) {
-    ASSERT_EQ(r.journal(VoucherMode::Ordinary, {2012, 1, 15}, {2012, 1, 15}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.journal(ReportMode::Ordinary, {2012, 1, 15}, {2012, 1, 15}), ReportRoadEnd::Printed);
     const QStringList all = r.lines();
     const int at = all.indexOf(QStringLiteral("2 | 15.1.2012 | Vuokra tammikuu"));
     ASSERT_GE(at, 0);
@@ -136,16 +136,16 @@ TEST_F(Journal, EntriesPrintWithAccountAndAmountInTheirColumn) {
 
 TEST_F(Journal, VouchersNumberedBelowZeroAreNeitherCountedNorPrinted) {
     // The profit voucher -2 of the fixture lies in the range, and so does a stale ledger voucher.
-    r.addVoucher(-1, {2012, 3, 1}, QStringLiteral("Apu"), VoucherMode::Ordinary, {{r.pankki, "D", "99"}});
-    ASSERT_EQ(r.journal(VoucherMode::Ordinary, {2012, 3, 1}, {2012, 3, 31}), ReportRoadEnd::Printed);
+    r.addVoucher(-1, {2012, 3, 1}, QStringLiteral("Apu"), ReportMode::Ordinary, {{r.pankki, "D", "99"}});
+    ASSERT_EQ(r.journal(ReportMode::Ordinary, {2012, 3, 1}, {2012, 3, 31}), ReportRoadEnd::Printed);
     EXPECT_EQ(voucherLines(), QStringList{QStringLiteral("4 | 20.3.2012 | Vuokra maaliskuu")});
     EXPECT_EQ(figures().value(0), QStringLiteral("Tositteita | 1 | Debet yhteensä | %1").arg(money("400")));
 }
 
 TEST_F(Journal, SideNeitherDebitNorCreditCountsOnlyAmongAllEntries) {
-    r.addVoucher(7, {2012, 5, 5}, QStringLiteral("Outo"), VoucherMode::Ordinary,
+    r.addVoucher(7, {2012, 5, 5}, QStringLiteral("Outo"), ReportMode::Ordinary,
                  {{r.pankki, "X", "5"}, {r.pankki, "d", "7"}, {r.tuotot, "K", "7"}});
-    ASSERT_EQ(r.journal(VoucherMode::Ordinary, {2012, 5, 1}, {2012, 5, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.journal(ReportMode::Ordinary, {2012, 5, 1}, {2012, 5, 31}), ReportRoadEnd::Printed);
     EXPECT_EQ(figures(), (QStringList{QStringLiteral("Tositteita | 1 | Debet yhteensä | %1").arg(money("7")),
                                       QStringLiteral("Vientejä | 3 | Kredit yhteensä | %1").arg(money("7")),
                                       QStringLiteral("Debet-vientejä | 1 | Erotus | %1").arg(money("0")),
@@ -156,7 +156,7 @@ TEST_F(Journal, SideNeitherDebitNorCreditCountsOnlyAmongAllEntries) {
 // journal prints; before, a typed amount printed in the journal but was missing from its figures.
 TEST_F(Journal, CurrentVoucherIsSavedBeforeTheFigures) {
     QStringList steps;
-    VoucherWindowHooks window{VoucherWindowFlags::of(VoucherMode::Ordinary),
+    VoucherWindowHooks window{VoucherWindowFlags::of(ReportMode::Ordinary),
                               [&] {
                                   steps << QStringLiteral("check");
                                   return true;
@@ -164,7 +164,7 @@ TEST_F(Journal, CurrentVoucherIsSavedBeforeTheFigures) {
                               [&] {
                                   steps << QStringLiteral("save");
                                   r.addVoucher(8, {2012, 4, 4}, QStringLiteral("Kesken"),
-                                               VoucherMode::Ordinary,
+                                               ReportMode::Ordinary,
                                                {{r.vuokrat, "D", "5"}, {r.pankki, "K", "5"}});
                               }};
     auto dialogs = r.dialogs({2012, 1, 1}, {2012, 12, 31});
@@ -204,10 +204,10 @@ TEST_F(Journal, FailedCheckOrCancelledDialogStopsAndOnlyThePrintDialogFollowsThe
 }
 
 TEST_F(Journal, TemplateByModeAndLandscapeSetting) {
-    const std::vector<std::tuple<VoucherMode, bool, const char*>> cases = {
-        {VoucherMode::Ordinary, false, "paikirja.rpt"}, {VoucherMode::Opening, false, "paikirjb.rpt"},
-        {VoucherMode::Closing, false, "paikirje.rpt"},  {VoucherMode::Ordinary, true, "paikivaa.rpt"},
-        {VoucherMode::Opening, true, "paikivab.rpt"},   {VoucherMode::Closing, true, "paikivae.rpt"},
+    const std::vector<std::tuple<ReportMode, bool, const char*>> cases = {
+        {ReportMode::Ordinary, false, "paikirja.rpt"}, {ReportMode::Opening, false, "paikirjb.rpt"},
+        {ReportMode::Closing, false, "paikirje.rpt"},  {ReportMode::Ordinary, true, "paikivaa.rpt"},
+        {ReportMode::Opening, true, "paikivab.rpt"},   {ReportMode::Closing, true, "paikivae.rpt"},
     };
     for (const auto& [mode, landscape, file] : cases) {
         SCOPED_TRACE(file);
@@ -222,7 +222,7 @@ TEST_F(Journal, TemplateByModeAndLandscapeSetting) {
 
 TEST_F(Journal, FormulasAndSelectionAsTheTemplatesReadThem) {
     Settings().AssociationName = QStringLiteral("Yhdistys");
-    ASSERT_EQ(r.journal(VoucherMode::Opening, {2012, 3, 5}, {2012, 10, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.journal(ReportMode::Opening, {2012, 3, 5}, {2012, 10, 31}), ReportRoadEnd::Printed);
     EXPECT_EQ(r.control.selectionFormula(),
               QStringLiteral("({to.toPvm} <= Date(2012,10,31) AND {to.toPvm} >= Date(2012,3,5)) AND "
                              "{to.toNumero} >= 0 AND {to.toAvaustosite} = True"));
@@ -241,10 +241,10 @@ TEST_F(Journal, FormulasAndSelectionAsTheTemplatesReadThem) {
         EXPECT_EQ(r.control.formula(i), expected[i]);
     }
     EXPECT_EQ(
-        JournalSelectionFormula({2024, 1, 1}, {2024, 3, 31}, VoucherMode::Ordinary),
+        JournalSelectionFormula({2024, 1, 1}, {2024, 3, 31}, ReportMode::Ordinary),
         QStringLiteral("({to.toPvm} <= Date(2024,3,31) AND {to.toPvm} >= Date(2024,1,1)) AND "
                        "{to.toNumero} >= 0 AND {to.toAvaustosite} = False AND {to.toPaatostosite} = False"));
-    EXPECT_EQ(JournalSelectionFormula({2024, 1, 1}, {2024, 3, 31}, VoucherMode::Closing),
+    EXPECT_EQ(JournalSelectionFormula({2024, 1, 1}, {2024, 3, 31}, ReportMode::Closing),
               QStringLiteral("({to.toPvm} <= Date(2024,3,31) AND {to.toPvm} >= Date(2024,1,1)) AND "
                              "{to.toNumero} >= 0 AND {to.toPaatostosite} = True"));
 }
@@ -262,7 +262,7 @@ TEST_F(Journal, BadInputGivesAMessageOrAClearReportAndNeverChangesTheBook) {
 
     // A deleted account: the entry still prints, without account, and counts.
     r.book.database().Execute(QStringLiteral("DELETE FROM tl WHERE tlID = ?"), db::Params{r.tuotot});
-    ASSERT_EQ(r.journal(VoucherMode::Ordinary, {2012, 1, 1}, {2012, 1, 1}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.journal(ReportMode::Ordinary, {2012, 1, 1}, {2012, 1, 1}), ReportRoadEnd::Printed);
     const QStringList all = r.lines();
     const int at = all.indexOf(QStringLiteral("1 | 1.1.2012 | Jäsenmaksut tammikuu"));
     ASSERT_GE(at, 0);
@@ -274,7 +274,7 @@ TEST_F(Journal, BadInputGivesAMessageOrAClearReportAndNeverChangesTheBook) {
 
 TEST(JournalEmptyBook, PrintsZerosAndNoVouchers) {
     ReportBook r;
-    ASSERT_EQ(r.journal(VoucherMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.journal(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
     const QStringList all = r.lines();
     EXPECT_TRUE(all.contains(QStringLiteral("Tositteita | 0 | Debet yhteensä | 0,00")));
     EXPECT_TRUE(all.contains(QStringLiteral("Yhteensä | 0,00 | 0,00")));
@@ -282,7 +282,7 @@ TEST(JournalEmptyBook, PrintsZerosAndNoVouchers) {
 
 TEST_F(Journal, FailureOfThePrintIsToldWithItsNumber) {
     std::filesystem::remove(kontava::test::programDir() / "paikirja.rpt");
-    EXPECT_EQ(r.journal(VoucherMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Failed);
+    EXPECT_EQ(r.journal(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Failed);
     EXPECT_EQ(r.prompts.messages(MessageIcon::Information),
               QStringList{QStringLiteral("Päiväkirjaa tulostettaessa tapahtui virhe: 20501 : Raporttipohjaa "
                                          "\"paikirja.rpt\" ei löydy.")});

@@ -50,7 +50,7 @@ protected:
 
 struct BalanceCase {
     const char* name;
-    VoucherMode mode;
+    ReportMode mode;
     QDate start;
     QDate end;
     Ledger accounts;
@@ -71,7 +71,7 @@ TEST_F(GeneralLedger, OpeningAndClosingBalancesPerModeAndStart) {
     };
     const std::vector<BalanceCase> cases = {
         {"ordinary from the period start: the opening entries alone",
-         VoucherMode::Ordinary,
+         ReportMode::Ordinary,
          {2012, 1, 1},
          {2012, 12, 31},
          {{pankki, row("1050", "350", "800", "600")},
@@ -88,7 +88,7 @@ TEST_F(GeneralLedger, OpeningAndClosingBalancesPerModeAndStart) {
           entry("2", "15.1.2012", "Vuokra tammikuu", "400"),
           entry("4", "20.3.2012", "Vuokra maaliskuu", "400")}},
         {"ordinary one day after the period start: the first day's entries join the opening balance",
-         VoucherMode::Ordinary,
+         ReportMode::Ordinary,
          {2012, 1, 2},
          {2012, 12, 31},
          {{pankki, row("1200", "200", "800", "600")},
@@ -103,7 +103,7 @@ TEST_F(GeneralLedger, OpeningAndClosingBalancesPerModeAndStart) {
           entry("2", "15.1.2012", "Vuokra tammikuu", "400"),
           entry("4", "20.3.2012", "Vuokra maaliskuu", "400")}},
         {"ordinary in the middle of the period",
-         VoucherMode::Ordinary,
+         ReportMode::Ordinary,
          {2012, 2, 1},
          {2012, 2, 29},
          {{pankki, row("800", "200", "0", "1000")},
@@ -114,7 +114,7 @@ TEST_F(GeneralLedger, OpeningAndClosingBalancesPerModeAndStart) {
          {entry("3", "10.2.2012", "Jäsenmaksut helmikuu", "200"),
           entry("3", "10.2.2012", "Jäsenmaksut helmikuu", "200")}},
         {"ordinary after the automatic profit voucher: it takes no part",
-         VoucherMode::Ordinary,
+         ReportMode::Ordinary,
          {2012, 4, 1},
          {2012, 12, 31},
          {{pankki, row("600", "0", "0", "600")},
@@ -124,7 +124,7 @@ TEST_F(GeneralLedger, OpeningAndClosingBalancesPerModeAndStart) {
           {tyhja, row("0", "0", "0", "0")}},
          {}},
         {"opening entries: no opening balance, every opening entry in the closing balance",
-         VoucherMode::Opening,
+         ReportMode::Opening,
          {2012, 1, 1},
          {2012, 1, 31},
          {{pankki, row("0", "1000", "0", "1050")},
@@ -134,7 +134,7 @@ TEST_F(GeneralLedger, OpeningAndClosingBalancesPerModeAndStart) {
           {tyhja, row("0", "0", "0", "0")}},
          {entry("0", "1.1.2012", "Tilinavaus", "1000"), entry("0", "1.1.2012", "Tilinavaus", "1000")}},
         {"closing entries: every other entry in the opening balance",
-         VoucherMode::Closing,
+         ReportMode::Closing,
          {2012, 1, 1},
          {2012, 12, 31},
          {{pankki, row("600", "0", "30", "570")},
@@ -157,21 +157,21 @@ TEST_F(GeneralLedger, OpeningAndClosingBalancesPerModeAndStart) {
 }
 
 TEST_F(GeneralLedger, OnlyAnExactCapitalDIsDebit) {
-    r.addVoucher(7, {2012, 5, 1}, QStringLiteral("Pieni d"), VoucherMode::Ordinary,
+    r.addVoucher(7, {2012, 5, 1}, QStringLiteral("Pieni d"), ReportMode::Ordinary,
                  {{r.vuokrat, "d", "25"}, {r.pankki, "K", "25"}});
-    ASSERT_EQ(r.ledger(VoucherMode::Ordinary, {2012, 5, 1}, {2012, 5, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 5, 1}, {2012, 5, 31}), ReportRoadEnd::Printed);
     EXPECT_EQ(r.printedBalances().value(QStringLiteral("4000 Vuokrakulut")), row("800", "0", "25", "775"));
 }
 
 TEST_F(GeneralLedger, OnlyAccountsWithEntriesOrBalancesWhenAsked) {
-    const std::vector<std::tuple<VoucherMode, QDate, QDate, bool, QStringList>> cases = {
-        {VoucherMode::Opening, {2012, 1, 1}, {2012, 1, 31}, true, {"1910 Pankkitili", "2000 Oma pääoma"}},
-        {VoucherMode::Closing,
+    const std::vector<std::tuple<ReportMode, QDate, QDate, bool, QStringList>> cases = {
+        {ReportMode::Opening, {2012, 1, 1}, {2012, 1, 31}, true, {"1910 Pankkitili", "2000 Oma pääoma"}},
+        {ReportMode::Closing,
          {2012, 1, 1},
          {2012, 12, 31},
          true,
          {"1910 Pankkitili", "2000 Oma pääoma", "3000 Jäsenmaksutuotot", "4000 Vuokrakulut"}},
-        {VoucherMode::Opening,
+        {ReportMode::Opening,
          {2012, 1, 1},
          {2012, 1, 31},
          false,
@@ -187,13 +187,13 @@ TEST_F(GeneralLedger, OnlyAccountsWithEntriesOrBalancesWhenAsked) {
 
 // Before, the print deleted such entries; a print never changes the books' entries.
 TEST_F(GeneralLedger, EntriesOnAMissingAccountAreNamedAndLeftInTheBook) {
-    r.addVoucher(7, {2012, 6, 1}, QStringLiteral("Kadonnut tili"), VoucherMode::Ordinary,
+    r.addVoucher(7, {2012, 6, 1}, QStringLiteral("Kadonnut tili"), ReportMode::Ordinary,
                  {{424242, "D", "75"}, {r.pankki, "K", "75"}});
-    r.addVoucher(8, {2012, 6, 2}, QStringLiteral("Kaksi kadonnutta"), VoucherMode::Ordinary,
+    r.addVoucher(8, {2012, 6, 2}, QStringLiteral("Kaksi kadonnutta"), ReportMode::Ordinary,
                  {{424242, "D", "5"}, {424243, "K", "5"}});
     const QString before = r.booksSnapshot();
 
-    ASSERT_EQ(r.ledger(VoucherMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
     EXPECT_EQ(r.prompts.messages(MessageIcon::None),
               (QStringList{QStringLiteral("Tarkista tositteen numero 7 viennit."),
                            QStringLiteral("Tarkista tositteen numero 8 viennit.")}));
@@ -203,7 +203,7 @@ TEST_F(GeneralLedger, EntriesOnAMissingAccountAreNamedAndLeftInTheBook) {
 
     // Before the range such entries are passed over without a word.
     r.prompts.clearShown();
-    ASSERT_EQ(r.ledger(VoucherMode::Ordinary, {2012, 7, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 7, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
     EXPECT_TRUE(r.prompts.texts().isEmpty());
     EXPECT_EQ(r.booksSnapshot(), before);
 }
@@ -213,7 +213,7 @@ TEST_F(GeneralLedger, EntriesOnAMissingAccountAreNamedAndLeftInTheBook) {
 // the same ledger printed twice gave two different sets of balances.
 TEST_F(GeneralLedger, AuxiliaryVoucherIsRebuiltAndTheSamePrintTwiceAgrees) {
     const QString books = r.booksSnapshot();
-    ASSERT_EQ(r.ledger(VoucherMode::Closing, {2012, 3, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.ledger(ReportMode::Closing, {2012, 3, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
     const QStringList first = r.lines();
     EXPECT_EQ(count("to", "toNumero = -2"), 0);
     EXPECT_EQ(count("to", "toNumero = -1"), 1);
@@ -226,26 +226,26 @@ TEST_F(GeneralLedger, AuxiliaryVoucherIsRebuiltAndTheSamePrintTwiceAgrees) {
     EXPECT_EQ(count("vi", QStringLiteral("vitoID = %1 AND viPaatosvienti = True AND viArvo = 0").arg(aux)),
               5);
 
-    ASSERT_EQ(r.ledger(VoucherMode::Closing, {2012, 3, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.ledger(ReportMode::Closing, {2012, 3, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
     EXPECT_EQ(r.lines(), first);
     EXPECT_EQ(count("to", "toNumero < 0"), 1);
     EXPECT_EQ(r.booksSnapshot(), books);
 }
 
 TEST_F(GeneralLedger, TemplateSortAndSelectionPerMode) {
-    const std::vector<std::tuple<VoucherMode, bool, const char*, QString, QString>> cases = {
-        {VoucherMode::Ordinary, false, "paakirjb.rpt", QStringLiteral("Pääkirja -- 1.2.2012 - 30.4.2012"),
+    const std::vector<std::tuple<ReportMode, bool, const char*, QString, QString>> cases = {
+        {ReportMode::Ordinary, false, "paakirjb.rpt", QStringLiteral("Pääkirja -- 1.2.2012 - 30.4.2012"),
          QStringLiteral(
              "{tl.tlPrint} = True AND (({vi.viAvausvienti} = False AND {vi.viPaatosvienti} = False) AND "
              "({to.toPvm} <= Date(2012,4,30) AND {to.toPvm} >= Date(2012,2,1)) OR ({tl.tlID} > 0 AND "
              "{to.toNumero} < 0))")},
-        {VoucherMode::Opening, true, "paakivab.rpt",
+        {ReportMode::Opening, true, "paakivab.rpt",
          QStringLiteral("Pääkirja - Avausviennit -- 1.2.2012 - 30.4.2012"),
          QStringLiteral(
              "{tl.tlPrint} = True AND ({vi.viAvausvienti} = True AND ({to.toPvm} <= Date(2012,4,30) AND "
              "{to.toPvm} >= Date(2012,2,1)) OR ({tl.tlID} > 0 AND {to.toNumero} < 0) AND "
              "{to.toAvaustosite} = True)")},
-        {VoucherMode::Closing, true, "paakivab.rpt",
+        {ReportMode::Closing, true, "paakivab.rpt",
          QStringLiteral("Pääkirja - Tilinpäätösviennit -- 1.2.2012 - 30.4.2012"),
          QStringLiteral(
              "{tl.tlPrint} = True AND ({vi.viPaatosvienti} = True AND ({to.toPvm} <= Date(2012,4,30) AND "
@@ -271,7 +271,7 @@ TEST_F(GeneralLedger, TemplateSortAndSelectionPerMode) {
 }
 
 TEST_F(GeneralLedger, CancelledDatesLeaveTheVoucherSavedAndTheBalancesCleared) {
-    ASSERT_EQ(r.ledger(VoucherMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
     int saves = 0;
     auto dialogs = r.dialogs({2012, 1, 1}, {2012, 12, 31});
     dialogs.showDates = [] { Settings().DatesCancelled = true; };
@@ -284,7 +284,7 @@ TEST_F(GeneralLedger, CancelledDatesLeaveTheVoucherSavedAndTheBalancesCleared) {
 
 TEST_F(GeneralLedger, ReversedRangeIsRefusedBeforeAnythingIsComputed) {
     const QString books = r.booksSnapshot();
-    EXPECT_EQ(r.ledger(VoucherMode::Ordinary, {2012, 12, 31}, {2012, 1, 1}), ReportRoadEnd::Refused);
+    EXPECT_EQ(r.ledger(ReportMode::Ordinary, {2012, 12, 31}, {2012, 1, 1}), ReportRoadEnd::Refused);
     EXPECT_EQ(r.prompts.messages(MessageIcon::Information),
               QStringList{QStringLiteral("Loppupäivämäärä 1.1.2012 on ennen alkupäivämäärää 31.12.2012.")});
     EXPECT_EQ(r.output->runs, 0);
@@ -294,16 +294,16 @@ TEST_F(GeneralLedger, ReversedRangeIsRefusedBeforeAnythingIsComputed) {
 
 TEST(GeneralLedgerEmptyBook, EveryAccountWithZerosOrNoRowsAtAll) {
     ReportBook r;
-    ASSERT_EQ(r.ledger(VoucherMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
     EXPECT_EQ(r.printedBalances().size(), 5);
     EXPECT_EQ(r.printedBalances().value(QStringLiteral("1910 Pankkitili")), row("0", "0", "0", "0"));
 
-    ASSERT_EQ(r.ledger(VoucherMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}, true), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}, true), ReportRoadEnd::Printed);
     EXPECT_TRUE(r.printedBalances().isEmpty());
     EXPECT_TRUE(r.lines().contains(QStringLiteral("Kaikki tilit yhteensä | 0,00 | 0,00")));
 
     r.book.database().Execute(QStringLiteral("DELETE FROM tl"));
-    ASSERT_EQ(r.ledger(VoucherMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
     EXPECT_TRUE(r.printedBalances().isEmpty());
     EXPECT_EQ(r.book.count(QStringLiteral("vi")), 0);
     EXPECT_EQ(r.book.count(QStringLiteral("to"), QStringLiteral("toNumero = -1")), 1);

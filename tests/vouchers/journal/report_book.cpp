@@ -48,29 +48,29 @@ ReportBook::ReportBook() {
 void ReportBook::addFixtureVouchers() {
     const auto D = QStringLiteral("D");
     const auto K = QStringLiteral("K");
-    addVoucher(0, {2012, 1, 1}, QStringLiteral("Tilinavaus"), VoucherMode::Opening,
+    addVoucher(0, {2012, 1, 1}, QStringLiteral("Tilinavaus"), ReportMode::Opening,
                {{pankki, D, "1000"}, {paaoma, K, "1000"}});
-    addVoucher(1, {2012, 1, 1}, QStringLiteral("Jäsenmaksut tammikuu"), VoucherMode::Ordinary,
+    addVoucher(1, {2012, 1, 1}, QStringLiteral("Jäsenmaksut tammikuu"), ReportMode::Ordinary,
                {{pankki, D, "150"}, {tuotot, K, "150"}});
-    addVoucher(2, {2012, 1, 15}, QStringLiteral("Vuokra tammikuu"), VoucherMode::Ordinary,
+    addVoucher(2, {2012, 1, 15}, QStringLiteral("Vuokra tammikuu"), ReportMode::Ordinary,
                {{vuokrat, D, "400"}, {pankki, K, "400"}});
-    addVoucher(3, {2012, 2, 10}, QStringLiteral("Jäsenmaksut helmikuu"), VoucherMode::Ordinary,
+    addVoucher(3, {2012, 2, 10}, QStringLiteral("Jäsenmaksut helmikuu"), ReportMode::Ordinary,
                {{pankki, D, "200"}, {tuotot, K, "200"}});
-    addVoucher(4, {2012, 3, 20}, QStringLiteral("Vuokra maaliskuu"), VoucherMode::Ordinary,
+    addVoucher(4, {2012, 3, 20}, QStringLiteral("Vuokra maaliskuu"), ReportMode::Ordinary,
                {{vuokrat, D, "400"}, {pankki, K, "400"}});
-    addVoucher(5, {2012, 3, 15}, QStringLiteral("Avauksen korjaus"), VoucherMode::Opening,
+    addVoucher(5, {2012, 3, 15}, QStringLiteral("Avauksen korjaus"), ReportMode::Opening,
                {{pankki, D, "50"}, {paaoma, K, "50"}});
-    addVoucher(6, {2012, 12, 31}, QStringLiteral("Jaksotus"), VoucherMode::Closing,
+    addVoucher(6, {2012, 12, 31}, QStringLiteral("Jaksotus"), ReportMode::Closing,
                {{vuokrat, D, "30"}, {pankki, K, "30"}});
     // The profit booking's voucher: both entries on one side, as it writes them.
-    addVoucher(-2, {2012, 3, 31}, QStringLiteral("Automaattikirjaukset"), VoucherMode::Ordinary,
+    addVoucher(-2, {2012, 3, 31}, QStringLiteral("Automaattikirjaukset"), ReportMode::Ordinary,
                {{paaoma, D, "12.34"}, {tuotot, D, "12.34"}});
 }
 
-qint32 ReportBook::addVoucher(qint32 number, const QDate& date, const QString& description, VoucherMode mode,
+qint32 ReportBook::addVoucher(qint32 number, const QDate& date, const QString& description, ReportMode mode,
                               const std::vector<Entry>& entries) {
-    const bool opening = mode == VoucherMode::Opening;
-    const bool closing = mode == VoucherMode::Closing;
+    const bool opening = mode == ReportMode::Opening;
+    const bool closing = mode == ReportMode::Closing;
     const qint32 voucher = book.addVoucher(number, date, description, opening, closing);
     for (const Entry& e : entries) {
         const qint32 entry =
@@ -97,11 +97,11 @@ ReportDialogs ReportBook::dialogs(const QDate& start, const QDate& end, bool use
             }};
 }
 
-ReportRoadEnd ReportBook::journal(VoucherMode mode, const QDate& start, const QDate& end) {
+ReportRoadEnd ReportBook::journal(ReportMode mode, const QDate& start, const QDate& end) {
     return RunJournalCommand({VoucherWindowFlags::of(mode), {}, {}}, dialogs(start, end), control);
 }
 
-ReportRoadEnd ReportBook::ledger(VoucherMode mode, const QDate& start, const QDate& end,
+ReportRoadEnd ReportBook::ledger(ReportMode mode, const QDate& start, const QDate& end,
                                  bool usedAccountsOnly) {
     return RunLedgerCommand({VoucherWindowFlags::of(mode), {}, {}}, dialogs(start, end, usedAccountsOnly),
                             control);

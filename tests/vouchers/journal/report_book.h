@@ -70,15 +70,15 @@ public:
         QString side;
         const char* amount;
     };
-    qint32 addVoucher(qint32 number, const QDate& date, const QString& description, VoucherMode mode,
+    qint32 addVoucher(qint32 number, const QDate& date, const QString& description, ReportMode mode,
                       const std::vector<Entry>& entries);
 
     // The dialogs of the roads: the range (and the ledger's "only accounts with entries") and the
     // preview window with one copy.
     ReportDialogs dialogs(const QDate& start, const QDate& end, bool usedAccountsOnly = false);
 
-    ReportRoadEnd journal(VoucherMode mode, const QDate& start, const QDate& end);
-    ReportRoadEnd ledger(VoucherMode mode, const QDate& start, const QDate& end,
+    ReportRoadEnd journal(ReportMode mode, const QDate& start, const QDate& end);
+    ReportRoadEnd ledger(ReportMode mode, const QDate& start, const QDate& end,
                          bool usedAccountsOnly = false);
 
     // The text of the latest report, every page, no-break spaces as blanks; empty when none ran.

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "platform/files/file_system.h"
 #include "shell/dbc.h"
+#include "shell/settings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +60,12 @@ MaintenanceLock::~MaintenanceLock() {
 }
 
 void CopyBook(const QString& source, const QString& target, bool replace) {
+    // The program's own connection when it has this book open; no second connection is needed.
+    DBC& shared = SharedDBC();
+    if (shared.IsOpen() && !shared.InMaintenance() && Settings().DatabasePath == source) {
+        shared.AvaaDB().CopyTo(target, replace);
+        return;
+    }
     db::Engine::CopyDatabase(source, target, replace);
 }
 

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace kontava {
 namespace {
@@ -65,13 +66,13 @@ void Varmistus(MaintenanceProgress& progress) {
     const FileSystemObject fs;
     const SettingsState& s = Settings();
     const QString book = s.DatabasePath;
-    const MaintenanceLock lock;
 
     ShowInfo(QStringLiteral("Aloitetaan tietokannan varmuuskopiointi ja uudelleenjärjestely.\n") +
              QStringLiteral("Varmista että kohde ") + s.BackupFolder + QStringLiteral(" on valmiina.\n") +
              QStringLiteral("Kopiointi kestää hetken..."));
 
     ProgressScope steps(progress);
+    std::optional<MaintenanceLock> lock;
     const QString target = fs.BuildPath(s.BackupFolder, fs.GetFileName(book));
     steps.Step(0, QStringLiteral("Tietokantaa kopioidaan..."));
     bool copied = false;
@@ -83,6 +84,8 @@ void Varmistus(MaintenanceProgress& progress) {
         } catch (const std::exception&) {
         }
     }
+    // From here on the book is closed and, for a while, away from its name.
+    lock.emplace();
     if (!copied) {
         steps.Finish();
         prompts().critical(QStringLiteral("Tietokantaa ei voida kopioida \nhakemistosta: ") + book +

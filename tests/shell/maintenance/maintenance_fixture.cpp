@@ -9,7 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace kontava::test {
 
@@ -37,8 +41,10 @@ void growBook(const QString& path, qint64 bytes) {
     }
 }
 
+// Opened for writing, so that closing the last connection removes the log files again and the
+// tests can see which files an operation left behind.
 QString bookContents(const QString& path) {
-    BookDb book(path.toStdString());
+    BookDb book(path.toStdString(), false);
     QString text;
     for (const char* table : {"\"to\"", "vi", "toE", "viE", "tl", "ma", "mr"}) {
         for (const Row& row : book.rows(std::string("SELECT * FROM ") + table + " ORDER BY 1")) {
@@ -53,7 +59,7 @@ QString bookContents(const QString& path) {
 }
 
 qint64 number(const QString& path, const QString& sql) {
-    BookDb book(path.toStdString());
+    BookDb book(path.toStdString(), false);
     return book.value(sql.toStdString()).asInt();
 }
 
@@ -96,6 +102,53 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
 
 FileSizeLimit::~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &old_);
+}
+
+namespace {
+
+bool setImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& path) : path_(path) {
+    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                     QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    active_ = refusesNewFiles();
+    if (!active_) {
+        immutable_ = setImmutable(path_, true);
+        active_ = immutable_ && refusesNewFiles();
+    }
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (immutable_) {
+        setImmutable(path_, false);
+    }
+    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool ReadOnlyFolder::refusesNewFiles() const {
+    const QByteArray probe = QFile::encodeName(path_ + QStringLiteral("/.probe"));
+    const int fd = ::open(probe.constData(), O_CREAT | O_WRONLY, 0600);
+    if (fd < 0) {
+        return true;
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return false;
 }
 
 void MaintenanceTest::SetUp() {

@@ -47,6 +47,24 @@ private:
     rlimit old_{};
 };
 
+// Makes a folder refuse new entries while this lives, as a write-protected stick does: by its
+// permissions, or for the superuser, who passes those, by the file system's immutable flag.
+// active() is false when neither works here.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool active() const { return active_; }
+
+private:
+    bool refusesNewFiles() const;
+    QString path_;
+    bool immutable_ = false;
+    bool active_ = false;
+};
+
 // The state every maintenance test starts from: program title "Kontava", settings file
 // "ovkontava.ini", scripted prompts and a recorded end of the program.
 class MaintenanceTest : public ::testing::Test {

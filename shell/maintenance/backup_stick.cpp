@@ -109,12 +109,11 @@ MaintenanceError tempFileFailure(const QString& folder) {
 } // namespace
 
 CompactionResult CompactBookInPlace(const QString& bookPath, MaintenanceProgress& progress) {
-    const FileSystemObject fs;
     CompactionResult result;
     const MaintenanceLock lock;
     constexpr int steps = 2;
 
-    const QString folder = fs.GetParentFolderName(bookPath);
+    const QString folder = QFileInfo(bookPath).absolutePath();
     const QString temporary = GetTempFile(folder);
     // Only the name is wanted: the compaction writes a file that must not exist yet.
     if (temporary.isEmpty() || !QFile::remove(temporary)) {
@@ -140,6 +139,7 @@ CompactionResult CompactBookInPlace(const QString& bookPath, MaintenanceProgress
         if (BookInUseElsewhere(bookPath)) {
             throw db::DbError(db::err::FileInUse, QStringLiteral("The book is open in another connection"));
         }
+        QFile::setPermissions(temporary, QFile::permissions(bookPath));
         ReplaceBookFile(temporary, bookPath);
         result.Compacted = true;
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "shell/helpers.h"
 #include "shell/maintenance/maintenance_menu.h"
 #include "shell/report_access.h"
+#include "shell/reportdialogs/report_preparation.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -91,6 +92,10 @@ frmMain::~frmMain() = default;
 
 report::ReportControl& frmMain::CrystalReport1() {
     return MainReportControl();
+}
+
+void frmMain::ResetReportFormulas() {
+    kontava::ResetReportFormulas(CrystalReport1());
 }
 
 QAction* frmMain::addItem(QMenu* menu, const char* name, const QString& caption) {

@@ -10,6 +10,7 @@
 #include "shell/settings.h"
 #include "ui_frmNewTositteet.h"
 #include "vouchers/input_text.h"
+#include "vouchers/journal/ui/journal_commands.h"
 #include "vouchers/voucher_queries.h"
 
 #include <QApplication>
@@ -173,14 +174,16 @@ void frmNewTositteet::wire() {
     connectCommand(ui->mSulje, &QAction::triggered, &frmNewTositteet::cmdClose);
     connectCommand(ui->cLisaaVienteja, &QPushButton::clicked, &frmNewTositteet::cmdAddRow);
     connect(ui->mTositteidenTarkistus, &QAction::triggered, this, [this] { cmdVoucherCheck(); });
+    connect(ui->mPaivakirja, &QAction::triggered, this, [this] { PrintJournal(reportHooks(), this); });
+    connect(ui->mPaakirja, &QAction::triggered, this, [this] { PrintGeneralLedger(reportHooks(), this); });
 
-    // The windows of the search, the templates, the account views and the reports come with
+    // The windows of the search, the templates and the account views come with
     // their own work; until then their commands are off.
     for (QWidget* w : {static_cast<QWidget*>(ui->cHaku)}) {
         w->setEnabled(false);
     }
     for (QAction* a : {ui->mHaku, ui->mTilinPaivasaldot, ui->mTilienSaldot, ui->mTilitarkastelu,
-                       ui->mPaivakirja, ui->mPaakirja, ui->mMuokkaaTositepohjia}) {
+                       ui->mMuokkaaTositepohjia}) {
         a->setEnabled(false);
     }
     ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
@@ -796,6 +799,12 @@ void frmNewTositteet::cmdClose() {
     releaseRows();
     curTosite.reset();
     close();
+}
+
+VoucherWindowHooks frmNewTositteet::reportHooks() {
+    return {{bAvausvienti, bAvaustosite, bPaatosvienti, bPaatostosite},
+            [this] { return ValidateVoucher(); },
+            [this] { cmdSave(); }};
 }
 
 void frmNewTositteet::cmdVoucherCheck() {

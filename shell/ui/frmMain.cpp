@@ -5,6 +5,7 @@
 #include "platform/report/report_control.h"
 #include "platform/report/report_qt_output.h"
 #include "platform/shell/system.h"
+#include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/frmDBHuomautus.h"
@@ -14,6 +15,9 @@
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
+#include "shell/settingswindow/frmAboutOrvanta.h"
+#include "shell/settingswindow/frmAsetukset.h"
+#include "shell/settingswindow/frmService.h"
 #include "shell/startup.h"
 #include "shell/support.h"
 #include "vouchers/ui/frmNewTositteet.h"
@@ -186,10 +190,15 @@ void frmMain::buildMenus() {
     auto* mTietoja = new QAction(QStringLiteral("Tietoja"), this);
     mTietoja->setObjectName(QStringLiteral("mTietoja"));
     menuBar()->addAction(mTietoja);
+    connect(findChild<QAction*>(QStringLiteral("mAsetukset")), &QAction::triggered, this,
+            [] { WindowRegistry::show<frmAsetukset>(); });
+    connect(findChild<QAction*>(QStringLiteral("mService")), &QAction::triggered, this,
+            [] { frmService::ShowModal(); });
+    connect(mTietoja, &QAction::triggered, this, [] { frmAboutOrvanta::ShowModal(); });
 
     // The windows these open come with later parts of the program; until then they stay off
     // rather than open something that is not there.
-    for (const char* name : {"mTulosJaTase", "mTilit", "mAsetukset", "mService", "mTietoja"}) {
+    for (const char* name : {"mTulosJaTase", "mTilit"}) {
         findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
     }
 }
@@ -220,7 +229,7 @@ void frmMain::buildButtons() {
     about->setIcon(programPicture());
     about->setIconSize(QSize(48, 48));
     about->setAutoRaise(true);
-    about->setEnabled(false); // the About window comes later
+    connect(about, &QToolButton::clicked, this, [] { frmAboutOrvanta::ShowModal(); });
     frameLayout->addWidget(about);
     row->addWidget(frame);
 

@@ -98,7 +98,7 @@ TEST_F(MainWindow, ButtonsCarryTheirCaptionsAndTips) {
         {"cTilit", "Tilit", "Avaa Tilit", false},
         {"cKayttotuki", "Käyttötuki", "Avaa käyttötukisivu selainohjelmaan", true},
         {"cSulje", "Sulje", "", true},
-        {"cAboutOrvanta", "", "", false},
+        {"cAboutOrvanta", "", "", true},
     };
     for (const auto& b : buttons) {
         auto* button = main.findChild<QAbstractButton*>(QString::fromLatin1(b.name));
@@ -151,7 +151,7 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
         {"mTositteet", "&Tositteet", true},
         {"mTulosJaTase", "T&ulos ja tase", false},
         {"mTilit", "T&ilit", false},
-        {"mAsetukset", "&Asetukset", false},
+        {"mAsetukset", "&Asetukset", true},
         {"mAvausviennit", "Avausviennit", true},
         {"mTilinpaatosviennit", "Tilinpäätösviennit", true},
         {"mKopiotikkuVarmistus", "Varmuuskopio", true},
@@ -166,8 +166,8 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
         {"mLuoTietokantaMallistaTervakko", "Tervakko", true},
         {"mLuoTietokantaMallistaKuparo", "Kuparoliitto", true},
         {"mLuoTietokantaNykyisesta", "Kopio nykyisestä", true},
-        {"mService", "Huoltotiedoston lähetys", false},
-        {"mTietoja", "Tietoja", false},
+        {"mService", "Huoltotiedoston lähetys", true},
+        {"mTietoja", "Tietoja", true},
     };
     for (const auto& item : items) {
         auto* action = main.findChild<QAction*>(QString::fromLatin1(item.name));

@@ -1,0 +1,322 @@
+// One connection to a book: statements, their cache, translations and error reporting.
+#include "db/errors.h"
+#include "internal.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace db::detail {
+
+namespace {
+constexpr size_t MaxCachedStatements = 64;
+constexpr int MaxCachedTranslations = 512;
+} // namespace
+
+Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt), m_cached(other.m_cached) {
+    other.m_stmt = nullptr;
+    other.m_cached = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_stmt = other.m_stmt;
+        m_cached = other.m_cached;
+        other.m_stmt = nullptr;
+        other.m_cached = nullptr;
+    }
+    return *this;
+}
+
+void Statement::release() noexcept {
+    if (!m_stmt) {
+        return;
+    }
+    if (m_cached) {
+        if (m_cached->orphaned) {
+            sqlite3_finalize(m_stmt);
+            delete m_cached;
+        } else {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+            m_cached->inUse = false;
+        }
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
+    m_stmt = nullptr;
+    m_cached = nullptr;
+}
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::close() noexcept {
+    if (!db) {
+        return;
+    }
+    for (RecordsetImpl* rs : std::set<RecordsetImpl*>(recordsets)) {
+        detachRecordset(rs);
+    }
+    recordsets.clear();
+    for (auto& entry : cache) {
+        if (entry->inUse) {
+            entry->orphaned = true;
+            entry.release(); // the Statement holding it finalizes and frees it
+        } else {
+            sqlite3_finalize(entry->stmt);
+        }
+    }
+    cache.clear();
+    translations.clear();
+    // The last connection to a book checkpoints the WAL into the file and removes it.
+    sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+void Connection::ensureOpen() const {
+    if (!db) {
+        throw DbError(err::ObjectClosed, QStringLiteral("The database is closed"));
+    }
+}
+
+void Connection::fail(int rc, const QString& sql) const {
+    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    const int code = (extended & 0xFF) == (rc & 0xFF) ? extended : rc;
+    throw DbError(jetNumber(code, message), QString::fromUtf8(message), sql, code);
+}
+
+Statement Connection::prepare(const QString& sqliteSql, bool useCache) {
+    ensureOpen();
+    const QByteArray utf8 = sqliteSql.toUtf8();
+    if (useCache) {
+        for (size_t i = cache.size(); i-- > 0;) {
+            auto& entry = cache[i];
+            if (!entry->inUse && entry->sql.size() == size_t(utf8.size()) &&
+                entry->sql.compare(0, entry->sql.size(), utf8.constData(), size_t(utf8.size())) == 0) {
+                std::unique_ptr<CachedStatement> hit = std::move(entry);
+                cache.erase(cache.begin() + long(i));
+                hit->inUse = true;
+                CachedStatement* raw = hit.get();
+                cache.push_back(std::move(hit));
+                return Statement(raw);
+            }
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()),
+                                      useCache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(rc, sqliteSql);
+    }
+    if (!stmt) {
+        throw DbError(err::SyntaxError, QStringLiteral("Empty SQL statement"), sqliteSql);
+    }
+    if (!useCache) {
+        return Statement(stmt);
+    }
+    if (cache.size() >= MaxCachedStatements) {
+        for (auto it = cache.begin(); it != cache.end(); ++it) {
+            if (!(*it)->inUse) {
+                sqlite3_finalize((*it)->stmt);
+                cache.erase(it);
+                break;
+            }
+        }
+    }
+    auto entry = std::make_unique<CachedStatement>();
+    entry->sql.assign(utf8.constData(), size_t(utf8.size()));
+    entry->stmt = stmt;
+    entry->inUse = true;
+    CachedStatement* raw = entry.get();
+    cache.push_back(std::move(entry));
+    return Statement(raw);
+}
+
+void Connection::bind(sqlite3_stmt* stmt, const Params& params, const QString& sql) const {
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size()) {
+        throw DbError(err::NoSuchColumn,
+                      QStringLiteral("Wrong number of parameters: expected %1, given %2")
+                          .arg(expected)
+                          .arg(params.size()),
+                      sql);
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        bindValue(stmt, i + 1, params[i]);
+    }
+}
+
+int Connection::run(const QString& sqliteSql, const Params& params) {
+    Statement st = prepare(sqliteSql);
+    bind(st.get(), params, sqliteSql);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        fail(rc, sqliteSql);
+    }
+    return sqlite3_changes(db);
+}
+
+void Connection::exec(const QString& sqliteSql) {
+    ensureOpen();
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) {
+        fail(rc, sqliteSql);
+    }
+}
+
+int Connection::schemaVersion() {
+    Statement st = prepare(QStringLiteral("PRAGMA schema_version"));
+    const int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) {
+        fail(rc, QStringLiteral("PRAGMA schema_version"));
+    }
+    return sqlite3_column_int(st.get(), 0);
+}
+
+const QSet<QString>& Connection::currentNumberColumns() {
+    const int version = schemaVersion();
+    if (version == numberColumnsSchemaVersion) {
+        return numberColumns;
+    }
+    numberColumns.clear();
+    translations.clear();
+    QSet<QString> text;
+    Statement tables = prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    QStringList names;
+    while (sqlite3_step(tables.get()) == SQLITE_ROW) {
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0)));
+    }
+    tables.release();
+    for (const QString& table : names) {
+        Statement info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
+        while (sqlite3_step(info.get()) == SQLITE_ROW) {
+            const QString column =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)))
+                    .toLower();
+            const DeclaredType type = parseDeclaredType(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))));
+            if (!type.known || type.type == DataType::Text || type.type == DataType::Memo) {
+                text.insert(column);
+                numberColumns.remove(column);
+            } else if (!text.contains(column)) {
+                numberColumns.insert(column);
+            }
+        }
+    }
+    numberColumnsSchemaVersion = version;
+    return numberColumns;
+}
+
+const Translation& Connection::translation(const QString& jetSql, const Params& params) {
+    QList<bool> textParameters;
+    QString key = jetSql;
+    key += QChar(0);
+    for (const Value& p : params) {
+        const bool text = p.kind() == Value::Kind::Text;
+        textParameters << text;
+        key += text ? QLatin1Char('t') : QLatin1Char('-');
+    }
+    const QSet<QString>& numbers = currentNumberColumns();
+    auto it = translations.constFind(key);
+    if (it != translations.constEnd()) {
+        return *it;
+    }
+    if (translations.size() >= MaxCachedTranslations) {
+        translations.clear();
+    }
+    return *translations.insert(key, translate(jetSql, textParameters, &numbers));
+}
+
+QString Connection::tableName(const QString& name) {
+    Statement st = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                          "COLLATE NOCASE"));
+    bindValue(st.get(), 1, Value(name));
+    if (sqlite3_step(st.get()) == SQLITE_ROW) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    }
+    return {};
+}
+
+bool Connection::tableExists(const QString& name) {
+    return !tableName(name).isEmpty();
+}
+
+void Connection::ensureProperties() {
+    if (tableExists(QStringLiteral("kontava_properties"))) {
+        return;
+    }
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kontava_properties ("
+                        "object TEXT NOT NULL COLLATE NOCASE, "
+                        "field TEXT NOT NULL DEFAULT '' COLLATE NOCASE, "
+                        "name TEXT NOT NULL COLLATE NOCASE, "
+                        "value, "
+                        "PRIMARY KEY (object, field, name))"));
+}
+
+namespace {
+
+QMutex& reservationMutex() {
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, qint64>& reservations() {
+    static QHash<QString, qint64> r;
+    return r;
+}
+
+qint64 singleNumber(Connection& c, const QString& sql, const QString& arg) {
+    sqlite3_stmt* stmt = nullptr;
+    // Prepared by hand: sqlite_sequence does not exist in a book without counters yet.
+    if (sqlite3_prepare_v2(c.db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return 0;
+    }
+    Statement st(stmt);
+    if (!arg.isNull()) {
+        bindValue(stmt, 1, Value(arg));
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        return sqlite3_column_int64(stmt, 0);
+    }
+    if (rc != SQLITE_DONE) {
+        c.fail(rc, sql);
+    }
+    return 0;
+}
+
+} // namespace
+
+qint64 reserveCounter(Connection& c, const QString& table) {
+    const qint64 sequence = singleNumber(
+        c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), table);
+    const qint64 largest =
+        singleNumber(c, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdentifier(table)), QString());
+    QMutexLocker lock(&reservationMutex());
+    const QString key = c.fileKey + QLatin1Char('\n') + table.toLower();
+    const qint64 next = std::max({sequence, largest, reservations().value(key, 0)}) + 1;
+    reservations().insert(key, next);
+    return next;
+}
+
+void releaseCounter(Connection& c, const QString& table, qint64 key) {
+    QMutexLocker lock(&reservationMutex());
+    const QString k = c.fileKey + QLatin1Char('\n') + table.toLower();
+    auto it = reservations().find(k);
+    if (it != reservations().end() && *it == key) {
+        *it = key - 1;
+    }
+}
+
+} // namespace db::detail

@@ -1,0 +1,374 @@
+// Values between the program's types and SQLite's storage, and SQLite failures as Jet numbers.
+#include "db/errors.h"
+#include "internal.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace db::detail {
+
+QString dateToStorage(QDate date) {
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString dateTimeToStorage(const QDateTime& dateTime) {
+    if (dateTime.time() == QTime(0, 0)) {
+        return dateToStorage(dateTime.date());
+    }
+    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+Value dateFromStorage(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-')) {
+        return {};
+    }
+    const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid()) {
+        return {};
+    }
+    if (t.size() == 10) {
+        return Value(date);
+    }
+    if (t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T')) {
+        return {};
+    }
+    const QString timeText = t.mid(11);
+    QTime time = QTime::fromString(timeText, QStringLiteral("HH:mm:ss"));
+    if (!time.isValid()) {
+        time = QTime::fromString(timeText, QStringLiteral("HH:mm"));
+    }
+    if (!time.isValid()) {
+        return {};
+    }
+    return Value(QDateTime(date, time));
+}
+
+QString doubleToText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+DeclaredType parseDeclaredType(const QString& declared) {
+    static const QRegularExpression sized(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*\))?)"));
+    DeclaredType t;
+    const auto m = sized.match(declared);
+    if (!m.hasMatch()) {
+        return t;
+    }
+    const QString word = m.captured(1).toUpper();
+    const int size = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    t.known = true;
+    if (word == QLatin1String("BOOLEAN") || word == QLatin1String("BIT") || word == QLatin1String("YESNO") ||
+        word == QLatin1String("LOGICAL")) {
+        t.type = DataType::Boolean;
+        t.size = 1;
+    } else if (word == QLatin1String("SMALLINT") || word == QLatin1String("SHORT")) {
+        t.type = DataType::Integer;
+        t.size = 2;
+    } else if (word == QLatin1String("INTEGER") || word == QLatin1String("INT") ||
+               word == QLatin1String("LONG") || word == QLatin1String("BIGINT") ||
+               word == QLatin1String("COUNTER") || word == QLatin1String("AUTOINCREMENT")) {
+        t.type = DataType::Long;
+        t.size = 4;
+    } else if (word == QLatin1String("CURRENCY") || word == QLatin1String("MONEY")) {
+        t.type = DataType::Currency;
+        t.size = 8;
+    } else if (word == QLatin1String("DATETIME") || word == QLatin1String("DATE") ||
+               word == QLatin1String("TIMESTAMP")) {
+        t.type = DataType::Date;
+        t.size = 8;
+    } else if (word == QLatin1String("DOUBLE") || word == QLatin1String("REAL") ||
+               word == QLatin1String("FLOAT") || word == QLatin1String("NUMERIC") ||
+               word == QLatin1String("DECIMAL") || word == QLatin1String("SINGLE")) {
+        t.type = DataType::Double;
+        t.size = 8;
+    } else if (word == QLatin1String("VARCHAR") || word == QLatin1String("CHAR") ||
+               word == QLatin1String("NVARCHAR") || word == QLatin1String("NCHAR") ||
+               word == QLatin1String("TEXT") || word == QLatin1String("STRING")) {
+        if (size > 0) {
+            t.type = DataType::Text;
+            t.size = size;
+        } else if (word == QLatin1String("TEXT")) {
+            t.type = DataType::Memo;
+        } else {
+            t.type = DataType::Text;
+            t.size = 255;
+        }
+    } else if (word == QLatin1String("MEMO") || word == QLatin1String("LONGTEXT") ||
+               word == QLatin1String("CLOB")) {
+        t.type = DataType::Memo;
+    } else {
+        t.known = false;
+    }
+    return t;
+}
+
+QString storageDeclaration(DataType type, int size) {
+    switch (type) {
+    case DataType::Boolean:
+        return QStringLiteral("BOOLEAN NOT NULL DEFAULT 0");
+    case DataType::Integer:
+        return QStringLiteral("SMALLINT");
+    case DataType::Long:
+        return QStringLiteral("INTEGER");
+    case DataType::Currency:
+        return QStringLiteral("CURRENCY");
+    case DataType::Double:
+        return QStringLiteral("DOUBLE");
+    case DataType::Date:
+        return QStringLiteral("DATETIME");
+    case DataType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
+    case DataType::Memo:
+        return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        sqlite3_bind_null(stmt, index);
+        return;
+    case Value::Kind::Boolean:
+        sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+        return;
+    case Value::Kind::Integer:
+        sqlite3_bind_int64(stmt, index, value.toInt64());
+        return;
+    case Value::Kind::Double:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        return;
+    case Value::Kind::Currency: {
+        const Currency c = value.toCurrency();
+        // Whole amounts as integers: exact at any size, and what NUMERIC affinity stores anyway.
+        if (c.ticks() % Currency::TicksPerUnit == 0) {
+            sqlite3_bind_int64(stmt, index, c.ticks() / Currency::TicksPerUnit);
+        } else {
+            sqlite3_bind_double(stmt, index, double(c.ticks()) / double(Currency::TicksPerUnit));
+        }
+        return;
+    }
+    case Value::Kind::Text:
+    case Value::Kind::Date:
+    case Value::Kind::DateTime: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+namespace {
+
+Value byStorageClass(const RawCell& c) {
+    switch (c.storage) {
+    case SQLITE_INTEGER:
+        return Value(qint64(c.i));
+    case SQLITE_FLOAT:
+        return Value(c.r);
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        return Value(QString::fromUtf8(c.text, c.len));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+RawCell rawCell(sqlite3_stmt* stmt, int column) {
+    RawCell c;
+    c.storage = sqlite3_column_type(stmt, column);
+    switch (c.storage) {
+    case SQLITE_INTEGER:
+        c.i = sqlite3_column_int64(stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        c.r = sqlite3_column_double(stmt, column);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        c.text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        c.len = sqlite3_column_bytes(stmt, column);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+Value columnValue(sqlite3_stmt* stmt, int column, const DeclaredType& type) {
+    return rawValue(rawCell(stmt, column), type);
+}
+
+Value rawValue(const RawCell& c, const DeclaredType& type) {
+    const int storage = c.storage;
+    if (storage == SQLITE_NULL) {
+        return {};
+    }
+    if (!type.known) {
+        return byStorageClass(c);
+    }
+    switch (type.type) {
+    case DataType::Boolean:
+        if (storage == SQLITE_INTEGER) {
+            return Value(c.i != 0);
+        }
+        if (storage == SQLITE_FLOAT) {
+            return Value(c.r != 0.0);
+        }
+        return Value(Value(QString::fromUtf8(c.text, c.len)).toBool());
+    case DataType::Integer:
+    case DataType::Long:
+        return byStorageClass(c);
+    case DataType::Currency:
+        if (storage == SQLITE_INTEGER) {
+            if (c.i > std::numeric_limits<qint64>::max() / Currency::TicksPerUnit ||
+                c.i < std::numeric_limits<qint64>::min() / Currency::TicksPerUnit) {
+                return Value(double(c.i));
+            }
+            return Value(Currency::fromTicks(c.i * Currency::TicksPerUnit));
+        }
+        if (storage == SQLITE_FLOAT) {
+            if (std::fabs(c.r) >= 9.2e14) {
+                return Value(c.r);
+            }
+            return Value(Currency::fromDouble(c.r));
+        }
+        if (auto cur = Currency::fromInvariantText(QString::fromUtf8(c.text, c.len))) {
+            return Value(*cur);
+        }
+        return byStorageClass(c);
+    case DataType::Double:
+        if (storage == SQLITE_INTEGER) {
+            return Value(double(c.i));
+        }
+        return byStorageClass(c);
+    case DataType::Date:
+        if (storage == SQLITE_TEXT) {
+            const QString text = QString::fromUtf8(c.text, c.len);
+            Value v = dateFromStorage(text);
+            return v.isNull() ? Value(text) : v;
+        }
+        return byStorageClass(c);
+    case DataType::Text:
+    case DataType::Memo:
+        if (storage == SQLITE_FLOAT) {
+            return Value(doubleToText(c.r));
+        }
+        if (storage == SQLITE_INTEGER) {
+            return Value(QString::number(c.i));
+        }
+        return Value(QString::fromUtf8(c.text, c.len));
+    }
+    return byStorageClass(c);
+}
+
+Value toFieldType(const Value& value, const DeclaredType& type, const QString& fieldName) {
+    if (value.isNull() || !type.known) {
+        return value;
+    }
+    try {
+        switch (type.type) {
+        case DataType::Boolean:
+            return Value(value.toBool());
+        case DataType::Integer:
+            return Value(qint64(value.toInteger()));
+        case DataType::Long:
+            return Value(qint64(value.toLong()));
+        case DataType::Currency:
+            return Value(value.toCurrency());
+        case DataType::Double:
+            return Value(value.toDouble());
+        case DataType::Date:
+            if (value.kind() == Value::Kind::DateTime) {
+                return Value(value.toDateTime());
+            }
+            return Value(value.toDate());
+        case DataType::Text:
+        case DataType::Memo: {
+            QString text;
+            switch (value.kind()) {
+            case Value::Kind::Double:
+                text = doubleToText(value.toDouble());
+                break;
+            default:
+                text = value.toString();
+            }
+            if (type.type == DataType::Text && text.size() > type.size) {
+                throw DbError(
+                    err::FieldTooSmall,
+                    QStringLiteral("The field %1 holds at most %2 characters").arg(fieldName).arg(type.size));
+            }
+            return Value(text);
+        }
+        }
+    } catch (const DbError& e) {
+        if (e.number() == err::Overflow || e.number() == err::FieldTooSmall) {
+            throw DbError(e.number(), e.message() + QStringLiteral(" (field %1)").arg(fieldName));
+        }
+        throw DbError(err::TypeMismatch, QStringLiteral("Data type mismatch in field %1").arg(fieldName));
+    }
+    return value;
+}
+
+int jetNumber(int sqliteCode, const char* message) {
+    const QString msg = QString::fromUtf8(message ? message : "");
+    switch (sqliteCode & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return err::Locked;
+    case SQLITE_READONLY:
+        return err::ReadOnly;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return err::Damaged;
+    case SQLITE_FULL:
+        return err::DiskFull;
+    case SQLITE_IOERR:
+        return err::DiskError;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        return err::NoPermission;
+    case SQLITE_CONSTRAINT:
+        if (sqliteCode == SQLITE_CONSTRAINT_NOTNULL) {
+            return err::NullNotAllowed;
+        }
+        if (sqliteCode == SQLITE_CONSTRAINT_PRIMARYKEY || sqliteCode == SQLITE_CONSTRAINT_UNIQUE ||
+            sqliteCode == SQLITE_CONSTRAINT_ROWID) {
+            return err::DuplicateKey;
+        }
+        return err::General;
+    case SQLITE_MISMATCH:
+        return err::TypeMismatch;
+    case SQLITE_ERROR:
+        if (msg.startsWith(QLatin1String("no such table")) || msg.startsWith(QLatin1String("no such view"))) {
+            return err::NoSuchTable;
+        }
+        if (msg.startsWith(QLatin1String("no such column"))) {
+            return err::NoSuchColumn;
+        }
+        if (msg.contains(QLatin1String("already exists"))) {
+            return err::ObjectExists;
+        }
+        if (msg.contains(QLatin1String("syntax error")) ||
+            msg.startsWith(QLatin1String("no such function")) ||
+            msg.contains(QLatin1String("wrong number of arguments")) ||
+            msg.contains(QLatin1String("incomplete input")) ||
+            msg.contains(QLatin1String("unrecognized token"))) {
+            return err::SyntaxError;
+        }
+        return err::General;
+    default:
+        return err::General;
+    }
+}
+
+} // namespace db::detail

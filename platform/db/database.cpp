@@ -1,0 +1,425 @@
+#include "db/database.h"
+
+#include "internal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+
+std::atomic<int> g_busyTimeout{5000};
+
+// Columns the program joins and filters by; the layer keeps an index on each.
+const std::pair<const char*, const char*> LayerIndexes[] = {
+    {"vi", "vitoID"},   {"vi", "vitlID"},           {"to", "toPvm"},
+    {"to", "toNumero"}, {"viE", "viEtoID"},         {"viE", "viEtlID"},
+    {"toE", "toEPvm"},  {"toE", "toENumero"},       {"tl", "tlNumero"},
+    {"mr", "mrmaID"},   {"mr", "mrBelongsToGroup"},
+};
+
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void openError(int number, const QString& message, const QString& path, int rc = 0) {
+    throw DbError(number, message + QStringLiteral(": ") + nativePath(path), {}, rc);
+}
+
+// The number for a failed open, read, or first write of a book.
+[[noreturn]] void classifyOpenFailure(int rc, sqlite3* db, const QString& path) {
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    switch (rc & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        openError(err::Damaged, QStringLiteral("The file is damaged or is no database (%1)").arg(message),
+                  path, rc);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        openError(err::FileInUse, QStringLiteral("The database is locked by another user"), path, rc);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+        if (!QFileInfo::exists(path)) {
+            openError(err::FileNotFound, QStringLiteral("Could not find file"), path, rc);
+        }
+        openError(
+            err::NoPermission,
+            QStringLiteral("No permission to open the database or to write in its folder (%1)").arg(message),
+            path, rc);
+    case SQLITE_IOERR:
+        openError(err::DiskError, QStringLiteral("Disk error (%1)").arg(message), path, rc);
+    case SQLITE_FULL:
+        openError(err::DiskFull, QStringLiteral("The disk is full"), path, rc);
+    default:
+        openError(err::General, message, path, rc);
+    }
+}
+
+void checkPathForOpen(const QString& path) {
+    if (path.isEmpty()) {
+        throw DbError(err::FileNotFound, QStringLiteral("Could not find file: no database path"));
+    }
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (!info.absoluteDir().exists()) {
+            openError(err::PathNotFound, QStringLiteral("The path does not exist"), path);
+        }
+        openError(err::FileNotFound, QStringLiteral("Could not find file"), path);
+    }
+    if (info.isDir()) {
+        openError(err::FileNotFound, QStringLiteral("A folder, not a database file"), path);
+    }
+}
+
+void checkTargetFree(const QString& target) {
+    const QFileInfo info(target);
+    if (info.exists()) {
+        openError(err::AlreadyExists, QStringLiteral("The file already exists"), target);
+    }
+    if (!info.absoluteDir().exists()) {
+        openError(err::PathNotFound, QStringLiteral("The path does not exist"), target);
+    }
+}
+
+// Runs one statement during the open, classifying a failure as an open failure.
+QString openStep(sqlite3* db, const char* sql, const QString& path) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    QString first;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            first = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    const int extended = rc == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(db);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) {
+        classifyOpenFailure(extended ? extended : rc, db, path);
+    }
+    return first;
+}
+
+std::shared_ptr<detail::Connection> openConnection(const QString& path, const OpenOptions& options) {
+    checkPathForOpen(path);
+    const QFileInfo info(path);
+    if (info.size() == 0) {
+        openError(err::Damaged, QStringLiteral("The file is empty and holds no database"), path);
+    }
+    const QByteArray local = QFile::encodeName(path);
+    if (::access(local.constData(), R_OK) != 0) {
+        openError(err::NoPermission, QStringLiteral("No permission to read the database"), path);
+    }
+    const bool writable = !options.readOnly && ::access(local.constData(), W_OK) == 0;
+    auto c = std::make_shared<detail::Connection>();
+    c->db = detail::openRaw(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    c->path = path;
+    c->readOnly = !writable;
+    try {
+        // The first read tells a book from any other file and finds a lock held by another.
+        openStep(c->db, "SELECT count(*) FROM sqlite_master", path);
+        if (options.checkIntegrity) {
+            const QString verdict = openStep(c->db, "PRAGMA quick_check(1)", path);
+            if (verdict != QLatin1String("ok")) {
+                openError(err::Damaged, QStringLiteral("The database is damaged (%1)").arg(verdict), path);
+            }
+        }
+        if (writable) {
+            const QString mode = openStep(c->db, "PRAGMA journal_mode=WAL", path);
+            if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+                openError(err::NoPermission,
+                          QStringLiteral("The database could not be opened for shared use"), path);
+            }
+        }
+        openStep(c->db, "PRAGMA synchronous=NORMAL", path);
+        c->fileKey = detail::fileKeyOf(path);
+        if (writable) {
+            detail::createLayerIndexes(*c);
+        }
+    } catch (...) {
+        c->close();
+        throw;
+    }
+    return c;
+}
+
+} // namespace
+
+namespace detail {
+
+sqlite3* openRaw(const QString& path, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int extended = db ? sqlite3_extended_errcode(db) : rc;
+        try {
+            classifyOpenFailure(extended, db, path);
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, g_busyTimeout.load());
+    registerFunctions(db);
+    return db;
+}
+
+QString fileKeyOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    }
+    return QFileInfo(path).absoluteFilePath();
+}
+
+void createLayerIndexes(Connection& c) {
+    for (const auto& [tableLiteral, columnLiteral] : LayerIndexes) {
+        const QString table = c.tableName(QString::fromLatin1(tableLiteral));
+        if (table.isEmpty()) {
+            continue;
+        }
+        const QString column = QString::fromLatin1(columnLiteral);
+        bool hasColumn = false;
+        {
+            Statement info =
+                c.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
+            while (sqlite3_step(info.get()) == SQLITE_ROW) {
+                const QString name =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+                hasColumn = hasColumn || name.compare(column, Qt::CaseInsensitive) == 0;
+            }
+        }
+        if (!hasColumn) {
+            continue;
+        }
+        bool indexed = false;
+        QStringList indexes;
+        {
+            Statement list =
+                c.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(table)), false);
+            while (sqlite3_step(list.get()) == SQLITE_ROW) {
+                indexes << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));
+            }
+        }
+        for (const QString& index : indexes) {
+            Statement info =
+                c.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(index)), false);
+            if (sqlite3_step(info.get()) == SQLITE_ROW && sqlite3_column_int(info.get(), 0) == 0) {
+                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2));
+                indexed =
+                    indexed || (name && QString::fromUtf8(name).compare(column, Qt::CaseInsensitive) == 0);
+            }
+        }
+        if (!indexed) {
+            try {
+                c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                           .arg(quoteIdentifier(QStringLiteral("kontava_%1_%2").arg(table, column)),
+                                quoteIdentifier(table), quoteIdentifier(column)));
+            } catch (const DbError&) {
+                // A book another connection keeps busy still opens; the index comes next time.
+            }
+        }
+    }
+}
+
+} // namespace detail
+
+// ---- Database ----
+
+Database::Database() = default;
+
+Database::Database(std::shared_ptr<detail::Connection> connection) : d(std::move(connection)) {}
+
+bool Database::IsOpen() const {
+    return d && d->isOpen();
+}
+
+QString Database::Name() const {
+    return d ? d->path : QString();
+}
+
+bool Database::IsReadOnly() const {
+    return d && d->readOnly;
+}
+
+void Database::Close() {
+    if (d) {
+        d->close();
+    }
+}
+
+int Database::Execute(const QString& sql, int options) {
+    return Execute(sql, Params{}, options);
+}
+
+int Database::Execute(const QString& sql, const Params& params, int /*options*/) {
+    if (!d) {
+        throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"), sql);
+    }
+    d->ensureOpen();
+    const Translation t = d->translation(sql, params);
+    if (t.kind == Translation::Kind::Select) {
+        throw DbError(err::SelectInExecute, QStringLiteral("Cannot execute a select query"), sql);
+    }
+    try {
+        d->recordsAffected = d->run(t.sql, params);
+    } catch (const DbError& e) {
+        // Report the program's own text; the translation is in the message's context.
+        throw DbError(e.number(), e.message() + QStringLiteral(" (SQLite: ") + t.sql + QLatin1Char(')'), sql,
+                      e.sqliteCode());
+    }
+    return d->recordsAffected;
+}
+
+int Database::RecordsAffected() const {
+    return d ? d->recordsAffected : 0;
+}
+
+void Database::CopyTo(const QString& targetPath, bool replaceExisting) const {
+    if (!d) {
+        throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"));
+    }
+    d->ensureOpen();
+    const QFileInfo target(targetPath);
+    if (!target.absoluteDir().exists()) {
+        openError(err::PathNotFound, QStringLiteral("The path does not exist"), targetPath);
+    }
+    if (target.exists() && !replaceExisting) {
+        openError(err::AlreadyExists, QStringLiteral("The file already exists"), targetPath);
+    }
+    QString temporary;
+    for (int n = 0;; ++n) {
+        temporary = targetPath + QStringLiteral(".kontava-copy%1").arg(n);
+        if (!QFileInfo::exists(temporary)) {
+            break;
+        }
+    }
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", d->db, "main");
+        if (backup) {
+            sqlite3_busy_timeout(dest, g_busyTimeout.load());
+            do {
+                rc = sqlite3_backup_step(backup, -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                    sqlite3_sleep(20);
+                }
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        } else {
+            rc = sqlite3_extended_errcode(dest);
+        }
+    }
+    const QString message = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+    sqlite3_close_v2(dest);
+    if (rc != SQLITE_OK) {
+        QFile::remove(temporary);
+        throw DbError(detail::jetNumber(rc, message.toUtf8().constData()),
+                      QStringLiteral("Copying the database failed: ") + message, {}, rc);
+    }
+    // rename() replaces an existing target in one step, so a reader never sees half a copy.
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(targetPath).constData()) != 0) {
+        QFile::remove(temporary);
+        openError(err::NoPermission, QStringLiteral("The copy could not be moved into place"), targetPath);
+    }
+}
+
+// ---- Engine ----
+
+Database Engine::OpenDatabase(const QString& path, const OpenOptions& options) {
+    return Database(openConnection(path, options));
+}
+
+Database Engine::CreateDatabase(const QString& path) {
+    if (path.isEmpty()) {
+        throw DbError(err::FileNotFound, QStringLiteral("Could not find file: no database path"));
+    }
+    checkTargetFree(path);
+    auto c = std::make_shared<detail::Connection>();
+    c->db = detail::openRaw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    c->path = path;
+    try {
+        openStep(c->db, "PRAGMA journal_mode=WAL", path);
+        openStep(c->db, "PRAGMA synchronous=NORMAL", path);
+        // The side table also makes the new file a non-empty book right away.
+        c->ensureProperties();
+        c->fileKey = detail::fileKeyOf(path);
+    } catch (...) {
+        c->close();
+        QFile::remove(path);
+        throw;
+    }
+    return Database(std::move(c));
+}
+
+void Engine::CompactDatabase(const QString& sourcePath, const QString& targetPath) {
+    checkPathForOpen(sourcePath);
+    checkTargetFree(targetPath);
+    OpenOptions options;
+    options.checkIntegrity = false;
+    Database source(openConnection(sourcePath, options));
+    try {
+        source.d->run(QStringLiteral("VACUUM INTO ?"), {Value(targetPath)});
+    } catch (const DbError&) {
+        source.Close();
+        QFile::remove(targetPath);
+        throw;
+    }
+    source.Close();
+}
+
+void Engine::CopyDatabase(const QString& sourcePath, const QString& targetPath, bool replaceExisting) {
+    OpenOptions options;
+    options.checkIntegrity = false;
+    options.readOnly = true;
+    Database source = OpenDatabase(sourcePath, options);
+    source.CopyTo(targetPath, replaceExisting);
+    source.Close();
+}
+
+bool Engine::CheckIntegrity(const QString& path) {
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
+        return false;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, g_busyTimeout.load());
+    bool ok = false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        ok = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") == 0;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+void Engine::SetBusyTimeout(int milliseconds) {
+    g_busyTimeout = std::max(0, milliseconds);
+}
+
+int Engine::BusyTimeout() {
+    return g_busyTimeout.load();
+}
+
+} // namespace db

@@ -1,0 +1,124 @@
+#pragma once
+// The Jet-like engine over SQLite: a book is one SQLite file. Engine opens, creates, repairs,
+// compacts and copies books; Database is one connection to a book.
+//
+// A Database is a shared handle: copies refer to the same connection, and Close() closes it for
+// every copy (a result set or handle used afterwards throws err::ObjectClosed). Each
+// OpenDatabase() makes a connection of its own; connections use WAL with synchronous=NORMAL and a
+// busy timeout, so several of them work on one book together. When the last connection to a book
+// closes, the book is checkpointed into one self-contained file.
+//
+// SQL is the program's Jet dialect, translated by SqlTranslator (dates #m/d/yyyy#, True/False,
+// '*' and '?' in LIKE, DELETE * FROM, '&', the table name to, Expr1000 for unnamed aggregates).
+// Text compares, sorts and matches LIKE without regard to case, Finnish letters included, and
+// sorts å, ä, ö after z.
+
+#include "db/errors.h"
+#include "db/recordset.h"
+#include "db/schema.h"
+#include "db/value.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace db {
+
+// Execute options: accepted and needing no action here (each statement is atomic on its own).
+inline constexpr int Inconsistent = 16;
+inline constexpr int FailOnError = 128;
+
+struct OpenOptions {
+    bool readOnly = false;
+    // A quick integrity check on open, so that a damaged book fails to open with err::Damaged
+    // (as Jet refused a damaged file) instead of failing later in the middle of some work.
+    bool checkIntegrity = true;
+};
+
+class Database {
+public:
+    Database(); // not open
+    bool IsOpen() const;
+    QString Name() const; // the path it was opened with
+    bool IsReadOnly() const;
+    // Closes the connection for every copy of this handle; never throws.
+    void Close();
+
+    // One action statement (UPDATE, DELETE, INSERT, DDL). A second statement in the text throws
+    // err::TrailingText before anything runs. Returns the number of rows changed.
+    int Execute(const QString& sql, int options = 0);
+    int Execute(const QString& sql, const Params& params, int options = 0);
+    int RecordsAffected() const; // of the last Execute
+
+    // SQL text, or a bare table or stored-query name (all of its rows).
+    Recordset OpenRecordset(const QString& sqlOrName, RecordsetType type = RecordsetType::Default,
+                            const Params& params = {});
+
+    // Table definitions (the layer's own tables and SQLite's are not shown).
+    QList<TableDef> TableDefs() const;
+    TableDef TableDefNamed(const QString& name) const; // err::ItemNotFound when missing
+    bool HasTable(const QString& name) const;
+    TableDef CreateTableDef(const QString& name) const; // detached
+    // CREATE TABLE from the definition's fields and indexes; err::ObjectExists when taken.
+    void AppendTableDef(const TableDef& table);
+    void DeleteTableDef(const QString& name);
+    // Definitions are read from the book at every call, so this only exists for callers that
+    // refresh as Jet needed; it does nothing.
+    void RefreshTableDefs();
+
+    // Stored queries: SQLite views of the translated text, the Jet text kept beside them.
+    QList<QueryDef> QueryDefs() const;
+    QueryDef QueryDefNamed(const QString& name) const; // err::ItemNotFound when missing
+    QueryDef CreateQueryDef(const QString& name, const QString& jetSql);
+    void DeleteQueryDef(const QString& name);
+
+    // A consistent copy of the book as this connection sees it (SQLite's backup API), taken while
+    // other connections stay open. The copy is written beside the target and renamed into place;
+    // an existing target throws err::AlreadyExists unless replaceExisting is true.
+    void CopyTo(const QString& targetPath, bool replaceExisting = false) const;
+
+private:
+    friend class Engine;
+    friend class Recordset;
+    friend class TableDef;
+    friend class FieldDef;
+    explicit Database(std::shared_ptr<detail::Connection> connection);
+    std::shared_ptr<detail::Connection> d;
+};
+
+class Engine {
+public:
+    // Opens a book, shared, for reading and writing (read-only when the file is write-protected
+    // or readOnly is asked). Failures: err::FileNotFound (also an empty path), err::PathNotFound,
+    // err::FileInUse (locked past the busy timeout), err::NoPermission, err::DiskError, and
+    // err::Damaged only for a file that is no SQLite book (text, empty file, wrong header) or
+    // whose integrity check fails. On a writable book the layer's indexes on the columns the
+    // program joins and filters by are created when missing.
+    static Database OpenDatabase(const QString& path, const OpenOptions& options = {});
+    // A new empty book; err::AlreadyExists when the file exists.
+    static Database CreateDatabase(const QString& path);
+
+    // Repairs a damaged book at path: every readable row of every table is salvaged into a fresh
+    // file that takes the path, with the schema, indexes, stored queries and properties. The
+    // damaged original is kept, renamed to "<path>.vioittunut" (a number added when that is
+    // taken), and that name is returned. A book that passes the integrity check is left as it is
+    // and an empty text returned. Nothing readable (no SQLite book at all) throws err::Damaged
+    // and leaves the file untouched.
+    static QString RepairDatabase(const QString& path);
+    // Salvages into targetPath, which must not exist; the source is only read.
+    static void SalvageDatabase(const QString& sourcePath, const QString& targetPath);
+    // Compacts sourcePath into targetPath with VACUUM INTO; targetPath must not exist
+    // (err::AlreadyExists).
+    static void CompactDatabase(const QString& sourcePath, const QString& targetPath);
+    // A consistent copy of a book file, as Database::CopyTo.
+    static void CopyDatabase(const QString& sourcePath, const QString& targetPath,
+                             bool replaceExisting = false);
+    // True when the file is an SQLite book whose integrity check passes.
+    static bool CheckIntegrity(const QString& path);
+
+    // How long a connection waits for another's lock before failing (default 5000 ms).
+    static void SetBusyTimeout(int milliseconds);
+    static int BusyTimeout();
+};
+
+} // namespace db

@@ -1,0 +1,143 @@
+#pragma once
+// Internals of the database layer shared by its source files.
+
+#include "db/database.h"
+#include "db/sqltranslator.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace db::detail {
+
+// Dates as stored: 'YYYY-MM-DD', with ' HH:MM:SS' only when a time is set.
+QString dateToStorage(QDate date);
+QString dateTimeToStorage(const QDateTime& dateTime);
+// A Date or DateTime value from stored text, Null when the text is no date.
+Value dateFromStorage(const QString& text);
+QString doubleToText(double value);
+
+// Case-blind Finnish text order: case folded, accented letters with their base letter (ü with
+// y), å ä ö after z; texts equal only when their case-folded forms are equal.
+int compareText(const char* a, int aLen, const char* b, int bLen);
+// SQL LIKE with % and _ (and an optional escape character), case-blind as compareText.
+bool likeMatch(const char* pattern, int patternLen, const char* text, int textLen, uint32_t escape);
+inline constexpr const char* CollationName = "JETTEXT";
+
+// The Jet type of a declared column type.
+struct DeclaredType {
+    DataType type = DataType::Text;
+    int size = 0;
+    bool known = false;
+};
+DeclaredType parseDeclaredType(const QString& declared);
+QString storageDeclaration(DataType type, int size);
+
+// Translation with the names of the book's columns that hold no text (lower case), so that
+// ORDER BY on a number column keeps using its index and only text gets the case-blind collation.
+Translation translate(const QString& jetSql, const QList<bool>& textParameters,
+                      const QSet<QString>* numberColumns);
+// A Jet criteria expression as an SQLite expression where every field name of the result set is
+// replaced by a '?' parameter; fieldOfParameter gives the field index of each parameter.
+QString translateCriteria(const QString& criteria, const std::function<int(const QString&)>& fieldIndex,
+                          std::vector<int>& fieldOfParameter);
+QString quoteIdentifier(const QString& name);
+
+struct RecordsetImpl;
+// Lets go of a result set's statement when its connection closes.
+void detachRecordset(RecordsetImpl* rs) noexcept;
+
+struct CachedStatement {
+    std::string sql;
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+    bool orphaned = false; // its connection closed while it was in use
+};
+
+// A prepared statement that is reset (cached) or finalized when released.
+class Statement {
+public:
+    Statement() = default;
+    explicit Statement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    explicit Statement(CachedStatement* cached) : m_stmt(cached->stmt), m_cached(cached) {}
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { release(); }
+    sqlite3_stmt* get() const { return m_stmt; }
+    explicit operator bool() const { return m_stmt != nullptr; }
+    void release() noexcept;
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    CachedStatement* m_cached = nullptr;
+};
+
+struct Connection {
+    sqlite3* db = nullptr;
+    QString path;
+    bool readOnly = false;
+    int recordsAffected = 0;
+    QString fileKey; // identifies the file across connections (device and inode)
+    std::vector<std::unique_ptr<CachedStatement>> cache; // most recently used last
+    QHash<QString, Translation> translations;
+    std::set<RecordsetImpl*> recordsets;
+    QSet<QString> numberColumns; // lower-case names of columns that hold no text in any table
+    int numberColumnsSchemaVersion = -1;
+
+    ~Connection();
+    bool isOpen() const { return db != nullptr; }
+    void close() noexcept;
+    void ensureOpen() const;
+
+    // Throws the DbError for a failed SQLite call.
+    [[noreturn]] void fail(int rc, const QString& sql) const;
+    Statement prepare(const QString& sqliteSql, bool cache = true);
+    void bind(sqlite3_stmt* stmt, const Params& params, const QString& sql) const;
+    // Runs a statement to its end, returns changed rows.
+    int run(const QString& sqliteSql, const Params& params = {});
+    void exec(const QString& sqliteSql); // several statements, no parameters
+    const Translation& translation(const QString& jetSql, const Params& params);
+    const QSet<QString>& currentNumberColumns();
+    int schemaVersion();
+    bool tableExists(const QString& name);
+    QString tableName(const QString& name); // stored spelling, empty when none
+    void ensureProperties();                // the side table
+};
+
+void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
+// A stored value as SQLite hands it out (text points into the statement or a row store).
+struct RawCell {
+    int storage = SQLITE_NULL;
+    qint64 i = 0;
+    double r = 0;
+    const char* text = nullptr;
+    int len = 0;
+};
+RawCell rawCell(sqlite3_stmt* stmt, int column);
+// A stored value as a Value of the given Jet type (unknown: by storage class).
+Value rawValue(const RawCell& cell, const DeclaredType& type);
+Value columnValue(sqlite3_stmt* stmt, int column, const DeclaredType& type);
+// Converts a value for storage in a field of a type; throws the layer's errors when it does not fit.
+Value toFieldType(const Value& value, const DeclaredType& type, const QString& fieldName);
+int jetNumber(int sqliteCode, const char* message);
+
+void registerFunctions(sqlite3* db);
+void createLayerIndexes(Connection& c);
+// Opens a raw SQLite connection with the layer's functions; throws the open errors.
+sqlite3* openRaw(const QString& path, int flags);
+QString fileKeyOf(const QString& path);
+
+// Reserved counter keys of every open book of this process, so that a key handed out at AddNew
+// is not handed out again before its row is stored.
+qint64 reserveCounter(Connection& c, const QString& table);
+void releaseCounter(Connection& c, const QString& table, qint64 key);
+
+} // namespace db::detail

@@ -1,0 +1,994 @@
+#include "db/recordset.h"
+
+#include "db/database.h"
+#include "internal.h"
+
+#include <QRegularExpression>
+#include <atomic>
+
+namespace db {
+
+namespace detail {
+
+namespace {
+
+std::atomic<quint64> g_nextSetId{1};
+
+const QString RowidColumn = QStringLiteral("kontava_rowid_");
+
+struct Column {
+    QString name;
+    DeclaredType type;
+    QString origin; // the base-table column it shows, empty for an expression
+    bool isCounter = false;
+};
+
+struct TableColumn {
+    QString name;
+    DeclaredType type;
+    Value defaultValue;
+    bool primaryKey = false;
+};
+
+// A stored value kept by the result set; text lives in the set's pool.
+struct Cell {
+    int storage = SQLITE_NULL;
+    int len = 0;
+    union {
+        qint64 i;
+        double r;
+        size_t offset;
+    };
+    Cell() : i(0) {}
+};
+
+[[noreturn]] void noCurrent() {
+    throw DbError(err::NoCurrentRecord, QStringLiteral("No current record"));
+}
+
+Value parseDefault(const QString& text, const DeclaredType& type) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+        return {};
+    }
+    Value v;
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\''))) {
+        v = Value(t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")));
+    } else if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
+        v = Value(true);
+    } else if (t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+        v = Value(false);
+    } else {
+        bool ok = false;
+        const qint64 n = t.toLongLong(&ok);
+        if (ok) {
+            v = Value(n);
+        } else {
+            const double d = t.toDouble(&ok);
+            if (!ok) {
+                return {}; // an expression such as CURRENT_TIMESTAMP: SQLite fills it in
+            }
+            v = Value(d);
+        }
+    }
+    try {
+        return toFieldType(v, type, QString());
+    } catch (const DbError&) {
+        return v;
+    }
+}
+
+} // namespace
+
+struct RecordsetImpl {
+    std::shared_ptr<Connection> conn;
+    RecordsetType type = RecordsetType::Dynaset;
+    QString jetSql;
+    Params params;
+    QString sqliteSql;
+    QString selectList;
+    QString table; // stored spelling, when the set can change rows
+    bool updatable = false;
+    int offset = 0; // 1 when the first column is the rowid
+    std::vector<Column> columns;
+    std::vector<TableColumn> tableColumns;
+    int counterColumn = -1; // in columns
+    QString counterName;    // in the table
+
+    // Rows held by dynasets and snapshots.
+    std::vector<Cell> cells;
+    std::string pool;
+    std::vector<qint64> rowids;
+    std::vector<char> deleted;
+    qint64 rowCount = 0;
+    qint64 liveCount = 0;
+
+    // Forward-only reading.
+    Statement stream;
+    qint64 streamRead = 0;
+
+    qint64 current = -1;
+    bool bof = true;
+    bool eof = true;
+    quint64 setId = 0;
+
+    db::EditMode mode = db::EditMode::None;
+    std::vector<Value> buffer;
+    std::vector<char> changed;
+    qint64 newKey = 0;
+    bool keyReserved = false;
+
+    Bookmark lastModified;
+    bool noMatch = false;
+    bool closed = false;
+
+    ~RecordsetImpl() { close(); }
+
+    void close() noexcept {
+        if (closed) {
+            return;
+        }
+        dropEdit();
+        stream.release();
+        if (conn) {
+            conn->recordsets.erase(this);
+        }
+        conn.reset();
+        closed = true;
+        cells.clear();
+        pool.clear();
+    }
+
+    void detach() noexcept {
+        dropEdit();
+        stream.release();
+        closed = true;
+    }
+
+    void ensureOpen() const {
+        if (closed || !conn || !conn->isOpen()) {
+            throw DbError(err::ObjectClosed, QStringLiteral("The result set is closed"), jetSql);
+        }
+    }
+
+    bool forwardOnly() const { return type == RecordsetType::ForwardOnly; }
+
+    int columnCount() const { return int(columns.size()); }
+
+    void checkIndex(int index) const {
+        if (index < 0 || index >= columnCount()) {
+            throw DbError(err::ItemNotFound,
+                          QStringLiteral("Item not found in this collection: field %1").arg(index), jetSql);
+        }
+    }
+
+    int fieldIndex(const QString& name) const {
+        for (int i = 0; i < columnCount(); ++i) {
+            if (columns[size_t(i)].name == name) {
+                return i;
+            }
+        }
+        for (int i = 0; i < columnCount(); ++i) {
+            if (columns[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    int requireField(const QString& name) const {
+        const int i = fieldIndex(name);
+        if (i < 0) {
+            throw DbError(err::ItemNotFound, QStringLiteral("Item not found in this collection: ") + name,
+                          jetSql);
+        }
+        return i;
+    }
+
+    // ---- opening ----
+
+    void open() {
+        const Translation& t = conn->translation(jetSql, params);
+        if (t.kind != Translation::Kind::Select) {
+            throw DbError(err::SyntaxError, QStringLiteral("A result set needs a SELECT statement"), jetSql);
+        }
+        sqliteSql = t.sql;
+        selectList = t.selectList;
+        if ((type == RecordsetType::Dynaset || type == RecordsetType::Default) && !t.singleTable.isEmpty()) {
+            table = conn->tableName(t.singleTable);
+        }
+        updatable = !table.isEmpty();
+        if (type == RecordsetType::Default) {
+            type = RecordsetType::Dynaset;
+        }
+        if (updatable) {
+            static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+            const auto m = select.match(sqliteSql);
+            if (!m.hasMatch()) {
+                updatable = false;
+                table.clear();
+            } else {
+                sqliteSql =
+                    QStringLiteral("SELECT %1.rowid AS %2, ").arg(quoteIdentifier(table), RowidColumn) +
+                    sqliteSql.mid(m.capturedEnd());
+                offset = 1;
+                readTableColumns();
+            }
+        }
+        run();
+    }
+
+    void readTableColumns() {
+        tableColumns.clear();
+        Statement info =
+            conn->prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
+        int primaryKeys = 0;
+        while (sqlite3_step(info.get()) == SQLITE_ROW) {
+            TableColumn c;
+            c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+            c.type = parseDeclaredType(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))));
+            const auto* dflt = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 4));
+            c.defaultValue = dflt ? parseDefault(QString::fromUtf8(dflt), c.type) : Value();
+            c.primaryKey = sqlite3_column_int(info.get(), 5) > 0;
+            primaryKeys += c.primaryKey ? 1 : 0;
+            tableColumns.push_back(c);
+        }
+        counterName.clear();
+        for (const TableColumn& c : tableColumns) {
+            if (c.primaryKey && primaryKeys == 1 && c.type.known && c.type.type == DataType::Long) {
+                counterName = c.name;
+            }
+        }
+    }
+
+    const TableColumn* tableColumn(const QString& name) const {
+        for (const TableColumn& c : tableColumns) {
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+                return &c;
+            }
+        }
+        return nullptr;
+    }
+
+    Statement prepareQuery() {
+        Statement st = conn->prepare(sqliteSql, !forwardOnly());
+        conn->bind(st.get(), params, jetSql);
+        return st;
+    }
+
+    void describeColumns(sqlite3_stmt* stmt) {
+        columns.clear();
+        const int n = sqlite3_column_count(stmt);
+        QHash<QString, int> seen;
+        for (int i = offset; i < n; ++i) {
+            Column c;
+            c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            c.type = decl ? parseDeclaredType(QString::fromUtf8(decl)) : DeclaredType{};
+            if (updatable) {
+                const char* originTable = sqlite3_column_table_name(stmt, i);
+                const char* origin = sqlite3_column_origin_name(stmt, i);
+                if (originTable && origin &&
+                    QString::fromUtf8(originTable).compare(table, Qt::CaseInsensitive) == 0) {
+                    c.origin = QString::fromUtf8(origin);
+                    c.isCounter =
+                        !counterName.isEmpty() && c.origin.compare(counterName, Qt::CaseInsensitive) == 0;
+                }
+            }
+            seen[c.name.toLower()] += 1;
+            columns.push_back(c);
+        }
+        // Jet names a field that two tables share by its table too.
+        for (int i = offset; i < n; ++i) {
+            Column& c = columns[size_t(i - offset)];
+            const char* originTable = sqlite3_column_table_name(stmt, i);
+            if (seen.value(c.name.toLower()) > 1 && originTable) {
+                c.name = QString::fromUtf8(originTable) + QLatin1Char('.') + c.name;
+            }
+        }
+        counterColumn = -1;
+        for (int i = 0; i < columnCount(); ++i) {
+            if (columns[size_t(i)].isCounter) {
+                counterColumn = i;
+            }
+        }
+    }
+
+    void storeRow(sqlite3_stmt* stmt, Cell* out) {
+        const int n = columnCount();
+        for (int i = 0; i < n; ++i) {
+            const int col = i + offset;
+            Cell& c = out[i];
+            c.storage = sqlite3_column_type(stmt, col);
+            switch (c.storage) {
+            case SQLITE_INTEGER:
+                c.i = sqlite3_column_int64(stmt, col);
+                break;
+            case SQLITE_FLOAT:
+                c.r = sqlite3_column_double(stmt, col);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+                c.len = sqlite3_column_bytes(stmt, col);
+                c.offset = pool.size();
+                pool.append(text, size_t(c.len));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+
+    void run() {
+        setId = g_nextSetId++;
+        mode = db::EditMode::None;
+        noMatch = false;
+        lastModified = Bookmark();
+        cells.clear();
+        pool.clear();
+        rowids.clear();
+        deleted.clear();
+        rowCount = liveCount = 0;
+        stream.release();
+        streamRead = 0;
+        Statement st = prepareQuery();
+        describeColumns(st.get());
+        if (forwardOnly()) {
+            stream = std::move(st);
+            bof = false;
+            eof = false;
+            stepStream();
+            bof = eof;
+            return;
+        }
+        const int n = columnCount();
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            cells.resize(cells.size() + size_t(n));
+            storeRow(st.get(), cells.data() + cells.size() - size_t(n));
+            rowids.push_back(offset ? sqlite3_column_int64(st.get(), 0) : rowCount);
+            ++rowCount;
+        }
+        if (rc != SQLITE_DONE) {
+            conn->fail(rc, jetSql);
+        }
+        deleted.assign(size_t(rowCount), 0);
+        liveCount = rowCount;
+        current = 0;
+        bof = eof = rowCount == 0;
+    }
+
+    void stepStream() {
+        const int rc = sqlite3_step(stream.get());
+        if (rc == SQLITE_ROW) {
+            ++streamRead;
+            return;
+        }
+        // The set is read: let go of the statement so that the book is not held.
+        stream.release();
+        eof = true;
+        if (rc != SQLITE_DONE) {
+            conn->fail(rc, jetSql);
+        }
+    }
+
+    // ---- reading ----
+
+    bool hasCurrent() const { return !bof && !eof && current >= 0 && current < rowCount; }
+
+    Value cellValue(qint64 row, int column) const {
+        const Cell& c = cells[size_t(row) * columns.size() + size_t(column)];
+        RawCell raw;
+        raw.storage = c.storage;
+        if (c.storage == SQLITE_INTEGER) {
+            raw.i = c.i;
+        } else if (c.storage == SQLITE_FLOAT) {
+            raw.r = c.r;
+        } else if (c.storage == SQLITE_TEXT || c.storage == SQLITE_BLOB) {
+            raw.text = pool.data() + c.offset;
+            raw.len = c.len;
+        }
+        return rawValue(raw, columns[size_t(column)].type);
+    }
+
+    Value field(int index) const {
+        ensureOpen();
+        checkIndex(index);
+        if (mode != db::EditMode::None) {
+            return buffer[size_t(index)];
+        }
+        if (forwardOnly()) {
+            if (eof || !stream) {
+                noCurrent();
+            }
+            return columnValue(stream.get(), index + offset, columns[size_t(index)].type);
+        }
+        if (!hasCurrent()) {
+            noCurrent();
+        }
+        if (deleted[size_t(current)]) {
+            throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
+        }
+        return cellValue(current, index);
+    }
+
+    // ---- moving ----
+
+    void dropEdit() noexcept {
+        if (mode == db::EditMode::Add && keyReserved && conn && conn->isOpen()) {
+            releaseCounter(*conn, table, newKey);
+        }
+        keyReserved = false;
+        mode = db::EditMode::None;
+    }
+
+    void requireScrollable() const {
+        if (forwardOnly()) {
+            throw DbError(err::InvalidOperation,
+                          QStringLiteral("Operation is not supported for a forward-only result set"), jetSql);
+        }
+    }
+
+    qint64 nextLive(qint64 from) const {
+        for (qint64 i = from; i < rowCount; ++i) {
+            if (!deleted[size_t(i)]) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    qint64 previousLive(qint64 from) const {
+        for (qint64 i = from; i >= 0; --i) {
+            if (!deleted[size_t(i)]) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    void moveFirst() {
+        ensureOpen();
+        requireScrollable();
+        dropEdit();
+        const qint64 i = nextLive(0);
+        if (i < 0) {
+            noCurrent();
+        }
+        current = i;
+        bof = eof = false;
+    }
+
+    void moveLast() {
+        ensureOpen();
+        requireScrollable();
+        dropEdit();
+        const qint64 i = previousLive(rowCount - 1);
+        if (i < 0) {
+            noCurrent();
+        }
+        current = i;
+        bof = eof = false;
+    }
+
+    void moveNext() {
+        ensureOpen();
+        if (eof) {
+            noCurrent();
+        }
+        dropEdit();
+        if (forwardOnly()) {
+            stepStream();
+            return;
+        }
+        const qint64 i = bof ? nextLive(0) : nextLive(current + 1);
+        bof = false;
+        if (i < 0) {
+            current = rowCount;
+            eof = true;
+        } else {
+            current = i;
+        }
+    }
+
+    void movePrevious() {
+        ensureOpen();
+        requireScrollable();
+        if (bof) {
+            noCurrent();
+        }
+        dropEdit();
+        const qint64 i = eof ? previousLive(rowCount - 1) : previousLive(current - 1);
+        eof = false;
+        if (i < 0) {
+            current = -1;
+            bof = true;
+        } else {
+            current = i;
+        }
+    }
+
+    // ---- changing ----
+
+    void requireUpdatable() const {
+        ensureOpen();
+        if (!updatable) {
+            throw DbError(err::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only"),
+                          jetSql);
+        }
+        if (conn->readOnly) {
+            throw DbError(err::ReadOnly, QStringLiteral("Cannot update. The database is opened read-only"),
+                          jetSql);
+        }
+    }
+
+    void addNew() {
+        requireUpdatable();
+        dropEdit();
+        buffer.assign(columns.size(), Value());
+        changed.assign(columns.size(), 0);
+        for (int i = 0; i < columnCount(); ++i) {
+            if (const TableColumn* tc = tableColumn(columns[size_t(i)].origin);
+                tc && !columns[size_t(i)].origin.isEmpty()) {
+                buffer[size_t(i)] = tc->defaultValue;
+            }
+        }
+        newKey = 0;
+        keyReserved = false;
+        if (!counterName.isEmpty()) {
+            newKey = reserveCounter(*conn, table);
+            keyReserved = true;
+            if (counterColumn >= 0) {
+                buffer[size_t(counterColumn)] = Value(newKey);
+            }
+        }
+        mode = db::EditMode::Add;
+    }
+
+    void edit() {
+        requireUpdatable();
+        if (!hasCurrent()) {
+            noCurrent();
+        }
+        if (deleted[size_t(current)]) {
+            throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
+        }
+        dropEdit();
+        buffer.clear();
+        for (int i = 0; i < columnCount(); ++i) {
+            buffer.push_back(cellValue(current, i));
+        }
+        changed.assign(columns.size(), 0);
+        mode = db::EditMode::InProgress;
+    }
+
+    void setField(int index, const Value& value) {
+        ensureOpen();
+        checkIndex(index);
+        if (mode == db::EditMode::None) {
+            throw DbError(err::UpdateWithoutEdit,
+                          QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
+        }
+        const Column& c = columns[size_t(index)];
+        if (c.origin.isEmpty()) {
+            throw DbError(err::ReadOnly, QStringLiteral("Field '%1' cannot be updated").arg(c.name), jetSql);
+        }
+        if (c.isCounter && mode == db::EditMode::InProgress) {
+            throw DbError(err::ReadOnly,
+                          QStringLiteral("The counter field '%1' cannot be updated").arg(c.name), jetSql);
+        }
+        const TableColumn* tc = tableColumn(c.origin);
+        const Value converted = toFieldType(value, tc ? tc->type : c.type, c.name);
+        if (c.isCounter) {
+            if (converted.isNull()) {
+                throw DbError(err::NullNotAllowed, QStringLiteral("The counter field cannot be Null"),
+                              jetSql);
+            }
+            if (keyReserved) {
+                releaseCounter(*conn, table, newKey);
+                keyReserved = false;
+            }
+            newKey = converted.toInt64();
+        }
+        buffer[size_t(index)] = converted;
+        changed[size_t(index)] = 1;
+    }
+
+    // Reads one row of the table through the set's own select list.
+    Statement selectRow(qint64 rowid) {
+        const QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE %1.rowid = ?")
+                                .arg(quoteIdentifier(table), selectList.trimmed());
+        Statement st = conn->prepare(sql);
+        sqlite3_bind_int64(st.get(), 1, rowid);
+        const int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_ROW) {
+            if (rc != SQLITE_DONE) {
+                conn->fail(rc, sql);
+            }
+            return Statement();
+        }
+        return st;
+    }
+
+    void update() {
+        ensureOpen();
+        if (mode == db::EditMode::None) {
+            throw DbError(err::UpdateWithoutEdit,
+                          QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
+        }
+        const QString quotedTable = quoteIdentifier(table);
+        QStringList names;
+        Params values;
+        if (mode == db::EditMode::Add) {
+            bool keyGiven = false;
+            for (int i = 0; i < columnCount(); ++i) {
+                const Column& c = columns[size_t(i)];
+                if (c.origin.isEmpty() || names.contains(quoteIdentifier(c.origin))) {
+                    continue;
+                }
+                names << quoteIdentifier(c.origin);
+                values << (c.isCounter ? Value(newKey) : buffer[size_t(i)]);
+                keyGiven = keyGiven || c.isCounter;
+            }
+            if (!keyGiven && !counterName.isEmpty()) {
+                names << quoteIdentifier(counterName);
+                values << Value(newKey);
+            }
+            QString sql =
+                names.isEmpty()
+                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quotedTable, names.join(QStringLiteral(", ")),
+                               QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            conn->run(sql, values);
+            const qint64 rowid = counterName.isEmpty() ? sqlite3_last_insert_rowid(conn->db) : newKey;
+            keyReserved = false;
+            mode = db::EditMode::None;
+            appendRow(rowid);
+            return;
+        }
+        QStringList sets;
+        for (int i = 0; i < columnCount(); ++i) {
+            const Column& c = columns[size_t(i)];
+            if (changed[size_t(i)] && !c.origin.isEmpty()) {
+                sets << quoteIdentifier(c.origin) + QStringLiteral(" = ?");
+                values << buffer[size_t(i)];
+            }
+        }
+        const qint64 rowid = rowids[size_t(current)];
+        if (!sets.isEmpty()) {
+            values << Value(rowid);
+            const int n = conn->run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                        .arg(quotedTable, sets.join(QStringLiteral(", "))),
+                                    values);
+            if (n == 0) {
+                mode = db::EditMode::None;
+                throw DbError(err::RecordDeleted, QStringLiteral("The record was deleted by another user"),
+                              jetSql);
+            }
+        }
+        mode = db::EditMode::None;
+        Statement st = selectRow(rowid);
+        if (st) {
+            storeRow(st.get(), cells.data() + size_t(current) * columns.size());
+        }
+        lastModified = bookmarkOf(current);
+    }
+
+    void appendRow(qint64 rowid) {
+        Statement st = selectRow(rowid);
+        if (!st) {
+            return; // another connection deleted it at once
+        }
+        const size_t n = columns.size();
+        cells.resize(cells.size() + n);
+        storeRow(st.get(), cells.data() + cells.size() - n);
+        rowids.push_back(rowid);
+        deleted.push_back(0);
+        ++rowCount;
+        ++liveCount;
+        lastModified = bookmarkOf(rowCount - 1);
+    }
+
+    void cancelUpdate() {
+        ensureOpen();
+        if (mode == db::EditMode::None) {
+            throw DbError(err::UpdateWithoutEdit,
+                          QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
+        }
+        dropEdit();
+    }
+
+    void deleteCurrent() {
+        requireUpdatable();
+        dropEdit();
+        if (!hasCurrent()) {
+            noCurrent();
+        }
+        if (deleted[size_t(current)]) {
+            throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
+        }
+        conn->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(table)),
+                  {Value(rowids[size_t(current)])});
+        deleted[size_t(current)] = 1;
+        --liveCount;
+    }
+
+    // ---- finding and bookmarks ----
+
+    bool findFirst(const QString& criteria) {
+        ensureOpen();
+        requireScrollable();
+        dropEdit();
+        std::vector<int> fieldOfParameter;
+        const QString sql = translateCriteria(
+            criteria, [this](const QString& name) { return fieldIndex(name); }, fieldOfParameter);
+        Statement st = conn->prepare(sql);
+        if (sqlite3_bind_parameter_count(st.get()) != int(fieldOfParameter.size())) {
+            throw DbError(err::SyntaxError, QStringLiteral("Criteria with parameters are not supported"),
+                          criteria);
+        }
+        for (qint64 row = 0; row < rowCount; ++row) {
+            if (deleted[size_t(row)]) {
+                continue;
+            }
+            sqlite3_reset(st.get());
+            for (size_t p = 0; p < fieldOfParameter.size(); ++p) {
+                if (fieldOfParameter[p] < 0) {
+                    throw DbError(err::SyntaxError,
+                                  QStringLiteral("Criteria with parameters are not supported"), criteria);
+                }
+                bindValue(st.get(), int(p) + 1, cellValue(row, fieldOfParameter[p]));
+            }
+            const int rc = sqlite3_step(st.get());
+            if (rc != SQLITE_ROW) {
+                conn->fail(rc, criteria);
+            }
+            if (sqlite3_column_type(st.get(), 0) != SQLITE_NULL &&
+                sqlite3_column_double(st.get(), 0) != 0.0) {
+                current = row;
+                bof = eof = false;
+                noMatch = false;
+                return true;
+            }
+        }
+        noMatch = true;
+        return false;
+    }
+
+    Bookmark bookmarkOf(qint64 row) const {
+        Bookmark b;
+        b.m_set = setId;
+        b.m_row = row;
+        return b;
+    }
+
+    Bookmark bookmark() const {
+        ensureOpen();
+        requireScrollable();
+        if (!hasCurrent()) {
+            noCurrent();
+        }
+        return bookmarkOf(current);
+    }
+
+    void setBookmark(const Bookmark& b) {
+        ensureOpen();
+        requireScrollable();
+        if (b.m_set != setId || b.m_row < 0 || b.m_row >= rowCount) {
+            throw DbError(err::InvalidBookmark, QStringLiteral("Not a valid bookmark"), jetSql);
+        }
+        if (deleted[size_t(b.m_row)]) {
+            throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
+        }
+        dropEdit();
+        current = b.m_row;
+        bof = eof = false;
+    }
+};
+
+void detachRecordset(RecordsetImpl* rs) noexcept {
+    rs->detach();
+}
+
+} // namespace detail
+
+// ---- Recordset ----
+
+Recordset::Recordset() = default;
+Recordset::Recordset(std::unique_ptr<detail::RecordsetImpl> impl) : d(std::move(impl)) {}
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::~Recordset() = default;
+
+namespace {
+detail::RecordsetImpl& impl(const std::unique_ptr<detail::RecordsetImpl>& d) {
+    if (!d) {
+        throw DbError(err::ObjectClosed, QStringLiteral("The result set is not open"));
+    }
+    return *d;
+}
+} // namespace
+
+bool Recordset::IsOpen() const {
+    return d && !d->closed && d->conn && d->conn->isOpen();
+}
+
+RecordsetType Recordset::Type() const {
+    return impl(d).type;
+}
+
+bool Recordset::Updatable() const {
+    return impl(d).updatable;
+}
+
+bool Recordset::Bof() const {
+    impl(d).ensureOpen();
+    return d->bof;
+}
+
+bool Recordset::Eof() const {
+    impl(d).ensureOpen();
+    return d->eof;
+}
+
+void Recordset::MoveFirst() {
+    impl(d).moveFirst();
+}
+
+void Recordset::MoveLast() {
+    impl(d).moveLast();
+}
+
+void Recordset::MoveNext() {
+    impl(d).moveNext();
+}
+
+void Recordset::MovePrevious() {
+    impl(d).movePrevious();
+}
+
+int Recordset::RecordCount() const {
+    impl(d).ensureOpen();
+    return int(d->forwardOnly() ? d->streamRead : d->liveCount);
+}
+
+int Recordset::FieldCount() const {
+    return impl(d).columnCount();
+}
+
+QString Recordset::FieldName(int index) const {
+    impl(d).checkIndex(index);
+    return d->columns[size_t(index)].name;
+}
+
+DataType Recordset::FieldType(int index) const {
+    impl(d).checkIndex(index);
+    const detail::DeclaredType& t = d->columns[size_t(index)].type;
+    if (t.known) {
+        return t.type;
+    }
+    // An expression: the type of what it holds in the current row, Double for numbers.
+    if (!d->forwardOnly() && d->hasCurrent() && !d->deleted[size_t(d->current)]) {
+        switch (d->cellValue(d->current, index).kind()) {
+        case Value::Kind::Integer:
+            return DataType::Long;
+        case Value::Kind::Double:
+            return DataType::Double;
+        default:
+            break;
+        }
+    }
+    return DataType::Text;
+}
+
+int Recordset::FieldIndex(const QString& name) const {
+    return impl(d).fieldIndex(name);
+}
+
+Value Recordset::Field(const QString& name) const {
+    return impl(d).field(d->requireField(name));
+}
+
+Value Recordset::Field(int index) const {
+    return impl(d).field(index);
+}
+
+void Recordset::SetField(const QString& name, const Value& value) {
+    impl(d).setField(d->requireField(name), value);
+}
+
+void Recordset::SetField(int index, const Value& value) {
+    impl(d).setField(index, value);
+}
+
+void Recordset::AddNew() {
+    impl(d).addNew();
+}
+
+void Recordset::Edit() {
+    impl(d).edit();
+}
+
+void Recordset::Update() {
+    impl(d).update();
+}
+
+void Recordset::CancelUpdate() {
+    impl(d).cancelUpdate();
+}
+
+void Recordset::Delete() {
+    impl(d).deleteCurrent();
+}
+
+EditMode Recordset::EditMode() const {
+    impl(d).ensureOpen();
+    return d->mode;
+}
+
+void Recordset::Requery() {
+    impl(d).ensureOpen();
+    d->dropEdit();
+    d->run();
+}
+
+bool Recordset::FindFirst(const QString& criteria) {
+    return impl(d).findFirst(criteria);
+}
+
+bool Recordset::NoMatch() const {
+    impl(d).ensureOpen();
+    return d->noMatch;
+}
+
+Bookmark Recordset::Bookmark() const {
+    return impl(d).bookmark();
+}
+
+void Recordset::SetBookmark(const db::Bookmark& bookmark) {
+    impl(d).setBookmark(bookmark);
+}
+
+Bookmark Recordset::LastModified() const {
+    impl(d).ensureOpen();
+    if (!d->lastModified.isValid()) {
+        throw DbError(err::NoCurrentRecord, QStringLiteral("No record was added or changed"), d->jetSql);
+    }
+    return d->lastModified;
+}
+
+void Recordset::Close() {
+    if (d) {
+        d->close();
+    }
+}
+
+// ---- opening through the database ----
+
+Recordset Database::OpenRecordset(const QString& sqlOrName, RecordsetType type, const Params& params) {
+    if (!d) {
+        throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"), sqlOrName);
+    }
+    d->ensureOpen();
+    static const QRegularExpression bareName(QStringLiteral(R"(^\s*(\[[^\]]+\]|\w+)\s*$)"));
+    QString sql = sqlOrName;
+    const auto m = bareName.match(sqlOrName);
+    if (m.hasMatch()) {
+        sql = QStringLiteral("SELECT * FROM ") + m.captured(1);
+    }
+    auto rs = std::make_unique<detail::RecordsetImpl>();
+    rs->conn = d;
+    rs->type = type;
+    rs->jetSql = sql;
+    rs->params = params;
+    d->recordsets.insert(rs.get());
+    rs->open();
+    return Recordset(std::move(rs));
+}
+
+} // namespace db

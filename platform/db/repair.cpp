@@ -1,0 +1,339 @@
+// Repair of a damaged book: every row that can still be read is copied into a fresh file.
+#include "db/database.h"
+#include "internal.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace db {
+
+namespace {
+
+QString text(sqlite3_stmt* stmt, int column) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(stmt, column)) : QString();
+}
+
+// A raw connection closed when it goes out of scope.
+struct Handle {
+    sqlite3* db = nullptr;
+    ~Handle() { sqlite3_close_v2(db); }
+};
+
+struct Prepared {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = SQLITE_OK;
+    Prepared(sqlite3* db, const QString& sql) {
+        rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    }
+    ~Prepared() { sqlite3_finalize(stmt); }
+    bool ok() const { return rc == SQLITE_OK && stmt; }
+};
+
+[[noreturn]] void nothingReadable(const QString& path, const QString& why) {
+    throw DbError(err::Damaged,
+                  QStringLiteral("Nothing could be read from the damaged database (%1): %2").arg(why, path));
+}
+
+void execOrThrow(sqlite3* db, const QString& sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) {
+        throw DbError(detail::jetNumber(rc, text.toUtf8().constData()), text, sql, rc);
+    }
+}
+
+struct SchemaEntry {
+    QString type;
+    QString name;
+    QString sql;
+};
+
+// Copies the rows of one table. A damaged page breaks a scan; the scan then probes for the next
+// rowid that can be reached and carries on from there, so rows on both sides of it are kept.
+qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
+    const QString quoted = detail::quoteIdentifier(table);
+    QStringList columns;
+    bool rowidAlias = false;
+    {
+        Prepared info(dst, QStringLiteral("PRAGMA table_info(%1)").arg(quoted));
+        int pks = 0;
+        bool integerPk = false;
+        while (info.ok() && sqlite3_step(info.stmt) == SQLITE_ROW) {
+            columns << detail::quoteIdentifier(text(info.stmt, 1));
+            if (sqlite3_column_int(info.stmt, 5) > 0) {
+                ++pks;
+                integerPk =
+                    text(info.stmt, 2).trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+            }
+        }
+        rowidAlias = pks == 1 && integerPk;
+    }
+    if (columns.isEmpty()) {
+        return 0;
+    }
+    // Seeks go straight to a position (>=): a seek past a damaged page must not touch it.
+    const QString selectSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
+                                  .arg(columns.join(QStringLiteral(", ")), quoted);
+    const QString probeSql =
+        QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(quoted);
+    QStringList insertColumns = columns;
+    if (!rowidAlias) {
+        insertColumns.prepend(QStringLiteral("rowid"));
+    }
+    QStringList marks;
+    for (int i = 0; i < insertColumns.size(); ++i) {
+        marks << QStringLiteral("?");
+    }
+    Prepared insert(
+        dst, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                 .arg(quoted, insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    if (!insert.ok()) {
+        return 0;
+    }
+    Prepared select(src, selectSql);
+    Prepared probe(src, probeSql);
+    if (!select.ok() || !probe.ok()) {
+        return 0;
+    }
+    constexpr qint64 Lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 Highest = std::numeric_limits<qint64>::max();
+    // Smallest rowid at or above from, or nothing; ok is false when the seek hits damage.
+    auto probeAt = [&](qint64 from, bool& ok) -> std::optional<qint64> {
+        sqlite3_reset(probe.stmt);
+        sqlite3_bind_int64(probe.stmt, 1, from);
+        const int rc = sqlite3_step(probe.stmt);
+        ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        if (rc == SQLITE_ROW) {
+            return sqlite3_column_int64(probe.stmt, 0);
+        }
+        return std::nullopt;
+    };
+    qint64 copied = 0;
+    qint64 from = Lowest;
+    int probes = 0;
+    for (;;) {
+        sqlite3_reset(select.stmt);
+        sqlite3_bind_int64(select.stmt, 1, from);
+        qint64 last = from;
+        bool any = false;
+        int rc;
+        while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+            last = sqlite3_column_int64(select.stmt, 0);
+            any = true;
+            sqlite3_reset(insert.stmt);
+            const int first = rowidAlias ? 1 : 0;
+            for (int i = first; i <= columns.size(); ++i) {
+                sqlite3_bind_value(insert.stmt, i - first + 1, sqlite3_column_value(select.stmt, i));
+            }
+            if (sqlite3_step(insert.stmt) == SQLITE_DONE) {
+                copied += sqlite3_changes(dst);
+            }
+        }
+        if (rc == SQLITE_DONE || last == Highest) {
+            break;
+        }
+        // Damage after the last row read: find the first seek position past it that reads again.
+        qint64 failed = any ? last : from;
+        qint64 step = 1;
+        std::optional<qint64> resume;
+        while (probes < 20000) {
+            ++probes;
+            const qint64 at = failed > Highest - step ? Highest : failed + step;
+            bool ok = false;
+            const auto r = probeAt(at, ok);
+            if (ok) {
+                // Narrow down between the last failing and this working seek position.
+                qint64 lo = failed;
+                qint64 hi = at;
+                resume = r;
+                while (hi - lo > 1 && probes < 20000) {
+                    ++probes;
+                    const qint64 mid = lo + (hi - lo) / 2;
+                    bool midOk = false;
+                    const auto m = probeAt(mid, midOk);
+                    if (midOk) {
+                        hi = mid;
+                        resume = m;
+                    } else {
+                        lo = mid;
+                    }
+                }
+                if (!resume) {
+                    return copied; // nothing after the damage
+                }
+                break;
+            }
+            if (at == Highest) {
+                break;
+            }
+            failed = at;
+            step = step > Highest / 2 ? Highest : step * 2;
+        }
+        if (!resume || *resume <= from) {
+            break;
+        }
+        from = *resume;
+    }
+    return copied;
+}
+
+} // namespace
+
+void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPath) {
+    if (sourcePath.isEmpty() || !QFileInfo(sourcePath).isFile()) {
+        throw DbError(err::FileNotFound, QStringLiteral("Could not find file: ") + sourcePath);
+    }
+    if (QFileInfo::exists(targetPath)) {
+        throw DbError(err::AlreadyExists, QStringLiteral("The file already exists: ") + targetPath);
+    }
+    if (QFileInfo(sourcePath).size() == 0) {
+        nothingReadable(sourcePath, QStringLiteral("empty file"));
+    }
+    Handle src;
+    if (sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &src.db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        nothingReadable(sourcePath, QString::fromUtf8(sqlite3_errmsg(src.db)));
+    }
+    sqlite3_busy_timeout(src.db, Engine::BusyTimeout());
+    detail::registerFunctions(src.db);
+    // Lets the schema be read even when one of its entries no longer parses.
+    sqlite3_exec(src.db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+
+    std::vector<SchemaEntry> schema;
+    {
+        Prepared st(src.db, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
+        if (!st.ok()) {
+            const int rc = sqlite3_errcode(src.db);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                throw DbError(err::FileInUse,
+                              QStringLiteral("The database is locked by another user: ") + sourcePath);
+            }
+            nothingReadable(sourcePath, QString::fromUtf8(sqlite3_errmsg(src.db)));
+        }
+        int rc;
+        while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+            schema.push_back({text(st.stmt, 0), text(st.stmt, 1), text(st.stmt, 2)});
+        }
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            throw DbError(err::FileInUse,
+                          QStringLiteral("The database is locked by another user: ") + sourcePath);
+        }
+    }
+    int tables = 0;
+    for (const SchemaEntry& e : schema) {
+        tables += e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_")) ? 1 : 0;
+    }
+    if (tables == 0) {
+        nothingReadable(sourcePath, QStringLiteral("no tables"));
+    }
+
+    Handle dst;
+    if (sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &dst.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        throw DbError(err::NoPermission,
+                      QStringLiteral("Cannot create the repaired database: ") + targetPath);
+    }
+    detail::registerFunctions(dst.db);
+    try {
+        execOrThrow(dst.db, QStringLiteral("PRAGMA synchronous=OFF; BEGIN"));
+        for (const SchemaEntry& e : schema) {
+            if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_")) &&
+                !e.sql.isEmpty()) {
+                sqlite3_exec(dst.db, e.sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+            }
+        }
+        for (const SchemaEntry& e : schema) {
+            if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_"))) {
+                salvageTable(src.db, dst.db, e.name);
+            }
+        }
+        // Counters continue where they were, not below a key that was handed out already.
+        {
+            Prepared seq(src.db, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+            while (seq.ok() && sqlite3_step(seq.stmt) == SQLITE_ROW) {
+                Prepared upd(dst.db,
+                             QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
+                Prepared ins(dst.db,
+                             QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT "
+                                            "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"));
+                for (Prepared* p : {&upd, &ins}) {
+                    if (p->ok()) {
+                        sqlite3_bind_value(p->stmt, 1, sqlite3_column_value(seq.stmt, 0));
+                        sqlite3_bind_value(p->stmt, 2, sqlite3_column_value(seq.stmt, 1));
+                        sqlite3_step(p->stmt);
+                    }
+                }
+            }
+        }
+        // Indexes, views and triggers last; one that no longer fits the salvaged rows is left out.
+        for (const SchemaEntry& e : schema) {
+            if (e.type != QLatin1String("table") && !e.sql.isEmpty()) {
+                sqlite3_exec(dst.db, e.sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+            }
+        }
+        execOrThrow(dst.db, QStringLiteral("COMMIT"));
+        Prepared check(dst.db, QStringLiteral("PRAGMA integrity_check(1)"));
+        if (!check.ok() || sqlite3_step(check.stmt) != SQLITE_ROW ||
+            text(check.stmt, 0) != QLatin1String("ok")) {
+            throw DbError(err::Damaged, QStringLiteral("The repaired database did not pass its check"));
+        }
+    } catch (...) {
+        sqlite3_close_v2(dst.db);
+        dst.db = nullptr;
+        QFile::remove(targetPath);
+        throw;
+    }
+}
+
+QString Engine::RepairDatabase(const QString& path) {
+    if (path.isEmpty()) {
+        throw DbError(err::FileNotFound, QStringLiteral("Could not find file: no database path"));
+    }
+    if (!QFileInfo(path).isFile()) {
+        throw DbError(err::FileNotFound, QStringLiteral("Could not find file: ") + path);
+    }
+    if (CheckIntegrity(path)) {
+        return {};
+    }
+    auto freeName = [](const QString& base) {
+        QString name = base;
+        for (int n = 2; QFileInfo::exists(name); ++n) {
+            name = base + QString::number(n);
+        }
+        return name;
+    };
+    const QString repaired = freeName(path + QStringLiteral(".kontava-repair"));
+    SalvageDatabase(path, repaired);
+    const QString kept = freeName(path + QStringLiteral(".vioittunut"));
+    auto move = [](const QString& from, const QString& to) {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    if (!move(path, kept)) {
+        QFile::remove(repaired);
+        throw DbError(err::NoPermission,
+                      QStringLiteral("The damaged database could not be renamed: ") + path);
+    }
+    // Its log files belong to the damaged original; left at the path they would be replayed into
+    // the repaired book.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QString log = path + QLatin1String(suffix);
+        if (QFileInfo::exists(log) && !move(log, kept + QLatin1String(suffix))) {
+            QFile::remove(log);
+        }
+    }
+    if (!move(repaired, path)) {
+        move(kept, path);
+        QFile::remove(repaired);
+        throw DbError(err::NoPermission,
+                      QStringLiteral("The repaired database could not be moved into place: ") + path);
+    }
+    return kept;
+}
+
+} // namespace db

@@ -1,0 +1,374 @@
+// Opening books (and why one does not open), shared connections, copies, compaction, repair,
+// and statements that fail without changing the book.
+#include "book_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <db/database.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+using dbtest::makeBook;
+using dbtest::tempPath;
+
+namespace {
+
+int openError(const QString& path) {
+    try {
+        db::Engine::OpenDatabase(path).Close();
+    } catch (const db::DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+int count(db::Database& book, const QString& sql) {
+    db::Recordset rs = book.OpenRecordset(sql, db::RecordsetType::Snapshot);
+    return int(rs.Field(0).toInt64());
+}
+
+// A book with enough rows in vi that its table spans many pages.
+QString bigBook(int vouchers) {
+    const QString path = makeBook();
+    db::Database book = db::Engine::OpenDatabase(path);
+    dbtest::addVouchers(book, vouchers);
+    book.Close();
+    return path;
+}
+
+struct RawLock {
+    sqlite3* db = nullptr;
+    explicit RawLock(const QString& path) {
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE tl SET tlNimi = tlNimi;",
+                     nullptr, nullptr, nullptr);
+    }
+    ~RawLock() {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+class BusyTimeout {
+public:
+    explicit BusyTimeout(int ms) : m_old(db::Engine::BusyTimeout()) { db::Engine::SetBusyTimeout(ms); }
+    ~BusyTimeout() { db::Engine::SetBusyTimeout(m_old); }
+
+private:
+    int m_old;
+};
+
+} // namespace
+
+TEST(OpenDatabase, TellsWhyABookDoesNotOpen) {
+    const QString book = makeBook();
+    const QByteArray bytes = dbtest::readFile(book);
+    ASSERT_GT(bytes.size(), 8192);
+
+    auto withBytes = [](const QString& name, const QByteArray& content) {
+        const QString path = tempPath(name);
+        dbtest::writeFile(path, content);
+        return path;
+    };
+    QByteArray flippedHeader = bytes;
+    flippedHeader[3] = char(flippedHeader[3] ^ 0x20); // "SQLite format 3" no more
+    QByteArray brokenPage = bytes;
+    for (int i = 4096; i < 4096 + 100; ++i) {
+        brokenPage[i] = char(0xA5); // the header of the second page
+    }
+    QDir(dbtest::tempPath("folder.mdb")).mkpath(".");
+
+    struct Case {
+        QString path;
+        int number;
+    };
+    const Case cases[] = {
+        {book, 0},
+        {QString(), db::err::FileNotFound},
+        {tempPath("puuttuu.mdb"), db::err::FileNotFound},
+        {tempPath("eiole/kirja.mdb"), db::err::PathNotFound},
+        {tempPath("folder.mdb"), db::err::FileNotFound},
+        {withBytes("teksti.mdb", "Tämä on tekstitiedosto, ei tietokanta.\n"), db::err::Damaged},
+        {withBytes("tyhja.mdb", QByteArray()), db::err::Damaged},
+        {withBytes("katkaistu.mdb", bytes.left(bytes.size() / 2)), db::err::Damaged},
+        {withBytes("otsake.mdb", flippedHeader), db::err::Damaged},
+        {withBytes("sivu.mdb", brokenPage), db::err::Damaged},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(openError(c.path), c.number) << c.path.toStdString();
+    }
+    // A failed open changes nothing in the file.
+    EXPECT_EQ(dbtest::readFile(tempPath("sivu.mdb")), brokenPage);
+}
+
+TEST(OpenDatabase, LockedBookIsInUseNotDamaged) {
+    const QString path = makeBook();
+    BusyTimeout quick(100);
+    {
+        RawLock lock(path);
+        EXPECT_EQ(openError(path), db::err::FileInUse);
+    }
+    EXPECT_EQ(openError(path), 0);
+}
+
+TEST(OpenDatabase, MissingPermissionIsReportedAsSuch) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP()
+            << "running as root: permission bits do not stop root, so a denied read cannot be made here";
+    }
+    const QString path = makeBook();
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    EXPECT_EQ(openError(path), db::err::NoPermission);
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    db::Database book = db::Engine::OpenDatabase(path);
+    EXPECT_TRUE(book.IsReadOnly());
+    try {
+        book.Execute("DELETE FROM tl");
+        ADD_FAILURE() << "a write-protected book was changed";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::ReadOnly);
+    }
+    book.Close();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(OpenDatabase, ReadOnlyOpenRefusesWrites) {
+    const QString path = makeBook();
+    db::OpenOptions options;
+    options.readOnly = true;
+    db::Database book = db::Engine::OpenDatabase(path, options);
+    EXPECT_TRUE(book.IsReadOnly());
+    EXPECT_EQ(count(book, "SELECT COUNT(*) AS n FROM tl"), 4);
+    for (const char* sql : {"DELETE FROM tl", "INSERT INTO tl (tlNumero) VALUES (1)"}) {
+        try {
+            book.Execute(sql);
+            ADD_FAILURE() << sql;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::ReadOnly) << sql;
+        }
+    }
+    db::Recordset rs = book.OpenRecordset("SELECT * FROM tl");
+    EXPECT_THROW(rs.AddNew(), db::DbError);
+}
+
+TEST(OpenDatabase, KeepsIndexesOnJoinColumns) {
+    const QString path = makeBook();
+    db::Engine::OpenDatabase(path).Close();
+    sqlite3* raw = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &raw);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT il.name FROM sqlite_master m, pragma_index_list(m.name) il "
+                       "WHERE m.type = 'table' AND il.name LIKE 'kontava_%' ORDER BY 1",
+                       -1, &st, nullptr);
+    QStringList names;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    EXPECT_EQ(names, (QStringList{"kontava_mr_mrBelongsToGroup", "kontava_mr_mrmaID", "kontava_tl_tlNumero",
+                                  "kontava_to_toNumero", "kontava_to_toPvm", "kontava_vi_vitlID",
+                                  "kontava_vi_vitoID"}));
+}
+
+TEST(Connections, SeveralWorkOnOneBookAndTheClosedBookIsOneFile) {
+    const QString path = makeBook();
+    db::Database a = db::Engine::OpenDatabase(path);
+    db::Database b = db::Engine::OpenDatabase(path);
+    db::Recordset held = b.OpenRecordset("SELECT * FROM tl"); // an open set does not block writers
+    a.Execute("INSERT INTO tl (tlNumero, tlNimi) VALUES (5000, 'Uusi')");
+    b.Execute("UPDATE tl SET tlNimi = 'Muutettu' WHERE tlNumero = 5000");
+    EXPECT_EQ(count(a, "SELECT COUNT(*) AS n FROM tl WHERE tlNimi = 'muutettu'"), 1);
+    EXPECT_TRUE(QFileInfo::exists(path + "-wal"));
+    held.Close();
+    a.Close();
+    b.Close();
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    // The main file alone holds every change.
+    const QString copy = tempPath("pelkka.mdb");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    db::Database c = db::Engine::OpenDatabase(copy);
+    EXPECT_EQ(count(c, "SELECT COUNT(*) AS n FROM tl WHERE tlNimi = 'Muutettu'"), 1);
+}
+
+TEST(Connections, ClosingOneHandleClosesItsCopies) {
+    db::Database book = db::Engine::OpenDatabase(makeBook());
+    db::Database same = book;
+    db::Recordset rs = book.OpenRecordset("SELECT * FROM tl");
+    same.Close();
+    EXPECT_FALSE(book.IsOpen());
+    EXPECT_FALSE(rs.IsOpen());
+    try {
+        (void)rs.Field("tlNimi");
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::ObjectClosed);
+    }
+    try {
+        book.Execute("DELETE FROM tl");
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::ObjectClosed);
+    }
+    book.Close(); // twice is harmless
+}
+
+TEST(Copies, ConsistentCopyOfAnOpenBook) {
+    const QString path = makeBook();
+    db::Database book = db::Engine::OpenDatabase(path);
+    dbtest::addVouchers(book, 20);
+    const QString target = tempPath("varmuuskopio.mdb");
+    book.CopyTo(target);
+    try {
+        book.CopyTo(target);
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::AlreadyExists);
+    }
+    book.Execute("DELETE FROM vi");
+    book.CopyTo(target, true);
+    db::Database copy = db::Engine::OpenDatabase(target);
+    EXPECT_EQ(count(copy, "SELECT COUNT(*) AS n FROM vi"), 0);
+    EXPECT_EQ(count(copy, "SELECT COUNT(*) AS n FROM [to]"), 20);
+    copy.Close();
+    db::Engine::CopyDatabase(path, tempPath("toinen.mdb"));
+    EXPECT_TRUE(db::Engine::CheckIntegrity(tempPath("toinen.mdb")));
+}
+
+TEST(Compaction, WritesANewFileAndNeverOverwrites) {
+    const QString path = makeBook();
+    {
+        db::Database book = db::Engine::OpenDatabase(path);
+        dbtest::addVouchers(book, 300);
+        book.Execute("DELETE FROM vi WHERE viTyyppi = 'K'");
+    }
+    const QString target = path + "2";
+    db::Engine::CompactDatabase(path, target);
+    EXPECT_TRUE(db::Engine::CheckIntegrity(target));
+    EXPECT_LT(QFileInfo(target).size(), QFileInfo(path).size());
+    db::Database compacted = db::Engine::OpenDatabase(target);
+    EXPECT_EQ(count(compacted, "SELECT COUNT(*) AS n FROM vi"), 300);
+    compacted.Close();
+
+    const QByteArray before = dbtest::readFile(target);
+    for (const QString& existing : {target, path}) {
+        try {
+            db::Engine::CompactDatabase(path, existing);
+            ADD_FAILURE();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::AlreadyExists);
+        }
+    }
+    EXPECT_EQ(dbtest::readFile(target), before);
+    try {
+        db::Engine::CompactDatabase(tempPath("puuttuu.mdb"), tempPath("uusi.mdb"));
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::FileNotFound);
+    }
+}
+
+TEST(Repair, SalvagesEveryReadableRowAndKeepsTheDamagedOriginal) {
+    const QString path = bigBook(1500);
+    {
+        db::Database book = db::Engine::OpenDatabase(path);
+        book.CreateQueryDef("viennit", "SELECT * FROM vi WHERE viAvausvienti = False");
+        book.TableDefNamed("vi").FieldNamed("viArvo").SetProperty("Format",
+                                                                  db::Value(QStringLiteral("#,##0.00 mk")));
+    }
+    // Ruin the middle one of vi's leaf pages.
+    std::vector<int> leaves;
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &raw);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "SELECT pageno FROM dbstat WHERE name = 'vi' AND pagetype = 'leaf' ORDER BY path",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            leaves.push_back(sqlite3_column_int(st, 0));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+    ASSERT_GT(leaves.size(), 10u);
+    QByteArray bytes = dbtest::readFile(path);
+    const int bad = leaves[leaves.size() / 2] - 1;
+    for (int i = bad * 4096; i < bad * 4096 + 4096; i += 7) {
+        bytes[i] = char(0x5A);
+    }
+    dbtest::writeFile(path, bytes);
+    ASSERT_EQ(openError(path), db::err::Damaged);
+
+    const QString kept = db::Engine::RepairDatabase(path);
+    EXPECT_EQ(kept, path + ".vioittunut");
+    EXPECT_EQ(dbtest::readFile(kept), bytes);
+    EXPECT_TRUE(db::Engine::CheckIntegrity(path));
+
+    db::Database repaired = db::Engine::OpenDatabase(path);
+    const int vi = count(repaired, "SELECT COUNT(*) AS n FROM vi");
+    const int to = count(repaired, "SELECT COUNT(*) AS n FROM [to]");
+    EXPECT_GT(vi + to, 4500 - 200); // one page holds a few dozen rows
+    EXPECT_LT(vi + to, 4500);
+    EXPECT_EQ(count(repaired, "SELECT COUNT(*) AS n FROM tl"), 4);
+    // Rows on both sides of the damage survive.
+    EXPECT_EQ(count(repaired, "SELECT COUNT(*) AS n FROM vi WHERE viID = 1 OR viID = 3000"), 2);
+    EXPECT_EQ(repaired.QueryDefNamed("viennit").SQL(), "SELECT * FROM vi WHERE viAvausvienti = False");
+    EXPECT_EQ(repaired.TableDefNamed("vi").FieldNamed("viArvo").Property("Format").toString(), "#,##0.00 mk");
+    // Counters go on above every key handed out before.
+    db::Recordset rs = repaired.OpenRecordset("SELECT * FROM vi WHERE viID = 0");
+    rs.AddNew();
+    EXPECT_EQ(rs.Field("viID").toLong(), 3001);
+    rs.CancelUpdate();
+}
+
+TEST(Repair, LeavesIntactAndUnreadableFilesAlone) {
+    const QString intact = makeBook();
+    const QByteArray before = dbtest::readFile(intact);
+    EXPECT_EQ(db::Engine::RepairDatabase(intact), QString());
+    EXPECT_EQ(dbtest::readFile(intact), before);
+
+    const QString text = tempPath("teksti.mdb");
+    dbtest::writeFile(text, "ei tietokanta");
+    try {
+        db::Engine::RepairDatabase(text);
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Damaged);
+    }
+    EXPECT_EQ(dbtest::readFile(text), QByteArray("ei tietokanta"));
+    EXPECT_FALSE(QFileInfo::exists(text + ".vioittunut"));
+}
+
+TEST(Execute, FailedStatementsLeaveTheBookAsItWas) {
+    db::Database book = db::Engine::OpenDatabase(makeBook());
+    dbtest::addVouchers(book, 3);
+    struct Case {
+        const char* sql;
+        int number;
+    };
+    const Case cases[] = {
+        {"UPDATE vi SET viArvo = 0; DELETE FROM vi", db::err::TrailingText},
+        {"UPDATE vi SET viArvo = 0 WHERE vitoID = (SELECT", db::err::SyntaxError},
+        {"UPDATE vi SET viID = 1", db::err::DuplicateKey}, // fails at the second row: nothing stays
+        {"DELETE FROM puuttuva", db::err::NoSuchTable},
+        {"UPDATE vi SET viEiOle = 1", db::err::NoSuchColumn},
+        {"SELECT * FROM vi", db::err::SelectInExecute},
+    };
+    for (const Case& c : cases) {
+        try {
+            book.Execute(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << c.sql;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.sql;
+            EXPECT_EQ(e.sql(), QString::fromUtf8(c.sql));
+        }
+    }
+    EXPECT_EQ(count(book, "SELECT COUNT(*) AS n FROM vi WHERE viArvo <> 0"), 6);
+    EXPECT_EQ(count(book, "SELECT MIN(viID) FROM vi"), 1);
+    EXPECT_EQ(book.Execute("DELETE * FROM vi WHERE viTyyppi = 'k'", db::Inconsistent), 3);
+    EXPECT_EQ(book.RecordsAffected(), 3);
+}

@@ -1,0 +1,267 @@
+// Result sets as the record classes and bound views use them.
+#include "book_fixture.h"
+
+#include <db/database.h>
+#include <gtest/gtest.h>
+
+using db::Currency;
+using db::Value;
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const db::DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class Recordsets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dbtest::makeBook();
+        book = db::Engine::OpenDatabase(path);
+    }
+    QString path;
+    db::Database book;
+};
+
+} // namespace
+
+TEST_F(Recordsets, NewRowKeyIsKnownBeforeUpdateAndKeysAreConsecutive) {
+    qint64 keys[3] = {};
+    for (qint64& key : keys) {
+        db::Recordset rs = book.OpenRecordset("SELECT * FROM to WHERE toID = 0", db::RecordsetType::Dynaset);
+        EXPECT_TRUE(rs.Bof() && rs.Eof());
+        rs.AddNew();
+        EXPECT_EQ(rs.EditMode(), db::EditMode::Add);
+        rs.SetField("toNumero", 7);
+        rs.SetField("toPvm", QDate(2024, 5, 31));
+        rs.SetField("toSelite", QStringLiteral("Jäsenmaksu"));
+        rs.SetField("toAvaustosite", true);
+        key = rs.Field("toID").toLong();
+        rs.Update();
+        EXPECT_EQ(rs.EditMode(), db::EditMode::None);
+        rs.Close();
+    }
+    EXPECT_EQ(keys[0], 1);
+    EXPECT_EQ(keys[1], 2);
+    EXPECT_EQ(keys[2], 3);
+
+    db::Recordset stored = book.OpenRecordset("SELECT * FROM to WHERE toID = 2");
+    EXPECT_EQ(stored.Field("TONUMERO").toLong(), 7);
+    EXPECT_EQ(stored.Field("toPvm").toDate(), QDate(2024, 5, 31));
+    EXPECT_EQ(stored.Field("toSelite").toString(), QStringLiteral("Jäsenmaksu"));
+    EXPECT_TRUE(stored.Field("toAvaustosite").toBool());
+}
+
+TEST_F(Recordsets, CounterKeysDoNotCollide) {
+    db::Database other = db::Engine::OpenDatabase(path);
+    db::Recordset a = book.OpenRecordset("SELECT * FROM vi WHERE viID = 0");
+    db::Recordset b = other.OpenRecordset("SELECT * FROM vi WHERE viID = 0");
+    a.AddNew();
+    b.AddNew();
+    const qint64 ka = a.Field("viID").toLong();
+    const qint64 kb = b.Field("viID").toLong();
+    EXPECT_EQ(ka, 1);
+    EXPECT_EQ(kb, 2);
+    b.Update();
+    a.Update();
+    // A cancelled add gives its key back, so the next one follows on.
+    a.AddNew();
+    EXPECT_EQ(a.Field("viID").toLong(), 3);
+    a.CancelUpdate();
+    a.AddNew();
+    EXPECT_EQ(a.Field("viID").toLong(), 3);
+    // A key written by the caller is the row's key.
+    a.SetField("viID", 40);
+    a.Update();
+    db::Recordset check =
+        book.OpenRecordset("SELECT viID FROM vi ORDER BY viID", db::RecordsetType::Snapshot);
+    QList<qint64> stored;
+    for (; !check.Eof(); check.MoveNext()) {
+        stored << check.Field("viID").toLong();
+    }
+    EXPECT_EQ(stored, (QList<qint64>{1, 2, 40}));
+    // A new row takes the field defaults: Boolean False, others Null.
+    a.AddNew();
+    EXPECT_EQ(a.Field("viAvausvienti"), Value(false));
+    EXPECT_TRUE(a.Field("viArvo").isNull());
+    EXPECT_EQ(a.Field("viID").toLong(), 41);
+}
+
+TEST_F(Recordsets, MovesAsJetDid) {
+    dbtest::addVouchers(book, 3);
+    db::Recordset rs = book.OpenRecordset("SELECT * FROM to ORDER BY toNumero");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(rs.Field("toNumero").toLong(), 1);
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(errorOf([&] { (void)rs.Field("toNumero"); }), db::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.MovePrevious(); }), db::err::NoCurrentRecord);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field("toNumero").toLong(), 1);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Field("toNumero").toLong(), 3);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), db::err::NoCurrentRecord);
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Field("toNumero").toLong(), 3);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Field("toNumero").toLong(), 1);
+    EXPECT_EQ(errorOf([&] { (void)rs.Field("eiOle"); }), db::err::ItemNotFound);
+    EXPECT_EQ(rs.FieldIndex("TOSELITE"), rs.FieldIndex("toSelite"));
+
+    db::Recordset empty = book.OpenRecordset("SELECT * FROM to WHERE toNumero > 99");
+    EXPECT_TRUE(empty.Bof() && empty.Eof());
+    EXPECT_EQ(empty.RecordCount(), 0);
+    EXPECT_EQ(errorOf([&] { empty.MoveFirst(); }), db::err::NoCurrentRecord);
+}
+
+TEST_F(Recordsets, EditUpdateDeleteAndRequery) {
+    dbtest::addVouchers(book, 3);
+    db::Recordset rs = book.OpenRecordset("SELECT * FROM vi WHERE vitoID = 2 ORDER BY viID");
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(errorOf([&] { rs.SetField("viArvo", 1); }), db::err::UpdateWithoutEdit);
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), db::err::UpdateWithoutEdit);
+    rs.Edit();
+    EXPECT_EQ(rs.EditMode(), db::EditMode::InProgress);
+    rs.SetField("viArvo", Value(*Currency::parseFinnish(QStringLiteral("1 234,5"))));
+    rs.SetField("viSelite", QStringLiteral("korjattu"));
+    EXPECT_EQ(rs.Field("viSelite").toString(), QStringLiteral("korjattu")); // the edit buffer
+    rs.Update();
+    EXPECT_EQ(rs.Field("viArvo").toCurrency().ticks(), 12345000);
+    EXPECT_EQ(rs.Field("viArvo").kind(), Value::Kind::Currency);
+
+    // Moving away drops a pending edit.
+    rs.Edit();
+    rs.SetField("viSelite", QStringLiteral("unohtuu"));
+    rs.MoveNext();
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Field("viSelite").toString(), QStringLiteral("korjattu"));
+
+    rs.Delete();
+    EXPECT_EQ(errorOf([&] { (void)rs.Field("viID"); }), db::err::RecordDeleted);
+    EXPECT_EQ(rs.RecordCount(), 1);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field("viTyyppi").toString(), QStringLiteral("K"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+
+    book.Execute("INSERT INTO vi (vitoID, viTyyppi) VALUES (2, 'D')");
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Field("viTyyppi").toString(), QStringLiteral("K"));
+}
+
+TEST_F(Recordsets, FieldValuesAreCheckedAgainstTheirTypes) {
+    db::Recordset rs = book.OpenRecordset("SELECT * FROM ma WHERE maID = 0");
+    rs.AddNew();
+    EXPECT_EQ(errorOf([&] { rs.SetField("maNimi", QString(51, QLatin1Char('x'))); }), db::err::FieldTooSmall);
+    EXPECT_EQ(errorOf([&] { rs.SetField("maTyyppi", 40000); }), db::err::Overflow);
+    EXPECT_EQ(errorOf([&] { rs.SetField("maTyyppi", QStringLiteral("kaksi")); }), db::err::TypeMismatch);
+    rs.SetField("maTyyppi", QStringLiteral("2"));
+    rs.SetField("maNimi", QString(50, QLatin1Char('x')));
+    rs.Update();
+    db::Recordset vi = book.OpenRecordset("SELECT * FROM vi WHERE viID = 0");
+    vi.AddNew();
+    vi.SetField("viArvo", 0.1 + 0.2); // a double becomes four decimals
+    vi.SetField("viAvausvienti", -1);
+    vi.Update();
+    db::Recordset back =
+        book.OpenRecordset("SELECT viArvo, viAvausvienti FROM vi", db::RecordsetType::Snapshot);
+    EXPECT_EQ(back.Field("viArvo").toCurrency().ticks(), 3000);
+    EXPECT_EQ(back.Field("viAvausvienti"), Value(true));
+    EXPECT_EQ(
+        book.OpenRecordset("SELECT COUNT(*) AS n FROM vi WHERE viAvausvienti = True").Field("n").toLong(), 1);
+}
+
+TEST_F(Recordsets, UnnamedAggregatesReadAsExpr1000) {
+    dbtest::addVouchers(book, 4);
+    db::Recordset rs = book.OpenRecordset("SELECT MAX(toNumero), MAX(toPvm) FROM to WHERE toNumero >= 0");
+    EXPECT_EQ(rs.FieldName(0), QStringLiteral("Expr1000"));
+    EXPECT_EQ(rs.Field("Expr1000").toLong(), 4);
+    EXPECT_EQ(rs.Field("Expr1001").toDate(), QDate(2024, 1, 5));
+    db::Recordset none = book.OpenRecordset("SELECT MAX(toNumero) FROM to WHERE toNumero < 0");
+    EXPECT_TRUE(none.Field("Expr1000").isNull());
+    // Sums of amounts stay exact when read as Currency.
+    for (int i = 0; i < 1000; ++i) {
+        book.Execute("INSERT INTO vi (vitoID, viTyyppi, viArvo) VALUES (0, 'X', ?)",
+                     {Value(*Currency::parseFinnish(QStringLiteral("0,10")))});
+    }
+    db::Recordset sum = book.OpenRecordset("SELECT SUM(viArvo) AS Yht FROM vi WHERE viTyyppi = 'X'");
+    EXPECT_EQ(sum.Field("Yht").toCurrency(), Currency::fromUnits(100));
+}
+
+TEST_F(Recordsets, FindFirstAndBookmarks) {
+    book.Execute("INSERT INTO ma (maNimi, maTyyppi) VALUES ('Laaja tase', 2)");
+    db::Recordset rs = book.OpenRecordset("SELECT * FROM ma ORDER BY maNimi");
+    EXPECT_EQ(rs.Field("maNimi").toString(), QStringLiteral("Laaja tase"));
+    EXPECT_TRUE(rs.FindFirst("maID = 2"));
+    EXPECT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs.Field("maNimi").toString(), QStringLiteral("Tase"));
+    const db::Bookmark tase = rs.Bookmark();
+    EXPECT_TRUE(rs.FindFirst("maNimi = 'TULOSLASKELMA' AND maTyyppi = 1"));
+    EXPECT_EQ(rs.Field("maID").toLong(), 1);
+    EXPECT_FALSE(rs.FindFirst("maID = 99"));
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs.Field("maID").toLong(), 1); // no match keeps the row
+    EXPECT_TRUE(rs.FindFirst("[ma].[maNimi] LIKE '*aaja*'"));
+    EXPECT_EQ(rs.Field("maID").toLong(), 3);
+
+    rs.SetBookmark(tase);
+    EXPECT_EQ(rs.Field("maID").toLong(), 2);
+    rs.AddNew();
+    rs.SetField("maNimi", QStringLiteral("Uusi malli"));
+    rs.Update();
+    EXPECT_EQ(rs.Field("maID").toLong(), 2); // the row before AddNew stays current
+    rs.SetBookmark(rs.LastModified());
+    EXPECT_EQ(rs.Field("maNimi").toString(), QStringLiteral("Uusi malli"));
+    EXPECT_EQ(rs.RecordCount(), 4);
+
+    db::Recordset other = book.OpenRecordset("SELECT * FROM ma");
+    EXPECT_EQ(errorOf([&] { other.SetBookmark(tase); }), db::err::InvalidBookmark);
+    rs.Requery();
+    EXPECT_EQ(errorOf([&] { rs.SetBookmark(tase); }), db::err::InvalidBookmark);
+}
+
+TEST_F(Recordsets, SnapshotsJoinsAndForwardOnlyAreReadOnly) {
+    dbtest::addVouchers(book, 3);
+    db::Recordset join = book.OpenRecordset("SELECT * FROM vi, to WHERE vitoID = toID AND toNumero = 2");
+    EXPECT_FALSE(join.Updatable());
+    EXPECT_EQ(join.RecordCount(), 2);
+    EXPECT_EQ(join.Field("toSelite").toString(), QStringLiteral("Tosite 2 maksu"));
+    EXPECT_EQ(join.Field("viTyyppi").toString(), QStringLiteral("D"));
+    EXPECT_EQ(errorOf([&] { join.Edit(); }), db::err::ReadOnly);
+
+    db::Recordset snapshot = book.OpenRecordset("SELECT * FROM tl", db::RecordsetType::Snapshot);
+    EXPECT_EQ(errorOf([&] { snapshot.AddNew(); }), db::err::ReadOnly);
+
+    db::Recordset forward =
+        book.OpenRecordset("SELECT * FROM vi ORDER BY viID", db::RecordsetType::ForwardOnly);
+    int rows = 0;
+    Currency total;
+    while (!forward.Eof()) {
+        total += forward.Field("viArvo").toCurrency();
+        ++rows;
+        forward.MoveNext();
+    }
+    EXPECT_EQ(rows, 6);
+    EXPECT_EQ(forward.RecordCount(), 6);
+    EXPECT_EQ(total.ticks(), 2 * (100501 + 100502 + 100503));
+    EXPECT_EQ(errorOf([&] { forward.MoveFirst(); }), db::err::InvalidOperation);
+    // The whole set was read, so a writer is not kept waiting by it.
+    book.Execute("DELETE FROM vi");
+}
+
+TEST_F(Recordsets, OpensATableOrQueryByName) {
+    db::Recordset rs = book.OpenRecordset("tl");
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_TRUE(rs.Updatable());
+    book.CreateQueryDef("tilit", "SELECT tlNumero, tlNimi FROM tl WHERE tlNumero >= 3000");
+    EXPECT_EQ(book.OpenRecordset("tilit").RecordCount(), 2);
+}

@@ -132,8 +132,11 @@ Balances CalcBalances() {
     };
     QHash<qint32, Sums> sums;
     db::Recordset entries = db.OpenRecordset(
-        QStringLiteral("SELECT vitlID, hex(viTyyppi) AS Puoli, %1 AS Summa FROM to, vi "
-                       "WHERE toID = vitoID AND viAutomaatti = False GROUP BY vitlID, hex(viTyyppi)")
+        // Entries whose voucher exists, as a join would give them; the subquery lets the engine scan
+        // the entries in storage order instead of through the account index.
+        QStringLiteral(
+            "SELECT vitlID, hex(viTyyppi) AS Puoli, %1 AS Summa FROM vi "
+            "WHERE viAutomaatti = False AND vitoID IN (SELECT toID FROM to) GROUP BY vitlID, hex(viTyyppi)")
             .arg(exactSum(QStringLiteral("viArvo"))),
         db::RecordsetType::ForwardOnly);
     for (; !entries.Eof(); entries.MoveNext()) {

@@ -149,6 +149,37 @@ TEST_F(ViewWindows, BalancesPrintWhatTheWindowShows) {
     EXPECT_EQ(output->previews, 2);
 }
 
+TEST_F(ViewWindows, ListsLongerThanA16BitCounterScrollToTheirEnd) {
+    // Regression: the views counted accounts and entries in 16 bits, so 32768 of them overflowed.
+    constexpr int kMany = 33000; // a multiple of the 500 rows of one insert
+    db::Database db = book.database();
+    const qint32 v = book.addVoucher(9, QDate(2012, 9, 9), QStringLiteral("Paljon"));
+    for (int first = 0; first < kMany; first += 500) {
+        QStringList accounts;
+        QStringList entries;
+        for (int i = first; i < first + 500; ++i) {
+            accounts << QStringLiteral("(%1, 'T%1')").arg(10000 + i);
+            entries << QStringLiteral("(%1, %2, 'D', 1)").arg(v).arg(ostot);
+        }
+        db.Execute(QStringLiteral("INSERT INTO tl (tlNumero, tlNimi) VALUES ") + accounts.join(u','));
+        db.Execute(QStringLiteral("INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) VALUES ") +
+                   entries.join(u','));
+    }
+
+    auto& balances = open<frmTilienSaldot>();
+    QScrollBar* bar = balances.grid().scrollBar();
+    EXPECT_EQ(bar->maximum(), kMany + 3 - 19);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(balances.grid().text(18, 0), QStringLiteral("%1 T%1").arg(10000 + kMany - 1));
+
+    auto& ledger = open<frmTilitarkastelu>();
+    choose(&ledger, QStringLiteral("4000 Ostot"));
+    click(&ledger, QStringLiteral("cPaivita"));
+    EXPECT_EQ(ledger.grid().scrollBar()->maximum(), kMany - 19);
+    EXPECT_EQ(text(&ledger, "lblDebetSumma"), money("33\u00a0000,00"));
+    EXPECT_EQ(book.count(QStringLiteral("tlTarkastelut")), kMany);
+}
+
 // ---- account ledger ---------------------------------------------------------------------------
 
 TEST_F(ViewWindows, TheLedgerOpensEmptyAndListsTheChosenAccount) {

@@ -2,6 +2,7 @@
 
 #include "book_builder.h"
 #include "platform/report/report_control.h"
+#include "platform/report/report_db_source.h"
 #include "platform/report/report_text_dump.h"
 #include "shell/dbc.h"
 #include "shell/report_access.h"
@@ -128,61 +129,6 @@ void installReportTemplates() {
     }
 }
 
-std::optional<QStringList> BookDataSource::fieldNames(const QString& dataFile, const QString& table) {
-    db::Database db = db::Engine::OpenDatabase(dataFile);
-    if (!db.HasTable(table)) {
-        return std::nullopt;
-    }
-    QStringList names;
-    for (const db::FieldDef& field : db.TableDefNamed(table).Fields()) {
-        names << field.Name();
-    }
-    db.Close();
-    return names;
-}
-
-std::vector<report::ReportRow> BookDataSource::fetch(const QString& dataFile,
-                                                     const report::ReportQuery& query) {
-    db::Database db = db::Engine::OpenDatabase(dataFile);
-    std::vector<report::ReportRow> rows;
-    db::Recordset rs = db.OpenRecordset(query.sql(), db::RecordsetType::ForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        report::ReportRow row;
-        for (int i = 0; i < rs.FieldCount(); ++i) {
-            const db::Value v = rs.Field(i);
-            if (v.isNull()) {
-                row.emplace_back();
-                continue;
-            }
-            switch (rs.FieldType(i)) {
-            case db::DataType::Boolean:
-                row.push_back(report::ReportValue::boolean(v.toBool()));
-                break;
-            case db::DataType::Integer:
-            case db::DataType::Long:
-                row.push_back(report::ReportValue::integer(v.toInt64()));
-                break;
-            case db::DataType::Currency:
-                row.push_back(report::ReportValue::money(v.toCurrency().ticks()));
-                break;
-            case db::DataType::Double:
-                row.push_back(report::ReportValue::real(v.toDouble()));
-                break;
-            case db::DataType::Date:
-                row.push_back(report::ReportValue::date(v.toDate()));
-                break;
-            default:
-                row.push_back(report::ReportValue::text(v.toString()));
-                break;
-            }
-        }
-        rows.push_back(std::move(row));
-    }
-    rs.Close();
-    db.Close();
-    return rows;
-}
-
 std::optional<QString> CapturedOutput::showPreview(std::shared_ptr<const report::PageModel> model,
                                                    const report::PrintJob&) {
     last = std::move(model);
@@ -203,7 +149,7 @@ QString CapturedOutput::dump() const {
 std::shared_ptr<CapturedOutput> CaptureReports() {
     installReportTemplates();
     auto output = std::make_shared<CapturedOutput>();
-    MainReportControl().setDataSource(std::make_shared<BookDataSource>());
+    MainReportControl().setDataSource(std::make_shared<report::DatabaseDataSource>());
     MainReportControl().setOutput(output);
     return output;
 }

@@ -4,7 +4,6 @@
 // stored. The period is 1.1.2012-31.12.2012. The connection and settings are reset after each test.
 
 #include "db/database.h"
-#include "platform/report/report_data_source.h"
 #include "platform/report/report_output.h"
 
 #include <QDate>
@@ -52,13 +51,6 @@ db::Currency eur(const char* invariantText);
 // The report templates of reports/ copied into the test's program folder.
 void installReportTemplates();
 
-// Reads report rows from the book named as data file, through a connection of its own.
-class BookDataSource final : public report::ReportDataSource {
-public:
-    std::optional<QStringList> fieldNames(const QString& dataFile, const QString& table) override;
-    std::vector<report::ReportRow> fetch(const QString& dataFile, const report::ReportQuery& query) override;
-};
-
 // Keeps what the report control shows instead of opening windows or printers.
 class CapturedOutput final : public report::ReportOutput {
 public:
@@ -73,7 +65,7 @@ public:
     QString dump() const;
 };
 
-// Points the program's report control at the book through BookDataSource and at a CapturedOutput,
+// Points the program's report control at the book through the database layer and at a CapturedOutput,
 // and returns that output.
 std::shared_ptr<CapturedOutput> CaptureReports();
 

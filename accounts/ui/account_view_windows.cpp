@@ -34,8 +34,8 @@ QWidget* makeCentral(QMainWindow* window, const char* name, const QString& capti
     auto* central = new QWidget(window);
     central->setObjectName(QStringLiteral("centralwidget"));
     window->setCentralWidget(central);
-    window->resize(twipsToPixels(widthTwips),
-                   twipsToPixels(heightTwips) + window->menuBar()->sizeHint().height());
+    // The design's client area; the menu bar comes on top of it.
+    central->setMinimumSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     return central;
 }
 
@@ -442,7 +442,7 @@ void frmPaivaSaldot::FillDailyBalances(qint32 account) {
 void frmPaivaSaldot::ShowPage() {
     if (!bHasRows()) {
         grid_->BlankPage();
-        grid_->cell(0, 0)->setText(QStringLiteral("Ei tapahtumia."));
+        grid_->ShowNotice(0, 0, QStringLiteral("Ei tapahtumia."));
         return;
     }
     grid_->ShowPage(static_cast<qsizetype>(days_.size()),

@@ -21,25 +21,25 @@ frmTilikartta::frmTilikartta(QWidget* parent) : QDialog(parent) {
 
     auto* label1 = new QLabel(QStringLiteral("Tuloslaskelma:"), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    PlaceTwips(label1, 120, 180, 1215, 285);
+    PlaceTwips(label1, 120, 180, 1400, 285);
     cmbTuloslaskelma_ = new QComboBox(this);
     cmbTuloslaskelma_->setObjectName(QStringLiteral("cmbTuloslaskelma"));
-    PlaceTwips(cmbTuloslaskelma_, 1380, 120, 2655, 315);
+    PlaceTwips(cmbTuloslaskelma_, 1560, 120, 2475, 315);
     auto* label2 = new QLabel(QStringLiteral("Tase:"), this);
     label2->setObjectName(QStringLiteral("Label2"));
-    PlaceTwips(label2, 120, 600, 1215, 285);
+    PlaceTwips(label2, 120, 600, 1400, 285);
     cmbTase_ = new QComboBox(this);
     cmbTase_->setObjectName(QStringLiteral("cmbTase"));
-    PlaceTwips(cmbTase_, 1380, 540, 2655, 315);
+    PlaceTwips(cmbTase_, 1560, 540, 2475, 315);
 
     auto* cSeuraava = new QPushButton(QStringLiteral("Seuraava -->"), this);
     cSeuraava->setObjectName(QStringLiteral("cSeuraava"));
     cSeuraava->setDefault(true);
-    PlaceTwips(cSeuraava, 1380, 1020, 1275, 375);
+    PlaceTwips(cSeuraava, 1560, 1020, 1215, 375);
     auto* cPeru = new QPushButton(QStringLiteral("Peru"), this);
     cPeru->setObjectName(QStringLiteral("cPeru"));
     cPeru->setAutoDefault(false);
-    PlaceTwips(cPeru, 2760, 1020, 1275, 375);
+    PlaceTwips(cPeru, 2820, 1020, 1215, 375);
     connect(cSeuraava, &QPushButton::clicked, this, [this] { cSeuraava_Click(); });
     // Esc and the close box leave DatesCancelled as the load set it.
     connect(cPeru, &QPushButton::clicked, this, [this] {

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPalette>
 #include <QScrollBar>
 #include <limits>
 
@@ -56,6 +57,9 @@ QLabel* PagedListGrid::makeCell(int row, int column) {
 }
 
 void PagedListGrid::placeLine(QFrame* line, int row) const {
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Mid));
+    line->setPalette(palette);
     const int y = twipsToPixels(kLineTwips + kPitchTwips * row);
     line->setGeometry(twipsToPixels(kLineLeftTwips), y, twipsToPixels(lineRightTwips_ - kLineLeftTwips), 1);
 }
@@ -125,6 +129,7 @@ QString PagedListGrid::Format(Kind kind, const Cell& value) {
 }
 
 void PagedListGrid::ShowPage(qsizetype rowCount, const CellSource& source) {
+    restoreWidths();
     const qsizetype first = FirstShown();
     const int rows = static_cast<int>(cells_.front().size());
     for (int r = 0; r < rows; ++r) {
@@ -137,7 +142,22 @@ void PagedListGrid::ShowPage(qsizetype rowCount, const CellSource& source) {
     }
 }
 
+void PagedListGrid::restoreWidths() {
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        for (QLabel* label : cells_[c]) {
+            label->resize(twipsToPixels(columns_[c].widthTwips), label->height());
+        }
+    }
+}
+
+void PagedListGrid::ShowNotice(int row, int column, const QString& text) {
+    QLabel* label = cell(row, column);
+    label->setText(text);
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+}
+
 void PagedListGrid::BlankPage() {
+    restoreWidths();
     for (auto& column : cells_) {
         for (QLabel* label : column) {
             label->clear();

@@ -54,6 +54,8 @@ public:
     void ShowPage(qsizetype rowCount, const CellSource& source);
     // Every cell empty.
     void BlankPage();
+    // A notice in one cell, which widens to show it whole; the next page puts the cell back.
+    void ShowNotice(int row, int column, const QString& text);
 
     QLabel* cell(int row, int column) const;
     QString text(int row, int column) const;
@@ -67,6 +69,7 @@ signals:
 
 private:
     QLabel* makeCell(int row, int column);
+    void restoreWidths();
     void placeLine(QFrame* line, int row) const;
 
     QFrame* frame_;

@@ -1,0 +1,32 @@
+#include "shell/dbc.h"
+
+#include "shell/settings.h"
+
+namespace kontava {
+
+DBC::~DBC() {
+    SuljeDB();
+}
+
+db::Database DBC::AvaaDB() {
+    const QString wanted = Settings().DatabasePath;
+    if (open_ && wanted == path_ && database_.IsOpen()) {
+        return database_;
+    }
+    if (open_) {
+        SuljeDB();
+    }
+    database_ = db::Engine::OpenDatabase(wanted);
+    path_ = wanted;
+    open_ = true;
+    return database_;
+}
+
+void DBC::SuljeDB() noexcept {
+    path_.clear();
+    open_ = false;
+    database_.Close();
+    database_ = db::Database();
+}
+
+} // namespace kontava

@@ -1,0 +1,41 @@
+#pragma once
+// The program-wide connection to the book. Record objects, windows and reports take the database
+// from SharedDBC().AvaaDB() before each operation; backups and restores call SuljeDB() before
+// they copy or replace the file.
+
+#include "db/database.h"
+
+#include <QString>
+
+namespace kontava {
+
+class DBC {
+public:
+    DBC() = default;
+    DBC(const DBC&) = delete;
+    DBC& operator=(const DBC&) = delete;
+    ~DBC();
+
+    // The open book, opened at the first call and reopened when Settings().DatabasePath differs
+    // from the path it was opened with (letter case counts). Every caller gets a handle to the
+    // same connection. An open failure (db::DbError with 3024, 3044, ...) goes to the caller and
+    // leaves the connection closed, so a later call after the path is corrected opens normally.
+    db::Database AvaaDB();
+
+    // Closes the book. Handles given out before are closed with it: using one afterwards throws
+    // db::DbError (err::ObjectClosed) instead of touching a file that may have been replaced.
+    // Never fails; nothing happens when nothing is open.
+    void SuljeDB() noexcept;
+
+    bool IsOpen() const { return open_; }
+
+private:
+    db::Database database_;
+    bool open_ = false;
+    QString path_;
+};
+
+// The one connection of the program, created on first use. ResetSettings() closes and drops it.
+DBC& SharedDBC();
+
+} // namespace kontava

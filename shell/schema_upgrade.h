@@ -1,0 +1,27 @@
+#pragma once
+// The schema upgrade: brings an open book made by an earlier version up to the schema the
+// program needs, in place. Every step is guarded by an existence test, so it runs at every start.
+
+#include "db/database.h"
+
+#include <QString>
+
+namespace kontava {
+
+// Adds the missing fields and tables, re-creates the stored queries viennit, viennitA and
+// viennitL, and turns "mk" into "€" in the Format of every Currency field. Nothing is undone when a
+// step fails: the db::DbError of the failing step goes to the caller (a book without one of the
+// base tables stops at the first step that needs it).
+void UpdateDatabase(db::Database& database);
+
+// Replaces every "mk" (exact case) in the field's "Format" property with "€"; a field without a
+// Format, and every failure, leaves the field as it was.
+void ReplaceCurrencyFormat(db::FieldDef& field);
+
+// Existence tests. Names compare without regard to letter case, as the engine looks them up: a
+// table stored as "TK" is the table tk, and creating it again would fail.
+bool TableExists(const db::Database& database, const QString& name);
+bool QueryExists(const db::Database& database, const QString& name);
+bool FieldExists(const db::TableDef& table, const QString& name);
+
+} // namespace kontava

@@ -1,0 +1,299 @@
+#include "shell/startup.h"
+
+#include "platform/prompts/prompts.h"
+#include "platform/report/report_control.h"
+#include "platform/shell/system.h"
+#include "shell/helpers.h"
+#include "shell/report_access.h"
+#include "shell/schema_upgrade.h"
+#include "shell/settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+
+namespace kontava {
+
+namespace {
+
+const char* const kMissingText = "Tietokantaa ei löydy, korjaa asetuksista tietokannan nimi";
+const char* const kFallbackQuestion = "Yritetäänkö avata oletustietokanta?";
+
+QString tr8(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// What the first bytes of a file that failed as damaged say it is.
+OpenFailure judgeContents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return OpenFailure::Other;
+    }
+    const QByteArray head = file.read(32);
+    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+        return OpenFailure::Damaged;
+    }
+    // Jet and ACE files carry their engine's name at offset 4.
+    if (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB") ||
+        head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB")) {
+        return OpenFailure::OldFormat;
+    }
+    return OpenFailure::NotABook;
+}
+
+// Never replaces a file: a name already taken stops the road, so no earlier copy is lost.
+bool renameBook(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to)) {
+        return false;
+    }
+    return QFile::rename(from, to);
+}
+
+// A book's write-ahead log travels with it: left behind, it would be replayed into the file that
+// takes the name next.
+const QStringList kSideFiles{QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+bool renameWithSideFiles(const QString& from, const QString& to) {
+    for (const QString& side : kSideFiles) {
+        if (QFileInfo::exists(to + side)) {
+            return false;
+        }
+    }
+    if (!renameBook(from, to)) {
+        return false;
+    }
+    for (const QString& side : kSideFiles) {
+        if (QFileInfo::exists(from + side) && !renameBook(from + side, to + side)) {
+            for (const QString& moved : kSideFiles) {
+                if (QFileInfo::exists(to + moved)) {
+                    QFile::rename(to + moved, from + moved);
+                }
+            }
+            QFile::rename(to, from);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+OpenFailure OpenBook(const QString& path, db::Database& book, QString* message) {
+    book = db::Database();
+    if (path.isEmpty() || QFileInfo(path).isDir()) {
+        return OpenFailure::Missing;
+    }
+    try {
+        book = db::Engine::OpenDatabase(path);
+        return OpenFailure::None;
+    } catch (const db::DbError& e) {
+        if (message) {
+            *message = e.message();
+        }
+        switch (e.number()) {
+        case db::err::FileNotFound:
+        case db::err::PathNotFound:
+            return OpenFailure::Missing;
+        case db::err::Damaged:
+            return judgeContents(path);
+        case db::err::FileInUse:
+        case db::err::Locked:
+            return OpenFailure::Locked;
+        case db::err::NoPermission:
+            return OpenFailure::NoPermission;
+        default:
+            return OpenFailure::Other;
+        }
+    } catch (const std::exception& e) {
+        if (message) {
+            *message = QString::fromLocal8Bit(e.what());
+        }
+        return OpenFailure::Other;
+    }
+}
+
+QString OpenFailureText(OpenFailure failure, const QString& path, const QString& engineMessage) {
+    switch (failure) {
+    case OpenFailure::NotABook:
+        return tr8("Tiedosto ei ole Kontavan tietokanta, korjaa asetuksista tietokannan nimi.\n") + path;
+    case OpenFailure::OldFormat:
+        return tr8("Tietokanta on vanhaa Access-muotoa, jota tämä Kontavan versio ei osaa avata. "
+                   "Tiedostoa ei ole muutettu.\n") +
+               path;
+    case OpenFailure::Locked:
+        return tr8("Tietokanta on toisen ohjelman käytössä, eikä Kontava voi avata sitä. Sulje muut "
+                   "tietokantaa käyttävät ohjelmat ja käynnistä Kontava uudelleen.\n") +
+               path;
+    case OpenFailure::NoPermission:
+        return tr8("Kontavalla ei ole oikeutta avata tietokantaa. Tarkista tiedoston ja sen kansion "
+                   "käyttöoikeudet.\n") +
+               path;
+    default:
+        return tr8("Tietokannan avaaminen ei onnistunut: ") + engineMessage + QLatin1Char('\n') + path;
+    }
+}
+
+bool RepairRoad(const QString& path) {
+    auto& p = prompts();
+    p.plain(tr8("Tietokanta on vioittunut edellisen käyttökerran lopetuksen yhteydessä, yritän korjata "
+                "tietokannan. Odota hetki."));
+    const QString repaired = path + QLatin1Char('2');
+    const QString damaged = path + QStringLiteral("OLD");
+    try {
+        // Every readable row into a fresh file; the damaged book itself is only read.
+        db::Engine::SalvageDatabase(path, repaired);
+    } catch (const std::exception&) {
+        p.plain(tr8("Tietokannan korjaus ei onnistunut. Palauta tietokanta varmuuskopiolta ennen kuin jatkat "
+                    "Kontavan käyttöä."));
+        return false;
+    }
+    if (!renameWithSideFiles(path, damaged)) {
+        p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu."));
+        return false;
+    }
+    if (!renameWithSideFiles(repaired, path)) {
+        p.plain(tr8("Korjatun tietokannan uudelleen nimeäminen ei onnistu."));
+        return false;
+    }
+    return true;
+}
+
+void CheckCurrencySymbol() {
+    const QString one = QLocale().toCurrencyString(1.0, currencySymbol(), 2).toLower();
+    if (!one.contains(QLatin1String("mk"))) {
+        return;
+    }
+    const QStringList lines{
+        tr8("Windowsin kansallisuus / maakohtaisissa asetuksissa on valuuttatunnuksena vielä 'mk'."),
+        tr8("Kontava ja monet muut ohjelmat käyttävät tätä asetusta näytöllä ja tulosteilla."),
+        QString(),
+        tr8("Vaihtaaksesi valuuttatunnuksen € merkkiin, toimi seuraavasti:"),
+        tr8("1. Avaa Käynnistä -valikosta Ohjauspaneeli (Control Panel)."),
+        tr8("2. Avaa Kansallisuus (tai Maakohtaiset) asetukset (Regional and Language Options)."),
+        tr8("3. Avaa Valuutta välilehti (Currency)."),
+        tr8("4. Aseta valuuttatunnukseksi €."),
+        QString(),
+        tr8("Yksityiskohdat vaihtelevat eri Windows versioissa."),
+        tr8("Lisätietoja asiasta löydät Windowsin käyttöohjeista."),
+    };
+    ShowInfo(lines.join(QLatin1Char('\n')));
+}
+
+void StartUp::Run() {
+    auto& s = Settings();
+    s.AppTitle = QStringLiteral("Kontava");
+    s.IniFileName = QStringLiteral("ovkontava.ini");
+    Prompts::setTitle(s.AppTitle);
+    // The two further settings the control starts with; they change nothing in a print.
+    MainReportControl().setExtraSetting(1, 0);
+    MainReportControl().setExtraSetting(2, 0);
+    s.PrintCopies = 1;
+
+    CheckCurrencySymbol();
+    try {
+        ReadIniSettings();
+    } catch (const std::exception&) {
+        // An unreadable settings file leaves the defaults; the open below says what is missing.
+    }
+    if (s.MultiDbEnabled) {
+        ChooseDatabase();
+    }
+
+    db::Database book;
+    OpenTheBook(book);
+    if (book.IsOpen()) {
+        opened_ = true;
+        PrepareTheBook(book);
+    }
+    caption_ = s.AppTitle + QStringLiteral(" - ") + s.AssociationName;
+    book.Close();
+}
+
+void StartUp::ChooseDatabase() {
+    auto& s = Settings();
+    FileDialogOptions options;
+    options.title = QStringLiteral("Seuran valinta");
+    options.filter = QStringLiteral("Database (*.mdb)|*.mdb");
+    if (s.DatabasePath.right(4).contains(QLatin1String("mdb"), Qt::CaseInsensitive)) {
+        options.fileName = s.DatabasePath;
+    } else {
+        options.folder = s.DatabasePath;
+    }
+    // A cancelled choice keeps the configured book and writes nothing.
+    if (const auto chosen = prompts().openFile(options)) {
+        SaveDatabasePath(*chosen);
+    }
+}
+
+void StartUp::OpenTheBook(db::Database& book) {
+    auto& s = Settings();
+    for (;;) {
+        if (!s.DatabasePath.isEmpty() && IsReadOnly(s.DatabasePath)) {
+            ShowInfo(
+                tr8("Tietokanta on kirjoitussuojatussa tilassa.\nEnnen avaamista Kontavassa sen tulee olla "
+                    "kirjoitettavassa tilassa."));
+            if (prompts().askYesNo(
+                    tr8("Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?")) &&
+                !ClearReadOnly(s.DatabasePath)) {
+                ShowInfo(tr8("Kirjoitussuojauksen poistaminen ei jostain syystä onnistunut."));
+            }
+        }
+        QString engineMessage;
+        const OpenFailure failure = OpenBook(s.DatabasePath, book, &engineMessage);
+        switch (failure) {
+        case OpenFailure::None:
+            return;
+        case OpenFailure::Missing:
+            ShowInfo(tr8(kMissingText));
+            if (!prompts().askYesNo(tr8(kFallbackQuestion))) {
+                return;
+            }
+            s.DatabasePath = programFolder() + QStringLiteral("/demo1.mdb");
+            fallback_ = true;
+            continue;
+        case OpenFailure::Damaged: {
+            if (!RepairRoad(s.DatabasePath)) {
+                return;
+            }
+            repaired_ = true;
+            // The repaired book is used at once, upgraded and with its settings loaded.
+            const OpenFailure again = OpenBook(s.DatabasePath, book, &engineMessage);
+            if (again != OpenFailure::None) {
+                ShowInfo(OpenFailureText(again == OpenFailure::Damaged ? OpenFailure::Other : again,
+                                         s.DatabasePath, engineMessage));
+            }
+            return;
+        }
+        default:
+            ShowInfo(OpenFailureText(failure, s.DatabasePath, engineMessage));
+            return;
+        }
+    }
+}
+
+void StartUp::PrepareTheBook(db::Database& book) {
+    auto& s = Settings();
+    try {
+        UpdateDatabase(book);
+    } catch (const std::exception& e) {
+        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+        ShowInfo(
+            tr8("Tietokannan rakennetta ei voitu päivittää tämän Kontavan version mukaiseksi. Tietokanta "
+                "voi olla tehty toisella Kontavan versiolla tai kirjoitussuojattu.\n") +
+            (dbError ? dbError->message() : QString::fromLocal8Bit(e.what())));
+    }
+    if (fallback_) {
+        SaveDatabasePath(s.DatabasePath);
+    }
+    LoadSettings(book);
+}
+
+bool StartUp::ShouldShowDemoNotice() const {
+    const QString& path = Settings().DatabasePath;
+    const QString folder = programFolder() + QLatin1Char('/');
+    return GetOSVersion() == 9 && path.startsWith(folder, Qt::CaseInsensitive) &&
+           path.indexOf(QLatin1String("demo"), 1, Qt::CaseInsensitive) >= 1;
+}
+
+} // namespace kontava

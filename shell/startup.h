@@ -1,0 +1,70 @@
+#pragma once
+// The start-up of the program, up to the main window's caption: names the program, warns about an
+// old currency symbol, reads the settings file, lets the user pick the book when MultiDb is on,
+// opens the book (offering the demonstration book when it is missing, repairing a damaged one),
+// upgrades its schema and loads its settings. It talks to the user only through prompts(); the
+// main window runs it in its load handler and then shows itself.
+
+#include "db/database.h"
+
+#include <QString>
+
+namespace kontava {
+
+// Why a book did not open.
+enum class OpenFailure {
+    None,         // open
+    Missing,      // no file, no folder, an empty path or a folder's path (3024, 3044)
+    Damaged,      // a book whose integrity check fails: the repair road
+    NotABook,     // a file that is no book at all (a text file, an empty file)
+    OldFormat,    // an Access file of the old program, which this version cannot read
+    Locked,       // another program holds the book locked (3045, 3260)
+    NoPermission, // the user may not read or write the file or its folder (3051)
+    Other,        // any other failure of the engine or the disk
+};
+
+// Opens the book at path into book, judging why it failed; message gets the engine's text.
+OpenFailure OpenBook(const QString& path, db::Database& book, QString* message = nullptr);
+
+// The Finnish message for a failure that is neither Missing nor Damaged.
+QString OpenFailureText(OpenFailure failure, const QString& path, const QString& engineMessage);
+
+// The repair road of a damaged book at path: every readable row is salvaged into path & "2", the
+// damaged file becomes path & "OLD" and the repaired one takes its place. Plain boxes tell the
+// user each step and each failure. Nothing is overwritten or deleted: when a name is taken or a
+// step fails, the road stops with the damaged book still at its place. True when the repaired
+// book is at path.
+bool RepairRoad(const QString& path);
+
+// The currency notice, when the user's currency format still shows "mk".
+void CheckCurrencySymbol();
+
+class StartUp {
+public:
+    // The whole start-up: afterwards the book (when one opened) is upgraded, its settings are
+    // loaded and the start-up's own connection to it is closed again. Never throws.
+    void Run();
+
+    // "Kontava - " and the association name.
+    QString Caption() const { return caption_; }
+    // The demonstration-book notice applies: the book in use is a demonstration book ("demo" in
+    // its name) in the program folder, on a system that counts as version 9 (every Linux does).
+    bool ShouldShowDemoNotice() const;
+
+    // How the start ended, for the window and the tests.
+    bool BookOpened() const { return opened_; }
+    bool FellBack() const { return fallback_; }
+    bool Repaired() const { return repaired_; }
+
+private:
+    void ChooseDatabase();
+    void OpenTheBook(db::Database& book);
+    void PrepareTheBook(db::Database& book);
+
+    QString caption_;
+    bool opened_ = false;
+    bool fallback_ = false;
+    bool repaired_ = false;
+};
+
+} // namespace kontava

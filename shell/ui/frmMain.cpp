@@ -1,0 +1,240 @@
+#include "shell/ui/frmMain.h"
+
+#include "platform/shell/system.h"
+#include "shell/dbc.h"
+#include "shell/dialogs/form_position.h"
+#include "shell/dialogs/frmDBHuomautus.h"
+#include "shell/helpers.h"
+#include "shell/report_access.h"
+#include "shell/schema_upgrade.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kontava {
+
+namespace {
+
+// The program's picture on the About button: a blue tile with the initial.
+QIcon programPicture() {
+    QPixmap picture(64, 64);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x1f, 0x4e, 0x8c));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("K"));
+    return QIcon(picture);
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Kontava"));
+    buildMenus();
+    buildButtons();
+    // The bar keeps its size whatever the user does.
+    setFixedSize(kWidthPixels, kHeightPixels);
+}
+
+frmMain::~frmMain() = default;
+
+report::ReportControl& frmMain::CrystalReport1() {
+    return MainReportControl();
+}
+
+QAction* frmMain::addItem(QMenu* menu, const char* name, const QString& caption) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    menu->addAction(action);
+    return action;
+}
+
+QAction* frmMain::addSeparator(QMenu* menu, const char* name) {
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    separator->setObjectName(QString::fromLatin1(name));
+    menu->addAction(separator);
+    return separator;
+}
+
+QMenu* frmMain::addSubMenu(QMenu* menu, const char* name, const QString& caption) {
+    auto* sub = new QMenu(caption, this);
+    sub->setObjectName(QString::fromLatin1(name));
+    sub->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
+    menu->addMenu(sub);
+    return sub;
+}
+
+void frmMain::buildMenus() {
+    auto* mTiedosto = new QMenu(QStringLiteral("&Tiedosto"), this);
+    mTiedosto->setObjectName(QStringLiteral("mTiedosto"));
+    menuBar()->addMenu(mTiedosto);
+    addItem(mTiedosto, "mTositteet", QStringLiteral("&Tositteet"));
+    addItem(mTiedosto, "mTulosJaTase", QStringLiteral("T&ulos ja tase"));
+    addItem(mTiedosto, "mTilit", QStringLiteral("T&ilit"));
+    addSeparator(mTiedosto, "mVali2");
+    addItem(mTiedosto, "mAsetukset", QStringLiteral("&Asetukset"));
+    addItem(mTiedosto, "mAvausviennit", QStringLiteral("Avausviennit"));
+    addItem(mTiedosto, "mTilinpaatosviennit", QStringLiteral("Tilinpäätösviennit"));
+    addSeparator(mTiedosto, "mVali4");
+    QMenu* mKopioTikku = addSubMenu(mTiedosto, "mKopioTikku", QStringLiteral("Varmistus Kopiotikulle"));
+    addItem(mKopioTikku, "mKopiotikkuVarmistus", QStringLiteral("Varmuuskopio"));
+    addItem(mKopioTikku, "mKopiotikkuPalautus", QStringLiteral("Palautus"));
+    addItem(mKopioTikku, "mKopioTikkuHallinta", QStringLiteral("Hallinta"));
+    QMenu* mVarmistusKansioon =
+        addSubMenu(mTiedosto, "mVarmistusKansioon", QStringLiteral("Varmistus kansioon"));
+    addItem(mVarmistusKansioon, "mVarmistus", QStringLiteral("Tietokannan &varmuuskopio"));
+    addItem(mVarmistusKansioon, "mPalautus", QStringLiteral("Tietokannan palautus"));
+    addSeparator(mTiedosto, "mVali3");
+    QAction* mSulje = addItem(mTiedosto, "mSulje", QStringLiteral("&Sulje"));
+    connect(mSulje, &QAction::triggered, this, &frmMain::Sulje);
+
+    auto* mTietokanta = new QMenu(QStringLiteral("T&ietokanta"), this);
+    mTietokanta->setObjectName(QStringLiteral("mTietokanta"));
+    menuBar()->addMenu(mTietokanta);
+    addItem(mTietokanta, "mMuokkaaTietokantaa", QStringLiteral("Muokkaa tietokantaa"));
+    QMenu* mLuo =
+        addSubMenu(mTietokanta, "mLuoTietokantaMallista", QStringLiteral("Luo tietokanta mallista"));
+    addItem(mLuo, "mLuoTietokantaMallistaYhdistys", QStringLiteral("Yhdistyksen malli"));
+    addItem(mLuo, "mLuoTietokantaMallistaAOY", QStringLiteral("Asunto OY:n malli"));
+    addItem(mLuo, "mLuoTietokantaMallistaTervakko", QStringLiteral("Tervakko"));
+    addItem(mLuo, "mLuoTietokantaMallistaKuparo", QStringLiteral("Kuparoliitto"));
+    addSeparator(mLuo, "mVali7");
+    addItem(mLuo, "mLuoTietokantaNykyisesta", QStringLiteral("Kopio nykyisestä"));
+    addSeparator(mTietokanta, "mVali5");
+    addItem(mTietokanta, "mService", QStringLiteral("Huoltotiedoston lähetys"));
+
+    auto* mTietoja = new QAction(QStringLiteral("Tietoja"), this);
+    mTietoja->setObjectName(QStringLiteral("mTietoja"));
+    menuBar()->addAction(mTietoja);
+
+    // The windows these open come with later parts of the program; until then they stay off
+    // rather than open something that is not there.
+    for (const char* name : {"mTositteet",
+                             "mTulosJaTase",
+                             "mTilit",
+                             "mAsetukset",
+                             "mAvausviennit",
+                             "mTilinpaatosviennit",
+                             "mKopiotikkuVarmistus",
+                             "mKopiotikkuPalautus",
+                             "mKopioTikkuHallinta",
+                             "mVarmistus",
+                             "mPalautus",
+                             "mMuokkaaTietokantaa",
+                             "mLuoTietokantaMallistaYhdistys",
+                             "mLuoTietokantaMallistaAOY",
+                             "mLuoTietokantaMallistaTervakko",
+                             "mLuoTietokantaMallistaKuparo",
+                             "mLuoTietokantaNykyisesta",
+                             "mService",
+                             "mTietoja",
+                             "mKopioTikkuAction",
+                             "mVarmistusKansioonAction",
+                             "mLuoTietokantaMallistaAction"}) {
+        findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
+    }
+}
+
+QPushButton* frmMain::addButton(const char* name, const QString& caption, const QString& tip) {
+    auto* button = new QPushButton(caption, centralWidget());
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tip);
+    button->setMinimumHeight(40);
+    centralWidget()->layout()->addWidget(button);
+    return button;
+}
+
+void frmMain::buildButtons() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(8, 6, 8, 6);
+
+    auto* frame = new QFrame(central);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* frameLayout = new QHBoxLayout(frame);
+    frameLayout->setContentsMargins(2, 2, 2, 2);
+    auto* about = new QToolButton(frame);
+    about->setObjectName(QStringLiteral("cAboutOrvanta"));
+    about->setIcon(programPicture());
+    about->setIconSize(QSize(48, 48));
+    about->setAutoRaise(true);
+    about->setEnabled(false); // the About window comes later
+    frameLayout->addWidget(about);
+    row->addWidget(frame);
+
+    addButton("cTositteet", QStringLiteral("Tositteet"), QStringLiteral("Avaa Tositteet"))->setEnabled(false);
+    addButton("cTulosJaTase", QStringLiteral("Tulos ja tase"), QStringLiteral("Avaa Tulos ja tase"))
+        ->setEnabled(false);
+    addButton("cTilit", QStringLiteral("Tilit"), QStringLiteral("Avaa Tilit"))->setEnabled(false);
+    QPushButton* kayttotuki = addButton("cKayttotuki", QStringLiteral("Käyttötuki"),
+                                        QStringLiteral("Avaa käyttötukisivu selainohjelmaan"));
+    connect(kayttotuki, &QPushButton::clicked, this, [] { ShellOpen(UserSupportPageAddress(), 0); });
+    QPushButton* sulje = addButton("cSulje", QStringLiteral("Sulje"), QString());
+    connect(sulje, &QPushButton::clicked, this, &frmMain::Sulje);
+}
+
+void frmMain::Load() {
+    StartUp startUp;
+    startUp.Run();
+    setWindowTitle(startUp.Caption());
+    show();
+    LoadFormPosition(this);
+    if (startUp.ShouldShowDemoNotice()) {
+        ShowDemoNotice();
+    }
+}
+
+void frmMain::ShowDemoNotice() {
+    frmDBHuomautus notice(this);
+    notice.exec();
+}
+
+void frmMain::UpdateDatabase(db::Database& database) {
+    kontava::UpdateDatabase(database);
+}
+
+void frmMain::Sulje() {
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window == this || !window->isVisible() || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip) {
+            continue;
+        }
+        if (!window->close()) {
+            return; // the user kept that window open, with its work
+        }
+    }
+    close();
+    SharedDBC().SuljeDB();
+    endProgramNow(0);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    StoreFormPosition(this);
+    event->accept();
+}
+
+} // namespace kontava

@@ -1,0 +1,282 @@
+// The main window, offscreen: its start, its controls and its ending.
+#include "book_fixture.h"
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/report/report_control.h"
+#include "platform/shell/system.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
+#include "shell/report_access.h"
+#include "shell/settings.h"
+#include "shell/ui/frmMain.h"
+#include "test_environment.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kontava;
+using kontava::test::iniValue;
+using kontava::test::makeBook;
+using kontava::test::tempPath;
+using kontava::test::writeIni;
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        book = tempPath(QStringLiteral("seura.mdb"));
+        makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Testiseura")}});
+        writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book + QLatin1Char('\n'));
+    }
+    void TearDown() override {
+        WindowRegistry::closeAll();
+        ResetSettings();
+    }
+
+    frmMain& load() {
+        frmMain& main = WindowRegistry::instance<frmMain>();
+        main.Load();
+        return main;
+    }
+
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+    QString book;
+};
+
+// A window of a later part with work of its own to save when it closes.
+class WindowWithWork : public QWidget {
+public:
+    bool refuse = false;
+    int closings = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closings;
+        if (refuse) {
+            event->ignore();
+        } else {
+            event->accept();
+        }
+    }
+};
+
+TEST_F(MainWindow, StartsWithTheAssociationInItsCaption) {
+    frmMain& main = load();
+    EXPECT_EQ(main.objectName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Kontava - Testiseura"));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.size(), QSize(598, 135)); // 8970 x 2025 twips
+    main.resize(900, 400);
+    EXPECT_EQ(main.size(), QSize(598, 135));
+    EXPECT_EQ(&main.CrystalReport1(), &MainReportControl());
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(MainWindow, ButtonsCarryTheirCaptionsAndTips) {
+    frmMain& main = load();
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        bool enabled;
+    } buttons[] = {
+        {"cTositteet", "Tositteet", "Avaa Tositteet", false},
+        {"cTulosJaTase", "Tulos ja tase", "Avaa Tulos ja tase", false},
+        {"cTilit", "Tilit", "Avaa Tilit", false},
+        {"cKayttotuki", "Käyttötuki", "Avaa käyttötukisivu selainohjelmaan", true},
+        {"cSulje", "Sulje", "", true},
+        {"cAboutOrvanta", "", "", false},
+    };
+    for (const auto& b : buttons) {
+        auto* button = main.findChild<QAbstractButton*>(QString::fromLatin1(b.name));
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.caption)) << b.name;
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(b.tip)) << b.name;
+        EXPECT_EQ(button->isEnabled(), b.enabled) << b.name;
+    }
+    EXPECT_NE(main.findChild<QWidget*>(QStringLiteral("Frame1"))
+                  ->findChild<QAbstractButton*>(QStringLiteral("cAboutOrvanta")),
+              nullptr);
+}
+
+TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
+    frmMain& main = load();
+    auto names = [](const QList<QAction*>& actions) {
+        QStringList out;
+        for (QAction* a : actions) {
+            out << (a->menu() ? a->menu()->objectName() : a->objectName());
+        }
+        return out;
+    };
+    EXPECT_EQ(names(main.menuBar()->actions()),
+              (QStringList{QStringLiteral("mTiedosto"), QStringLiteral("mTietokanta"),
+                           QStringLiteral("mTietoja")}));
+    auto* tiedosto = main.findChild<QMenu*>(QStringLiteral("mTiedosto"));
+    EXPECT_EQ(tiedosto->title(), QStringLiteral("&Tiedosto"));
+    EXPECT_EQ(names(tiedosto->actions()),
+              QStringList({"mTositteet", "mTulosJaTase", "mTilit", "mVali2", "mAsetukset", "mAvausviennit",
+                           "mTilinpaatosviennit", "mVali4", "mKopioTikku", "mVarmistusKansioon", "mVali3",
+                           "mSulje"}));
+    EXPECT_EQ(names(main.findChild<QMenu*>(QStringLiteral("mKopioTikku"))->actions()),
+              QStringList({"mKopiotikkuVarmistus", "mKopiotikkuPalautus", "mKopioTikkuHallinta"}));
+    EXPECT_EQ(names(main.findChild<QMenu*>(QStringLiteral("mVarmistusKansioon"))->actions()),
+              QStringList({"mVarmistus", "mPalautus"}));
+    auto* tietokanta = main.findChild<QMenu*>(QStringLiteral("mTietokanta"));
+    EXPECT_EQ(tietokanta->title(), QStringLiteral("T&ietokanta"));
+    EXPECT_EQ(names(tietokanta->actions()),
+              QStringList({"mMuokkaaTietokantaa", "mLuoTietokantaMallista", "mVali5", "mService"}));
+    EXPECT_EQ(names(main.findChild<QMenu*>(QStringLiteral("mLuoTietokantaMallista"))->actions()),
+              QStringList({"mLuoTietokantaMallistaYhdistys", "mLuoTietokantaMallistaAOY",
+                           "mLuoTietokantaMallistaTervakko", "mLuoTietokantaMallistaKuparo", "mVali7",
+                           "mLuoTietokantaNykyisesta"}));
+
+    const struct {
+        const char* name;
+        const char* caption;
+        bool enabled;
+    } items[] = {
+        {"mTositteet", "&Tositteet", false},
+        {"mTulosJaTase", "T&ulos ja tase", false},
+        {"mTilit", "T&ilit", false},
+        {"mAsetukset", "&Asetukset", false},
+        {"mAvausviennit", "Avausviennit", false},
+        {"mTilinpaatosviennit", "Tilinpäätösviennit", false},
+        {"mKopiotikkuVarmistus", "Varmuuskopio", false},
+        {"mKopiotikkuPalautus", "Palautus", false},
+        {"mKopioTikkuHallinta", "Hallinta", false},
+        {"mVarmistus", "Tietokannan &varmuuskopio", false},
+        {"mPalautus", "Tietokannan palautus", false},
+        {"mSulje", "&Sulje", true},
+        {"mMuokkaaTietokantaa", "Muokkaa tietokantaa", false},
+        {"mLuoTietokantaMallistaYhdistys", "Yhdistyksen malli", false},
+        {"mLuoTietokantaMallistaAOY", "Asunto OY:n malli", false},
+        {"mLuoTietokantaMallistaTervakko", "Tervakko", false},
+        {"mLuoTietokantaMallistaKuparo", "Kuparoliitto", false},
+        {"mLuoTietokantaNykyisesta", "Kopio nykyisestä", false},
+        {"mService", "Huoltotiedoston lähetys", false},
+        {"mTietoja", "Tietoja", false},
+    };
+    for (const auto& item : items) {
+        auto* action = main.findChild<QAction*>(QString::fromLatin1(item.name));
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+        EXPECT_EQ(action->isEnabled(), item.enabled) << item.name;
+    }
+    for (const char* name : {"mVali2", "mVali3", "mVali4", "mVali5", "mVali7"}) {
+        EXPECT_TRUE(main.findChild<QAction*>(QString::fromLatin1(name))->isSeparator()) << name;
+    }
+    EXPECT_EQ(main.findChild<QMenu*>(QStringLiteral("mKopioTikku"))->title(),
+              QStringLiteral("Varmistus Kopiotikulle"));
+    EXPECT_EQ(main.findChild<QMenu*>(QStringLiteral("mVarmistusKansioon"))->title(),
+              QStringLiteral("Varmistus kansioon"));
+    EXPECT_EQ(main.findChild<QMenu*>(QStringLiteral("mLuoTietokantaMallista"))->title(),
+              QStringLiteral("Luo tietokanta mallista"));
+}
+
+TEST_F(MainWindow, SuljeStoresThePlaceClosesTheBookAndEndsAtOnce) {
+    frmMain& main = load();
+    SharedDBC().AvaaDB();
+    main.move(150, 90);
+    QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("cSulje")), Qt::LeftButton);
+    EXPECT_EQ(system.endings, QList<int>{0});
+    EXPECT_FALSE(SharedDBC().IsOpen());
+    EXPECT_TRUE(iniValue("FORMS", "frmMain10").startsWith(QStringLiteral("2250,1350,8970,2025")));
+}
+
+TEST_F(MainWindow, TheSuljeMenuItemEndsAsTheButtonDoes) {
+    frmMain& main = load();
+    main.findChild<QAction*>(QStringLiteral("mSulje"))->trigger();
+    EXPECT_EQ(system.endings, QList<int>{0});
+}
+
+// Regression: "Sulje" ended the program at once, so a voucher typed but not saved was lost.
+TEST_F(MainWindow, SuljeClosesTheOtherWindowsThroughTheirOwnClosingFirst) {
+    load();
+    auto* other = new WindowWithWork;
+    other->setAttribute(Qt::WA_DeleteOnClose, false);
+    other->show();
+    WindowRegistry::find<frmMain>()->Sulje();
+    EXPECT_EQ(other->closings, 1);
+    EXPECT_FALSE(other->isVisible());
+    EXPECT_EQ(system.endings, QList<int>{0});
+    delete other;
+}
+
+TEST_F(MainWindow, AWindowThatStaysOpenKeepsTheProgramRunning) {
+    frmMain& main = load();
+    WindowWithWork other;
+    other.refuse = true;
+    other.show();
+    main.Sulje();
+    EXPECT_EQ(other.closings, 1);
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(system.endings.isEmpty());
+}
+
+TEST_F(MainWindow, TheCloseBoxOnlyStoresThePlace) {
+    frmMain& main = load();
+    main.move(300, 150);
+    main.close();
+    EXPECT_TRUE(system.endings.isEmpty());
+    EXPECT_TRUE(iniValue("FORMS", "frmMain10").startsWith(QStringLiteral("4500,2250,")));
+}
+
+TEST_F(MainWindow, ShowsAtItsStoredPlace) {
+    writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book +
+             QStringLiteral("\n[FORMS]\nfrmMain10=1500,1200,8970,2025\n"));
+    frmMain& main = load();
+    EXPECT_EQ(main.pos(), QPoint(100, 80));
+}
+
+TEST_F(MainWindow, KayttotukiOpensTheSupportPage) {
+    frmMain& main = load();
+    QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("cKayttotuki")), Qt::LeftButton);
+    ASSERT_EQ(system.openedUrls.size(), 1);
+    EXPECT_EQ(system.openedUrls.at(0).scheme(), QStringLiteral("https"));
+}
+
+TEST_F(MainWindow, TheDemonstrationBookShowsTheNoticeUntilJatka) {
+    const QString demo = programFolder() + QStringLiteral("/demo1.mdb");
+    makeBook(demo, {{QStringLiteral("Yhdistys"), QStringLiteral("Esittely")}});
+    writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + demo + QLatin1Char('\n'));
+    QStringList seen;
+    bool startUpConnectionClosed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* notice = QApplication::activeModalWidget();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->objectName(), QStringLiteral("frmDBHuomautus"));
+        EXPECT_EQ(notice->windowTitle(), QStringLiteral("Kontava"));
+        for (QLabel* label : notice->findChildren<QLabel*>()) {
+            seen << label->text();
+        }
+        // The start-up's own connection is closed before the notice shows: the last connection to
+        // close folds the write-ahead log back into the book.
+        startUpConnectionClosed = !QFileInfo::exists(demo + QStringLiteral("-wal"));
+        QTest::mouseClick(notice->findChild<QPushButton*>(QStringLiteral("cJatka")), Qt::LeftButton);
+    });
+    frmMain& main = load();
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Kontava - Esittely"));
+    EXPECT_TRUE(startUpConnectionClosed);
+    EXPECT_EQ(seen.size(), 6);
+    EXPECT_TRUE(seen.contains(QStringLiteral("Tärkeää!")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Neuvoja ongelmatilanteisiin:")));
+    EXPECT_TRUE(seen.contains(
+        QStringLiteral("Yhdistyksen oma tietokanta luodaan seuraavaksi avautuvan pääikkunan valikosta "
+                       "Tietokanta / Luo tietokanta mallista toiminnon avulla.")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace

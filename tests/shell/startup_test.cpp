@@ -1,0 +1,404 @@
+// The start-up roads, answered by scripted prompts.
+#include "book_fixture.h"
+#include "db/database.h"
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/shell/system.h"
+#include "shell/helpers.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace kontava;
+using kontava::test::iniValue;
+using kontava::test::makeBook;
+using kontava::test::tempPath;
+using kontava::test::writeIni;
+
+namespace {
+
+const QString kMissing = QStringLiteral("Tietokantaa ei löydy, korjaa asetuksista tietokannan nimi");
+const QString kFallback = QStringLiteral("Yritetäänkö avata oletustietokanta?");
+const QString kRepairing = QStringLiteral("Tietokanta on vioittunut edellisen käyttökerran lopetuksen "
+                                          "yhteydessä, yritän korjata tietokannan. Odota hetki.");
+const QString kRepairFailed = QStringLiteral("Tietokannan korjaus ei onnistunut. Palauta tietokanta "
+                                             "varmuuskopiolta ennen kuin jatkat Kontavan käyttöä.");
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        demo = programFolder() + QStringLiteral("/demo1.mdb");
+        book = tempPath(QStringLiteral("seura.mdb"));
+    }
+    void TearDown() override { ResetSettings(); }
+
+    void configure(const QString& database, const QString& extra = {}) {
+        writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + database + QLatin1Char('\n') + extra);
+    }
+    void makeDemo() { makeBook(demo, {{QStringLiteral("Yhdistys"), QStringLiteral("Esittely ry")}}); }
+
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+    StartUp startUp;
+    QString demo;
+    QString book;
+};
+
+TEST_F(StartUpTest, AGoodBookOpensQuietlyWithItsSettings) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Kylän Äijät ry")},
+                    {QStringLiteral("TilikausiAlku"), QStringLiteral("1.1.2024")}});
+    configure(book);
+    startUp.Run();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Kylän Äijät ry"));
+    EXPECT_EQ(Settings().AppTitle, QStringLiteral("Kontava"));
+    EXPECT_EQ(Settings().IniFileName, QStringLiteral("ovkontava.ini"));
+    EXPECT_EQ(Prompts::title(), QStringLiteral("Kontava"));
+    EXPECT_EQ(Settings().PrintCopies, 1);
+    EXPECT_EQ(Settings().PeriodStart, QDate(2024, 1, 1));
+    EXPECT_EQ(iniValue("KONTAVA", "AppPath"), programFolder());
+    EXPECT_FALSE(startUp.ShouldShowDemoNotice());
+    db::Database check = db::Engine::OpenDatabase(book);
+    EXPECT_TRUE(check.HasTable(QStringLiteral("vipPohjat")));
+}
+
+TEST_F(StartUpTest, AMissingBookAnsweredYesOpensTheDemonstrationBookAndRemembersIt) {
+    makeDemo();
+    configure(tempPath(QStringLiteral("poissa.mdb")));
+    prompts.answerYes();
+    startUp.Run();
+    EXPECT_EQ(prompts.texts(), (QStringList{kMissing, kFallback}));
+    EXPECT_EQ(prompts.shown().at(0).icon, MessageIcon::Information);
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_TRUE(startUp.FellBack());
+    EXPECT_EQ(Settings().DatabasePath, demo);
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), demo);
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Esittely ry"));
+    EXPECT_TRUE(startUp.ShouldShowDemoNotice());
+}
+
+TEST_F(StartUpTest, TheShippedDemonstrationBookStartsWithItsSettings) {
+    test::copyFromBuildProgramDir("demo1.mdb");
+    startUp.Run();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Settings().DatabasePath, demo);
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Demoyhdistys ry"));
+    EXPECT_EQ(Settings().PeriodStart, QDate(2026, 1, 1));
+    EXPECT_EQ(Settings().PeriodEnd, QDate(2026, 12, 31));
+    EXPECT_EQ(Settings().CalcAccountID, 19);
+    EXPECT_EQ(Settings().ProfitAccountID, 25);
+    EXPECT_TRUE(startUp.ShouldShowDemoNotice());
+}
+
+TEST_F(StartUpTest, AMissingBookAnsweredNoStartsWithoutABook) {
+    const QString missing = tempPath(QStringLiteral("poissa.mdb"));
+    configure(missing);
+    prompts.answerNo();
+    startUp.Run();
+    EXPECT_EQ(prompts.texts(), (QStringList{kMissing, kFallback}));
+    EXPECT_FALSE(startUp.BookOpened());
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - "));
+    EXPECT_FALSE(Settings().PeriodStart.isValid());
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), missing);
+}
+
+TEST_F(StartUpTest, TheFallbackQuestionRepeatsWhileTheDemonstrationBookIsMissingToo) {
+    configure(tempPath(QStringLiteral("poissa.mdb")));
+    prompts.answerYes().answerYes().answerNo();
+    startUp.Run();
+    EXPECT_EQ(prompts.texts(), (QStringList{kMissing, kFallback, kMissing, kFallback, kMissing, kFallback}));
+    EXPECT_FALSE(startUp.BookOpened());
+}
+
+TEST_F(StartUpTest, AFolderAsTheBookCountsAsMissing) {
+    configure(QString::fromStdString(test::tempRoot().string()));
+    prompts.answerNo();
+    startUp.Run();
+    EXPECT_EQ(prompts.texts(), (QStringList{kMissing, kFallback}));
+}
+
+TEST_F(StartUpTest, ADamagedBookIsRepairedThenOpenedUpgradedAndLoaded) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Korjattava ry")}});
+    test::damageBook(book);
+    const QByteArray damaged = contents(book);
+    configure(book);
+    startUp.Run();
+    EXPECT_EQ(prompts.texts(), QStringList{kRepairing});
+    EXPECT_EQ(prompts.shown().at(0).icon, MessageIcon::None);
+    EXPECT_TRUE(startUp.Repaired());
+    EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
+    EXPECT_FALSE(QFileInfo::exists(book + QStringLiteral("2")));
+    EXPECT_TRUE(db::Engine::CheckIntegrity(book));
+    // Regression: after the repair the program ran with no book and zero period dates.
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_TRUE(Settings().PeriodStart.isValid());
+    EXPECT_TRUE(Settings().SoundEnabled);
+}
+
+TEST_F(StartUpTest, ARepairThatCannotWriteItsCopyLeavesEveryFileAsItWas) {
+    makeBook(book);
+    test::damageBook(book);
+    const QByteArray damaged = contents(book);
+    writeFile(book + QStringLiteral("2"), "edellinen yritys");
+    configure(book);
+    startUp.Run();
+    EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+    EXPECT_EQ(contents(book), damaged);
+    EXPECT_EQ(contents(book + QStringLiteral("2")), QByteArray("edellinen yritys"));
+    EXPECT_FALSE(startUp.BookOpened());
+}
+
+TEST_F(StartUpTest, ARepairNeverOverwritesAnEarlierDamagedCopy) {
+    makeBook(book);
+    test::damageBook(book);
+    const QByteArray damaged = contents(book);
+    writeFile(book + QStringLiteral("OLD"), "vanhempi vioittunut");
+    configure(book);
+    startUp.Run();
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kRepairing,
+                           QStringLiteral("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.")}));
+    EXPECT_EQ(contents(book + QStringLiteral("OLD")), QByteArray("vanhempi vioittunut"));
+    EXPECT_EQ(contents(book), damaged);
+    EXPECT_TRUE(db::Engine::CheckIntegrity(book + QStringLiteral("2")));
+}
+
+// Regression: every open failure other than 3024/3044 took the repair road, renaming books that
+// were not damaged at all.
+TEST_F(StartUpTest, FilesThatAreNoBookGetTheirOwnMessageAndAreLeftAlone) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"muistio.mdb", "Tämä on tekstitiedosto.\n", "Tiedosto ei ole Kontavan tietokanta"},
+        {"tyhja.mdb", "", "Tiedosto ei ole Kontavan tietokanta"},
+        {"access.mdb", QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, '\0'),
+         "Tietokanta on vanhaa Access-muotoa"},
+    };
+    for (const auto& c : cases) {
+        ResetSettings();
+        prompts.clearShown();
+        const QString path = tempPath(QString::fromLatin1(c.name));
+        writeFile(path, c.bytes);
+        configure(path);
+        StartUp run;
+        run.Run();
+        ASSERT_EQ(prompts.texts().size(), 1)
+            << c.name << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts.texts().at(0).startsWith(QString::fromUtf8(c.message))) << c.name;
+        EXPECT_TRUE(prompts.texts().at(0).endsWith(path)) << c.name;
+        EXPECT_EQ(contents(path), c.bytes) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("OLD"))) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("2"))) << c.name;
+        EXPECT_FALSE(run.BookOpened());
+    }
+}
+
+TEST_F(StartUpTest, ALockedBookIsNotRepairedButReported) {
+    makeBook(book);
+    const QByteArray before = contents(book);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(book.toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const int timeout = db::Engine::BusyTimeout();
+    db::Engine::SetBusyTimeout(100);
+    configure(book);
+    startUp.Run();
+    db::Engine::SetBusyTimeout(timeout);
+    sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts.texts().at(0).startsWith(QStringLiteral("Tietokanta on toisen ohjelman käytössä")));
+    EXPECT_FALSE(QFileInfo::exists(book + QStringLiteral("OLD")));
+    EXPECT_EQ(contents(book), before);
+}
+
+TEST_F(StartUpTest, ABookTheUserMayNotReadIsReported) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
+    }
+    makeBook(book);
+    // Writable but not readable: no read-only question, just no way in.
+    fs::permissions(book.toStdString(), fs::perms::owner_write);
+    configure(book);
+    startUp.Run();
+    fs::permissions(book.toStdString(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(
+        prompts.texts().at(0).startsWith(QStringLiteral("Kontavalla ei ole oikeutta avata tietokantaa")));
+}
+
+TEST_F(StartUpTest, AReadOnlyBookIsMadeWritableOnYes) {
+    makeBook(book);
+    fs::permissions(book.toStdString(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    configure(book);
+    prompts.answerYes();
+    startUp.Run();
+    EXPECT_EQ(
+        prompts.texts(),
+        (QStringList{QStringLiteral("Tietokanta on kirjoitussuojatussa tilassa.\nEnnen avaamista Kontavassa "
+                                    "sen tulee olla kirjoitettavassa tilassa."),
+                     QStringLiteral("Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?")}));
+    EXPECT_EQ(prompts.shown().at(1).kind, PromptKind::Question);
+    EXPECT_FALSE(IsReadOnly(book));
+    EXPECT_TRUE(startUp.BookOpened());
+}
+
+TEST_F(StartUpTest, AReadOnlyBookLeftSoStillOpens) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Lukuseura")}});
+    fs::permissions(book.toStdString(), fs::perms::owner_read);
+    configure(book);
+    prompts.answerNo();
+    startUp.Run();
+    ASSERT_GE(prompts.texts().size(), 2);
+    EXPECT_TRUE(IsReadOnly(book));
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Lukuseura"));
+    fs::permissions(book.toStdString(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(StartUpTest, MultiDbAsksForTheBookAndRemembersTheChoice) {
+    const QString other = tempPath(QStringLiteral("toinen.mdb"));
+    makeBook(book);
+    makeBook(other, {{QStringLiteral("Yhdistys"), QStringLiteral("Toinen")}});
+    configure(book, QStringLiteral("MultiDb=1\n"));
+    prompts.answerOpenFile(other);
+    startUp.Run();
+    ASSERT_EQ(prompts.shown().size(), 1);
+    const auto& dialog = prompts.shown().at(0);
+    EXPECT_EQ(dialog.kind, PromptKind::OpenFile);
+    EXPECT_EQ(dialog.options.title, QStringLiteral("Seuran valinta"));
+    EXPECT_EQ(dialog.options.filter, QStringLiteral("Database (*.mdb)|*.mdb"));
+    EXPECT_EQ(dialog.options.fileName, book);
+    EXPECT_EQ(Settings().DatabasePath, other);
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), other);
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Toinen"));
+}
+
+// Regression: a cancelled choice stored the preset, or an empty path, as the book.
+TEST_F(StartUpTest, ACancelledChoiceKeepsTheConfiguredBookAndWritesNothing) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Oma")}});
+    configure(book, QStringLiteral("MultiDb=1\n"));
+    prompts.cancel(PromptKind::OpenFile);
+    startUp.Run();
+    EXPECT_EQ(Settings().DatabasePath, book);
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), book);
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Oma"));
+}
+
+TEST_F(StartUpTest, AFolderAsTheConfiguredBookPresetsTheDialogsFolder) {
+    const QString folder = QString::fromStdString(test::tempRoot().string());
+    configure(folder, QStringLiteral("MultiDb=1\n"));
+    prompts.cancel(PromptKind::OpenFile).answerNo();
+    startUp.Run();
+    const auto& dialog = prompts.shown().at(0);
+    EXPECT_EQ(dialog.options.folder, folder);
+    EXPECT_EQ(dialog.options.fileName, QString());
+    EXPECT_EQ(prompts.texts().mid(1), (QStringList{kMissing, kFallback}));
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), folder);
+}
+
+TEST_F(StartUpTest, AGarbageSettingsFileStartsOnTheDemonstrationBook) {
+    makeDemo();
+    writeIni(QStringLiteral("tätä ei ole tehty ohjelmalla\n[KONTAVA\n[KONTAVA]\nMultiDb=ehkä\nDatabase=\n"
+                            "DatabaseBackup=\n=tyhjä\n"));
+    startUp.Run();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(Settings().MultiDbEnabled);
+    EXPECT_EQ(Settings().DatabasePath, demo);
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_TRUE(startUp.ShouldShowDemoNotice());
+}
+
+TEST_F(StartUpTest, ABookOfAnotherVersionStartsAndSaysTheUpgradeFailed) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Uusi ry")}});
+    {
+        db::Database other = db::Engine::OpenDatabase(book);
+        other.DeleteTableDef(QStringLiteral("vi"));
+    }
+    configure(book);
+    startUp.Run();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(
+        prompts.texts().at(0).startsWith(QStringLiteral("Tietokannan rakennetta ei voitu päivittää")));
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Uusi ry"));
+    db::Database check = db::Engine::OpenDatabase(book);
+    EXPECT_TRUE(check.HasTable(QStringLiteral("tl")));
+}
+
+TEST_F(StartUpTest, AnOldCurrencySymbolIsReportedBeforeAnyQuestion) {
+    system.currency = QStringLiteral("mk");
+    configure(tempPath(QStringLiteral("poissa.mdb")));
+    prompts.answerNo();
+    startUp.Run();
+    ASSERT_EQ(prompts.texts().size(), 3);
+    EXPECT_TRUE(prompts.texts().at(0).startsWith(QStringLiteral(
+        "Windowsin kansallisuus / maakohtaisissa asetuksissa on valuuttatunnuksena vielä 'mk'.\n")));
+    EXPECT_TRUE(prompts.texts().at(0).endsWith(
+        QStringLiteral("Lisätietoja asiasta löydät Windowsin käyttöohjeista.")));
+    EXPECT_EQ(prompts.texts().mid(1), (QStringList{kMissing, kFallback}));
+}
+
+TEST_F(StartUpTest, TheDemonstrationNoticeNeedsADemoBookInTheProgramFolderOnVersion9) {
+    const QString folder = programFolder();
+    const struct {
+        QString path;
+        OsVersion version;
+        bool shown;
+    } cases[] = {
+        {folder + QStringLiteral("/demo1.mdb"), {2, 6, 2}, true},
+        {folder + QStringLiteral("/DEMO2.MDB"), {2, 6, 1}, true},
+        {folder + QStringLiteral("/mallit/demo.mdb"), {2, 6, 0}, true},
+        {folder + QStringLiteral("/seura.mdb"), {2, 6, 2}, false},
+        {tempPath(QStringLiteral("demo1.mdb")), {2, 6, 2}, false},
+        {folder + QStringLiteral("/demo1.mdb"), {2, 5, 1}, false},
+        {folder + QStringLiteral("/demo1.mdb"), {1, 4, 90}, false},
+    };
+    for (const auto& c : cases) {
+        system.version = c.version;
+        Settings().DatabasePath = c.path;
+        EXPECT_EQ(startUp.ShouldShowDemoNotice(), c.shown) << c.path.toStdString();
+    }
+}
+
+TEST_F(StartUpTest, GetOSVersionMapsThePlatformTable) {
+    const struct {
+        OsVersion version;
+        int result;
+    } cases[] = {{{1, 4, 0}, 1}, {{1, 4, 10}, 2}, {{1, 4, 90}, 3}, {{2, 3, 51}, 4},
+                 {{2, 4, 0}, 5}, {{2, 5, 0}, 6},  {{2, 5, 1}, 7},  {{2, 5, 2}, 8},
+                 {{2, 6, 3}, 9}, {{2, 10, 0}, 0}, {{0, 0, 0}, 0},  {{1, 4, 5}, 0}};
+    for (const auto& c : cases) {
+        system.version = c.version;
+        EXPECT_EQ(GetOSVersion(), c.result)
+            << c.version.platformId << "." << c.version.major << "." << c.version.minor;
+    }
+}
+
+} // namespace

@@ -1,0 +1,647 @@
+// The voucher window driven through its controls, offscreen, with scripted prompts.
+#include "book_fixture.h"
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/shell/system.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/settings.h"
+#include "vouchers/input_text.h"
+#include "vouchers/ui/frmNewTositteet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace kontava;
+using kontava::test::Book;
+using Mode = frmNewTositteet::Mode;
+
+namespace {
+
+class VoucherWindow : public ::testing::Test {
+protected:
+    void TearDown() override {
+        // Closed while the prompts and the book are still there: closing stores the rows.
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+        frmNewTositteet::SetVoucherCheck({});
+    }
+
+    frmNewTositteet& open(Mode mode = Mode::Ordinary) {
+        frmNewTositteet& w = frmNewTositteet::Open(mode);
+        window = &w;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    template <class T> T* get(const QString& name) const {
+        T* widget = window->findChild<T*>(name);
+        EXPECT_TRUE(widget) << name.toStdString();
+        return widget;
+    }
+    QLineEdit* edit(const QString& name) const { return get<QLineEdit>(name); }
+    QComboBox* combo(const QString& name) const { return get<QComboBox>(name); }
+    QLabel* label(const QString& name) const { return get<QLabel>(name); }
+    void click(const QString& name) const { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+    QAction* action(const QString& name) const { return get<QAction>(name); }
+
+    // Typing replaces the field's text, as after the select-all of entering it.
+    void type(QLineEdit* box, const QString& text) const {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        // QTest types ASCII only; other letters go in as the user's input method would.
+        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; })) {
+            QTest::keyClicks(box, text);
+        } else {
+            box->insert(text);
+        }
+    }
+    void typeAccount(QComboBox* choice, const QString& text) const {
+        choice->setFocus(Qt::TabFocusReason);
+        choice->lineEdit()->selectAll();
+        QTest::keyClicks(choice->lineEdit(), text);
+    }
+    void closeWindow() {
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    void leaveTo(QWidget* next) const {
+        next->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    QStringList listLines() const {
+        QStringList lines;
+        auto* list = get<QListWidget>(QStringLiteral("lstTositteet"));
+        for (int i = 0; i < list->count(); ++i) {
+            lines.append(list->item(i)->text());
+        }
+        return lines;
+    }
+    QString text(const QString& name) const { return edit(name)->text(); }
+    db::Currency eur(const char* text) const {
+        return *db::Currency::fromInvariantText(QString::fromLatin1(text));
+    }
+
+    // Enters one row of the voucher shown: debit account and amount in row r.
+    void enterDebit(int r, const QString& account, const QString& amount) {
+        typeAccount(combo(QStringLiteral("cmbDebetTili_%1").arg(r)), account);
+        leaveTo(edit(QStringLiteral("tDebetSumma_%1").arg(r)));
+        type(edit(QStringLiteral("tDebetSumma_%1").arg(r)), amount);
+    }
+
+    Book book;
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+    frmNewTositteet* window = nullptr;
+    qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    qint32 pankki = book.addAccount(1910, QStringLiteral("Pankkitili"));
+    qint32 myynti = book.addAccount(3000, QStringLiteral("Myynti"));
+    qint32 ostot = book.addAccount(4000, QStringLiteral("Ostot"));
+    qint32 ostot2 = book.addAccount(4010, QStringLiteral("Muut ostot"));
+};
+
+} // namespace
+
+TEST_F(VoucherWindow, OpensWithItsModesListAndNoVoucher) {
+    book.addVoucher(2, QDate(2012, 2, 2), QStringLiteral("Sähkö"));
+    book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Vuokra"));
+    book.addVoucher(0, QDate(2012, 1, 1), QStringLiteral("Tilinavausviennit"), true);
+    book.addVoucher(3, QDate(2012, 1, 1), QStringLiteral("Avaus"), true);
+    book.addVoucher(4, QDate(2012, 12, 31), QStringLiteral("Päätös"), false, true);
+    book.addVoucher(-1, QDate(2012, 1, 1), QStringLiteral("Pääkirja"));
+
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet"));
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("2 Sähkö")}));
+    EXPECT_TRUE(window->curTosite->IsEmpty());
+    EXPECT_FALSE(edit(QStringLiteral("tTositenumero"))->isEnabled());
+    EXPECT_FALSE(combo(QStringLiteral("cmbDebetTili_0"))->isEnabled());
+    EXPECT_FALSE(get<QPushButton>(QStringLiteral("cLisaaVienteja"))->isEnabled());
+    EXPECT_TRUE(get<QPushButton>(QStringLiteral("cUusi"))->isEnabled());
+    EXPECT_EQ(window->RowCount(), 6);
+    EXPECT_FALSE(get<QScrollBar>(QStringLiteral("scrlViennit"))->isEnabled());
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo"))->text(), QStringLiteral("- -"));
+    EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_5"))->count(), 6);
+    EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_5"))->itemText(2), QStringLiteral("1910 Pankkitili"));
+    // Commands whose windows come later are off, never a stand-in.
+    EXPECT_FALSE(get<QPushButton>(QStringLiteral("cHaku"))->isEnabled());
+    for (const char* name : {"mHaku", "mTilienSaldot", "mTilinPaivasaldot", "mTilitarkastelu", "mPaivakirja",
+                             "mPaakirja", "mMuokkaaTositepohjia", "mTositteidenTarkistus"}) {
+        EXPECT_FALSE(action(QString::fromLatin1(name))->isEnabled()) << name;
+    }
+    EXPECT_FALSE(get<QPushButton>(QStringLiteral("cTositePohja_1"))->isVisible());
+    EXPECT_EQ(action(QStringLiteral("mViimeiseen"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(VoucherWindow, ANewVoucherIsTypedSavedAndReadBack) {
+    book.addVoucher(4, QDate(2012, 3, 10), QStringLiteral("Edellinen"));
+    open();
+    click(QStringLiteral("cUusi"));
+    ASSERT_FALSE(window->curTosite->IsEmpty());
+    const qint32 key = window->curTosite->id();
+    EXPECT_NE(key, 0) << "stored at once";
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("5"));
+    EXPECT_EQ(text(QStringLiteral("tTositepvm")), QStringLiteral("10.3.2012")) << "the latest voucher's date";
+    EXPECT_EQ(listLines().last(), QStringLiteral("5 "));
+
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("15.6.2012"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvimyynti"));
+    EXPECT_EQ(listLines().last(), QStringLiteral("5 Kahvimyynti"));
+    enterDebit(0, QStringLiteral("1910"), QStringLiteral("1 234,50"));
+    // Leaving the debit amount fills the credit of the same row.
+    leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("1234,5"));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("30"));
+    leaveTo(edit(QStringLiteral("tKreditSumma_0")));
+    EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_0"))->currentText(), QStringLiteral("3000 Myynti"));
+    EXPECT_EQ(label(QStringLiteral("lblErotus"))->text(), QStringLiteral("0,00\u00a0€"));
+    click(QStringLiteral("cTallenna"));
+
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(key)).toDate(),
+              QDate(2012, 6, 15));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
+              QStringLiteral("Kahvimyynti"));
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 2) << "the blank rows are never stored";
+    EXPECT_EQ(
+        book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1 AND viTyyppi = 'D' AND vitlID = %2 AND "
+                                                        "viArvo = 1234.5 AND viSelite = 'Kahvimyynti'")
+                                             .arg(key)
+                                             .arg(pankki)),
+        1);
+    EXPECT_EQ(
+        book.count(QStringLiteral("vi"),
+                   QStringLiteral("vitoID = %1 AND viTyyppi = 'K' AND vitlID = %2").arg(key).arg(myynti)),
+        1);
+
+    // Read back in a window opened anew.
+    closeWindow();
+    open();
+    click(QStringLiteral("cViimeinen"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("5"));
+    EXPECT_EQ(text(QStringLiteral("tTositepvm")), QStringLiteral("15.6.2012"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvimyynti"));
+    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("1910 Pankkitili"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1234,5"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("0"));
+    EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_0"))->currentText(), QStringLiteral("3000 Myynti"));
+    EXPECT_EQ(label(QStringLiteral("lblDebetSumma"))->text(), QStringLiteral("1\u00a0234,50\u00a0€"));
+}
+
+TEST_F(VoucherWindow, TheDifferenceIsRedUntilTheSidesBalance) {
+    open();
+    click(QStringLiteral("cUusi"));
+    QLabel* difference = label(QStringLiteral("lblErotus"));
+    const QColor normal = QApplication::palette().color(QPalette::ButtonText);
+    const QColor red(255, 0, 0);
+    struct Step {
+        const char* field;
+        const char* amount;
+        const char* shown;
+        bool isRed;
+    };
+    // Credits first: leaving a debit amount would fill the credit of its row.
+    const Step steps[] = {
+        {"tKreditSumma_0", "40", "-40,00", true}, {"tKreditSumma_4", "60", "-100,00", true},
+        {"tDebetSumma_2", "100", "0,00", false},  {"tKreditSumma_5", "0,01", "-0,01", true},
+        {"tKreditSumma_5", "", "0,00", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.field);
+        type(edit(QString::fromLatin1(step.field)), QString::fromLatin1(step.amount));
+        if (*step.amount == 0) {
+            edit(QString::fromLatin1(step.field))->clear();
+        }
+        EXPECT_EQ(difference->text(), QString::fromLatin1(step.shown) + QStringLiteral("\u00a0€"));
+        EXPECT_EQ(difference->palette().color(QPalette::WindowText), step.isRed ? red : normal);
+    }
+}
+
+TEST_F(VoucherWindow, TheCreditFillWritesOnlyAPositiveDifferenceIntoAnEmptyCredit) {
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tKreditSumma_1")), QStringLiteral("500"));
+    enterDebit(2, QStringLiteral("1000"), QStringLiteral("100"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_2")), QStringLiteral("0")) << "credit already larger";
+
+    enterDebit(3, QStringLiteral("1000"), QStringLiteral("500"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_3")), QStringLiteral("100"));
+    EXPECT_EQ(window->creditRows()[3]->Arvo(), eur("100"));
+}
+
+TEST_F(VoucherWindow, ACompleteBalancedLastVoucherStartsTheNextOneWhenSwitchedOn) {
+    Settings().AutoNewVoucher = true;
+    open();
+    click(QStringLiteral("cUusi"));
+    const qint32 first = window->curTosite->id();
+    enterDebit(0, QStringLiteral("1000"), QStringLiteral("25"));
+    leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("3000"));
+    leaveTo(edit(QStringLiteral("tKreditSumma_0")));
+    leaveTo(combo(QStringLiteral("cmbDebetTili_1")));
+    EXPECT_EQ(window->curTosite->id(), first) << "the first row never starts a voucher";
+
+    leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+    ASSERT_NE(window->curTosite->id(), first);
+    EXPECT_EQ(window->curTosite->Numero(), 2);
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(first)), 2);
+}
+
+TEST_F(VoucherWindow, NoAutomaticVoucherWhenSwitchedOffOrNotTheLastNumber) {
+    book.addVoucher(9, QDate(2012, 1, 1));
+    book.addVoucher(12, QDate(2012, 1, 1));
+    struct Case {
+        bool on;
+        const char* step;
+        qint32 shown;
+    };
+    for (const Case& c : {Case{true, "cEnsimmäinen", 9}, Case{false, "cViimeinen", 12}}) {
+        SCOPED_TRACE(c.step);
+        Settings().AutoNewVoucher = c.on;
+        open();
+        click(QString::fromUtf8(c.step));
+        ASSERT_EQ(window->curTosite->Numero(), c.shown);
+        enterDebit(0, QStringLiteral("1000"), QStringLiteral("10"));
+        leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
+        typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("3000"));
+        leaveTo(combo(QStringLiteral("cmbDebetTili_1")));
+        leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+        EXPECT_EQ(window->curTosite->Numero(), c.shown);
+        EXPECT_EQ(book.count(QStringLiteral("to")), 2);
+        closeWindow();
+    }
+}
+
+TEST_F(VoucherWindow, DeleteAsksAndThenRemovesTheVoucherItsEntriesAndItsLine) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Poistettava"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("10"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    ASSERT_EQ(window->curTosite->id(), key);
+
+    prompts.answerNo();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Haluatko varmasti poistaa valitun tositteen?"));
+    EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Question);
+    EXPECT_EQ(book.count(QStringLiteral("to")), 1);
+    EXPECT_EQ(window->curTosite->id(), key);
+
+    prompts.answerYes();
+    type(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("5")); // pending, must not come back
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(book.count(QStringLiteral("to")), 0);
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+    EXPECT_TRUE(listLines().isEmpty());
+    EXPECT_TRUE(window->curTosite->IsEmpty());
+    EXPECT_FALSE(edit(QStringLiteral("tTositepvm"))->isEnabled());
+    closeWindow();
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+}
+
+TEST_F(VoucherWindow, EachModeHasItsCaptionListAndNewVoucherFlags) {
+    book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Tavallinen"));
+    book.addVoucher(2, QDate(2012, 1, 1), QStringLiteral("Avaus"), true);
+    book.addVoucher(3, QDate(2012, 1, 1), QStringLiteral("Päätös"), false, true);
+    struct Case {
+        Mode mode;
+        const char* caption;
+        const char* line;
+        bool opening;
+        bool closing;
+    };
+    const Case cases[] = {
+        {Mode::Ordinary, "Tositteet", "1 Tavallinen", false, false},
+        {Mode::Opening, "Tositteet - Avausviennit", "2 Avaus", true, false},
+        {Mode::Closing, "Tositteet - Tilinpäätösviennit", "3 Päätös", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        open(c.mode);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(window->bAvausvienti, c.opening);
+        EXPECT_EQ(window->bAvaustosite, c.opening);
+        EXPECT_EQ(window->bPaatosvienti, c.closing);
+        EXPECT_EQ(window->bPaatostosite, c.closing);
+        EXPECT_EQ(listLines(), QStringList{QString::fromUtf8(c.line)});
+        click(QStringLiteral("cEnsimmäinen"));
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QString::fromUtf8(c.line).mid(2));
+        click(QStringLiteral("cUusi"));
+        EXPECT_EQ(window->curTosite->Avaustosite(), c.opening);
+        EXPECT_EQ(window->curTosite->Paatostosite(), c.closing);
+        EXPECT_EQ(window->debitRows()[0]->Avausvienti(), c.opening);
+        EXPECT_EQ(window->creditRows()[0]->Paatosvienti(), c.closing);
+        closeWindow();
+    }
+    EXPECT_EQ(book.count(QStringLiteral("to")), 6);
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 6 AND toPaatostosite = True")), 1);
+}
+
+// Regression: opening the open window in another mode kept the other mode's list and voucher
+// under the new caption.
+TEST_F(VoucherWindow, ReopeningInAnotherModeShowsThatModesListAndNoVoucher) {
+    book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Tavallinen"));
+    book.addVoucher(2, QDate(2012, 12, 31), QStringLiteral("Päätös"), false, true);
+    open(Mode::Ordinary);
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Muokattu"));
+
+    frmNewTositteet& again = frmNewTositteet::Open(Mode::Closing);
+    EXPECT_EQ(&again, window) << "one instance";
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet - Tilinpäätösviennit"));
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("2 Päätös")});
+    EXPECT_TRUE(window->curTosite->IsEmpty());
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QString());
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toNumero = 1")).toString(),
+              QStringLiteral("Muokattu"))
+        << "the voucher left behind stored its edit";
+    click(QStringLiteral("cEnsimmäinen"));
+    EXPECT_EQ(window->curTosite->Numero(), 2);
+
+    // A row with an amount and no account keeps the window in its mode.
+    type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("12"));
+    frmNewTositteet::Open(Mode::Opening);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Tarkista tilivalinta."));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet - Tilinpäätösviennit"));
+    EXPECT_TRUE(window->bPaatostosite);
+    EXPECT_EQ(window->curTosite->Numero(), 2);
+    edit(QStringLiteral("tDebetSumma_0"))->clear();
+}
+
+TEST_F(VoucherWindow, AnAmountWithoutAnAccountStopsEveryCommandThatLeavesOrStoresTheVoucher) {
+    book.addVoucher(1, QDate(2012, 1, 1));
+    book.addVoucher(2, QDate(2012, 1, 2));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    const qint32 key = window->curTosite->id();
+    type(edit(QStringLiteral("tKreditSumma_3")), QStringLiteral("12"));
+    // "Lisää vientejä" among them. Regression: it stored the row past the check.
+    for (const char* command :
+         {"cUusi", "cTallenna", "cSelaa", "cSeuraava", "cViimeinen", "cLisaaVienteja", "cSulje"}) {
+        SCOPED_TRACE(command);
+        prompts.clearShown();
+        click(QString::fromLatin1(command));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tilivalinta.")});
+        EXPECT_EQ(window->curTosite->id(), key);
+        EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+        EXPECT_EQ(book.count(QStringLiteral("to")), 2);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->RowCount(), 6);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), combo(QStringLiteral("cmbKreditTili_3")));
+    edit(QStringLiteral("tKreditSumma_3"))->clear();
+}
+
+TEST_F(VoucherWindow, AddingARowStoresTheRowsAndScrollsToTheNewLastRow) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1));
+    for (int i = 0; i < 7; ++i) {
+        book.addEntry(key, kassa, QStringLiteral("D"), QString::number(i + 1));
+    }
+    open();
+    EXPECT_EQ(window->RowCount(), 7);
+    QScrollBar* bar = get<QScrollBar>(QStringLiteral("scrlViennit"));
+    EXPECT_EQ(bar->maximum(), 1);
+    click(QStringLiteral("cEnsimmäinen"));
+    EXPECT_TRUE(bar->isEnabled());
+    typeAccount(combo(QStringLiteral("cmbKreditTili_2")), QStringLiteral("3000"));
+    leaveTo(edit(QStringLiteral("tKreditSumma_2")));
+    type(edit(QStringLiteral("tKreditSumma_2")), QStringLiteral("28"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    click(QStringLiteral("cLisaaVienteja"));
+    EXPECT_EQ(window->RowCount(), 8);
+    EXPECT_EQ(bar->maximum(), 2);
+    EXPECT_EQ(bar->value(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), combo(QStringLiteral("cmbDebetTili_5")));
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viTyyppi = 'K' AND viArvo = 28")), 1);
+    // The stored credit comes first on its side, bound again after the add.
+    EXPECT_EQ(window->creditRows()[0]->Arvo(), eur("28"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_5")), QStringLiteral("0")) << "slot 7 is the new blank row";
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_4")), QStringLiteral("7"));
+}
+
+// Regression: a typed account that matched nothing left the last account of the list selected,
+// and it was taken when the choice lost the focus again.
+TEST_F(VoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheRowsAccount) {
+    open();
+    click(QStringLiteral("cUusi"));
+    QComboBox* choice = combo(QStringLiteral("cmbDebetTili_1"));
+    typeAccount(choice, QStringLiteral("40"));
+    leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+    EXPECT_EQ(choice->currentText(), QStringLiteral("4000 Ostot"));
+    EXPECT_EQ(window->debitRows()[1]->tlID(), ostot);
+
+    typeAccount(choice, QStringLiteral("Ostot"));
+    leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Valitse tili, jolle vienti tehdään.")});
+    EXPECT_EQ(system.beeps, 1);
+    EXPECT_EQ(window->debitRows()[1]->tlID(), ostot);
+    EXPECT_EQ(choice->currentText(), QStringLiteral("4000 Ostot"));
+    choice->setFocus(Qt::TabFocusReason);
+    leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+    EXPECT_EQ(window->debitRows()[1]->tlID(), ostot) << "leaving again takes no other account";
+    EXPECT_EQ(prompts.texts().size(), 1);
+
+    typeAccount(choice, QStringLiteral("4010 m"));
+    leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+    EXPECT_EQ(window->debitRows()[1]->tlID(), ostot2) << "number, blank and the beginning of the name";
+    choice->setCurrentIndex(0);
+    choice->setFocus(Qt::TabFocusReason);
+    leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+    EXPECT_EQ(window->debitRows()[1]->tlID(), 0) << "the blank item clears the account";
+}
+
+TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
+    open();
+    click(QStringLiteral("cUusi"));
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* kept;
+        bool beeps;
+    };
+    const Case cases[] = {
+        {"tDebetSumma_0", "12abc", "12", true},
+        {"tDebetSumma_0", "1,2,3", "1,23", true}, // the second comma is cut as it is typed
+        {"tDebetSumma_0", "-", "-", false},
+        {"tDebetSumma_0", "1 234,5", "1 234,5", false},
+        {"tTositenumero", "12a", "12", true},
+        {"tTositenumero", "-5", "5", true},
+        {"tTositenumero", "99999999999", "999999999", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int beeps = system.beeps;
+        type(edit(QString::fromLatin1(c.field)), QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(QString::fromLatin1(c.field)), QString::fromLatin1(c.kept));
+        EXPECT_EQ(system.beeps > beeps, c.beeps);
+    }
+    EXPECT_EQ(window->curTosite->Numero(), 999999999);
+
+    // Past the Currency range: cut from the end to the longest amount that fits.
+    const QString nines(20, QLatin1Char('9'));
+    type(edit(QStringLiteral("tDebetSumma_0")), nines);
+    const QString kept = text(QStringLiteral("tDebetSumma_0"));
+    EXPECT_TRUE(nines.startsWith(kept));
+    ASSERT_LT(kept.size(), nines.size());
+    ASSERT_TRUE(ReadAmount(kept));
+    EXPECT_FALSE(ReadAmount(kept + QLatin1Char('9')));
+    EXPECT_EQ(window->debitRows()[0]->Arvo(), *ReadAmount(kept));
+
+    // Dates: no date is cleared, one far outside the period is kept with the message.
+    QLineEdit* date = edit(QStringLiteral("tTositepvm"));
+    type(date, QStringLiteral("31.2."));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    EXPECT_EQ(date->text(), QString());
+    EXPECT_FALSE(window->curTosite->Paiva().isValid());
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    type(date, QStringLiteral("15.6.2013"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    EXPECT_EQ(date->text(), QStringLiteral("15.6.2012")) << "moved one year into the period";
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    type(date, QStringLiteral("15.6.1990"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    EXPECT_EQ(date->text(), QStringLiteral("15.6.1990"));
+    EXPECT_EQ(window->curTosite->Paiva(), QDate(1990, 6, 15));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Tositteen päivämäärän tulee kuulua tilikauteen!\n\n"
+                                         "Tilikausi: 1.1.2012 - 31.12.2012")});
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), date);
+
+    // "+" and "-" step the date and are never typed.
+    type(date, QStringLiteral("31.12.2012"));
+    QTest::keyClick(date, Qt::Key_Plus);
+    EXPECT_EQ(date->text(), QStringLiteral("1.1.2013"));
+    QTest::keyClick(date, Qt::Key_Minus);
+    QTest::keyClick(date, Qt::Key_Minus);
+    EXPECT_EQ(date->text(), QStringLiteral("30.12.2012"));
+    date->clear();
+    QTest::keyClick(date, Qt::Key_Plus);
+    EXPECT_EQ(date->text(), QString());
+
+    edit(QStringLiteral("tDebetSumma_0"))->clear();
+    edit(QStringLiteral("tDebetSumma_1"))->clear();
+    edit(QStringLiteral("tTositenumero"))->setText(QStringLiteral("1"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+}
+
+TEST_F(VoucherWindow, NavigationBeepsAtTheEndsAndNeverReachesTheAuxiliaryVouchers) {
+    const QDate d(2012, 5, 5);
+    book.addVoucher(-2, d, QStringLiteral("Automaattikirjaukset"));
+    book.addVoucher(-1, d, QStringLiteral("Pääkirja"));
+    book.addVoucher(1, d, QStringLiteral("Yksi"));
+    book.addVoucher(2, d, QStringLiteral("Kaksi"));
+    open();
+    click(QStringLiteral("cEdellinen"));
+    EXPECT_EQ(system.beeps, 1) << "no voucher shown";
+    click(QStringLiteral("cEnsimmäinen"));
+    click(QStringLiteral("cEdellinen"));
+    EXPECT_EQ(system.beeps, 2);
+    EXPECT_EQ(window->curTosite->Numero(), 1);
+    action(QStringLiteral("mSeuraavaan"))->trigger();
+    EXPECT_EQ(window->curTosite->Numero(), 2);
+    EXPECT_EQ(get<QListWidget>(QStringLiteral("lstTositteet"))->currentItem()->text(),
+              QStringLiteral("2 Kaksi"));
+    click(QStringLiteral("cSeuraava"));
+    EXPECT_EQ(system.beeps, 3);
+    Settings().SoundEnabled = false;
+    click(QStringLiteral("cSeuraava"));
+    EXPECT_EQ(system.beeps, 4) << "the ends beep whatever the sound setting";
+
+    // The menu keys win over the text boxes' own.
+    edit(QStringLiteral("tTositeSelite"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(window->curTosite->Numero(), 1);
+
+    get<QListWidget>(QStringLiteral("lstTositteet"))->setCurrentRow(1);
+    EXPECT_EQ(window->curTosite->Numero(), 2);
+}
+
+TEST_F(VoucherWindow, UndoShowsTheStoredValuesAgainAndWritesNothing) {
+    const qint32 key = book.addVoucher(3, QDate(2012, 3, 3), QStringLiteral("Tallessa"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("8"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("33"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Muutos"));
+    type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("80"));
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("33 Muutos")});
+    action(QStringLiteral("mPeru"))->trigger();
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("3"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Tallessa"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("8"));
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("3 Tallessa")});
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi")).toCurrency(), eur("8"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toNumero FROM to")).toLong(), 3);
+}
+
+TEST_F(VoucherWindow, TheBalanceOfTheChosenAccountCountsTheRowsAsTyped) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1));
+    const qint32 opening = book.addVoucher(2, QDate(2012, 1, 1), {}, true);
+    book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("100"));
+    book.addEntry(opening, pankki, QStringLiteral("D"), QStringLiteral("1000"));
+    Settings().CalcAccountID = pankki;
+    open();
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo"))->text(), QStringLiteral("1\u00a0100,00\u00a0€"));
+    click(QStringLiteral("cEnsimmäinen"));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("1910"));
+    leaveTo(edit(QStringLiteral("tKreditSumma_0")));
+    type(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("30"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo"))->text(), QStringLiteral("1\u00a0070,00\u00a0€"));
+}
+
+TEST_F(VoucherWindow, TheFirstActivationAsksAboutTheVoucherCheck) {
+    int opened = 0;
+    frmNewTositteet::SetVoucherCheck({[] { return 2; }, [&opened] { ++opened; }});
+    prompts.answerYes();
+    open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?")});
+    EXPECT_EQ(prompts.shown().front().icon, MessageIcon::None);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(action(QStringLiteral("mTositteidenTarkistus"))->isEnabled());
+
+    // Only once per load; nothing found asks nothing.
+    frmNewTositteet::SetVoucherCheck({[] { return 0; }, [&opened] { ++opened; }});
+    closeWindow();
+    open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(VoucherWindow, ClosingStoresPendingEditsUnlessARowFailsTheCheck) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Ennen"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Jälkeen"));
+    type(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("3"));
+    enterDebit(1, QStringLiteral("1000"), QStringLiteral("3"));
+    window->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible()) << "the credit amount has no account";
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tilivalinta.")});
+    typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("3000"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    click(QStringLiteral("cSulje"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
+              QStringLiteral("Jälkeen"));
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(key)), 2);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Amounts and dates as the voucher window's user types and reads them (Finnish forms).
+
+#include "db/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace kontava {
+
+// A typed amount ("1 234,56", "-0,5", "12," while typing; blanks between digits are dropped); nothing for
+// text that is no amount or lies outside the Currency range. More than four decimals round half to even.
+std::optional<db::Currency> ReadAmount(const QString& text);
+
+// An amount as a plain number: no grouping, no symbol, no trailing zeros (12,5; 0).
+QString PlainAmountText(db::Currency amount);
+
+// An amount as the sums show it: "1 234,56 €".
+QString CurrencyAmountText(db::Currency amount);
+
+// A typed date: d.M.yyyy, d.M.yy (00-29 this century, 30-99 the last), d.M. or d.M (this year),
+// or yyyy-M-d. Nothing for text that is no date (31.2.2012).
+std::optional<QDate> ReadDate(const QString& text, const QDate& today = QDate::currentDate());
+
+// The short date form d.M.yyyy; empty text for the empty date.
+QString ShortDateText(const QDate& date);
+
+} // namespace kontava

@@ -1,0 +1,326 @@
+#include "vouchers/record.h"
+
+#include "db/database.h"
+#include "shell/dbc.h"
+#include "shell/helpers.h"
+
+#include <QDebug>
+
+namespace kontava {
+
+namespace {
+
+RecordErrorReporter& errorReporter() {
+    static RecordErrorReporter reporter;
+    return reporter;
+}
+
+QString keyText(qint32 id) {
+    return QString::number(id);
+}
+
+db::Value toDbValue(const ColumnSpec& column, const FieldValue& value) {
+    switch (column.type) {
+    case ColumnType::Long:
+        return db::Value(std::get<qint32>(value));
+    case ColumnType::Boolean:
+        return db::Value(std::get<bool>(value));
+    case ColumnType::Date:
+        return db::Value(std::get<QDate>(value)); // the empty date is stored as Null
+    case ColumnType::Currency:
+        return db::Value(std::get<db::Currency>(value));
+    case ColumnType::Text: {
+        const QString& text = std::get<QString>(value);
+        if (text.isEmpty() && column.blankWhenEmpty) {
+            return db::Value(QStringLiteral(" "));
+        }
+        return db::Value(text);
+    }
+    }
+    return {};
+}
+
+FieldValue fromDbValue(const ColumnSpec& column, const db::Value& value) {
+    switch (column.type) {
+    case ColumnType::Long:
+        return NzLong(value, 0);
+    case ColumnType::Boolean:
+        return NzBool(value, false);
+    case ColumnType::Date:
+        return NzDate(value, QDate());
+    case ColumnType::Currency:
+        return NzCurrency(value, db::Currency());
+    case ColumnType::Text:
+        return NzString(value, QString());
+    }
+    return {};
+}
+
+} // namespace
+
+void SetRecordErrorReporter(RecordErrorReporter reporter) {
+    errorReporter() = std::move(reporter);
+}
+
+void ReportRecordError(const QString& message) {
+    if (errorReporter()) {
+        errorReporter()(message);
+    } else {
+        qWarning().noquote() << message;
+    }
+}
+
+Record::Record(const TableSpec& spec) : m_spec(spec) {
+    Reset();
+}
+
+Record::~Record() {
+    // The release-save: the last holder let go of a record with pending changes.
+    if (m_isEmpty || !m_changed) {
+        return;
+    }
+    try {
+        Save(false);
+    } catch (const db::DbError& e) {
+        ReportRecordError(QStringLiteral("Muutosten tallennus epäonnistui (%1, avain %2): %3")
+                              .arg(QString::fromUtf8(m_spec.table), keyText(m_id), e.message()));
+    } catch (const std::exception& e) {
+        ReportRecordError(
+            QStringLiteral("Muutosten tallennus epäonnistui (%1, avain %2): %3")
+                .arg(QString::fromUtf8(m_spec.table), keyText(m_id), QString::fromUtf8(e.what())));
+    } catch (...) {
+        ReportRecordError(QStringLiteral("Muutosten tallennus epäonnistui (%1, avain %2).")
+                              .arg(QString::fromUtf8(m_spec.table), keyText(m_id)));
+    }
+}
+
+db::Database Record::database() {
+    return SharedDBC().AvaaDB();
+}
+
+FieldValue Record::emptyValue(ColumnType type) {
+    switch (type) {
+    case ColumnType::Long:
+        return qint32(0);
+    case ColumnType::Boolean:
+        return false;
+    case ColumnType::Date:
+        return QDate();
+    case ColumnType::Text:
+        return QString();
+    case ColumnType::Currency:
+        return db::Currency();
+    }
+    return {};
+}
+
+void Record::Reset() {
+    m_values.clear();
+    for (const ColumnSpec& column : m_spec.columns) {
+        m_values.push_back(emptyValue(column.type));
+    }
+    m_id = 0;
+    m_changed = false;
+    m_isEmpty = false;
+    TakeSnapshot();
+}
+
+void Record::TakeSnapshot() {
+    m_undo = m_values;
+}
+
+void Record::Undo() {
+    if (m_isEmpty) {
+        return;
+    }
+    m_values = m_undo;
+}
+
+qint32 Record::longValue(int column) const {
+    return m_isEmpty ? 0 : std::get<qint32>(m_values[column]);
+}
+
+bool Record::boolValue(int column) const {
+    return m_isEmpty ? false : std::get<bool>(m_values[column]);
+}
+
+QDate Record::dateValue(int column) const {
+    return m_isEmpty ? QDate() : std::get<QDate>(m_values[column]);
+}
+
+QString Record::textValue(int column) const {
+    return m_isEmpty ? QString() : std::get<QString>(m_values[column]);
+}
+
+db::Currency Record::currencyValue(int column) const {
+    return m_isEmpty ? db::Currency() : std::get<db::Currency>(m_values[column]);
+}
+
+void Record::setLong(int column, qint32 value) {
+    if (std::get<qint32>(m_values[column]) != value) {
+        m_changed = true;
+    }
+    m_values[column] = value;
+}
+
+void Record::setBool(int column, bool value) {
+    if (std::get<bool>(m_values[column]) != value) {
+        m_changed = true;
+    }
+    m_values[column] = value;
+}
+
+void Record::setDate(int column, const QDate& value) {
+    const QDate held = std::get<QDate>(m_values[column]);
+    // Two empty dates are equal; a null QDate compares unequal to itself only through isValid.
+    if (held.isValid() != value.isValid() || (held.isValid() && held != value)) {
+        m_changed = true;
+    }
+    m_values[column] = value.isValid() ? value : QDate();
+}
+
+void Record::setText(int column, const QString& value) {
+    if (std::get<QString>(m_values[column]) != value) {
+        m_changed = true;
+    }
+    const int limit = m_spec.columns[column].textLimit;
+    m_values[column] = (limit > 0 && value.size() > limit) ? value.left(limit) : value;
+}
+
+void Record::setCurrency(int column, db::Currency value) {
+    if (std::get<db::Currency>(m_values[column]) != value) {
+        m_changed = true;
+    }
+    m_values[column] = value;
+}
+
+bool Record::Read(qint32 id) {
+    if (m_isEmpty) {
+        return false;
+    }
+    db::Database db = database();
+    db::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
+            .arg(QString::fromUtf8(m_spec.table), QString::fromUtf8(m_spec.keyColumn), keyText(id)),
+        db::RecordsetType::Snapshot);
+    if (rs.Eof()) {
+        rs.Close();
+        Reset();
+        return false;
+    }
+    m_id = id;
+    for (size_t i = 0; i < m_spec.columns.size(); ++i) {
+        m_values[i] = fromDbValue(m_spec.columns[i], rs.Field(QString::fromUtf8(m_spec.columns[i].name)));
+    }
+    rs.Close();
+    TakeSnapshot();
+    return true;
+}
+
+bool Record::emptyRuleApplies() const {
+    if (m_spec.emptyRuleAmount < 0 || m_spec.emptyRuleAccount < 0) {
+        return false;
+    }
+    return std::get<db::Currency>(m_values[m_spec.emptyRuleAmount]).isZero() &&
+           std::get<qint32>(m_values[m_spec.emptyRuleAccount]) == 0;
+}
+
+bool Record::Save(bool Force) {
+    if (m_isEmpty) {
+        return false;
+    }
+    if (!Force && !m_changed) {
+        return true;
+    }
+    if (emptyRuleApplies()) {
+        // Never stored; a stored row that became empty goes away instead.
+        if (m_id != 0) {
+            Delete();
+        }
+        return false;
+    }
+    db::Database db = database();
+    const QString table = QString::fromUtf8(m_spec.table);
+    const QString keyColumn = QString::fromUtf8(m_spec.keyColumn);
+    db::Recordset rs;
+    if (m_id != 0) {
+        rs = db.OpenRecordset(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, keyColumn, keyText(m_id)),
+            db::RecordsetType::Dynaset);
+        rs.Edit();
+        for (size_t i = 0; i < m_spec.columns.size(); ++i) {
+            rs.SetField(QString::fromUtf8(m_spec.columns[i].name), toDbValue(m_spec.columns[i], m_values[i]));
+        }
+        rs.Update();
+    } else {
+        qint32 newKey = 0;
+        if (m_spec.keyPolicy == KeyPolicy::MaxPlusOne) {
+            db::Recordset max = db.OpenRecordset(
+                QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table), db::RecordsetType::Snapshot);
+            const qint64 largest = max.Eof() ? 0 : NzLong(max.Field(QStringLiteral("Expr1000")), 0);
+            max.Close();
+            if (largest >= std::numeric_limits<qint32>::max()) {
+                throw db::DbError(db::err::Overflow,
+                                  QStringLiteral("Avain ei mahdu taulukkoon %1").arg(table));
+            }
+            newKey = static_cast<qint32>(largest + 1);
+        }
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = 0").arg(table, keyColumn),
+                              db::RecordsetType::Dynaset);
+        rs.AddNew();
+        if (m_spec.keyPolicy == KeyPolicy::MaxPlusOne) {
+            rs.SetField(keyColumn, db::Value(newKey));
+        }
+        for (size_t i = 0; i < m_spec.columns.size(); ++i) {
+            rs.SetField(QString::fromUtf8(m_spec.columns[i].name), toDbValue(m_spec.columns[i], m_values[i]));
+        }
+        const qint32 key = rs.Field(keyColumn).toLong();
+        rs.Update();
+        m_id = key;
+    }
+    m_changed = false;
+    TakeSnapshot();
+    rs.Close();
+    return true;
+}
+
+void Record::deleteRow(db::Database& db, qint32 id) {
+    const QString table = QString::fromUtf8(m_spec.table);
+    const QString keyColumn = QString::fromUtf8(m_spec.keyColumn);
+    db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, keyColumn, keyText(id)));
+    for (const DependantSpec& dependant : m_spec.dependants) {
+        const QString depTable = QString::fromUtf8(dependant.table);
+        const QString depColumn = QString::fromUtf8(dependant.column);
+        if (dependant.recursive) {
+            std::vector<qint32> children;
+            db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                                    .arg(keyColumn, depTable, depColumn, keyText(id)),
+                                                db::RecordsetType::Snapshot);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                children.push_back(NzLong(rs.Field(0), 0));
+            }
+            rs.Close();
+            for (qint32 child : children) {
+                if (child != 0 && child != id) {
+                    deleteRow(db, child);
+                }
+            }
+        } else {
+            db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(depTable, depColumn, keyText(id)));
+        }
+    }
+}
+
+bool Record::Delete() {
+    if (m_isEmpty) {
+        return false;
+    }
+    if (m_id != 0) {
+        db::Database db = database();
+        deleteRow(db, m_id);
+    }
+    Reset();
+    return false;
+}
+
+} // namespace kontava

@@ -1,0 +1,168 @@
+#pragma once
+// The behaviour every table-backed record class shares (vouchers, entries, accounts, templates,
+// models): one row's values, a changed flag, the placeholder flag, the key, an undo copy, read,
+// save, delete with the row's dependants, and the save when the last reference goes.
+//
+// A record class describes its table once (TableSpec) and keeps its values in the base, so that
+// the base can save them from its own destructor: records are held by std::shared_ptr and a
+// changed record writes itself when the last holder lets it go.
+
+#include "db/currency.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace kontava {
+
+enum class ColumnType { Long, Boolean, Date, Text, Currency };
+
+struct ColumnSpec {
+    const char* name;
+    ColumnType type;
+    int textLimit = 0;           // Text: the column's size in characters; a longer value is cut
+    bool blankWhenEmpty = false; // Text: an empty value is stored as one blank " "
+};
+
+// A table whose rows go with the record's row: rows of table whose column refers to the key.
+// recursive: the dependant rows are of the record's own table and have dependants of their own
+// (a model row's sub-rows).
+struct DependantSpec {
+    const char* table;
+    const char* column;
+    bool recursive = false;
+};
+
+enum class KeyPolicy {
+    Counter,   // the engine's counter gives the key when the row is added
+    MaxPlusOne // the program gives the largest key plus one (1 in an empty table)
+};
+
+struct TableSpec {
+    const char* table;
+    const char* keyColumn;
+    std::span<const ColumnSpec> columns;
+    KeyPolicy keyPolicy = KeyPolicy::Counter;
+    std::span<const DependantSpec> dependants = {};
+    // Entries and template rows with amount 0 and no account are never stored: the indexes of
+    // the amount and the account column, -1 when the rule does not apply.
+    int emptyRuleAmount = -1;
+    int emptyRuleAccount = -1;
+};
+
+using FieldValue = std::variant<qint32, bool, QDate, QString, db::Currency>;
+
+// Where a failed save on release is reported, as destructors must not throw. The windowed program
+// shows it to the user; the default writes a warning to the log.
+using RecordErrorReporter = std::function<void(const QString& message)>;
+void SetRecordErrorReporter(RecordErrorReporter reporter);
+void ReportRecordError(const QString& message);
+
+class Record : public QObject {
+    Q_OBJECT
+
+public:
+    ~Record() override;
+
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+
+    // A placeholder stands for the absence of a record: its getters read empty, it is never
+    // read, written or deleted. Setting the flag changes nothing else.
+    bool IsEmpty() const { return m_isEmpty; }
+    void setIsEmpty(bool value) { m_isEmpty = value; }
+
+    // The key; 0 for a row not stored and for a placeholder.
+    qint32 id() const { return m_isEmpty ? 0 : m_id; }
+
+    bool IsChanged() const { return m_changed; }
+
+    // Puts back the values of the last creation, read or save; the key and the changed flag stay.
+    void Undo();
+    // Loads the row with key id. No row: the record is reset to a new one and the result is False.
+    bool Read(qint32 id);
+    // Writes the row when changed or forced: False for a placeholder and for an entry that the
+    // empty rule keeps from the database (which deletes its stored row instead).
+    bool Save(bool Force);
+    // Deletes the row and its dependants and resets the record; a record never stored is only
+    // reset. Always False, as callers use no result.
+    bool Delete();
+
+    const TableSpec& table() const { return m_spec; }
+
+protected:
+    explicit Record(const TableSpec& spec);
+
+    qint32 longValue(int column) const;
+    bool boolValue(int column) const;
+    QDate dateValue(int column) const;
+    QString textValue(int column) const;
+    db::Currency currencyValue(int column) const;
+
+    // The setters mark the record changed only when the value differs, texts compared exactly as
+    // passed, before they are cut to the column's size.
+    void setLong(int column, qint32 value);
+    void setBool(int column, bool value);
+    void setDate(int column, const QDate& value);
+    void setText(int column, const QString& value);
+    void setCurrency(int column, db::Currency value);
+
+    // The record back to a new one: key 0, empty values, unchanged, undo copy of these values.
+    void Reset();
+    void TakeSnapshot();
+    // For a record that makes others (a voucher its entries): their undo copy as now set.
+    static void TakeSnapshotOf(Record& other) { other.TakeSnapshot(); }
+
+    // Runs a query through the program-wide connection.
+    static db::Database database();
+
+private:
+    static FieldValue emptyValue(ColumnType type);
+    bool emptyRuleApplies() const;
+    void deleteRow(db::Database& db, qint32 id);
+
+    const TableSpec& m_spec;
+    std::vector<FieldValue> m_values;
+    std::vector<FieldValue> m_undo;
+    qint32 m_id = 0;
+    bool m_changed = false;
+    bool m_isEmpty = false;
+};
+
+// A collection of records in the order the database returned them, each under a text key
+// ("vi" and the entry's key).
+template <class T> class RecordCollection {
+public:
+    using Item = std::pair<QString, std::shared_ptr<T>>;
+
+    void Add(const QString& key, std::shared_ptr<T> record) { m_items.emplace_back(key, std::move(record)); }
+    int Count() const { return static_cast<int>(m_items.size()); }
+    // 0-based position.
+    const std::shared_ptr<T>& at(int index) const { return m_items.at(static_cast<size_t>(index)).second; }
+    const QString& keyAt(int index) const { return m_items.at(static_cast<size_t>(index)).first; }
+    std::shared_ptr<T> find(const QString& key) const {
+        for (const auto& [k, r] : m_items) {
+            if (k == key) {
+                return r;
+            }
+        }
+        return nullptr;
+    }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    std::vector<Item> m_items;
+};
+
+} // namespace kontava

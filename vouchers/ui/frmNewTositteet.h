@@ -1,0 +1,152 @@
+#pragma once
+// The voucher window: the vouchers of the current period in one of three modes (ordinary,
+// opening entries, closing entries), one voucher at a time with its debit and credit rows.
+
+#include "vouchers/cTosite.h"
+#include "vouchers/cVienti.h"
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+
+namespace Ui {
+class frmNewTositteet;
+}
+
+namespace kontava {
+
+class frmNewTositteet : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum class Mode { Ordinary, Opening, Closing };
+
+    explicit frmNewTositteet(QWidget* parent = nullptr);
+    ~frmNewTositteet() override;
+
+    // The one instance of the program (created on first use, not yet loaded).
+    static frmNewTositteet& Instance();
+    // How the main window opens the window: sets the four mode flags and the caption, loads the
+    // window when it is not loaded, shows it and brings it forward. An open window opened in
+    // another mode shows that mode's list and no voucher (after the shown voucher passed its check).
+    static frmNewTositteet& Open(Mode mode);
+    void OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
+                    const QString& caption);
+
+    static QString Caption(Mode mode);
+
+    // The voucher check arrives with its own window; until then the first activation asks
+    // nothing and the menu item stays disabled. countFindings runs the check and returns the
+    // number of findings; openWindow shows the check window.
+    struct VoucherCheck {
+        std::function<int()> countFindings;
+        std::function<void()> openWindow;
+    };
+    static void SetVoucherCheck(VoucherCheck check);
+
+    // Mode flags, set before the window loads.
+    bool bTositteidenKaynnistysTarkistus = false;
+    bool bAvausvienti = false;
+    bool bAvaustosite = false;
+    bool bPaatosvienti = false;
+    bool bPaatostosite = false;
+
+    std::shared_ptr<cTosite> curTosite;
+
+    bool IsLoaded() const { return m_loaded; }
+    int RowCount() const { return static_cast<int>(DebitRows.size()); }
+    const std::vector<std::shared_ptr<cVienti>>& debitRows() const { return DebitRows; }
+    const std::vector<std::shared_ptr<cVienti>>& creditRows() const { return CreditRows; }
+
+    qint16 MaxLkmViennitPerTosite();
+    void FillVoucherList();
+    void InitRowPlaceholders();
+
+    bool ValidateVoucher();
+    void LoadVoucher(std::shared_ptr<cTosite> voucher);
+    std::shared_ptr<cTosite> NewVoucher();
+    void ShowVoucher();
+    bool CheckVouchersPrompt();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Load();
+    void wire();
+    void growRows(int lastIndex);
+    void setScrollFor(int lastIndex);
+    int scrollValue() const;
+    void releaseRows();
+
+    // Commands.
+    void cmdNew();
+    void cmdSave();
+    void cmdDelete();
+    void cmdUndo();
+    void cmdBrowse();
+    void cmdFirst();
+    void cmdPrevious();
+    void cmdNext();
+    void cmdLast();
+    void cmdClose();
+    void cmdVoucherCheck();
+    void cmdAddRow();
+    void navigate(std::shared_ptr<cTosite> (cTosite::*step)(bool, bool) const);
+    void onListChanged(int row);
+    // Runs a command; a failure of the database is told to the user and the window stays.
+    void run(const std::function<void()>& command);
+
+    // Header fields.
+    void onNumberChanged();
+    void onDateChanged();
+    void onDateKey(int key);
+    void onDateLeft();
+    void onDescriptionChanged();
+
+    // Rows.
+    void FillAccountCombos();
+    void ClearSums();
+    db::Currency UpdateSums();
+    void ShowBalance();
+    bool CheckAutoNewVoucher();
+    void ClearVoucherFields();
+    void EnableVoucherControls(bool bEnable);
+    void ShowRows(int s);
+    void SelectAccountById(QComboBox* choice, qint32 key);
+    void FocusRow(bool debit, int index);
+    void RefreshTemplateChoices();
+    void onAmountChanged(int r, bool debit);
+    void onAccountLeft(int r, bool debit);
+    void onDebitAmountLeft(int r);
+    void followUp(int r, bool debit);
+    void onNameChanged(qint32 id, const QString& sName);
+    static int selectionIndex(QComboBox* choice);
+
+    std::unique_ptr<Ui::frmNewTositteet> ui;
+    std::array<QComboBox*, 6> cmbDebetTili{};
+    std::array<QLineEdit*, 6> tDebetSumma{};
+    std::array<QComboBox*, 6> cmbKreditTili{};
+    std::array<QLineEdit*, 6> tKreditSumma{};
+
+    std::shared_ptr<cTosite> EmptyVoucher;
+    std::vector<std::shared_ptr<cVienti>> DebitRows;
+    std::vector<std::shared_ptr<cVienti>> CreditRows;
+    std::vector<std::shared_ptr<cVienti>> EmptyDebitRows;
+    std::vector<std::shared_ptr<cVienti>> EmptyCreditRows;
+    bool ListUpdating = false;
+    bool m_loaded = false;
+    bool m_scrollOn = false;
+    bool m_inNumberChange = false;
+    bool m_inAmountChange = false;
+    QMetaObject::Connection m_nameConnection;
+};
+
+} // namespace kontava

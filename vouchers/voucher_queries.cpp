@@ -1,0 +1,103 @@
+#include "vouchers/voucher_queries.h"
+
+#include "db/database.h"
+#include "shell/dbc.h"
+#include "shell/helpers.h"
+
+#include <limits>
+
+namespace kontava {
+
+qint16 MaxLkmViennitPerTosite() {
+    db::Database db = SharedDBC().AvaaDB();
+    // One grouped count instead of two counting queries per voucher.
+    db::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT MAX(n) AS suurin FROM (SELECT COUNT(vi.viID) AS n FROM vi INNER JOIN to ON "
+                       "vi.vitoID = to.toID WHERE vi.viTyyppi = 'D' OR vi.viTyyppi = 'K' "
+                       "GROUP BY vi.vitoID, vi.viTyyppi)"),
+        db::RecordsetType::Snapshot);
+    qint32 largest = 0;
+    if (!rs.Eof()) {
+        largest = NzLong(rs.Field(QStringLiteral("suurin")), 0);
+    }
+    rs.Close();
+    return static_cast<qint16>(std::min<qint32>(largest, std::numeric_limits<qint16>::max()));
+}
+
+bool IsLastVoucherNumber(qint32 number) {
+    db::Database db = SharedDBC().AvaaDB();
+    db::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT MAX(toNumero) FROM to"), db::RecordsetType::Snapshot);
+    if (rs.Eof()) {
+        return true;
+    }
+    const bool last = NzLong(rs.Field(QStringLiteral("Expr1000")), -1) == number;
+    rs.Close();
+    return last;
+}
+
+QString VoucherListSql(bool bAvaustosite, bool bPaatostosite) {
+    QString condition;
+    if (bAvaustosite) {
+        condition = QStringLiteral("WHERE toAvaustosite = True AND toNumero >= 0");
+    } else if (bPaatostosite) {
+        condition = QStringLiteral("WHERE toPaatostosite = True AND toNumero >= 0");
+    } else {
+        condition =
+            QStringLiteral("WHERE toAvaustosite = False AND toPaatostosite = False AND toNumero >= 0");
+    }
+    return QStringLiteral("SELECT * FROM to ") + condition + QStringLiteral(" ORDER BY toNumero");
+}
+
+QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite) {
+    QList<VoucherListLine> lines;
+    db::Database db = SharedDBC().AvaaDB();
+    db::Recordset rs =
+        db.OpenRecordset(VoucherListSql(bAvaustosite, bPaatostosite), db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        lines.append({NzLong(rs.Field(QStringLiteral("toID")), 0),
+                      QString::number(NzLong(rs.Field(QStringLiteral("toNumero")), 0)) + QLatin1Char(' ') +
+                          NzString(rs.Field(QStringLiteral("toSelite")), QString())});
+    }
+    rs.Close();
+    return lines;
+}
+
+QList<AccountChoice> AccountChoices() {
+    QList<AccountChoice> accounts;
+    db::Database db = SharedDBC().AvaaDB();
+    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tl ORDER BY tlNumero"),
+                                        db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        accounts.append({NzLong(rs.Field(QStringLiteral("tlID")), 0),
+                         QString::number(NzLong(rs.Field(QStringLiteral("tlNumero")), 0)) + QLatin1Char(' ') +
+                             NzString(rs.Field(QStringLiteral("tlNimi")), QString())});
+    }
+    rs.Close();
+    return accounts;
+}
+
+std::pair<db::Currency, db::Currency> AccountTotalsExcept(qint32 accountId, qint32 voucherId) {
+    db::Currency debit;
+    db::Currency credit;
+    db::Database db = SharedDBC().AvaaDB();
+    db::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT viTyyppi, viArvo FROM vi, to WHERE vitoID = toID AND "
+                                        "vitlID = %1 AND vitoID <> %2")
+                             .arg(accountId)
+                             .arg(voucherId),
+                         db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString side = NzString(rs.Field(QStringLiteral("viTyyppi")), QString());
+        const db::Currency amount = NzCurrency(rs.Field(QStringLiteral("viArvo")), db::Currency());
+        if (side == QLatin1String("D")) {
+            debit += amount;
+        } else if (side == QLatin1String("K")) {
+            credit += amount;
+        }
+    }
+    rs.Close();
+    return {debit, credit};
+}
+
+} // namespace kontava

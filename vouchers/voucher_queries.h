@@ -1,0 +1,40 @@
+#pragma once
+// The queries of the voucher window that are not a record's own: the row count, the largest
+// voucher number, the list of one mode, the account choices and an account's balance.
+
+#include "db/currency.h"
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+namespace kontava {
+
+// The largest number of debit entries, or of credit entries, that one voucher has; 0 without
+// vouchers. Entries whose voucher is missing do not count.
+qint16 MaxLkmViennitPerTosite();
+
+// Whether number is the largest voucher number of table to, any mode (True for an empty table).
+bool IsLastVoucherNumber(qint32 number);
+
+// The vouchers of a mode with a number of 0 and above, in number order.
+QString VoucherListSql(bool bAvaustosite, bool bPaatostosite);
+
+struct VoucherListLine {
+    qint32 id;
+    QString text; // number, one blank, description
+};
+QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite);
+
+struct AccountChoice {
+    qint32 id;
+    QString text; // number, one blank, name
+};
+// Every account of the chart in number order.
+QList<AccountChoice> AccountChoices();
+
+// Debit and credit totals of an account over the stored entries of the current period's
+// vouchers, every mode and number, leaving out the entries of one voucher.
+std::pair<db::Currency, db::Currency> AccountTotalsExcept(qint32 accountId, qint32 voucherId);
+
+} // namespace kontava

@@ -263,6 +263,24 @@ TEST_F(ChartWindow, AnAccountWithoutEntriesIsDeletedAfterTheQuestion) {
               (std::vector<QStringList>{{"0", "Uusi"}}));
 }
 
+TEST_F(ChartWindow, DeletingWithNoAccountShownDeletesNothing) {
+    const qint32 id = book.addAccount(1000, QStringLiteral("Kassa"));
+    open();
+    prompts.answerYes();
+    click(window, QStringLiteral("cPoista"));
+    EXPECT_EQ(prompts.texts(), QStringList{kConfirmDelete});
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 1);
+    EXPECT_TRUE(window->FindNode(QString::number(id) + QStringLiteral("ID")));
+    EXPECT_FALSE(edit("tTilinumero")->isVisible());
+
+    // Entries without an account count as the entries of "no account".
+    const qint32 v = book.addVoucher(1, QDate(2012, 2, 2), QStringLiteral("Tilitön"));
+    book.addEntry(v, 0, QStringLiteral("D"), QStringLiteral("5"));
+    prompts.clearShown();
+    click(window, QStringLiteral("cPoista"));
+    EXPECT_EQ(prompts.texts(), QStringList{kHasEntries});
+}
+
 TEST_F(ChartWindow, UndoPutsTheSavedNameBackInTheFieldAndTheTree) {
     const qint32 id = book.addAccount(1000, QStringLiteral("Kassa"));
     open();

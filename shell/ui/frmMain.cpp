@@ -1,5 +1,6 @@
 #include "shell/ui/frmMain.h"
 
+#include "db/errors.h"
 #include "platform/shell/system.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
@@ -10,6 +11,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/support.h"
+#include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,10 +23,38 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 
 namespace kontava {
 
 namespace {
+
+using VoucherMode = frmNewTositteet::Mode;
+
+// The window the voucher commands open. The older voucher window is not in this program yet, so
+// the setting that asks for it opens this one too.
+void OpenVoucherWindow(VoucherMode mode) {
+    frmNewTositteet::Open(mode);
+}
+
+// A failure while opening a window: "Odottamaton virhe: <number> / <description>".
+void OpenReportingFailure(const std::function<void()>& open) {
+    try {
+        open();
+    } catch (const db::DbError& e) {
+        ShowInfo(QStringLiteral("Odottamaton virhe: %1 / %2").arg(e.number()).arg(e.message()));
+    } catch (const std::exception& e) {
+        ShowInfo(QStringLiteral("Odottamaton virhe: 0 / %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+// The opening- and closing-entry commands pass a failure over without a word.
+void OpenIgnoringFailure(const std::function<void()>& open) {
+    try {
+        open();
+    } catch (const std::exception&) {
+    }
+}
 
 // The program's picture on the About button: a blue tile with the initial.
 QIcon programPicture() {
@@ -107,6 +137,12 @@ void frmMain::buildMenus() {
     addSeparator(mTiedosto, "mVali3");
     QAction* mSulje = addItem(mTiedosto, "mSulje", QStringLiteral("&Sulje"));
     connect(mSulje, &QAction::triggered, this, &frmMain::Sulje);
+    connect(findChild<QAction*>(QStringLiteral("mTositteet")), &QAction::triggered, this,
+            [] { OpenReportingFailure([] { OpenVoucherWindow(VoucherMode::Ordinary); }); });
+    connect(findChild<QAction*>(QStringLiteral("mAvausviennit")), &QAction::triggered, this,
+            [] { OpenIgnoringFailure([] { OpenVoucherWindow(VoucherMode::Opening); }); });
+    connect(findChild<QAction*>(QStringLiteral("mTilinpaatosviennit")), &QAction::triggered, this,
+            [] { OpenIgnoringFailure([] { OpenVoucherWindow(VoucherMode::Closing); }); });
 
     auto* mTietokanta = new QMenu(QStringLiteral("T&ietokanta"), this);
     mTietokanta->setObjectName(QStringLiteral("mTietokanta"));
@@ -129,28 +165,12 @@ void frmMain::buildMenus() {
 
     // The windows these open come with later parts of the program; until then they stay off
     // rather than open something that is not there.
-    for (const char* name : {"mTositteet",
-                             "mTulosJaTase",
-                             "mTilit",
-                             "mAsetukset",
-                             "mAvausviennit",
-                             "mTilinpaatosviennit",
-                             "mKopiotikkuVarmistus",
-                             "mKopiotikkuPalautus",
-                             "mKopioTikkuHallinta",
-                             "mVarmistus",
-                             "mPalautus",
-                             "mMuokkaaTietokantaa",
-                             "mLuoTietokantaMallistaYhdistys",
-                             "mLuoTietokantaMallistaAOY",
-                             "mLuoTietokantaMallistaTervakko",
-                             "mLuoTietokantaMallistaKuparo",
-                             "mLuoTietokantaNykyisesta",
-                             "mService",
-                             "mTietoja",
-                             "mKopioTikkuAction",
-                             "mVarmistusKansioonAction",
-                             "mLuoTietokantaMallistaAction"}) {
+    for (const char* name :
+         {"mTulosJaTase", "mTilit", "mAsetukset", "mKopiotikkuVarmistus", "mKopiotikkuPalautus",
+          "mKopioTikkuHallinta", "mVarmistus", "mPalautus", "mMuokkaaTietokantaa",
+          "mLuoTietokantaMallistaYhdistys", "mLuoTietokantaMallistaAOY", "mLuoTietokantaMallistaTervakko",
+          "mLuoTietokantaMallistaKuparo", "mLuoTietokantaNykyisesta", "mService", "mTietoja",
+          "mKopioTikkuAction", "mVarmistusKansioonAction", "mLuoTietokantaMallistaAction"}) {
         findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
     }
 }
@@ -185,7 +205,10 @@ void frmMain::buildButtons() {
     frameLayout->addWidget(about);
     row->addWidget(frame);
 
-    addButton("cTositteet", QStringLiteral("Tositteet"), QStringLiteral("Avaa Tositteet"))->setEnabled(false);
+    QPushButton* tositteet =
+        addButton("cTositteet", QStringLiteral("Tositteet"), QStringLiteral("Avaa Tositteet"));
+    connect(tositteet, &QPushButton::clicked, this,
+            [] { OpenReportingFailure([] { OpenVoucherWindow(VoucherMode::Ordinary); }); });
     addButton("cTulosJaTase", QStringLiteral("Tulos ja tase"), QStringLiteral("Avaa Tulos ja tase"))
         ->setEnabled(false);
     addButton("cTilit", QStringLiteral("Tilit"), QStringLiteral("Avaa Tilit"))->setEnabled(false);

@@ -9,6 +9,7 @@
 #include "shell/settings.h"
 #include "shell/ui/frmMain.h"
 #include "test_environment.h"
+#include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -92,7 +93,7 @@ TEST_F(MainWindow, ButtonsCarryTheirCaptionsAndTips) {
         const char* tip;
         bool enabled;
     } buttons[] = {
-        {"cTositteet", "Tositteet", "Avaa Tositteet", false},
+        {"cTositteet", "Tositteet", "Avaa Tositteet", true},
         {"cTulosJaTase", "Tulos ja tase", "Avaa Tulos ja tase", false},
         {"cTilit", "Tilit", "Avaa Tilit", false},
         {"cKayttotuki", "Käyttötuki", "Avaa käyttötukisivu selainohjelmaan", true},
@@ -147,12 +148,12 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
         const char* caption;
         bool enabled;
     } items[] = {
-        {"mTositteet", "&Tositteet", false},
+        {"mTositteet", "&Tositteet", true},
         {"mTulosJaTase", "T&ulos ja tase", false},
         {"mTilit", "T&ilit", false},
         {"mAsetukset", "&Asetukset", false},
-        {"mAvausviennit", "Avausviennit", false},
-        {"mTilinpaatosviennit", "Tilinpäätösviennit", false},
+        {"mAvausviennit", "Avausviennit", true},
+        {"mTilinpaatosviennit", "Tilinpäätösviennit", true},
         {"mKopiotikkuVarmistus", "Varmuuskopio", false},
         {"mKopiotikkuPalautus", "Palautus", false},
         {"mKopioTikkuHallinta", "Hallinta", false},
@@ -280,3 +281,26 @@ TEST_F(MainWindow, TheDemonstrationBookShowsTheNoticeUntilJatka) {
 }
 
 } // namespace
+
+TEST_F(MainWindow, VoucherCommandsOpenTheVoucherWindowInTheirModes) {
+    frmMain& main = load();
+    const auto flags = [](const frmNewTositteet& w) {
+        return QList<bool>{w.bAvausvienti, w.bAvaustosite, w.bPaatosvienti, w.bPaatostosite};
+    };
+    main.findChild<QAction*>(QStringLiteral("mAvausviennit"))->trigger();
+    auto* window = WindowRegistry::find<frmNewTositteet>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet - Avausviennit"));
+    EXPECT_EQ(flags(*window), (QList<bool>{true, true, false, false}));
+
+    main.findChild<QAction*>(QStringLiteral("mTilinpaatosviennit"))->trigger();
+    EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), window); // one instance, brought forward
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet - Tilinpäätösviennit"));
+    EXPECT_EQ(flags(*window), (QList<bool>{false, false, true, true}));
+
+    // Closing entries, then ordinary vouchers: all four flags end False.
+    main.findChild<QPushButton*>(QStringLiteral("cTositteet"))->click();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet"));
+    EXPECT_EQ(flags(*window), (QList<bool>{false, false, false, false}));
+}

@@ -87,18 +87,6 @@ QString AccountText(qint32 number, const QString& name) {
     return QString::number(number) + QLatin1Char(' ') + name;
 }
 
-std::vector<AccountChoice> AccountChoices() {
-    std::vector<AccountChoice> choices;
-    db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
-        QStringLiteral("SELECT tlID, tlNumero, tlNimi FROM tl ORDER BY tlNumero"),
-        db::RecordsetType::ForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        choices.push_back(
-            {NzLong(rs.Field(0), 0), AccountText(NzLong(rs.Field(1), 0), NzString(rs.Field(2), QString()))});
-    }
-    return choices;
-}
-
 qint64 AccountCount() {
     db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(QStringLiteral("SELECT COUNT(tlID) FROM tl"),
                                                           db::RecordsetType::Snapshot);

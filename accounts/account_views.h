@@ -23,13 +23,6 @@ int AccountGroupIndex(qint32 number);
 // The label of an account in lists and work tables: its number, one blank and its name.
 QString AccountText(qint32 number, const QString& name);
 
-struct AccountChoice {
-    qint32 id = 0;
-    QString text;
-};
-// Every account in ascending number order.
-std::vector<AccountChoice> AccountChoices();
-
 qint64 AccountCount();
 
 // Whether the account has an entry with an amount other than 0 in either period.

@@ -1,11 +1,11 @@
 #include "accounts/ui/window_support.h"
 
-#include "accounts/account_views.h"
 #include "db/errors.h"
 #include "platform/report/report_error.h"
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
+#include "vouchers/voucher_queries.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -318,6 +318,15 @@ void frmTilitNew::tvTilit_Click() {
     if (!key.endsWith(kAccountSuffix, Qt::CaseInsensitive)) {
         return;
     }
+    // The account shown is stored before the clicked one is read: a click on the account being
+    // edited would otherwise show what was stored before the edit.
+    if (curTili->IsChanged()) {
+        try {
+            curTili->Save(false);
+        } catch (const db::DbError&) {
+            // Its release below tells of the failure.
+        }
+    }
     auto account = std::make_shared<cTili>();
     account->Read(key.left(key.size() - kAccountSuffix.size()).toInt());
     SetCurrent(std::move(account));

@@ -347,6 +347,12 @@ TEST_F(ChartWindow, EditsAreSavedWhenAnotherAccountIsChosenOrTheWindowCloses) {
     type(edit("tNimi"), QStringLiteral("Käteinen"));
     clickNode(pankki);
     EXPECT_EQ(storedName(kassa), QStringLiteral("Käteinen"));
+    clickNode(kassa);
+    type(edit("tNimi"), QStringLiteral("Kassa 2"));
+    clickNode(kassa); // the same account again: it shows what was just stored
+    EXPECT_EQ(edit("tNimi")->text(), QStringLiteral("Kassa 2"));
+    EXPECT_EQ(storedName(kassa), QStringLiteral("Kassa 2"));
+    clickNode(pankki);
     type(edit("tNimi"), QStringLiteral("Pankkitili"));
     click(window, QStringLiteral("cSulje"));
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 // were moved to one bank account, as in a real book. Each figure is the best of five runs.
 #include "accounts/account_views.h"
 #include "bookgen.h"
+#include "db/database.h"
 #include "shell/dbc.h"
 #include "shell/settings.h"
 
@@ -91,6 +92,24 @@ void measure(const QString& path, const char* title) {
         rawRows(raw, "SELECT tlID, tlNumero, tlNimi FROM tl ORDER BY tlNumero");
     });
     report("balances of all accounts (+ tlSaldot)", rows, balances, balancesRaw, 500);
+    // For comparison: an entry query per account, summed row by row, without the work table.
+    const double perAccount = bestOfFive([&] {
+        db::Database db = SharedDBC().AvaaDB();
+        db::Recordset accounts = db.OpenRecordset(QStringLiteral("SELECT tlID FROM tl ORDER BY tlNumero"),
+                                                  db::RecordsetType::Snapshot);
+        db::Currency total;
+        for (; !accounts.Eof(); accounts.MoveNext()) {
+            db::Recordset entries = db.OpenRecordset(
+                QStringLiteral(
+                    "SELECT * FROM to, vi WHERE toID = vitoID AND vitlID = %1 AND viAutomaatti = False")
+                    .arg(accounts.Field(0).toLong()),
+                db::RecordsetType::Snapshot);
+            for (; !entries.Eof(); entries.MoveNext()) {
+                total += entries.Field(QStringLiteral("viArvo")).toCurrency();
+            }
+        }
+    });
+    report("  the same, one entry query per account", rows, perAccount, balancesRaw, 500);
 
     const double ledger = bestOfFive([&] { rows = static_cast<qint64>(FillLedger(busiest).rows.size()); });
     const double ledgerRaw = bestOfFive([&] {

@@ -7,6 +7,7 @@
 #include "shell/dialogs/frmDBHuomautus.h"
 #include "shell/helpers.h"
 #include "shell/report_access.h"
+#include "shell/reportdialogs/report_preparation.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -89,6 +90,10 @@ frmMain::~frmMain() = default;
 
 report::ReportControl& frmMain::CrystalReport1() {
     return MainReportControl();
+}
+
+void frmMain::ResetReportFormulas() {
+    kontava::ResetReportFormulas(CrystalReport1());
 }
 
 QAction* frmMain::addItem(QMenu* menu, const char* name, const QString& caption) {

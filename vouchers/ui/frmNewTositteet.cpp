@@ -1,5 +1,6 @@
 #include "vouchers/ui/frmNewTositteet.h"
 
+#include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
@@ -173,14 +174,17 @@ void frmNewTositteet::wire() {
     connectCommand(ui->mSulje, &QAction::triggered, &frmNewTositteet::cmdClose);
     connectCommand(ui->cLisaaVienteja, &QPushButton::clicked, &frmNewTositteet::cmdAddRow);
     connect(ui->mTositteidenTarkistus, &QAction::triggered, this, [this] { cmdVoucherCheck(); });
+    // The account views: opened modeless, nothing checked or saved first.
+    connect(ui->mTilienSaldot, &QAction::triggered, this, [] { frmTilienSaldot::Open(); });
+    connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
+    connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
 
-    // The windows of the search, the templates, the account views and the reports come with
+    // The windows of the search, the templates and the reports come with
     // their own work; until then their commands are off.
     for (QWidget* w : {static_cast<QWidget*>(ui->cHaku)}) {
         w->setEnabled(false);
     }
-    for (QAction* a : {ui->mHaku, ui->mTilinPaivasaldot, ui->mTilienSaldot, ui->mTilitarkastelu,
-                       ui->mPaivakirja, ui->mPaakirja, ui->mMuokkaaTositepohjia}) {
+    for (QAction* a : {ui->mHaku, ui->mPaivakirja, ui->mPaakirja, ui->mMuokkaaTositepohjia}) {
         a->setEnabled(false);
     }
     ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));

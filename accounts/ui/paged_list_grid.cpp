@@ -43,12 +43,12 @@ PagedListGrid::PagedListGrid(QFrame* frame, QScrollBar* scrollBar, std::vector<C
 }
 
 QLabel* PagedListGrid::makeCell(int row, int column) {
-    const Column& spec = columns_[static_cast<size_t>(column)];
+    const Column& design = columns_[static_cast<size_t>(column)];
     auto* label = new QLabel(frame_);
-    label->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(spec.name)).arg(row));
-    label->setGeometry(twipsToPixels(spec.leftTwips), twipsToPixels(kTopTwips + kPitchTwips * row),
-                       twipsToPixels(spec.widthTwips), twipsToPixels(kCellHeightTwips));
-    label->setAlignment((spec.kind == Kind::Amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    label->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(design.name)).arg(row));
+    label->setGeometry(twipsToPixels(design.leftTwips), twipsToPixels(kTopTwips + kPitchTwips * row),
+                       twipsToPixels(design.widthTwips), twipsToPixels(kCellHeightTwips));
+    label->setAlignment((design.kind == Kind::Amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (row > 0) {
         label->setFont(cells_[static_cast<size_t>(column)].front()->font());
         label->show();

@@ -7,6 +7,7 @@
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/frmDBHuomautus.h"
 #include "shell/helpers.h"
+#include "shell/maintenance/maintenance_menu.h"
 #include "shell/report_access.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/schema_upgrade.h"
@@ -82,6 +83,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kontava"));
     buildMenus();
+    ConnectMaintenanceMenu(*this);
     buildButtons();
     // The bar keeps its size whatever the user does.
     setFixedSize(kWidthPixels, kHeightPixels);
@@ -173,12 +175,7 @@ void frmMain::buildMenus() {
 
     // The windows these open come with later parts of the program; until then they stay off
     // rather than open something that is not there.
-    for (const char* name :
-         {"mTulosJaTase", "mAsetukset", "mKopiotikkuVarmistus", "mKopiotikkuPalautus", "mKopioTikkuHallinta",
-          "mVarmistus", "mPalautus", "mMuokkaaTietokantaa", "mLuoTietokantaMallistaYhdistys",
-          "mLuoTietokantaMallistaAOY", "mLuoTietokantaMallistaTervakko", "mLuoTietokantaMallistaKuparo",
-          "mLuoTietokantaNykyisesta", "mService", "mTietoja", "mKopioTikkuAction", "mVarmistusKansioonAction",
-          "mLuoTietokantaMallistaAction"}) {
+    for (const char* name : {"mTulosJaTase", "mAsetukset", "mService", "mTietoja"}) {
         findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
     }
 }

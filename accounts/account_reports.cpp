@@ -1,11 +1,8 @@
 #include "accounts/account_reports.h"
 
 #include "platform/report/report_control.h"
-#include "platform/report/report_db_source.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/settings.h"
-
-#include <memory>
 
 namespace kontava {
 
@@ -13,8 +10,6 @@ namespace {
 void prepare(report::ReportControl& control, const char* templateName, const QString& title) {
     const SettingsState& s = Settings();
     ResetReportFormulas(control);
-    // The rows come from the book that ResetReportFormulas named as every data file.
-    control.setDataSource(std::make_shared<report::DatabaseDataSource>());
     control.setTemplateFile(ReportTemplateFile(QString::fromLatin1(templateName)));
     control.setDestination(s.PrintDestination);
     control.setCopies(s.PrintCopies);

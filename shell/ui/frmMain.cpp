@@ -2,6 +2,9 @@
 
 #include "accounts/ui/frmTilitNew.h"
 #include "db/errors.h"
+#include "platform/prompts/prompts.h"
+#include "platform/report/report_control.h"
+#include "platform/report/report_qt_output.h"
 #include "platform/shell/system.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
@@ -50,6 +53,20 @@ void OpenReportingFailure(const std::function<void()>& open) {
         ShowInfo(QStringLiteral("Odottamaton virhe: 0 / %1").arg(QString::fromLocal8Bit(e.what())));
     }
 }
+
+// The preview window's file chooser and messages, through the program's prompts.
+class ReportPreviewPrompts : public report::PreviewPrompts {
+public:
+    QString choosePdfPath(const QString& suggestedName) override {
+        FileDialogOptions options;
+        options.title = QStringLiteral("Tallenna PDF-tiedostona");
+        options.folder = documentsFolder();
+        options.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        options.fileName = suggestedName;
+        return prompts().saveFile(options).value_or(QString());
+    }
+    void showError(const QString& text) override { prompts().critical(text); }
+};
 
 // The opening- and closing-entry commands pass a failure over without a word.
 void OpenIgnoringFailure(const std::function<void()>& open) {
@@ -226,6 +243,9 @@ void frmMain::buildButtons() {
 }
 
 void frmMain::Load() {
+    // Reports show in the preview window and go to the printer through the window side.
+    CrystalReport1().setOutput(
+        std::make_shared<report::QtReportOutput>(std::make_shared<ReportPreviewPrompts>()));
     StartUp startUp;
     startUp.Run();
     setWindowTitle(startUp.Caption());

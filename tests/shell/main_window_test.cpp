@@ -304,3 +304,21 @@ TEST_F(MainWindow, VoucherCommandsOpenTheVoucherWindowInTheirModes) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet"));
     EXPECT_EQ(flags(*window), (QList<bool>{false, false, false, false}));
 }
+
+TEST_F(MainWindow, ReportsOfTheProgramReadTheBookAndShowInThePreviewWindow) {
+    frmMain& main = load();
+    report::ReportControl& control = main.CrystalReport1();
+    control.setTemplateFile(
+        QString::fromStdString((kontava::test::sourceDir() / "tests/fixtures/reports/tilit.rpt").string()));
+    for (int i = 0; i < 19; ++i) {
+        control.setDataFile(i, book);
+    }
+    control.setDestination(0);
+    const auto error = control.run();
+    ASSERT_FALSE(error.has_value()) << error->text.toStdString();
+    bool previewShown = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        previewShown |= w->objectName() == QStringLiteral("frmEsikatselu") && w->isVisible();
+    }
+    EXPECT_TRUE(previewShown);
+}

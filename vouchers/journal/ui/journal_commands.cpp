@@ -1,7 +1,6 @@
 #include "vouchers/journal/ui/journal_commands.h"
 
 #include "platform/report/report_control.h"
-#include "platform/report/report_db_source.h"
 #include "shell/report_access.h"
 #include "shell/reportdialogs/frmDates.h"
 #include "shell/reportdialogs/frmTulostus.h"
@@ -12,9 +11,7 @@ namespace kontava {
 namespace {
 
 report::ReportControl& bookControl() {
-    report::ReportControl& control = MainReportControl();
-    control.setDataSource(std::make_shared<report::DatabaseDataSource>());
-    return control;
+    return MainReportControl();
 }
 
 } // namespace

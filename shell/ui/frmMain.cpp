@@ -1,5 +1,6 @@
 #include "shell/ui/frmMain.h"
 
+#include "accounts/ui/frmTilitNew.h"
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
@@ -171,6 +172,8 @@ void frmMain::buildMenus() {
             [] { OpenIgnoringFailure([] { OpenVoucherWindow(VoucherMode::Opening); }); });
     connect(findChild<QAction*>(QStringLiteral("mTilinpaatosviennit")), &QAction::triggered, this,
             [] { OpenIgnoringFailure([] { OpenVoucherWindow(VoucherMode::Closing); }); });
+    connect(findChild<QAction*>(QStringLiteral("mTilit")), &QAction::triggered, this,
+            [] { OpenReportingFailure([] { frmTilitNew::Open(); }); });
 
     auto* mTietokanta = new QMenu(QStringLiteral("T&ietokanta"), this);
     mTietokanta->setObjectName(QStringLiteral("mTietokanta"));
@@ -198,7 +201,7 @@ void frmMain::buildMenus() {
 
     // The windows these open come with later parts of the program; until then they stay off
     // rather than open something that is not there.
-    for (const char* name : {"mTulosJaTase", "mTilit"}) {
+    for (const char* name : {"mTulosJaTase"}) {
         findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
     }
 }
@@ -239,7 +242,8 @@ void frmMain::buildButtons() {
             [] { OpenReportingFailure([] { OpenVoucherWindow(VoucherMode::Ordinary); }); });
     addButton("cTulosJaTase", QStringLiteral("Tulos ja tase"), QStringLiteral("Avaa Tulos ja tase"))
         ->setEnabled(false);
-    addButton("cTilit", QStringLiteral("Tilit"), QStringLiteral("Avaa Tilit"))->setEnabled(false);
+    QPushButton* tilit = addButton("cTilit", QStringLiteral("Tilit"), QStringLiteral("Avaa Tilit"));
+    connect(tilit, &QPushButton::clicked, this, [] { OpenReportingFailure([] { frmTilitNew::Open(); }); });
     QPushButton* kayttotuki = addButton("cKayttotuki", QStringLiteral("Käyttötuki"),
                                         QStringLiteral("Avaa käyttötukisivu selainohjelmaan"));
     connect(kayttotuki, &QPushButton::clicked, this, [] { ShellOpen(UserSupportPageAddress(), 0); });

@@ -95,7 +95,7 @@ TEST_F(MainWindow, ButtonsCarryTheirCaptionsAndTips) {
     } buttons[] = {
         {"cTositteet", "Tositteet", "Avaa Tositteet", true},
         {"cTulosJaTase", "Tulos ja tase", "Avaa Tulos ja tase", false},
-        {"cTilit", "Tilit", "Avaa Tilit", false},
+        {"cTilit", "Tilit", "Avaa Tilit", true},
         {"cKayttotuki", "Käyttötuki", "Avaa käyttötukisivu selainohjelmaan", true},
         {"cSulje", "Sulje", "", true},
         {"cAboutOrvanta", "", "", true},
@@ -150,7 +150,7 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
     } items[] = {
         {"mTositteet", "&Tositteet", true},
         {"mTulosJaTase", "T&ulos ja tase", false},
-        {"mTilit", "T&ilit", false},
+        {"mTilit", "T&ilit", true},
         {"mAsetukset", "&Asetukset", true},
         {"mAvausviennit", "Avausviennit", true},
         {"mTilinpaatosviennit", "Tilinpäätösviennit", true},

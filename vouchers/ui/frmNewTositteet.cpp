@@ -1,5 +1,6 @@
 #include "vouchers/ui/frmNewTositteet.h"
 
+#include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
@@ -176,14 +177,17 @@ void frmNewTositteet::wire() {
     connect(ui->mTositteidenTarkistus, &QAction::triggered, this, [this] { cmdVoucherCheck(); });
     connect(ui->mPaivakirja, &QAction::triggered, this, [this] { PrintJournal(reportHooks(), this); });
     connect(ui->mPaakirja, &QAction::triggered, this, [this] { PrintGeneralLedger(reportHooks(), this); });
+    // The account views: opened modeless, nothing checked or saved first.
+    connect(ui->mTilienSaldot, &QAction::triggered, this, [] { frmTilienSaldot::Open(); });
+    connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
+    connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
 
-    // The windows of the search, the templates and the account views come with
+    // The windows of the search and the templates come with
     // their own work; until then their commands are off.
     for (QWidget* w : {static_cast<QWidget*>(ui->cHaku)}) {
         w->setEnabled(false);
     }
-    for (QAction* a : {ui->mHaku, ui->mTilinPaivasaldot, ui->mTilienSaldot, ui->mTilitarkastelu,
-                       ui->mMuokkaaTositepohjia}) {
+    for (QAction* a : {ui->mHaku, ui->mMuokkaaTositepohjia}) {
         a->setEnabled(false);
     }
     ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));

@@ -3,6 +3,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/settingswindow/service_mail.h"
 
@@ -19,24 +20,6 @@
 namespace kontava {
 
 namespace {
-
-// The program's picture: a blue tile with the initial, as on the main window's button.
-QPixmap programPicture() {
-    QPixmap picture(64, 64);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x1f, 0x4e, 0x8c));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(40);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("K"));
-    return picture;
-}
 
 QLabel* addLabel(QWidget* parent, QLayout* layout, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -70,7 +53,7 @@ frmAboutOrvanta::frmAboutOrvanta(QWidget* parent) : QDialog(parent) {
     auto* frameLayout = new QHBoxLayout(Frame1);
     auto* picture = new QLabel(Frame1);
     picture->setObjectName(QStringLiteral("cAboutOrvanta"));
-    picture->setPixmap(programPicture());
+    picture->setPixmap(ProgramPicture());
     frameLayout->addWidget(picture);
     top->addWidget(Frame1);
     auto* Label7 = new QLabel(ProgramNameAndVersion(), this);

@@ -10,6 +10,7 @@
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/frmDBHuomautus.h"
+#include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/maintenance/maintenance_menu.h"
 #include "shell/report_access.h"
@@ -78,24 +79,6 @@ void OpenIgnoringFailure(const std::function<void()>& open) {
         open();
     } catch (const std::exception&) {
     }
-}
-
-// The program's picture on the About button: a blue tile with the initial.
-QIcon programPicture() {
-    QPixmap picture(64, 64);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x1f, 0x4e, 0x8c));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(40);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("K"));
-    return QIcon(picture);
 }
 
 } // namespace
@@ -229,7 +212,7 @@ void frmMain::buildButtons() {
     frameLayout->setContentsMargins(2, 2, 2, 2);
     auto* about = new QToolButton(frame);
     about->setObjectName(QStringLiteral("cAboutOrvanta"));
-    about->setIcon(programPicture());
+    about->setIcon(QIcon(ProgramPicture()));
     about->setIconSize(QSize(48, 48));
     about->setAutoRaise(true);
     connect(about, &QToolButton::clicked, this, [] { frmAboutOrvanta::ShowModal(); });

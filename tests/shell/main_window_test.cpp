@@ -95,10 +95,10 @@ TEST_F(MainWindow, ButtonsCarryTheirCaptionsAndTips) {
     } buttons[] = {
         {"cTositteet", "Tositteet", "Avaa Tositteet", true},
         {"cTulosJaTase", "Tulos ja tase", "Avaa Tulos ja tase", false},
-        {"cTilit", "Tilit", "Avaa Tilit", false},
+        {"cTilit", "Tilit", "Avaa Tilit", true},
         {"cKayttotuki", "Käyttötuki", "Avaa käyttötukisivu selainohjelmaan", true},
         {"cSulje", "Sulje", "", true},
-        {"cAboutOrvanta", "", "", false},
+        {"cAboutOrvanta", "", "", true},
     };
     for (const auto& b : buttons) {
         auto* button = main.findChild<QAbstractButton*>(QString::fromLatin1(b.name));
@@ -150,24 +150,24 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
     } items[] = {
         {"mTositteet", "&Tositteet", true},
         {"mTulosJaTase", "T&ulos ja tase", false},
-        {"mTilit", "T&ilit", false},
-        {"mAsetukset", "&Asetukset", false},
+        {"mTilit", "T&ilit", true},
+        {"mAsetukset", "&Asetukset", true},
         {"mAvausviennit", "Avausviennit", true},
         {"mTilinpaatosviennit", "Tilinpäätösviennit", true},
-        {"mKopiotikkuVarmistus", "Varmuuskopio", false},
-        {"mKopiotikkuPalautus", "Palautus", false},
-        {"mKopioTikkuHallinta", "Hallinta", false},
-        {"mVarmistus", "Tietokannan &varmuuskopio", false},
-        {"mPalautus", "Tietokannan palautus", false},
+        {"mKopiotikkuVarmistus", "Varmuuskopio", true},
+        {"mKopiotikkuPalautus", "Palautus", true},
+        {"mKopioTikkuHallinta", "Hallinta", true},
+        {"mVarmistus", "Tietokannan &varmuuskopio", true},
+        {"mPalautus", "Tietokannan palautus", true},
         {"mSulje", "&Sulje", true},
-        {"mMuokkaaTietokantaa", "Muokkaa tietokantaa", false},
-        {"mLuoTietokantaMallistaYhdistys", "Yhdistyksen malli", false},
-        {"mLuoTietokantaMallistaAOY", "Asunto OY:n malli", false},
-        {"mLuoTietokantaMallistaTervakko", "Tervakko", false},
-        {"mLuoTietokantaMallistaKuparo", "Kuparoliitto", false},
-        {"mLuoTietokantaNykyisesta", "Kopio nykyisestä", false},
-        {"mService", "Huoltotiedoston lähetys", false},
-        {"mTietoja", "Tietoja", false},
+        {"mMuokkaaTietokantaa", "Muokkaa tietokantaa", true},
+        {"mLuoTietokantaMallistaYhdistys", "Yhdistyksen malli", true},
+        {"mLuoTietokantaMallistaAOY", "Asunto OY:n malli", true},
+        {"mLuoTietokantaMallistaTervakko", "Tervakko", true},
+        {"mLuoTietokantaMallistaKuparo", "Kuparoliitto", true},
+        {"mLuoTietokantaNykyisesta", "Kopio nykyisestä", true},
+        {"mService", "Huoltotiedoston lähetys", true},
+        {"mTietoja", "Tietoja", true},
     };
     for (const auto& item : items) {
         auto* action = main.findChild<QAction*>(QString::fromLatin1(item.name));
@@ -303,4 +303,22 @@ TEST_F(MainWindow, VoucherCommandsOpenTheVoucherWindowInTheirModes) {
     main.findChild<QPushButton*>(QStringLiteral("cTositteet"))->click();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet"));
     EXPECT_EQ(flags(*window), (QList<bool>{false, false, false, false}));
+}
+
+TEST_F(MainWindow, ReportsOfTheProgramReadTheBookAndShowInThePreviewWindow) {
+    frmMain& main = load();
+    report::ReportControl& control = main.CrystalReport1();
+    control.setTemplateFile(
+        QString::fromStdString((kontava::test::sourceDir() / "tests/fixtures/reports/tilit.rpt").string()));
+    for (int i = 0; i < 19; ++i) {
+        control.setDataFile(i, book);
+    }
+    control.setDestination(0);
+    const auto error = control.run();
+    ASSERT_FALSE(error.has_value()) << error->text.toStdString();
+    bool previewShown = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        previewShown |= w->objectName() == QStringLiteral("frmEsikatselu") && w->isVisible();
+    }
+    EXPECT_TRUE(previewShown);
 }

@@ -133,8 +133,7 @@ TEST_F(VoucherWindow, OpensWithItsModesListAndNoVoucher) {
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_5"))->itemText(2), QStringLiteral("1910 Pankkitili"));
     // Commands whose windows come later are off, never a stand-in.
     EXPECT_FALSE(get<QPushButton>(QStringLiteral("cHaku"))->isEnabled());
-    for (const char* name : {"mHaku", "mTilienSaldot", "mTilinPaivasaldot", "mTilitarkastelu", "mPaivakirja",
-                             "mPaakirja", "mMuokkaaTositepohjia", "mTositteidenTarkistus"}) {
+    for (const char* name : {"mHaku", "mMuokkaaTositepohjia", "mTositteidenTarkistus"}) {
         EXPECT_FALSE(action(QString::fromLatin1(name))->isEnabled()) << name;
     }
     EXPECT_FALSE(get<QPushButton>(QStringLiteral("cTositePohja_1"))->isVisible());

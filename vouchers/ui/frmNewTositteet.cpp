@@ -1,5 +1,6 @@
 #include "vouchers/ui/frmNewTositteet.h"
 
+#include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
@@ -10,6 +11,7 @@
 #include "shell/settings.h"
 #include "ui_frmNewTositteet.h"
 #include "vouchers/input_text.h"
+#include "vouchers/journal/ui/journal_commands.h"
 #include "vouchers/voucher_queries.h"
 
 #include <QApplication>
@@ -173,14 +175,19 @@ void frmNewTositteet::wire() {
     connectCommand(ui->mSulje, &QAction::triggered, &frmNewTositteet::cmdClose);
     connectCommand(ui->cLisaaVienteja, &QPushButton::clicked, &frmNewTositteet::cmdAddRow);
     connect(ui->mTositteidenTarkistus, &QAction::triggered, this, [this] { cmdVoucherCheck(); });
+    connect(ui->mPaivakirja, &QAction::triggered, this, [this] { PrintJournal(reportHooks(), this); });
+    connect(ui->mPaakirja, &QAction::triggered, this, [this] { PrintGeneralLedger(reportHooks(), this); });
+    // The account views: opened modeless, nothing checked or saved first.
+    connect(ui->mTilienSaldot, &QAction::triggered, this, [] { frmTilienSaldot::Open(); });
+    connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
+    connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
 
-    // The windows of the search, the templates, the account views and the reports come with
+    // The windows of the search and the templates come with
     // their own work; until then their commands are off.
     for (QWidget* w : {static_cast<QWidget*>(ui->cHaku)}) {
         w->setEnabled(false);
     }
-    for (QAction* a : {ui->mHaku, ui->mTilinPaivasaldot, ui->mTilienSaldot, ui->mTilitarkastelu,
-                       ui->mPaivakirja, ui->mPaakirja, ui->mMuokkaaTositepohjia}) {
+    for (QAction* a : {ui->mHaku, ui->mMuokkaaTositepohjia}) {
         a->setEnabled(false);
     }
     ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
@@ -796,6 +803,12 @@ void frmNewTositteet::cmdClose() {
     releaseRows();
     curTosite.reset();
     close();
+}
+
+VoucherWindowHooks frmNewTositteet::reportHooks() {
+    return {{bAvausvienti, bAvaustosite, bPaatosvienti, bPaatostosite},
+            [this] { return ValidateVoucher(); },
+            [this] { cmdSave(); }};
 }
 
 void frmNewTositteet::cmdVoucherCheck() {

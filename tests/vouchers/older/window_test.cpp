@@ -161,10 +161,11 @@ TEST_F(OlderVoucherWindow, OpensOnTheFirstVoucherOfTheModeWithItsEntries) {
     EXPECT_EQ(accountBox()->itemText(0), QStringLiteral("---"));
     EXPECT_EQ(accountBox()->itemText(2), QStringLiteral("1200 Myyntisaamiset"));
 
-    // Commands whose windows come later are off, never a stand-in.
-    for (const char* name : {"mTositteidenTarkistus", "mTilinPaivasaldot", "mTilienSaldot", "mTilitarkastelu",
-                             "mPaivakirja", "mPaakirja", "mTietoja"}) {
-        EXPECT_FALSE(action(QString::fromLatin1(name))->isEnabled()) << name;
+    // The voucher check comes later: its command is off, never a stand-in.
+    EXPECT_FALSE(action(QStringLiteral("mTositteidenTarkistus"))->isEnabled());
+    for (const char* name :
+         {"mTilinPaivasaldot", "mTilienSaldot", "mTilitarkastelu", "mPaivakirja", "mPaakirja", "mTietoja"}) {
+        EXPECT_TRUE(action(QString::fromLatin1(name))->isEnabled()) << name;
     }
     EXPECT_EQ(action(QStringLiteral("mViimeinen"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     EXPECT_EQ(action(QStringLiteral("mUusiVienti"))->shortcut(), QKeySequence(QStringLiteral("Shift+F2")));
@@ -605,6 +606,11 @@ TEST_F(OlderVoucherWindow, NavigationStoresTypingAndBeepsAtTheEnds) {
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi muutettu"));
     click(QStringLiteral("cViimeinen"));
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kaksi"));
+    list()->setFocus(Qt::TabFocusReason);
+    list()->setCurrentRow(1);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kaksi"));
+    QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi muutettu"));
 }
 
 TEST_F(OlderVoucherWindow, TheListShowsAVoucherAndIsRefilledByBrowsing) {

@@ -1,5 +1,6 @@
 #include "vouchers/older/ui/frmTositteet.h"
 
+#include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/bound_controls.h"
@@ -10,8 +11,10 @@
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "shell/settingswindow/frmAboutOrvanta.h"
 #include "ui_frmTositteet.h"
 #include "vouchers/input_text.h"
+#include "vouchers/journal/ui/journal_commands.h"
 #include "vouchers/older/older_voucher_queries.h"
 #include "vouchers/voucher_queries.h"
 
@@ -199,12 +202,16 @@ void frmTositteet::wire() {
             [this] { ui->grdViennit->setFocus(Qt::ShortcutFocusReason); });
     connect(ui->mTositteidenTarkistus, &QAction::triggered, this, [this] { cmdVoucherCheck(); });
 
-    // The voucher check, the account views, the reports and the About window come with their own
-    // work; until then their commands are off rather than open a stand-in.
-    for (QAction* a : {ui->mTositteidenTarkistus, ui->mTilinPaivasaldot, ui->mTilienSaldot,
-                       ui->mTilitarkastelu, ui->mPaivakirja, ui->mPaakirja, ui->mTietoja}) {
-        a->setEnabled(false);
-    }
+    // The reports run the shared roads with this window's save and no voucher check of its own.
+    connect(ui->mPaivakirja, &QAction::triggered, this, [this] { PrintJournal(reportHooks(), this); });
+    connect(ui->mPaakirja, &QAction::triggered, this, [this] { PrintGeneralLedger(reportHooks(), this); });
+    connect(ui->mTilienSaldot, &QAction::triggered, this, [] { frmTilienSaldot::Open(); });
+    connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
+    connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
+    connect(ui->mTietoja, &QAction::triggered, this, [] { frmAboutOrvanta::ShowModal(); });
+    // The voucher check comes with its own window; until then its command is off rather than
+    // open a stand-in.
+    ui->mTositteidenTarkistus->setEnabled(false);
 
     // The voucher list: a click is a change of line, or a click on the line already chosen.
     connect(ui->lstTositteet, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -340,6 +347,10 @@ bool frmTositteet::CheckVouchersPrompt() {
 }
 
 void frmTositteet::cmdVoucherCheck() {}
+
+VoucherWindowHooks frmTositteet::reportHooks() {
+    return {{bAvausvienti, bAvaustosite, bPaatosvienti, bPaatostosite}, {}, [this] { cmdSave(); }};
+}
 
 // ---- The voucher list ----
 

@@ -7,6 +7,7 @@
 
 #include "db/value.h"
 #include "vouchers/cVienti.h"
+#include "vouchers/journal/report_road.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -85,6 +86,7 @@ private:
     void cmdNext();
     void cmdLast();
     void cmdVoucherCheck();
+    VoucherWindowHooks reportHooks();
     void onNumberLeft();
     void onDateKey(int days);
     void onDateLeft();

@@ -47,8 +47,15 @@ void BindGrid(RecordView& view, QTableWidget* grid) {
             fixed->setBackground(g->palette().button());
             g->setItem(r, 0, fixed);
             for (int c = 0; c < fields; ++c) {
-                auto* item = new QTableWidgetItem(RecordView::ValueToText(rows[size_t(r)][size_t(c)]));
+                const db::Value& value = rows[size_t(r)][size_t(c)];
+                auto* item = new QTableWidgetItem(RecordView::ValueToText(value));
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                // Numbers line up on the right, as in the grids of the older windows.
+                const auto kind = value.kind();
+                if (kind == db::Value::Kind::Integer || kind == db::Value::Kind::Double ||
+                    kind == db::Value::Kind::Currency) {
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                }
                 g->setItem(r, c + 1, item);
             }
         }

@@ -80,6 +80,8 @@ TEST_F(BoundControls, AGridListsTheRowsUnderTheFieldNamesAfterAFixedColumn) {
     EXPECT_EQ(grid.item(1, 4)->text(), QStringLiteral("12,5"));
     EXPECT_EQ(grid.item(1, 5)->text(), QStringLiteral("2"));
     EXPECT_FALSE(grid.item(0, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(grid.item(0, 4)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(grid.item(0, 2)->textAlignment() & Qt::AlignRight, 0);
 
     view.setRecordSource(
         QStringLiteral("SELECT tlNumero AS Tilinumero, tlNimi AS Tilinimi, viTyyppi AS Tyyppi, "

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kontava;
 using kontava::test::Book;
@@ -80,6 +81,15 @@ protected:
         QApplication::processEvents();
     }
     void leaveTo(const QString& name) const { leaveTo(get<QWidget>(name)); }
+    // SQL that the program's own layer does not run (triggers), on a connection of the test's own.
+    void rawSql(const char* sql) const {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(book.path.toUtf8().constData(), &handle), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(handle);
+    }
     QStringList listLines() const {
         QStringList lines;
         for (int i = 0; i < list()->count(); ++i) {
@@ -697,6 +707,33 @@ TEST_F(OlderVoucherWindow, WithoutABookTheWindowTellsWhyAndStaysClosed) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!")});
     EXPECT_EQ(WindowRegistry::count(), 0);
+}
+
+TEST_F(OlderVoucherWindow, AFailedStoreIsToldNotPassedOverInSilence) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Ennen"));
+    open();
+    // The book refuses new entries and changed vouchers, as a full disk would.
+    rawSql("CREATE TRIGGER kielto_vi BEFORE INSERT ON vi BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END;"
+           "CREATE TRIGGER kielto_to BEFORE UPDATE ON \"to\" BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END;");
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Jälkeen"));
+    click(QStringLiteral("cUusiVienti"));
+    typeAccount(QStringLiteral("1000"));
+    leaveTo(edit(QStringLiteral("tSumma")));
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("5"));
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.messages(MessageIcon::Information),
+              (QStringList{QStringLiteral("Tietokantavirhe 3000: levy täynnä"),
+                           QStringLiteral("Muutosten tallennus epäonnistui (vi, avain 0): levy täynnä")}));
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(v)).toString(),
+              QStringLiteral("Ennen"));
+    // Nothing pending, nothing to tell.
+    rawSql("DROP TRIGGER kielto_vi; DROP TRIGGER kielto_to;");
+    click(QStringLiteral("cPeru"));
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 } // namespace

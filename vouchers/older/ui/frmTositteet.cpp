@@ -38,6 +38,23 @@ template <class F> void step(F&& f) {
     }
 }
 
+// Storing the voucher: a step like any other, except that a failure of the book is told, so that
+// typed work is never lost in silence (an entry tells its own when it is let go unsaved). With no
+// voucher or nothing pending there is nothing to tell.
+bool store(const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (const db::DbError& e) {
+        const int n = e.number();
+        if (n != db::err::NoCurrentRecord && n != db::err::ObjectClosed && n != db::err::UpdateWithoutEdit) {
+            ShowInfo(QStringLiteral("Tietokantavirhe %1: %2").arg(n).arg(e.message()));
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
 bool isLeaving(const QEvent* event) {
     if (event->type() != QEvent::FocusOut) {
         return false;
@@ -412,10 +429,10 @@ void frmTositteet::SavePendingEdits() {
         return;
     }
     if (!CurrentEntry->IsEmpty()) {
-        CurrentEntry->Save(false);
+        step([this] { CurrentEntry->Save(false); });
     }
     if (m_data1->EditMode() != db::EditMode::None) {
-        m_data1->UpdateRecord();
+        store([this] { m_data1->UpdateRecord(); });
     }
 }
 
@@ -448,12 +465,9 @@ void frmTositteet::Data1Changed() {
 void frmTositteet::cmdNew() {
     bAutomateButtonOrder = true;
     cmdSave();
-    step([this] {
-        if (m_data1->EditMode() != db::EditMode::None) {
-            m_data1->UpdateRecord();
-            m_data1->UpdateControls();
-        }
-    });
+    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
+        step([this] { m_data1->UpdateControls(); });
+    }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     bAddingNew = true;
     step([this] { m_data1->Recordset().AddNew(); });
@@ -479,12 +493,9 @@ void frmTositteet::cmdSave() {
     step([this, &mode] { mode = m_data1->EditMode(); });
     step([this] { CurrentEntry->Save(false); });
     step([this] { m_data2->Refresh(); });
-    step([this] {
-        if (m_data1->EditMode() != db::EditMode::None) {
-            m_data1->UpdateRecord();
-            m_data1->Recordset().SetBookmark(m_data1->Recordset().LastModified());
-        }
-    });
+    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
+        step([this] { m_data1->Recordset().SetBookmark(m_data1->Recordset().LastModified()); });
+    }
     step([this, mode] {
         if (mode == db::EditMode::Add && !m_data1->Recordset().Eof()) {
             m_data1->Recordset().MoveLast();
@@ -506,15 +517,11 @@ void frmTositteet::cmdUndo() {
 }
 
 void frmTositteet::cmdDelete() {
-    step([this] {
-        const db::EditMode mode = m_data1->EditMode();
-        if (mode != db::EditMode::None) {
-            m_data1->UpdateRecord();
-            if (mode == db::EditMode::Add) {
-                m_data1->Recordset().MoveLast();
-            }
-        }
-    });
+    const db::EditMode mode = m_data1->EditMode();
+    if (mode != db::EditMode::None && store([this] { m_data1->UpdateRecord(); }) &&
+        mode == db::EditMode::Add) {
+        step([this] { m_data1->Recordset().MoveLast(); });
+    }
     if (prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
         step([this] {
             const qint32 key = voucherKey(*m_data1);

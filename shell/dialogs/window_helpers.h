@@ -1,8 +1,8 @@
 #pragma once
-#include <QPixmap>
 // Window helpers that every window of the program calls: text-box filters, the list helper, the
-// busy cursor and the popup hook.
+// busy cursor, the popup hook and the program's picture.
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <cstdint>

@@ -27,6 +27,8 @@ namespace {
 
 class VoucherWindow : public ::testing::Test {
 protected:
+    // The voucher check has tests of its own; these cases open the window without it.
+    void SetUp() override { frmNewTositteet::SetVoucherCheck({}); }
     void TearDown() override {
         // Closed while the prompts and the book are still there: closing stores the rows.
         WindowRegistry::closeAll();
@@ -132,12 +134,14 @@ TEST_F(VoucherWindow, OpensWithItsModesListAndNoVoucher) {
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_5"))->count(), 6);
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_5"))->itemText(2), QStringLiteral("1910 Pankkitili"));
     // Commands whose windows come later are off, never a stand-in.
-    EXPECT_FALSE(get<QPushButton>(QStringLiteral("cHaku"))->isEnabled());
-    for (const char* name : {"mHaku", "mTilienSaldot", "mTilinPaivasaldot", "mTilitarkastelu", "mPaivakirja",
-                             "mPaakirja", "mMuokkaaTositepohjia", "mTositteidenTarkistus"}) {
+    EXPECT_TRUE(get<QPushButton>(QStringLiteral("cHaku"))->isEnabled());
+    EXPECT_TRUE(action(QStringLiteral("mHaku"))->isEnabled());
+    EXPECT_TRUE(action(QStringLiteral("mMuokkaaTositepohjia"))->isEnabled());
+    for (const char* name : {"mTilienSaldot", "mTilinPaivasaldot", "mTilitarkastelu", "mPaivakirja",
+                             "mPaakirja", "mTositteidenTarkistus"}) {
         EXPECT_FALSE(action(QString::fromLatin1(name))->isEnabled()) << name;
     }
-    EXPECT_FALSE(get<QPushButton>(QStringLiteral("cTositePohja_1"))->isVisible());
+    EXPECT_FALSE(get<QPushButton>(QStringLiteral("cPikavalinta_1"))->isVisible());
     EXPECT_EQ(action(QStringLiteral("mViimeiseen"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     EXPECT_TRUE(prompts.shown().isEmpty());
 }

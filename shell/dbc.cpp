@@ -9,6 +9,10 @@ DBC::~DBC() {
 }
 
 db::Database DBC::AvaaDB() {
+    if (InMaintenance()) {
+        throw db::DbError(db::err::FileInUse,
+                          QStringLiteral("Tietokannan varmistus tai tiivistys on kesken."));
+    }
     const QString wanted = Settings().DatabasePath;
     if (open_ && wanted == path_ && database_.IsOpen()) {
         return database_;

@@ -29,10 +29,18 @@ public:
 
     bool IsOpen() const { return open_; }
 
+    // While a backup or compaction has the book closed and is copying or replacing its file, AvaaDB
+    // refuses to open it (db::DbError with err::FileInUse), so no handler that runs between the
+    // long steps reopens a half-replaced book. Calls nest; the caller closes the book first.
+    void BeginMaintenance() noexcept { ++maintenance_; }
+    void EndMaintenance() noexcept { maintenance_ = maintenance_ > 0 ? maintenance_ - 1 : 0; }
+    bool InMaintenance() const { return maintenance_ > 0; }
+
 private:
     db::Database database_;
     bool open_ = false;
     QString path_;
+    int maintenance_ = 0;
 };
 
 // The one connection of the program, created on first use. ResetSettings() closes and drops it.

@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include "platform/report/report_control.h"
+#include "platform/report/report_db_source.h"
 #include "platform/shell/system.h"
 #include "shell/dbc.h"
 #include "shell/report_access.h"
@@ -71,6 +72,8 @@ report::ReportControl& MainReportControl() {
     auto& control = state().reportControl;
     if (!control) {
         control = std::make_unique<report::ReportControl>();
+        // Every report of the program reads its rows from the book named by its data files.
+        control->setDataSource(std::make_shared<report::DatabaseDataSource>());
     }
     return *control;
 }

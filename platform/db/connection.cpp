@@ -60,6 +60,7 @@ void Connection::close() noexcept {
         detachRecordset(rs);
     }
     recordsets.clear();
+    streaming.clear();
     for (auto& entry : cache) {
         if (entry->inUse) {
             entry->orphaned = true;
@@ -73,6 +74,12 @@ void Connection::close() noexcept {
     // The last connection to a book checkpoints the WAL into the file and removes it.
     sqlite3_close_v2(db);
     db = nullptr;
+}
+
+void Connection::settle() {
+    while (!streaming.empty()) {
+        settleRecordset(*streaming.begin());
+    }
 }
 
 void Connection::ensureOpen() const {
@@ -90,6 +97,7 @@ void Connection::fail(int rc, const QString& sql) const {
 
 Statement Connection::prepare(const QString& sqliteSql, bool useCache) {
     ensureOpen();
+    settle();
     const QByteArray utf8 = sqliteSql.toUtf8();
     if (useCache) {
         for (size_t i = cache.size(); i-- > 0;) {
@@ -165,6 +173,7 @@ int Connection::run(const QString& sqliteSql, const Params& params) {
 
 void Connection::exec(const QString& sqliteSql) {
     ensureOpen();
+    settle();
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
@@ -275,37 +284,30 @@ QHash<QString, qint64>& reservations() {
     return r;
 }
 
-qint64 singleNumber(Connection& c, const QString& sql, const QString& arg) {
-    sqlite3_stmt* stmt = nullptr;
-    // Prepared by hand: sqlite_sequence does not exist in a book without counters yet.
-    if (sqlite3_prepare_v2(c.db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return 0;
-    }
-    Statement st(stmt);
-    if (!arg.isNull()) {
-        bindValue(stmt, 1, Value(arg));
-    }
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        return sqlite3_column_int64(stmt, 0);
-    }
-    if (rc != SQLITE_DONE) {
-        c.fail(rc, sql);
-    }
-    return 0;
-}
-
 } // namespace
 
 qint64 reserveCounter(Connection& c, const QString& table) {
-    const qint64 sequence = singleNumber(
-        c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), table);
-    const qint64 largest =
-        singleNumber(c, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdentifier(table)), QString());
+    // The largest key ever handed out: the AUTOINCREMENT sequence or the largest rowid.
+    const QString quoted = quoteIdentifier(table);
+    const bool hasSequence = c.tableExists(QStringLiteral("sqlite_sequence"));
+    const QString sql =
+        hasSequence
+            ? QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE "
+                             "NOCASE), 0), coalesce((SELECT max(rowid) FROM %1), 0))")
+                  .arg(quoted)
+            : QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(quoted);
+    Statement st = c.prepare(sql);
+    if (hasSequence) {
+        bindValue(st.get(), 1, Value(table));
+    }
+    const int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) {
+        c.fail(rc, sql);
+    }
+    const qint64 largest = sqlite3_column_int64(st.get(), 0);
     QMutexLocker lock(&reservationMutex());
     const QString key = c.fileKey + QLatin1Char('\n') + table.toLower();
-    const qint64 next = std::max({sequence, largest, reservations().value(key, 0)}) + 1;
+    const qint64 next = std::max(largest, reservations().value(key, 0)) + 1;
     reservations().insert(key, next);
     return next;
 }

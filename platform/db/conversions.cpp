@@ -53,7 +53,26 @@ QString doubleToText(double value) {
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
+namespace {
+DeclaredType parseDeclaredTypeText(const QString& declared);
+}
+
 DeclaredType parseDeclaredType(const QString& declared) {
+    // Result sets ask for every column they open; the few declarations of a book repeat.
+    static QHash<QString, DeclaredType> cache;
+    auto it = cache.constFind(declared);
+    if (it != cache.constEnd()) {
+        return *it;
+    }
+    const DeclaredType t = parseDeclaredTypeText(declared);
+    if (cache.size() < 1024) {
+        cache.insert(declared, t);
+    }
+    return t;
+}
+
+namespace {
+DeclaredType parseDeclaredTypeText(const QString& declared) {
     static const QRegularExpression sized(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*\))?)"));
     DeclaredType t;
     const auto m = sized.match(declared);
@@ -107,6 +126,7 @@ DeclaredType parseDeclaredType(const QString& declared) {
     }
     return t;
 }
+} // namespace
 
 QString storageDeclaration(DataType type, int size) {
     switch (type) {

@@ -159,7 +159,9 @@ namespace detail {
 
 sqlite3* openRaw(const QString& path, int flags) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    // A connection is used from one thread only, so SQLite need not lock it around every call.
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int extended = db ? sqlite3_extended_errcode(db) : rc;
         try {
@@ -292,6 +294,7 @@ void Database::CopyTo(const QString& targetPath, bool replaceExisting) const {
         throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"));
     }
     d->ensureOpen();
+    d->settle();
     const QFileInfo target(targetPath);
     if (!target.absoluteDir().exists()) {
         openError(err::PathNotFound, QStringLiteral("The path does not exist"), targetPath);

@@ -49,9 +49,25 @@ QString translateCriteria(const QString& criteria, const std::function<int(const
                           std::vector<int>& fieldOfParameter);
 QString quoteIdentifier(const QString& name);
 
+// A column of a table as PRAGMA table_info tells it.
+struct TableColumn {
+    QString name;
+    DeclaredType type;
+    Value defaultValue;
+    bool primaryKey = false;
+};
+
+struct TableColumns {
+    std::vector<TableColumn> columns;
+    QString counter; // the INTEGER PRIMARY KEY column, empty when none
+};
+
 struct RecordsetImpl;
+struct RecordsetPlan;
 // Lets go of a result set's statement when its connection closes.
 void detachRecordset(RecordsetImpl* rs) noexcept;
+// Reads the rest of a result set's query, so that another statement can run.
+void settleRecordset(RecordsetImpl* rs);
 
 struct CachedStatement {
     std::string sql;
@@ -89,13 +105,22 @@ struct Connection {
     std::vector<std::unique_ptr<CachedStatement>> cache; // most recently used last
     QHash<QString, Translation> translations;
     std::set<RecordsetImpl*> recordsets;
-    QSet<QString> numberColumns; // lower-case names of columns that hold no text in any table
+    std::set<RecordsetImpl*> streaming; // result sets in the middle of reading their query
+    QSet<QString> numberColumns;        // lower-case names of columns that hold no text in any table
     int numberColumnsSchemaVersion = -1;
+    QHash<QString, std::shared_ptr<const TableColumns>> tableColumnCache; // by lower-case table name
+    int tableColumnCacheVersion = -1;
+    std::shared_ptr<const TableColumns> tableColumns(const QString& table);
+    // How each SQL text opens as a result set (translation, table, columns), by schema version.
+    QHash<QString, std::shared_ptr<RecordsetPlan>> plans;
+    int plansVersion = -1;
 
     ~Connection();
     bool isOpen() const { return db != nullptr; }
     void close() noexcept;
     void ensureOpen() const;
+    // Lets every result set that is still reading its query finish it first.
+    void settle();
 
     // Throws the DbError for a failed SQLite call.
     [[noreturn]] void fail(int rc, const QString& sql) const;

@@ -3,8 +3,8 @@
 #include "db/database.h"
 #include "internal.h"
 
-#include <QRegularExpression>
 #include <atomic>
+#include <cstring>
 
 namespace db {
 
@@ -23,23 +23,83 @@ struct Column {
     bool isCounter = false;
 };
 
-struct TableColumn {
-    QString name;
-    DeclaredType type;
-    Value defaultValue;
-    bool primaryKey = false;
+} // namespace
+
+// What opening one SQL text as a result set needs, worked out once per schema version.
+struct RecordsetPlan {
+    QString sqliteSql;
+    QString selectList;
+    QString table; // stored spelling, when the set can change rows
+    bool updatable = false;
+    std::shared_ptr<const TableColumns> tableInfo;
+    std::vector<Column> columns;
+    int counterColumn = -1;
+    bool described = false;
+    QString insertSql;              // of AddNew, built at the first new row
+    std::vector<int> insertColumns; // the fields it writes; -1 for the counter outside the set
 };
 
-// A stored value kept by the result set; text lives in the set's pool.
+namespace {
+
+// A stored value kept by the result set; text lives in the set's row store.
 struct Cell {
     int storage = SQLITE_NULL;
     int len = 0;
     union {
         qint64 i;
         double r;
-        size_t offset;
+        const char* text;
     };
     Cell() : i(0) {}
+};
+
+// Rows and their text in fixed blocks: growing never moves what is stored, and a large set is
+// not copied over and over as it is read.
+class RowStore {
+public:
+    void reset(int columns) {
+        m_columns = std::max(columns, 1);
+        m_rows = 0;
+        m_blocks.clear();
+        m_text.clear();
+        m_textFree = 0;
+    }
+    qint64 rows() const { return m_rows; }
+    Cell* row(qint64 r) { return m_blocks[size_t(r / RowsPerBlock)].get() + (r % RowsPerBlock) * m_columns; }
+    const Cell* row(qint64 r) const {
+        return m_blocks[size_t(r / RowsPerBlock)].get() + (r % RowsPerBlock) * m_columns;
+    }
+    Cell* appendRow() {
+        if (m_rows % RowsPerBlock == 0) {
+            m_blocks.emplace_back(new Cell[size_t(RowsPerBlock) * size_t(m_columns)]);
+        }
+        return row(m_rows++);
+    }
+    const char* keepText(const char* text, int len) {
+        if (len > TextBlock / 4) {
+            m_large.emplace_back(new char[size_t(len) + 1]);
+            std::memcpy(m_large.back().get(), text, size_t(len));
+            return m_large.back().get();
+        }
+        if (m_text.empty() || m_textFree < len) {
+            m_text.emplace_back(new char[TextBlock]);
+            m_textFree = TextBlock;
+        }
+        char* out = m_text.back().get() + (TextBlock - m_textFree);
+        std::memcpy(out, text, size_t(len));
+        m_textFree -= len;
+        return out;
+    }
+
+private:
+    static constexpr int RowsPerBlock = 1024;
+    static constexpr int TextBlock = 64 * 1024;
+    int m_columns = 1;
+    qint64 m_rows = 0;
+    std::vector<std::unique_ptr<Cell[]>> m_blocks;
+    std::vector<std::unique_ptr<char[]>> m_text;
+    std::vector<std::unique_ptr<char[]>> m_large;
+    int m_textFree = 0;
 };
 
 [[noreturn]] void noCurrent() {
@@ -91,21 +151,33 @@ struct RecordsetImpl {
     bool updatable = false;
     int offset = 0; // 1 when the first column is the rowid
     std::vector<Column> columns;
-    std::vector<TableColumn> tableColumns;
+    std::shared_ptr<RecordsetPlan> plan;
+    std::shared_ptr<const TableColumns> tableInfo;
     int counterColumn = -1; // in columns
     QString counterName;    // in the table
 
-    // Rows held by dynasets and snapshots.
-    std::vector<Cell> cells;
-    std::string pool;
+    // Snapshots hold their rows; a dynaset over one table holds the keys (rowids) of its rows
+    // and reads a row when it becomes current, as Jet's dynasets did. Both know the rows read so
+    // far (rowCount); a dynaset learns its keys as it moves forward.
+    RowStore store;
     std::vector<qint64> rowids;
     std::vector<char> deleted;
     qint64 rowCount = 0;
     qint64 liveCount = 0;
 
-    // Forward-only reading.
+    // The query while it is being read: by a dynaset moving forward (its current row is the
+    // statement's row while current == rowCount - 1), and by a forward-only set. Any other
+    // statement on the connection first settles it (settle()), so a set never holds a read
+    // transaction under another statement of its connection.
     Statement stream;
+    bool streaming = false;
     qint64 streamRead = 0;
+    bool forwardStored = false; // a forward-only set whose rest was stored by settle()
+    qint64 forwardPos = 0;
+
+    // The dynaset's current row as last read by key.
+    qint64 cachedRow = -1;
+    std::vector<Value> cached;
 
     qint64 current = -1;
     bool bof = true;
@@ -129,20 +201,80 @@ struct RecordsetImpl {
             return;
         }
         dropEdit();
-        stream.release();
+        stopStream();
         if (conn) {
             conn->recordsets.erase(this);
         }
         conn.reset();
         closed = true;
-        cells.clear();
-        pool.clear();
+        store.reset(1);
     }
 
     void detach() noexcept {
         dropEdit();
-        stream.release();
+        stopStream();
         closed = true;
+    }
+
+    void startStream(Statement st) {
+        stream = std::move(st);
+        streaming = true;
+        conn->streaming.insert(this);
+    }
+
+    void stopStream() noexcept {
+        stream.release();
+        streaming = false;
+        if (conn) {
+            conn->streaming.erase(this);
+        }
+    }
+
+    // Reads the rest of the query now: a dynaset its keys, a forward-only set its rows.
+    void settle() {
+        if (!streaming) {
+            return;
+        }
+        if (forwardOnly()) {
+            store.reset(columnCount());
+            forwardPos = 0;
+            forwardStored = true;
+            if (!eof) {
+                storeRow(stream.get(), store.appendRow());
+                int rc;
+                while ((rc = sqlite3_step(stream.get())) == SQLITE_ROW) {
+                    storeRow(stream.get(), store.appendRow());
+                }
+                stopStream();
+                if (rc != SQLITE_DONE) {
+                    conn->fail(rc, jetSql);
+                }
+            }
+            stopStream();
+            return;
+        }
+        while (fetchMore()) {
+        }
+    }
+
+    // A dynaset's next key from the query; false at its end.
+    bool fetchMore() {
+        if (!streaming) {
+            return false;
+        }
+        const int rc = sqlite3_step(stream.get());
+        if (rc == SQLITE_ROW) {
+            rowids.push_back(sqlite3_column_int64(stream.get(), 0));
+            deleted.push_back(0);
+            ++rowCount;
+            ++liveCount;
+            return true;
+        }
+        stopStream();
+        if (rc != SQLITE_DONE) {
+            conn->fail(rc, jetSql);
+        }
+        return false;
     }
 
     void ensureOpen() const {
@@ -188,63 +320,64 @@ struct RecordsetImpl {
     // ---- opening ----
 
     void open() {
-        const Translation& t = conn->translation(jetSql, params);
-        if (t.kind != Translation::Kind::Select) {
-            throw DbError(err::SyntaxError, QStringLiteral("A result set needs a SELECT statement"), jetSql);
-        }
-        sqliteSql = t.sql;
-        selectList = t.selectList;
-        if ((type == RecordsetType::Dynaset || type == RecordsetType::Default) && !t.singleTable.isEmpty()) {
-            table = conn->tableName(t.singleTable);
-        }
-        updatable = !table.isEmpty();
         if (type == RecordsetType::Default) {
             type = RecordsetType::Dynaset;
         }
-        if (updatable) {
-            static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s)"),
-                                                   QRegularExpression::CaseInsensitiveOption);
-            const auto m = select.match(sqliteSql);
-            if (!m.hasMatch()) {
-                updatable = false;
-                table.clear();
-            } else {
-                sqliteSql =
-                    QStringLiteral("SELECT %1.rowid AS %2, ").arg(quoteIdentifier(table), RowidColumn) +
-                    sqliteSql.mid(m.capturedEnd());
-                offset = 1;
-                readTableColumns();
-            }
+        QString key = QString::number(int(type)) + QLatin1Char('\x01') + jetSql + QLatin1Char('\x01');
+        for (const Value& p : params) {
+            key += p.kind() == Value::Kind::Text ? QLatin1Char('t') : QLatin1Char('-');
         }
+        const int version = conn->schemaVersion();
+        if (version != conn->plansVersion) {
+            conn->plans.clear();
+            conn->plansVersion = version;
+        }
+        plan = conn->plans.value(key);
+        if (!plan) {
+            plan = makePlan();
+            if (conn->plans.size() > 256) {
+                conn->plans.clear();
+            }
+            conn->plans.insert(key, plan);
+        }
+        sqliteSql = plan->sqliteSql;
+        selectList = plan->selectList;
+        table = plan->table;
+        updatable = plan->updatable;
+        offset = updatable ? 1 : 0;
+        tableInfo = plan->tableInfo;
+        counterName = tableInfo ? tableInfo->counter : QString();
         run();
     }
 
-    void readTableColumns() {
-        tableColumns.clear();
-        Statement info =
-            conn->prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
-        int primaryKeys = 0;
-        while (sqlite3_step(info.get()) == SQLITE_ROW) {
-            TableColumn c;
-            c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
-            c.type = parseDeclaredType(
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))));
-            const auto* dflt = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 4));
-            c.defaultValue = dflt ? parseDefault(QString::fromUtf8(dflt), c.type) : Value();
-            c.primaryKey = sqlite3_column_int(info.get(), 5) > 0;
-            primaryKeys += c.primaryKey ? 1 : 0;
-            tableColumns.push_back(c);
+    std::shared_ptr<RecordsetPlan> makePlan() {
+        auto p = std::make_shared<RecordsetPlan>();
+        const Translation t = conn->translation(jetSql, params);
+        if (t.kind != Translation::Kind::Select) {
+            throw DbError(err::SyntaxError, QStringLiteral("A result set needs a SELECT statement"), jetSql);
         }
-        counterName.clear();
-        for (const TableColumn& c : tableColumns) {
-            if (c.primaryKey && primaryKeys == 1 && c.type.known && c.type.type == DataType::Long) {
-                counterName = c.name;
-            }
+        p->sqliteSql = t.sql;
+        p->selectList = t.selectList;
+        if (type == RecordsetType::Dynaset && !t.singleTable.isEmpty()) {
+            p->table = conn->tableName(t.singleTable);
         }
+        // The translation keeps the text's own start, so a single-table SELECT begins with it.
+        const QString trimmed = p->sqliteSql.trimmed();
+        if (!p->table.isEmpty() && trimmed.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+            trimmed.size() > 6 && trimmed[6].isSpace()) {
+            p->updatable = true;
+            p->sqliteSql =
+                QStringLiteral("SELECT %1.rowid AS %2, ").arg(quoteIdentifier(p->table), RowidColumn) +
+                trimmed.mid(7);
+            p->tableInfo = conn->tableColumns(p->table);
+        } else {
+            p->table.clear();
+        }
+        return p;
     }
 
     const TableColumn* tableColumn(const QString& name) const {
-        for (const TableColumn& c : tableColumns) {
+        for (const TableColumn& c : tableInfo->columns) {
             if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
                 return &c;
             }
@@ -301,55 +434,75 @@ struct RecordsetImpl {
         for (int i = 0; i < n; ++i) {
             const int col = i + offset;
             Cell& c = out[i];
-            c.storage = sqlite3_column_type(stmt, col);
+            sqlite3_value* v = sqlite3_column_value(stmt, col);
+            c.storage = sqlite3_value_type(v);
+            c.len = 0;
             switch (c.storage) {
             case SQLITE_INTEGER:
-                c.i = sqlite3_column_int64(stmt, col);
+                c.i = sqlite3_value_int64(v);
                 break;
             case SQLITE_FLOAT:
-                c.r = sqlite3_column_double(stmt, col);
+                c.r = sqlite3_value_double(v);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-                c.len = sqlite3_column_bytes(stmt, col);
-                c.offset = pool.size();
-                pool.append(text, size_t(c.len));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                c.len = sqlite3_value_bytes(v);
+                c.text = store.keepText(text, c.len);
                 break;
             }
             default:
+                c.i = 0;
                 break;
             }
         }
     }
 
     void run() {
-        setId = g_nextSetId++;
+        // A dynaset's bookmarks are its rows' keys and outlive Requery; a snapshot's are places.
+        if (!updatable || setId == 0) {
+            setId = g_nextSetId++;
+        }
         mode = db::EditMode::None;
         noMatch = false;
-        lastModified = Bookmark();
-        cells.clear();
-        pool.clear();
+        if (!updatable) {
+            lastModified = Bookmark();
+        }
         rowids.clear();
         deleted.clear();
         rowCount = liveCount = 0;
-        stream.release();
+        stopStream();
         streamRead = 0;
+        forwardStored = false;
+        cachedRow = -1;
         Statement st = prepareQuery();
-        describeColumns(st.get());
+        if (plan->described) {
+            columns = plan->columns;
+            counterColumn = plan->counterColumn;
+        } else {
+            describeColumns(st.get());
+            plan->columns = columns;
+            plan->counterColumn = counterColumn;
+            plan->described = true;
+        }
+        store.reset(columnCount());
         if (forwardOnly()) {
-            stream = std::move(st);
+            startStream(std::move(st));
             bof = false;
             eof = false;
             stepStream();
             bof = eof;
             return;
         }
-        const int n = columnCount();
+        if (updatable) {
+            startStream(std::move(st));
+            current = 0;
+            bof = eof = !fetchMore();
+            return;
+        }
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            cells.resize(cells.size() + size_t(n));
-            storeRow(st.get(), cells.data() + cells.size() - size_t(n));
+            storeRow(st.get(), store.appendRow());
             rowids.push_back(offset ? sqlite3_column_int64(st.get(), 0) : rowCount);
             ++rowCount;
         }
@@ -363,13 +516,22 @@ struct RecordsetImpl {
     }
 
     void stepStream() {
+        if (forwardStored) {
+            ++forwardPos;
+            if (forwardPos < store.rows()) {
+                ++streamRead;
+            } else {
+                eof = true;
+            }
+            return;
+        }
         const int rc = sqlite3_step(stream.get());
         if (rc == SQLITE_ROW) {
             ++streamRead;
             return;
         }
         // The set is read: let go of the statement so that the book is not held.
-        stream.release();
+        stopStream();
         eof = true;
         if (rc != SQLITE_DONE) {
             conn->fail(rc, jetSql);
@@ -381,7 +543,7 @@ struct RecordsetImpl {
     bool hasCurrent() const { return !bof && !eof && current >= 0 && current < rowCount; }
 
     Value cellValue(qint64 row, int column) const {
-        const Cell& c = cells[size_t(row) * columns.size() + size_t(column)];
+        const Cell& c = store.row(row)[column];
         RawCell raw;
         raw.storage = c.storage;
         if (c.storage == SQLITE_INTEGER) {
@@ -389,21 +551,46 @@ struct RecordsetImpl {
         } else if (c.storage == SQLITE_FLOAT) {
             raw.r = c.r;
         } else if (c.storage == SQLITE_TEXT || c.storage == SQLITE_BLOB) {
-            raw.text = pool.data() + c.offset;
+            raw.text = c.text;
             raw.len = c.len;
         }
         return rawValue(raw, columns[size_t(column)].type);
     }
 
-    Value field(int index) const {
+    // A value of a row: held (snapshot), the query's own row, or read by key (dynaset).
+    Value rowValue(qint64 row, int index) {
+        if (!updatable) {
+            return cellValue(row, index);
+        }
+        if (streaming && row == rowCount - 1) {
+            return columnValue(stream.get(), index + offset, columns[size_t(index)].type);
+        }
+        if (cachedRow != row) {
+            Statement st = selectRow(rowids[size_t(row)]);
+            if (!st) {
+                throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
+            }
+            cached.clear();
+            for (int i = 0; i < columnCount(); ++i) {
+                cached.push_back(columnValue(st.get(), i + 1, columns[size_t(i)].type));
+            }
+            cachedRow = row;
+        }
+        return cached[size_t(index)];
+    }
+
+    Value field(int index) {
         ensureOpen();
         checkIndex(index);
         if (mode != db::EditMode::None) {
             return buffer[size_t(index)];
         }
         if (forwardOnly()) {
-            if (eof || !stream) {
+            if (eof) {
                 noCurrent();
+            }
+            if (forwardStored) {
+                return cellValue(forwardPos, index);
             }
             return columnValue(stream.get(), index + offset, columns[size_t(index)].type);
         }
@@ -413,7 +600,7 @@ struct RecordsetImpl {
         if (deleted[size_t(current)]) {
             throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
         }
-        return cellValue(current, index);
+        return rowValue(current, index);
     }
 
     // ---- moving ----
@@ -433,13 +620,13 @@ struct RecordsetImpl {
         }
     }
 
-    qint64 nextLive(qint64 from) const {
+    qint64 nextLive(qint64 from) {
         for (qint64 i = from; i < rowCount; ++i) {
             if (!deleted[size_t(i)]) {
                 return i;
             }
         }
-        return -1;
+        return fetchMore() ? rowCount - 1 : -1;
     }
 
     qint64 previousLive(qint64 from) const {
@@ -467,6 +654,7 @@ struct RecordsetImpl {
         ensureOpen();
         requireScrollable();
         dropEdit();
+        settle();
         const qint64 i = previousLive(rowCount - 1);
         if (i < 0) {
             noCurrent();
@@ -539,6 +727,7 @@ struct RecordsetImpl {
         }
         newKey = 0;
         keyReserved = false;
+        settle();
         if (!counterName.isEmpty()) {
             newKey = reserveCounter(*conn, table);
             keyReserved = true;
@@ -560,7 +749,7 @@ struct RecordsetImpl {
         dropEdit();
         buffer.clear();
         for (int i = 0; i < columnCount(); ++i) {
-            buffer.push_back(cellValue(current, i));
+            buffer.push_back(rowValue(current, i));
         }
         changed.assign(columns.size(), 0);
         mode = db::EditMode::InProgress;
@@ -624,27 +813,14 @@ struct RecordsetImpl {
         QStringList names;
         Params values;
         if (mode == db::EditMode::Add) {
-            bool keyGiven = false;
-            for (int i = 0; i < columnCount(); ++i) {
-                const Column& c = columns[size_t(i)];
-                if (c.origin.isEmpty() || names.contains(quoteIdentifier(c.origin))) {
-                    continue;
-                }
-                names << quoteIdentifier(c.origin);
-                values << (c.isCounter ? Value(newKey) : buffer[size_t(i)]);
-                keyGiven = keyGiven || c.isCounter;
+            if (plan->insertSql.isEmpty()) {
+                makeInsert();
             }
-            if (!keyGiven && !counterName.isEmpty()) {
-                names << quoteIdentifier(counterName);
-                values << Value(newKey);
+            for (int column : plan->insertColumns) {
+                values << (column < 0 || columns[size_t(column)].isCounter ? Value(newKey)
+                                                                           : buffer[size_t(column)]);
             }
-            QString sql =
-                names.isEmpty()
-                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
-                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(quotedTable, names.join(QStringLiteral(", ")),
-                               QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-            conn->run(sql, values);
+            conn->run(plan->insertSql, values);
             const qint64 rowid = counterName.isEmpty() ? sqlite3_last_insert_rowid(conn->db) : newKey;
             keyReserved = false;
             mode = db::EditMode::None;
@@ -672,21 +848,41 @@ struct RecordsetImpl {
             }
         }
         mode = db::EditMode::None;
-        Statement st = selectRow(rowid);
-        if (st) {
-            storeRow(st.get(), cells.data() + size_t(current) * columns.size());
-        }
+        cachedRow = -1;
         lastModified = bookmarkOf(current);
     }
 
-    void appendRow(qint64 rowid) {
-        Statement st = selectRow(rowid);
-        if (!st) {
-            return; // another connection deleted it at once
+    // The INSERT of a new row: every field of the set that is a table column, and the counter.
+    void makeInsert() {
+        QStringList names;
+        plan->insertColumns.clear();
+        bool keyGiven = false;
+        for (int i = 0; i < columnCount(); ++i) {
+            const Column& c = columns[size_t(i)];
+            const QString name = quoteIdentifier(c.origin);
+            if (c.origin.isEmpty() || names.contains(name)) {
+                continue;
+            }
+            names << name;
+            plan->insertColumns.push_back(i);
+            keyGiven = keyGiven || c.isCounter;
         }
-        const size_t n = columns.size();
-        cells.resize(cells.size() + n);
-        storeRow(st.get(), cells.data() + cells.size() - n);
+        if (!keyGiven && !counterName.isEmpty()) {
+            names << quoteIdentifier(counterName);
+            plan->insertColumns.push_back(-1);
+        }
+        const QString quotedTable = quoteIdentifier(table);
+        plan->insertSql =
+            names.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quotedTable, names.join(QStringLiteral(", ")),
+                           QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    }
+
+    // A row added through the set joins it at its end (the query was settled by the insert).
+    void appendRow(qint64 rowid) {
+        settle();
         rowids.push_back(rowid);
         deleted.push_back(0);
         ++rowCount;
@@ -716,6 +912,7 @@ struct RecordsetImpl {
                   {Value(rowids[size_t(current)])});
         deleted[size_t(current)] = 1;
         --liveCount;
+        cachedRow = -1;
     }
 
     // ---- finding and bookmarks ----
@@ -724,6 +921,7 @@ struct RecordsetImpl {
         ensureOpen();
         requireScrollable();
         dropEdit();
+        settle();
         std::vector<int> fieldOfParameter;
         const QString sql = translateCriteria(
             criteria, [this](const QString& name) { return fieldIndex(name); }, fieldOfParameter);
@@ -742,7 +940,7 @@ struct RecordsetImpl {
                     throw DbError(err::SyntaxError,
                                   QStringLiteral("Criteria with parameters are not supported"), criteria);
                 }
-                bindValue(st.get(), int(p) + 1, cellValue(row, fieldOfParameter[p]));
+                bindValue(st.get(), int(p) + 1, rowValue(row, fieldOfParameter[p]));
             }
             const int rc = sqlite3_step(st.get());
             if (rc != SQLITE_ROW) {
@@ -763,8 +961,27 @@ struct RecordsetImpl {
     Bookmark bookmarkOf(qint64 row) const {
         Bookmark b;
         b.m_set = setId;
-        b.m_row = row;
+        b.m_row = updatable ? rowids[size_t(row)] : row;
         return b;
+    }
+
+    // The place of a bookmark in the set, -1 when it has none.
+    qint64 placeOf(const Bookmark& b) {
+        if (b.m_set != setId || b.m_row < 0) {
+            return -1;
+        }
+        if (!updatable) {
+            return b.m_row < rowCount ? b.m_row : -1;
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (qint64 i = 0; i < rowCount; ++i) {
+                if (rowids[size_t(i)] == b.m_row) {
+                    return i;
+                }
+            }
+            settle();
+        }
+        return -1;
     }
 
     Bookmark bookmark() const {
@@ -779,20 +996,58 @@ struct RecordsetImpl {
     void setBookmark(const Bookmark& b) {
         ensureOpen();
         requireScrollable();
-        if (b.m_set != setId || b.m_row < 0 || b.m_row >= rowCount) {
+        const qint64 place = placeOf(b);
+        if (place < 0) {
             throw DbError(err::InvalidBookmark, QStringLiteral("Not a valid bookmark"), jetSql);
         }
-        if (deleted[size_t(b.m_row)]) {
+        if (deleted[size_t(place)]) {
             throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
         }
         dropEdit();
-        current = b.m_row;
+        current = place;
         bof = eof = false;
     }
 };
 
+std::shared_ptr<const TableColumns> Connection::tableColumns(const QString& table) {
+    const int version = schemaVersion();
+    if (version != tableColumnCacheVersion) {
+        tableColumnCache.clear();
+        tableColumnCacheVersion = version;
+    }
+    const QString key = table.toLower();
+    if (auto hit = tableColumnCache.value(key)) {
+        return hit;
+    }
+    auto info = std::make_shared<TableColumns>();
+    Statement st = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
+    int primaryKeys = 0;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        TableColumn c;
+        c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        c.type = parseDeclaredType(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2))));
+        const auto* dflt = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 4));
+        c.defaultValue = dflt ? parseDefault(QString::fromUtf8(dflt), c.type) : Value();
+        c.primaryKey = sqlite3_column_int(st.get(), 5) > 0;
+        primaryKeys += c.primaryKey ? 1 : 0;
+        info->columns.push_back(c);
+    }
+    for (const TableColumn& c : info->columns) {
+        if (c.primaryKey && primaryKeys == 1 && c.type.known && c.type.type == DataType::Long) {
+            info->counter = c.name;
+        }
+    }
+    tableColumnCache.insert(key, info);
+    return info;
+}
+
 void detachRecordset(RecordsetImpl* rs) noexcept {
     rs->detach();
+}
+
+void settleRecordset(RecordsetImpl* rs) {
+    rs->settle();
 }
 
 } // namespace detail
@@ -854,7 +1109,11 @@ void Recordset::MovePrevious() {
 
 int Recordset::RecordCount() const {
     impl(d).ensureOpen();
-    return int(d->forwardOnly() ? d->streamRead : d->liveCount);
+    if (d->forwardOnly()) {
+        return int(d->streamRead);
+    }
+    d->settle();
+    return int(d->liveCount);
 }
 
 int Recordset::FieldCount() const {
@@ -874,7 +1133,7 @@ DataType Recordset::FieldType(int index) const {
     }
     // An expression: the type of what it holds in the current row, Double for numbers.
     if (!d->forwardOnly() && d->hasCurrent() && !d->deleted[size_t(d->current)]) {
-        switch (d->cellValue(d->current, index).kind()) {
+        switch (d->rowValue(d->current, index).kind()) {
         case Value::Kind::Integer:
             return DataType::Long;
         case Value::Kind::Double:
@@ -975,11 +1234,19 @@ Recordset Database::OpenRecordset(const QString& sqlOrName, RecordsetType type, 
         throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"), sqlOrName);
     }
     d->ensureOpen();
-    static const QRegularExpression bareName(QStringLiteral(R"(^\s*(\[[^\]]+\]|\w+)\s*$)"));
+    // A bare table or query name: one word, or one [bracketed] name.
     QString sql = sqlOrName;
-    const auto m = bareName.match(sqlOrName);
-    if (m.hasMatch()) {
-        sql = QStringLiteral("SELECT * FROM ") + m.captured(1);
+    const QString name = sqlOrName.trimmed();
+    bool bare = !name.isEmpty();
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')) && name.size() > 2) {
+        bare = name.indexOf(QLatin1Char(']')) == name.size() - 1;
+    } else {
+        for (const QChar c : name) {
+            bare = bare && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+        }
+    }
+    if (bare) {
+        sql = QStringLiteral("SELECT * FROM ") + name;
     }
     auto rs = std::make_unique<detail::RecordsetImpl>();
     rs->conn = d;

@@ -306,6 +306,7 @@ public:
         if (m_collate) {
             markOrderTerms();
         }
+        markConcatenation();
         result.sql = generate();
         result.parameterCount = m_parameters;
         result.selectList = m_selectList;
@@ -317,7 +318,8 @@ private:
     const QList<bool> m_textParameters;
     const QSet<QString>* m_numberColumns;
     std::vector<Token> m_tokens;
-    std::vector<QString> m_after; // text appended after a token
+    std::vector<QString> m_after;  // text appended after a token
+    std::vector<QString> m_before; // text put before a token
     std::vector<bool> m_skip;
     bool m_collate = false;
     int m_parameters = 0;
@@ -357,6 +359,7 @@ private:
             }
         }
         m_after.assign(m_tokens.size(), QString());
+        m_before.assign(m_tokens.size(), QString());
         m_skip.assign(m_tokens.size(), false);
     }
 
@@ -503,6 +506,84 @@ private:
         return at(table)->value;
     }
 
+    int matching(int from, int step) const {
+        int depth = 0;
+        for (int i = from; i >= 0 && i < int(m_tokens.size()); i += step) {
+            const Tok k = m_tokens[i].kind;
+            depth += (k == Tok::LParen ? 1 : k == Tok::RParen ? -1 : 0) * step;
+            if (depth == 0) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    static bool isLiteral(const Token& t) {
+        return t.kind == Tok::String || t.kind == Tok::Number || t.kind == Tok::Param ||
+               t.kind == Tok::Date || isWord(t, "null");
+    }
+
+    std::pair<int, int> operandBefore(int op) const {
+        const int j = prevSolid(op);
+        const Token* t = at(j);
+        if (!t) {
+            return {-1, -1};
+        }
+        if (t->kind == Tok::RParen) {
+            const int open = matching(j, -1);
+            const Token* name = at(prevSolid(open));
+            return {name && name->kind == Tok::Word && isIdentifier(*name) ? prevSolid(open) : open, j};
+        }
+        if (isIdentifier(*t)) {
+            const int dot = prevSolid(j);
+            if (at(dot) && at(dot)->kind == Tok::Dot && at(prevSolid(dot)) &&
+                isIdentifier(*at(prevSolid(dot)))) {
+                return {prevSolid(dot), j};
+            }
+            return {j, j};
+        }
+        return isLiteral(*t) ? std::pair{j, j} : std::pair{-1, -1};
+    }
+
+    std::pair<int, int> operandAfter(int op) const {
+        const int j = nextSolid(op);
+        const Token* t = at(j);
+        if (!t) {
+            return {-1, -1};
+        }
+        if (t->kind == Tok::LParen) {
+            return {j, matching(j, 1)};
+        }
+        if (isIdentifier(*t)) {
+            const int next = nextSolid(j);
+            if (at(next) && at(next)->kind == Tok::LParen) {
+                return {j, matching(next, 1)};
+            }
+            if (at(next) && at(next)->kind == Tok::Dot && at(nextSolid(next)) &&
+                isIdentifier(*at(nextSolid(next)))) {
+                return {j, nextSolid(next)};
+            }
+            return {j, j};
+        }
+        return isLiteral(*t) ? std::pair{j, j} : std::pair{-1, -1};
+    }
+
+    // Jet's & reads Null as empty text, SQLite's || makes the whole result Null: the simple
+    // operands of & (a name, a literal, a call, a parenthesis) are read through ifnull().
+    void markConcatenation() {
+        for (int k = 0; k < int(m_tokens.size()); ++k) {
+            if (!isOp(m_tokens[k], "&")) {
+                continue;
+            }
+            for (const auto& [begin, end] : {operandBefore(k), operandAfter(k)}) {
+                if (begin >= 0 && end >= begin) {
+                    m_before[begin] += QStringLiteral("ifnull(");
+                    m_after[end].prepend(QStringLiteral(", '')"));
+                }
+            }
+        }
+    }
+
     // ORDER BY and GROUP BY terms get the case-blind collation, except a bare name of a column
     // that holds no text in any table (so that its index still serves the order).
     void markOrderTerms() {
@@ -608,6 +689,7 @@ private:
             if (i == m_selectListEnd) {
                 m_selectList = out.mid(m_selectListOffset);
             }
+            out += m_before[i];
             if (m_skip[i]) {
                 out += m_after[i];
                 continue;

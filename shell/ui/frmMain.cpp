@@ -1,12 +1,17 @@
 #include "shell/ui/frmMain.h"
 
 #include "db/errors.h"
+#include "platform/prompts/prompts.h"
+#include "platform/report/report_control.h"
+#include "platform/report/report_qt_output.h"
 #include "platform/shell/system.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/frmDBHuomautus.h"
 #include "shell/helpers.h"
+#include "shell/maintenance/maintenance_menu.h"
 #include "shell/report_access.h"
+#include "shell/reportdialogs/report_preparation.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -48,6 +53,20 @@ void OpenReportingFailure(const std::function<void()>& open) {
     }
 }
 
+// The preview window's file chooser and messages, through the program's prompts.
+class ReportPreviewPrompts : public report::PreviewPrompts {
+public:
+    QString choosePdfPath(const QString& suggestedName) override {
+        FileDialogOptions options;
+        options.title = QStringLiteral("Tallenna PDF-tiedostona");
+        options.folder = documentsFolder();
+        options.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        options.fileName = suggestedName;
+        return prompts().saveFile(options).value_or(QString());
+    }
+    void showError(const QString& text) override { prompts().critical(text); }
+};
+
 // The opening- and closing-entry commands pass a failure over without a word.
 void OpenIgnoringFailure(const std::function<void()>& open) {
     try {
@@ -80,6 +99,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kontava"));
     buildMenus();
+    ConnectMaintenanceMenu(*this);
     buildButtons();
     // The bar keeps its size whatever the user does.
     setFixedSize(kWidthPixels, kHeightPixels);
@@ -89,6 +109,10 @@ frmMain::~frmMain() = default;
 
 report::ReportControl& frmMain::CrystalReport1() {
     return MainReportControl();
+}
+
+void frmMain::ResetReportFormulas() {
+    kontava::ResetReportFormulas(CrystalReport1());
 }
 
 QAction* frmMain::addItem(QMenu* menu, const char* name, const QString& caption) {
@@ -165,12 +189,7 @@ void frmMain::buildMenus() {
 
     // The windows these open come with later parts of the program; until then they stay off
     // rather than open something that is not there.
-    for (const char* name :
-         {"mTulosJaTase", "mTilit", "mAsetukset", "mKopiotikkuVarmistus", "mKopiotikkuPalautus",
-          "mKopioTikkuHallinta", "mVarmistus", "mPalautus", "mMuokkaaTietokantaa",
-          "mLuoTietokantaMallistaYhdistys", "mLuoTietokantaMallistaAOY", "mLuoTietokantaMallistaTervakko",
-          "mLuoTietokantaMallistaKuparo", "mLuoTietokantaNykyisesta", "mService", "mTietoja",
-          "mKopioTikkuAction", "mVarmistusKansioonAction", "mLuoTietokantaMallistaAction"}) {
+    for (const char* name : {"mTulosJaTase", "mTilit", "mAsetukset", "mService", "mTietoja"}) {
         findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
     }
 }
@@ -220,6 +239,9 @@ void frmMain::buildButtons() {
 }
 
 void frmMain::Load() {
+    // Reports show in the preview window and go to the printer through the window side.
+    CrystalReport1().setOutput(
+        std::make_shared<report::QtReportOutput>(std::make_shared<ReportPreviewPrompts>()));
     StartUp startUp;
     startUp.Run();
     setWindowTitle(startUp.Caption());

@@ -35,6 +35,9 @@ public:
 
     // The one report control of the program (also reachable as MainReportControl()).
     report::ReportControl& CrystalReport1();
+    // Clears what the previous report left on CrystalReport1; every report builder calls it after
+    // the print options.
+    void ResetReportFormulas();
 
     // The schema upgrade of a book opened elsewhere (the settings window).
     static void UpdateDatabase(db::Database& database);

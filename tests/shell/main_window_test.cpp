@@ -154,18 +154,18 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
         {"mAsetukset", "&Asetukset", false},
         {"mAvausviennit", "Avausviennit", true},
         {"mTilinpaatosviennit", "Tilinpäätösviennit", true},
-        {"mKopiotikkuVarmistus", "Varmuuskopio", false},
-        {"mKopiotikkuPalautus", "Palautus", false},
-        {"mKopioTikkuHallinta", "Hallinta", false},
-        {"mVarmistus", "Tietokannan &varmuuskopio", false},
-        {"mPalautus", "Tietokannan palautus", false},
+        {"mKopiotikkuVarmistus", "Varmuuskopio", true},
+        {"mKopiotikkuPalautus", "Palautus", true},
+        {"mKopioTikkuHallinta", "Hallinta", true},
+        {"mVarmistus", "Tietokannan &varmuuskopio", true},
+        {"mPalautus", "Tietokannan palautus", true},
         {"mSulje", "&Sulje", true},
-        {"mMuokkaaTietokantaa", "Muokkaa tietokantaa", false},
-        {"mLuoTietokantaMallistaYhdistys", "Yhdistyksen malli", false},
-        {"mLuoTietokantaMallistaAOY", "Asunto OY:n malli", false},
-        {"mLuoTietokantaMallistaTervakko", "Tervakko", false},
-        {"mLuoTietokantaMallistaKuparo", "Kuparoliitto", false},
-        {"mLuoTietokantaNykyisesta", "Kopio nykyisestä", false},
+        {"mMuokkaaTietokantaa", "Muokkaa tietokantaa", true},
+        {"mLuoTietokantaMallistaYhdistys", "Yhdistyksen malli", true},
+        {"mLuoTietokantaMallistaAOY", "Asunto OY:n malli", true},
+        {"mLuoTietokantaMallistaTervakko", "Tervakko", true},
+        {"mLuoTietokantaMallistaKuparo", "Kuparoliitto", true},
+        {"mLuoTietokantaNykyisesta", "Kopio nykyisestä", true},
         {"mService", "Huoltotiedoston lähetys", false},
         {"mTietoja", "Tietoja", false},
     };
@@ -303,4 +303,22 @@ TEST_F(MainWindow, VoucherCommandsOpenTheVoucherWindowInTheirModes) {
     main.findChild<QPushButton*>(QStringLiteral("cTositteet"))->click();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet"));
     EXPECT_EQ(flags(*window), (QList<bool>{false, false, false, false}));
+}
+
+TEST_F(MainWindow, ReportsOfTheProgramReadTheBookAndShowInThePreviewWindow) {
+    frmMain& main = load();
+    report::ReportControl& control = main.CrystalReport1();
+    control.setTemplateFile(
+        QString::fromStdString((kontava::test::sourceDir() / "tests/fixtures/reports/tilit.rpt").string()));
+    for (int i = 0; i < 19; ++i) {
+        control.setDataFile(i, book);
+    }
+    control.setDestination(0);
+    const auto error = control.run();
+    ASSERT_FALSE(error.has_value()) << error->text.toStdString();
+    bool previewShown = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        previewShown |= w->objectName() == QStringLiteral("frmEsikatselu") && w->isVisible();
+    }
+    EXPECT_TRUE(previewShown);
 }

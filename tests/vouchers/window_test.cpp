@@ -137,8 +137,8 @@ TEST_F(VoucherWindow, OpensWithItsModesListAndNoVoucher) {
     EXPECT_TRUE(get<QPushButton>(QStringLiteral("cHaku"))->isEnabled());
     EXPECT_TRUE(action(QStringLiteral("mHaku"))->isEnabled());
     EXPECT_TRUE(action(QStringLiteral("mMuokkaaTositepohjia"))->isEnabled());
-    for (const char* name : {"mTilienSaldot", "mTilinPaivasaldot", "mTilitarkastelu", "mPaivakirja",
-                             "mPaakirja", "mTositteidenTarkistus"}) {
+    for (const char* name :
+         {"mTilienSaldot", "mTilinPaivasaldot", "mTilitarkastelu", "mTositteidenTarkistus"}) {
         EXPECT_FALSE(action(QString::fromLatin1(name))->isEnabled()) << name;
     }
     EXPECT_FALSE(get<QPushButton>(QStringLiteral("cPikavalinta_1"))->isVisible());

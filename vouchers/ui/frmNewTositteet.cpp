@@ -10,6 +10,7 @@
 #include "shell/settings.h"
 #include "ui_frmNewTositteet.h"
 #include "vouchers/input_text.h"
+#include "vouchers/journal/ui/journal_commands.h"
 #include "vouchers/templates/cTositePohjat.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 #include "vouchers/templates/template_voucher.h"
@@ -193,11 +194,12 @@ void frmNewTositteet::wire() {
                 [this, i] { applyTemplate([i] { return cTositePohjat().PikavalintaPohja(i); }); });
     }
     connect(ui->mTositepohjaX_0, &QAction::triggered, this, [this] { applyTemplateItem(0); });
+    connect(ui->mPaivakirja, &QAction::triggered, this, [this] { PrintJournal(reportHooks(), this); });
+    connect(ui->mPaakirja, &QAction::triggered, this, [this] { PrintGeneralLedger(reportHooks(), this); });
 
-    // The windows of the account views and the reports come with their own work; until then
-    // their commands are off.
-    for (QAction* a :
-         {ui->mTilinPaivasaldot, ui->mTilienSaldot, ui->mTilitarkastelu, ui->mPaivakirja, ui->mPaakirja}) {
+    // The windows of the account views come with their own work; until then their commands are
+    // off.
+    for (QAction* a : {ui->mTilinPaivasaldot, ui->mTilienSaldot, ui->mTilitarkastelu}) {
         a->setEnabled(false);
     }
     ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
@@ -888,6 +890,12 @@ void frmNewTositteet::cmdClose() {
     releaseRows();
     curTosite.reset();
     close();
+}
+
+VoucherWindowHooks frmNewTositteet::reportHooks() {
+    return {{bAvausvienti, bAvaustosite, bPaatosvienti, bPaatostosite},
+            [this] { return ValidateVoucher(); },
+            [this] { cmdSave(); }};
 }
 
 void frmNewTositteet::cmdVoucherCheck() {

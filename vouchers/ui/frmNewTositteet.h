@@ -4,6 +4,7 @@
 
 #include "vouchers/cTosite.h"
 #include "vouchers/cVienti.h"
+#include "vouchers/journal/report_road.h"
 
 #include <QMainWindow>
 #include <array>
@@ -103,6 +104,8 @@ private:
     void cmdLast();
     void cmdClose();
     void cmdVoucherCheck();
+    // The window's flags, check and save for the journal and the general ledger.
+    VoucherWindowHooks reportHooks();
     void cmdAddRow();
     void navigate(std::shared_ptr<cTosite> (cTosite::*step)(bool, bool) const);
     void onListChanged(int row);

@@ -1,9 +1,14 @@
 #pragma once
 // A result set of a query, with Jet's cursor rules: after opening, the first row is current (or
 // BOF and EOF are both true for no rows); moving past the last row sets EOF, before the first BOF;
-// reading a field with no current row throws err::NoCurrentRecord. Dynasets and snapshots hold
-// their rows from the moment they open, so RecordCount is complete at once and open result sets
-// never hold the book locked; forward-only sets read row by row and count the rows read so far.
+// reading a field with no current row throws err::NoCurrentRecord.
+//
+// A snapshot holds its rows from the moment it opens. A dynaset over one table holds the keys of
+// its rows and reads a row when it becomes current, as Jet's did: a row changed since shows its
+// new values, one deleted since throws err::RecordDeleted. RecordCount of both is the whole count.
+// A forward-only set reads row by row and counts the rows read so far. A set that is still
+// reading its query finishes reading (keys, or the forward-only set's rows) before any other
+// statement runs on its connection, so it never holds an old snapshot under a later write.
 //
 // Only a dynaset over one table can change rows. A new row gets its counter key at AddNew, so the
 // key can be read before Update; keys of one table are consecutive. Moving away while an edit is
@@ -34,7 +39,9 @@ enum class EditMode {
     Add = 2,        // after AddNew
 };
 
-// A row's position in one result set, valid until the set is requeried or closed.
+// A row of one result set. A dynaset's bookmark names the row by its key and stays valid across
+// Requery (so Requery followed by SetBookmark(LastModified()) finds the row last stored); a
+// snapshot's is valid until the set is requeried.
 class Bookmark {
 public:
     Bookmark() = default;

@@ -23,6 +23,11 @@ public:
     Value(bool v) : m_data(v) {}
     Value(int v) : m_data(qint64(v)) {}
     Value(qint64 v) : m_data(v) {}
+    // Every other whole-number type too, so that qsizetype, size_t and friends are not ambiguous.
+    Value(long v) : m_data(qint64(v)) {}
+    Value(unsigned int v) : m_data(qint64(v)) {}
+    Value(unsigned long v) : m_data(qint64(v)) {}
+    Value(unsigned long long v) : m_data(qint64(v)) {}
     Value(double v) : m_data(v) {}
     Value(Currency v) : m_data(v) {}
     Value(const QString& v) : m_data(v) {}

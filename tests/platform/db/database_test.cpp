@@ -121,17 +121,28 @@ TEST(OpenDatabase, MissingPermissionIsReportedAsSuch) {
     const QString path = makeBook();
     QFile::setPermissions(path, QFileDevice::WriteOwner);
     EXPECT_EQ(openError(path), db::err::NoPermission);
+    // A write-protected file opens for reading, and a write says why it fails.
     QFile::setPermissions(path, QFileDevice::ReadOwner);
-    db::Database book = db::Engine::OpenDatabase(path);
-    EXPECT_TRUE(book.IsReadOnly());
-    try {
-        book.Execute("DELETE FROM tl");
-        ADD_FAILURE() << "a write-protected book was changed";
-    } catch (const db::DbError& e) {
-        EXPECT_EQ(e.number(), db::err::ReadOnly);
+    {
+        db::Database book = db::Engine::OpenDatabase(path);
+        EXPECT_TRUE(book.IsReadOnly());
+        EXPECT_EQ(count(book, "SELECT COUNT(*) AS n FROM tl"), 4);
+        try {
+            book.Execute("DELETE FROM tl");
+            ADD_FAILURE() << "a write-protected book was changed";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::ReadOnly);
+        }
     }
-    book.Close();
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A folder that may not be written: the book cannot be shared, which is no damage.
+    const QString folder = tempPath("suojattu");
+    QDir().mkpath(folder);
+    const QString inside = folder + "/kirja.mdb";
+    ASSERT_TRUE(QFile::copy(path, inside));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(openError(inside), db::err::NoPermission);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(OpenDatabase, ReadOnlyOpenRefusesWrites) {
@@ -172,6 +183,32 @@ TEST(OpenDatabase, KeepsIndexesOnJoinColumns) {
     EXPECT_EQ(names, (QStringList{"kontava_mr_mrBelongsToGroup", "kontava_mr_mrmaID", "kontava_tl_tlNumero",
                                   "kontava_to_toNumero", "kontava_to_toPvm", "kontava_vi_vitlID",
                                   "kontava_vi_vitoID"}));
+}
+
+TEST(CreateDatabase, NeverOverwritesAndNeedsItsFolder) {
+    const QString existing = makeBook();
+    const QByteArray before = dbtest::readFile(existing);
+    struct Case {
+        QString path;
+        int number;
+    };
+    const Case cases[] = {
+        {existing, db::err::AlreadyExists},
+        {tempPath("eiole/uusi.mdb"), db::err::PathNotFound},
+        {QString(), db::err::FileNotFound},
+    };
+    for (const Case& c : cases) {
+        try {
+            db::Engine::CreateDatabase(c.path);
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.path.toStdString();
+        }
+    }
+    EXPECT_EQ(dbtest::readFile(existing), before);
+    // A new book is a book at once, even before it has tables.
+    db::Engine::CreateDatabase(tempPath("uusi.mdb")).Close();
+    EXPECT_EQ(openError(tempPath("uusi.mdb")), 0);
 }
 
 TEST(Connections, SeveralWorkOnOneBookAndTheClosedBookIsOneFile) {

@@ -225,8 +225,21 @@ TEST_F(Recordsets, FindFirstAndBookmarks) {
 
     db::Recordset other = book.OpenRecordset("SELECT * FROM ma");
     EXPECT_EQ(errorOf([&] { other.SetBookmark(tase); }), db::err::InvalidBookmark);
+    // The older windows store, requery and then go to the row they stored last.
+    rs.MoveFirst();
+    rs.Edit();
+    rs.SetField("maNimi", QStringLiteral("Ö-malli"));
+    rs.Update();
     rs.Requery();
-    EXPECT_EQ(errorOf([&] { rs.SetBookmark(tase); }), db::err::InvalidBookmark);
+    rs.SetBookmark(rs.LastModified());
+    EXPECT_EQ(rs.Field("maNimi").toString(), QStringLiteral("Ö-malli"));
+    rs.SetBookmark(tase);
+    EXPECT_EQ(rs.Field("maID").toLong(), 2);
+
+    db::Recordset snapshot = book.OpenRecordset("SELECT * FROM ma", db::RecordsetType::Snapshot);
+    const db::Bookmark first = snapshot.Bookmark();
+    snapshot.Requery();
+    EXPECT_EQ(errorOf([&] { snapshot.SetBookmark(first); }), db::err::InvalidBookmark);
 }
 
 TEST_F(Recordsets, SnapshotsJoinsAndForwardOnlyAreReadOnly) {
@@ -264,4 +277,38 @@ TEST_F(Recordsets, OpensATableOrQueryByName) {
     EXPECT_TRUE(rs.Updatable());
     book.CreateQueryDef("tilit", "SELECT tlNumero, tlNimi FROM tl WHERE tlNumero >= 3000");
     EXPECT_EQ(book.OpenRecordset("tilit").RecordCount(), 2);
+}
+
+TEST_F(Recordsets, AHalfReadSetNeverBlocksTheNextStatement) {
+    dbtest::addVouchers(book, 50);
+    db::Database other = db::Engine::OpenDatabase(path);
+    db::Recordset dynaset = book.OpenRecordset("SELECT * FROM vi ORDER BY viID");
+    db::Recordset forward =
+        book.OpenRecordset("SELECT * FROM vi ORDER BY viID", db::RecordsetType::ForwardOnly);
+    EXPECT_EQ(dynaset.Field("viID").toLong(), 1);
+    forward.MoveNext();
+    EXPECT_EQ(forward.Field("viID").toLong(), 2);
+    // Another connection writes, then this one: its half-read sets must not hold an old snapshot.
+    other.Execute("UPDATE vi SET viSelite = 'toinen' WHERE viID = 3");
+    EXPECT_EQ(book.Execute("UPDATE vi SET viSelite = 'muutettu' WHERE viID <= 4"), 4);
+    EXPECT_EQ(book.Execute("DELETE FROM vi WHERE viID = 5"), 1);
+
+    // A dynaset reads its rows by key when they become current, as Jet's did.
+    dynaset.MoveNext();
+    dynaset.MoveNext();
+    EXPECT_EQ(dynaset.Field("viSelite").toString(), QStringLiteral("muutettu"));
+    dynaset.MoveNext();
+    dynaset.MoveNext();
+    EXPECT_EQ(errorOf([&] { (void)dynaset.Field("viSelite"); }), db::err::RecordDeleted);
+    EXPECT_EQ(dynaset.RecordCount(), 100);
+    // A forward-only set goes on with the rows as they were when it was opened.
+    forward.MoveNext();
+    EXPECT_EQ(forward.Field("viID").toLong(), 3);
+    EXPECT_EQ(forward.Field("viSelite").toString(), QStringLiteral("Rivi 2 debet"));
+    int rest = 0;
+    for (; !forward.Eof(); forward.MoveNext()) {
+        ++rest;
+    }
+    EXPECT_EQ(rest, 98);
+    other.Close();
 }

@@ -2,6 +2,12 @@
 #include <db/errors.h>
 #include <db/sqltranslator.h>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
 
 using db::SqlTranslator;
 
@@ -81,8 +87,11 @@ TEST(SqlTranslator, TranslatesTheProgramsSql) {
         {"SELECT * FROM tl WHERE tlNimi = \"Kassa\"", "SELECT * FROM tl WHERE tlNimi = 'Kassa'" + C},
         {"SELECT * FROM tl WHERE tlNimi = 'It''s #1 & [x]'",
          "SELECT * FROM tl WHERE tlNimi = 'It''s #1 & [x]'" + C},
-        {"SELECT tlNumero & ' ' & tlNimi AS Nimi FROM tl",
-         "SELECT tlNumero || ' '" + C + " || tlNimi AS Nimi FROM tl"},
+        {"SELECT tlNumero & ' ' & tl.tlNimi AS Nimi FROM tl",
+         "SELECT ifnull(tlNumero, '') || ifnull(ifnull(' '" + C +
+             ", ''), '') || ifnull(tl.tlNimi, '') AS Nimi FROM tl"},
+        {"SELECT Nz(a, 0) & (b + 1) & Null FROM t", "SELECT ifnull(Nz(a, 0), '') || ifnull(ifnull((b + 1), "
+                                                    "''), '') || ifnull(Null, '') AS Expr1000 FROM t"},
         {"SELECT * FROM mr WHERE ((mrmaID = 1) AND ((mrBelongsToGroup = 0) OR (mrID IN (SELECT mrID FROM mr "
          "WHERE "
          "mrIsVoitto = True))))",

@@ -73,3 +73,24 @@ TEST_F(TextOrder, LikeMatchesAsJetDid) {
         EXPECT_EQ(found, c.found) << c.sql.toStdString();
     }
 }
+
+TEST_F(TextOrder, JetFunctionsInSql) {
+    book.Execute("INSERT INTO [to] (toNumero, toPvm, toSelite) VALUES (1, #2/29/2024#, Null)");
+    db::Recordset rs = book.OpenRecordset(
+        "SELECT Nz(toSelite, 'ei selitettä') AS a, Left('Äänestys', 3) AS b, Right('kassa', 2) AS c, "
+        "Mid('abcdef', 2, 3) AS d, Mid('abcdef', 4) AS e, Len('åäö') AS f, UCase('åäö') AS g, LCase('ÅÄÖ') "
+        "AS h, "
+        "Year(toPvm) AS y, Month(toPvm) AS m, Day(toPvm) AS p, 'a' & Null & 'b' AS q FROM [to]");
+    EXPECT_EQ(rs.Field("a").toString(), QStringLiteral("ei selitettä"));
+    EXPECT_EQ(rs.Field("b").toString(), QStringLiteral("Ään"));
+    EXPECT_EQ(rs.Field("c").toString(), QStringLiteral("sa"));
+    EXPECT_EQ(rs.Field("d").toString(), QStringLiteral("bcd"));
+    EXPECT_EQ(rs.Field("e").toString(), QStringLiteral("def"));
+    EXPECT_EQ(rs.Field("f").toLong(), 3);
+    EXPECT_EQ(rs.Field("g").toString(), QStringLiteral("ÅÄÖ"));
+    EXPECT_EQ(rs.Field("h").toString(), QStringLiteral("åäö"));
+    EXPECT_EQ(rs.Field("y").toLong(), 2024);
+    EXPECT_EQ(rs.Field("m").toLong(), 2);
+    EXPECT_EQ(rs.Field("p").toLong(), 29);
+    EXPECT_EQ(rs.Field("q").toString(), QStringLiteral("ab")); // & reads Null as empty text
+}

@@ -1,0 +1,196 @@
+// The journal and the general ledger of a 100,000-entry book (40,000 vouchers, 200 accounts):
+// the figures or balances computed in the book and the report laid out to the page model with
+// the program's own templates. Each step is printed beside the floor it is measured against, the
+// same rows read with raw SQLite prepared statements.
+#include "bookgen.h"
+#include "db/database.h"
+#include "platform/report/report_control.h"
+#include "platform/report/report_db_source.h"
+#include "shell/dbc.h"
+#include "shell/reportdialogs/report_preparation.h"
+#include "shell/settings.h"
+#include "vouchers/journal/journal_print.h"
+#include "vouchers/journal/ledger_print.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <stdexcept>
+
+using namespace kontava;
+
+namespace {
+
+constexpr int kVouchers = 40'000;
+constexpr int kAccounts = 200;
+constexpr int kRuns = 3;
+
+double seconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// Reads every column of every row of a query with raw SQLite: what reading these rows costs at
+// the least.
+double rawScan(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        throw std::runtime_error("cannot open the book");
+    }
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw std::runtime_error(message);
+    }
+    qint64 sink = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            if (sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
+                sink += sqlite3_column_bytes(stmt, i);
+            } else {
+                sink += sqlite3_column_int64(stmt, i);
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    const double elapsed = seconds(timer);
+    sqlite3_close(db);
+    return sink == -1 ? 0 : elapsed;
+}
+
+struct Step {
+    double compute = 0;
+    double layout = 0;
+    std::size_t pages = 0;
+    double total() const { return compute + layout; }
+};
+
+Step journal(const QDate& start, const QDate& end) {
+    Step step;
+    QElapsedTimer timer;
+    timer.start();
+    db::Database database = SharedDBC().AvaaDB();
+    const JournalFigures figures = ComputeJournalFigures(database, start, end, ReportMode::Ordinary);
+    step.compute = seconds(timer);
+
+    timer.restart();
+    report::ReportControl control;
+    control.setDataSource(std::make_shared<report::DatabaseDataSource>());
+    ResetReportFormulas(control);
+    control.setTemplateFile(ReportTemplateFile(JournalTemplateName(ReportMode::Ordinary, false)));
+    ApplyReportFont(control, false);
+    SetJournalFormulas(control, figures, JournalTitle(ReportMode::Ordinary, start, end));
+    control.setSelectionFormula(JournalSelectionFormula(start, end, ReportMode::Ordinary));
+    step.pages = control.layout().pages.size();
+    step.layout = seconds(timer);
+    return step;
+}
+
+Step ledger(const QDate& start, const QDate& end) {
+    Step step;
+    QElapsedTimer timer;
+    timer.start();
+    db::Database database = SharedDBC().AvaaDB();
+    const auto flags = VoucherWindowFlags::of(ReportMode::Ordinary);
+    ClearAccountBalances(database);
+    ComputeOpeningBalances(database, start, flags.entryMode());
+    ComputeClosingBalances(database, start, end, flags.entryMode());
+    MarkPrintedAccounts(database, start, end, false, flags.entryMode());
+    BuildLedgerVoucher(database, start, flags);
+    step.compute = seconds(timer);
+
+    timer.restart();
+    report::ReportControl control;
+    control.setDataSource(std::make_shared<report::DatabaseDataSource>());
+    ResetReportFormulas(control);
+    control.setTemplateFile(ReportTemplateFile(LedgerTemplateName(false)));
+    ApplyReportFont(control, false);
+    control.setFormula(0, ReportFormula(QStringLiteral("Seurannimi"), Settings().AssociationName));
+    control.setFormula(
+        1, ReportFormula(QStringLiteral("Otsake"), LedgerTitle(ReportMode::Ordinary, start, end)));
+    control.setSelectionFormula(LedgerSelectionFormula(start, end, ReportMode::Ordinary));
+    control.setSortField(0, QStringLiteral("+{tl.tlNumero}"));
+    control.setSortField(1, QStringLiteral("+{to.toNumero}"));
+    step.pages = control.layout().pages.size();
+    step.layout = seconds(timer);
+    return step;
+}
+
+void printFigures(const char* name, const std::function<Step()>& run, double floor) {
+    std::vector<Step> steps;
+    for (int i = 0; i < kRuns; ++i) {
+        steps.push_back(run());
+    }
+    const Step best = *std::min_element(steps.begin(), steps.end(),
+                                        [](const Step& a, const Step& b) { return a.total() < b.total(); });
+    std::printf("%s (best of %d runs, first run %.3f s)\n", name, kRuns, steps.front().total());
+    std::printf("  compute in the book        : %7.3f s\n", best.compute);
+    std::printf("  read, select, lay out      : %7.3f s  (%zu pages)\n", best.layout, best.pages);
+    std::printf("  total                      : %7.3f s  %s\n", best.total(),
+                best.total() < 3.0 ? "(under 3 s)" : "(OVER 3 s)");
+    std::printf("  raw SQLite, the same rows  : %7.3f s  (%.1fx)\n", floor, best.total() / floor);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Fonts are measured, nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    const QString path = dir.filePath(QStringLiteral("suuri.mdb"));
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 entries = bench::generateBook(path, {kVouchers, kAccounts});
+        std::printf("book: %d vouchers, %lld entries, %d accounts (generated in %.2f s)\n", kVouchers,
+                    static_cast<long long>(entries), kAccounts, seconds(timer));
+
+        auto& s = Settings();
+        s.DatabasePath = path;
+        s.PeriodStart = QDate(2024, 1, 1);
+        s.PeriodEnd = QDate(2024, 12, 31);
+        s.AssociationName = QStringLiteral("Suuri Yhdistys ry");
+        s.ReportFontName = QStringLiteral("Times New Roman");
+        s.ReportFontSize = 10;
+        const QDate start = s.PeriodStart;
+        const QDate end = s.PeriodEnd;
+
+        const double journalFloor = rawScan(
+            path, "SELECT \"to\".toID, toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite, viID, "
+                  "viTyyppi, viArvo, viSelite, tlNumero, tlNimi FROM \"to\" LEFT JOIN vi ON \"to\".toID = "
+                  "vi.vitoID LEFT JOIN tl ON vi.vitlID = tl.tlID");
+        printFigures(
+            "journal, ordinary vouchers of the whole period", [&] { return journal(start, end); },
+            journalFloor);
+
+        const double ledgerFloor = rawScan(
+            path,
+            "SELECT tlID, tlNumero, tlNimi, tlAlkusaldo, tlLoppusaldo, tlPrint, viID, viTyyppi, viArvo, "
+            "viSelite, viAvausvienti, viPaatosvienti, toNumero, toPvm, toAvaustosite FROM tl INNER JOIN vi "
+            "ON "
+            "tl.tlID = vi.vitlID INNER JOIN \"to\" ON vi.vitoID = \"to\".toID");
+        printFigures(
+            "general ledger, ordinary entries of the whole period", [&] { return ledger(start, end); },
+            ledgerFloor);
+        ResetSettings();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Work on the book file as a whole: consistent copies, the check that a file is a book, and
+// putting a compacted book in place of the original.
+
+#include <QString>
+
+namespace kontava {
+
+// Closes the shared connection and keeps it from opening the book again until released, so that
+// no handler that runs between the long steps of a backup reopens a book that is half replaced.
+class MaintenanceLock {
+public:
+    MaintenanceLock();
+    ~MaintenanceLock();
+    MaintenanceLock(const MaintenanceLock&) = delete;
+    MaintenanceLock& operator=(const MaintenanceLock&) = delete;
+};
+
+// A consistent copy of the book at source through the engine, also while the program or another
+// connection has it open. The copy takes the target's name only when it is complete. Throws
+// db::DbError (err::AlreadyExists for an existing target without replace).
+void CopyBook(const QString& source, const QString& target, bool replace);
+
+// Whether the file is a book that passes the engine's integrity check.
+bool IsBook(const QString& path);
+
+// Whether a connection outside the shared one still has the book open: its write-ahead log is
+// there only while a connection holds it. Renaming the book away from its log would lose the
+// log's changes or apply them to the wrong file.
+bool BookInUseElsewhere(const QString& path);
+
+// Puts the complete file replacement in place of target in one rename (both in the same folder),
+// after writing it to disk. Until the rename the target stays as it was; when the rename fails
+// both files stay. Throws FileSystemError.
+void ReplaceBookFile(const QString& replacement, const QString& target);
+
+// Gives the owner write permission on a new book copied from a write-protected template.
+void MakeWritable(const QString& path);
+
+} // namespace kontava

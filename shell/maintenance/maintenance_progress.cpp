@@ -1,0 +1,7 @@
+#include "shell/maintenance/maintenance_progress.h"
+
+namespace kontava {
+
+MaintenanceProgress::~MaintenanceProgress() = default;
+
+} // namespace kontava

@@ -1,0 +1,435 @@
+// The three windows of the backup stick, driven by their controls, with folders presented as drives.
+#include "maintenance_fixture.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
+#include "shell/maintenance/frmBackup.h"
+#include "shell/maintenance/frmBackupManagement.h"
+#include "shell/maintenance/frmBackupRestore.h"
+#include "shell/maintenance/modal_progress.h"
+#include "shell/settings.h"
+#include "test_environment.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace kontava;
+using namespace kontava::test;
+
+namespace {
+
+const QString kNoStick = QStringLiteral("Sopivaa muistitikkua ei löydy.");
+
+class StickWindowTest : public MaintenanceTest {
+protected:
+    void SetUp() override {
+        MaintenanceTest::SetUp();
+        book = useDemoBook();
+        stick = makeFolder(QStringLiteral("tikku"));
+        setDrives(
+            QStringLiteral("DATA=%1,fixed;rudavizudu=%2").arg(makeFolder(QStringLiteral("levy")), stick));
+    }
+    void TearDown() override {
+        WindowRegistry::closeAll();
+        MaintenanceTest::TearDown();
+    }
+
+    template <class W> W& open() { return WindowRegistry::show<W>(); }
+    template <class T = QLabel> static T* child(QWidget& window, const char* name) {
+        T* found = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QString text(QWidget& window, const char* name) { return child(window, name)->text(); }
+    static bool shown(QWidget& window, const char* name) {
+        return child<QWidget>(window, name)->isVisibleTo(&window);
+    }
+    static bool enabled(QWidget& window, const char* name) {
+        return child<QWidget>(window, name)->isEnabled();
+    }
+    static void click(QWidget& window, const char* name) { child<QPushButton>(window, name)->click(); }
+
+    // A copy of the demonstration book on the stick for a day.
+    QString stickCopy(const QString& day, const QString& name = QStringLiteral("seura.mdb")) {
+        return bookCopy(QStringLiteral("demo1.mdb"),
+                        stick + QStringLiteral("/Kontava/") + day + QLatin1Char('/') + name);
+    }
+
+    QString book;
+    QString stick;
+};
+
+// ---- frmBackup
+
+TEST_F(StickWindowTest, BackupWindowStartsAtStepOne) {
+    frmBackup& w = open<frmBackup>();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("RUDAVIZUDU-Varmuuskopiointi"));
+    EXPECT_EQ(text(w, "lblVaihe1"), QStringLiteral("1. Aseta muistitikku tietokoneeseen"));
+    EXPECT_EQ(text(w, "lblKopioitavaTiedostoNimi"), book);
+    EXPECT_TRUE(shown(w, "cEtsiMuistitikku"));
+    EXPECT_TRUE(shown(w, "cSulje"));
+    for (const char* hidden :
+         {"lblVaihe2", "lblVaihe3", "lblVaihe4", "lblVaihe5", "lblVapaaTilaStatus", "cKopioi", "cTiivista"}) {
+        EXPECT_FALSE(shown(w, hidden)) << hidden;
+    }
+}
+
+TEST_F(StickWindowTest, BackupWindowWithoutTheBookOffersNothingToCopy) {
+    Settings().DatabasePath = tempPath(QStringLiteral("poissa.mdb"));
+    frmBackup& w = open<frmBackup>();
+    EXPECT_EQ(text(w, "lblVaihe1"), QStringLiteral("Kopioitavaa tiedostoa ei löydy."));
+    EXPECT_EQ(text(w, "lblKopioitavaTiedostoNimi"), QStringLiteral("-"));
+    EXPECT_FALSE(shown(w, "cEtsiMuistitikku"));
+}
+
+TEST_F(StickWindowTest, BackupWindowTellsWhenNoStickIsFound) {
+    setDrives(QStringLiteral("RUDAVIZUDU=%1,fixed").arg(stick));
+    frmBackup& w = open<frmBackup>();
+    click(w, "cEtsiMuistitikku");
+    EXPECT_EQ(text(w, "lblVapaaTilaStatus"), kNoStick);
+    EXPECT_TRUE(shown(w, "lblVapaaTilaStatus"));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral(
+                  "Sopivaa muistitikkua ei löydy.\n\nTutustu ohjelman käyttöohjeesta kappaleeseen "
+                  "\"Varmistus kopiotikulle\".\nSieltä löytyy ohjeet miten muistitikulle annetaan "
+                  "nimeksi \"RUDAVIZUDU\".")});
+    EXPECT_TRUE(enabled(w, "cEtsiMuistitikku"));
+    EXPECT_FALSE(shown(w, "cKopioi"));
+}
+
+TEST_F(StickWindowTest, BackupWindowNeedsMoreFreeSpaceThanTheBookTakes) {
+    const qint64 size = QFileInfo(book).size();
+    setDrives(QStringLiteral("RUDAVIZUDU=%1,free=%2").arg(stick).arg(size));
+    frmBackup& w = open<frmBackup>();
+    click(w, "cEtsiMuistitikku");
+    EXPECT_EQ(text(w, "lblVapaaTilaStatus"), QStringLiteral("Muistitikun vapaa tila ei riitä."));
+    EXPECT_TRUE(shown(w, "lblVapaaTilaStatus"));
+    EXPECT_FALSE(shown(w, "cKopioi"));
+    EXPECT_TRUE(enabled(w, "cEtsiMuistitikku"));
+
+    // The user frees one byte more and tries again.
+    setDrives(QStringLiteral("RUDAVIZUDU=%1,free=%2").arg(stick).arg(size + 1));
+    click(w, "cEtsiMuistitikku");
+    EXPECT_FALSE(shown(w, "lblVapaaTilaStatus"));
+    EXPECT_TRUE(shown(w, "cKopioi"));
+    EXPECT_FALSE(enabled(w, "cEtsiMuistitikku"));
+    EXPECT_FALSE(enabled(w, "lblVaihe1"));
+}
+
+TEST_F(StickWindowTest, BackupWindowCopiesByDayAndCompactsTheBook) {
+    exec(book, QStringLiteral("DELETE FROM vi WHERE viID > 10"));
+    const QString contents = bookContents(book);
+    const qint64 size = QFileInfo(book).size();
+    frmBackup& w = open<frmBackup>();
+    click(w, "cEtsiMuistitikku");
+    EXPECT_EQ(text(w, "lblVaihe2"), QStringLiteral("2. Sopiva muistitikku löytyi (") + stick +
+                                        QStringLiteral("-asema), tee kopio."));
+    click(w, "cKopioi");
+    const QString copy = stick + QStringLiteral("/Kontava/") +
+                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                         QStringLiteral("/seura.mdb");
+    EXPECT_EQ(text(w, "lblVaihe3"), QStringLiteral("3. Kopiointi valmis."));
+    EXPECT_TRUE(shown(w, "lblVaihe3"));
+    EXPECT_FALSE(enabled(w, "cKopioi"));
+    EXPECT_FALSE(enabled(w, "lblVaihe2"));
+    EXPECT_TRUE(shown(w, "lblVaihe4"));
+    EXPECT_TRUE(shown(w, "cTiivista"));
+    EXPECT_EQ(bookContents(copy), contents);
+
+    click(w, "cTiivista");
+    EXPECT_EQ(text(w, "lblVaihe5"), QStringLiteral("5. Tiivistys valmis"));
+    EXPECT_TRUE(shown(w, "lblVaihe5"));
+    EXPECT_FALSE(enabled(w, "cTiivista"));
+    EXPECT_FALSE(enabled(w, "lblVaihe3"));
+    EXPECT_FALSE(enabled(w, "lblVaihe4"));
+    EXPECT_LT(QFileInfo(book).size(), size);
+    EXPECT_EQ(bookContents(book), contents);
+    EXPECT_TRUE(opensAndReads(book));
+}
+
+TEST_F(StickWindowTest, BackupWindowOnAWriteProtectedStick) {
+    frmBackup& w = open<frmBackup>();
+    click(w, "cEtsiMuistitikku");
+    {
+        const ReadOnlyFolder readOnly(stick);
+        if (!readOnly.active()) {
+            GTEST_SKIP() << "no way to write-protect a folder here";
+        }
+        click(w, "cKopioi");
+    }
+    EXPECT_EQ(text(w, "lblVaihe3"), QStringLiteral("3. Kopiointi ei onnitunut: 70: Käyttöoikeus puuttuu"));
+    EXPECT_TRUE(child(w, "lblVaihe3")->styleSheet().contains(QStringLiteral("255, 0, 0")));
+    EXPECT_TRUE(shown(w, "lblVaihe3"));
+    EXPECT_TRUE(enabled(w, "cKopioi")); // failed before the copy began: try again
+    EXPECT_FALSE(shown(w, "cTiivista"));
+    EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(StickWindowTest, BackupWindowWhenTheStickFailsHalfWay) {
+    growBook(book, 1'000'000);
+    const QString contents = bookContents(book);
+    frmBackup& w = open<frmBackup>();
+    click(w, "cEtsiMuistitikku");
+    {
+        const FileSizeLimit full(300'000);
+        click(w, "cKopioi");
+    }
+    EXPECT_TRUE(text(w, "lblVaihe3").startsWith(QStringLiteral("3. Kopiointi ei onnitunut: ")))
+        << text(w, "lblVaihe3").toStdString();
+    EXPECT_FALSE(shown(w, "cTiivista"));
+    const QString day =
+        stick + QStringLiteral("/Kontava/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_EQ(QDir(day).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(bookContents(book), contents);
+    EXPECT_TRUE(opensAndReads(book));
+}
+
+// ---- frmBackupManagement
+
+TEST_F(StickWindowTest, ManagementListsTheDaysNewestFirst) {
+    stickCopy(QStringLiteral("20231231"));
+    stickCopy(QStringLiteral("20240105"));
+    stickCopy(QStringLiteral("20240131"));
+    QDir(stick + QStringLiteral("/Kontava")).mkdir(QStringLiteral("omat"));
+    frmBackupManagement& w = open<frmBackupManagement>();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("RUDAVIZUDU-Hallinta"));
+    EXPECT_FALSE(shown(w, "lstPaiva"));
+    click(w, "cEtsiMuistitikku");
+    auto* days = child<QListWidget>(w, "lstPaiva");
+    ASSERT_EQ(days->count(), 3);
+    EXPECT_EQ(days->item(0)->text(), QStringLiteral("31.01.2024"));
+    EXPECT_EQ(days->item(1)->text(), QStringLiteral("05.01.2024"));
+    EXPECT_EQ(days->item(2)->text(), QStringLiteral("31.12.2023"));
+    EXPECT_EQ(text(w, "lblVaihe2"), QStringLiteral("2. Sopiva muistitikku löytyi (") + stick +
+                                        QStringLiteral("-asema), valitse päivä:"));
+    EXPECT_TRUE(shown(w, "lstPaiva"));
+    EXPECT_FALSE(enabled(w, "cEtsiMuistitikku"));
+    EXPECT_FALSE(shown(w, "lblPaiva"));
+}
+
+TEST_F(StickWindowTest, ManagementDeletesOnlyTheCopiesTheUserConfirms) {
+    const QString first = stickCopy(QStringLiteral("20240131"), QStringLiteral("eka.mdb"));
+    const QString second = stickCopy(QStringLiteral("20240131"), QStringLiteral("toka.mdb"));
+    frmBackupManagement& w = open<frmBackupManagement>();
+    click(w, "cEtsiMuistitikku");
+    child<QListWidget>(w, "lstPaiva")->setCurrentRow(0);
+    EXPECT_EQ(text(w, "lblVaihe3"),
+              QStringLiteral("3. Valitulle päivälle 31.01.2024 löytyy seuraavat tietokannat, "
+                             "valitse poistettavien tietokantojen nimet:"));
+    auto* copies = child<QListWidget>(w, "lstTietokanta");
+    ASSERT_EQ(copies->count(), 2);
+    EXPECT_FALSE(shown(w, "cPoistaValitut"));
+    copies->item(0)->setSelected(true);
+    copies->item(1)->setSelected(true);
+    EXPECT_TRUE(shown(w, "cPoistaValitut"));
+
+    prompts.answerYes().answerNo();
+    click(w, "cPoistaValitut");
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_EQ(prompts.shown()[0].text,
+              QStringLiteral("Haluatko varmasti poistaa kopion 31.01.2024 / eka.mdb?"));
+    EXPECT_EQ(prompts.shown()[0].icon, MessageIcon::None);
+    EXPECT_EQ(prompts.shown()[1].text,
+              QStringLiteral("Haluatko varmasti poistaa kopion 31.01.2024 / toka.mdb?"));
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo::exists(second));
+    ASSERT_EQ(copies->count(), 1);
+    EXPECT_FALSE(shown(w, "cPoistaValitut"));
+
+    copies->item(0)->setSelected(true);
+    prompts.answerYes();
+    click(w, "cPoistaValitut");
+    EXPECT_EQ(text(w, "lblVaihe3"), QStringLiteral("3. Valitulle päivälle ei löydy tietokantoja."));
+    EXPECT_FALSE(shown(w, "lstTietokanta"));
+    // The emptied day stays.
+    EXPECT_EQ(child<QListWidget>(w, "lstPaiva")->count(), 1);
+}
+
+TEST_F(StickWindowTest, ManagementStopsAtTheFirstCopyThatCannotBeDeleted) {
+    stickCopy(QStringLiteral("20240131"), QStringLiteral("eka.mdb"));
+    stickCopy(QStringLiteral("20240131"), QStringLiteral("toka.mdb"));
+    frmBackupManagement& w = open<frmBackupManagement>();
+    click(w, "cEtsiMuistitikku");
+    child<QListWidget>(w, "lstPaiva")->setCurrentRow(0);
+    auto* copies = child<QListWidget>(w, "lstTietokanta");
+    copies->selectAll();
+    {
+        const ReadOnlyFolder readOnly(stick + QStringLiteral("/Kontava/20240131"));
+        if (!readOnly.active()) {
+            GTEST_SKIP() << "no way to write-protect a folder here";
+        }
+        prompts.answerYes();
+        click(w, "cPoistaValitut");
+    }
+    EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Warning);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Kopion poisto ei onnistu: 70: Käyttöoikeus puuttuu"));
+    EXPECT_EQ(prompts.shown().size(), 2); // the second copy was not asked for
+    EXPECT_EQ(copies->count(), 2);
+}
+
+TEST_F(StickWindowTest, ManagementWithoutAStickOrWithoutCopies) {
+    setDrives(QString());
+    frmBackupManagement& w = open<frmBackupManagement>();
+    click(w, "cEtsiMuistitikku");
+    EXPECT_EQ(text(w, "lblVapaaTilaStatus"), kNoStick);
+    EXPECT_TRUE(shown(w, "lblVapaaTilaStatus"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_TRUE(enabled(w, "cEtsiMuistitikku"));
+
+    setDrives(QStringLiteral("RUDAVIZUDU=%1").arg(stick));
+    click(w, "cEtsiMuistitikku");
+    EXPECT_EQ(text(w, "lblVapaaTilaStatus"), QStringLiteral("Muistitikulta ei löydy varmuuskopioita."));
+    EXPECT_TRUE(QFileInfo(stick + QStringLiteral("/Kontava")).isDir());
+    EXPECT_FALSE(shown(w, "lstPaiva"));
+}
+
+TEST_F(StickWindowTest, ManagementOnAWriteProtectedStickWithoutTheProgramFolder) {
+    frmBackupManagement& w = open<frmBackupManagement>();
+    {
+        const ReadOnlyFolder readOnly(stick);
+        if (!readOnly.active()) {
+            GTEST_SKIP() << "no way to write-protect a folder here";
+        }
+        click(w, "cEtsiMuistitikku");
+    }
+    EXPECT_EQ(text(w, "lblVapaaTilaStatus"),
+              QStringLiteral("Muistitikun lukeminen ei onnistunut: 70: Käyttöoikeus puuttuu"));
+    EXPECT_TRUE(enabled(w, "cEtsiMuistitikku"));
+}
+
+// ---- frmBackupRestore
+
+class StickRestoreTest : public StickWindowTest {
+protected:
+    void SetUp() override {
+        StickWindowTest::SetUp();
+        copy = stickCopy(QStringLiteral("20240131"), QStringLiteral("vanha.mdb"));
+        exec(copy, QStringLiteral("UPDATE tl SET tlNimi = 'Palautettu' WHERE tlNumero = 1910"));
+        restored = QString::fromStdString((documentsDir() / "Kontava" / "vanha.mdb").string());
+        SharedDBC().AvaaDB();
+    }
+
+    frmBackupRestore& chooseCopy() {
+        frmBackupRestore& w = open<frmBackupRestore>();
+        click(w, "cEtsiMuistitikku");
+        child<QListWidget>(w, "lstPaiva")->setCurrentRow(0);
+        child<QListWidget>(w, "lstTietokanta")->setCurrentRow(0);
+        return w;
+    }
+
+    QString copy;
+    QString restored;
+};
+
+TEST_F(StickRestoreTest, TheChosenCopyBecomesTheBookAndTheProgramEnds) {
+    frmBackupRestore& w = chooseCopy();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("RUDAVIZUDU-Palautus"));
+    EXPECT_EQ(text(w, "lblVaihe2"),
+              QStringLiteral("2. Sopiva muistitikku löytyi (") + stick +
+                  QStringLiteral("-asema), valitse palautettavan varmuuskopion päivä:"));
+    EXPECT_EQ(text(w, "lblVaihe3"),
+              QStringLiteral("3. Valitulle päivälle 31.01.2024 löytyy seuraavat tietokannat, "
+                             "valitse palautettavan tietokannan nimi:"));
+    EXPECT_EQ(text(w, "lblPalautettavaTiedostoNimi"), copy);
+    EXPECT_TRUE(shown(w, "cPalauta"));
+
+    click(w, "cPalauta");
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral(
+                  "Tietokantaa on vaihdettu. Kontava sammutetaan ja se tulee käynnistää uudestaan.")});
+    EXPECT_EQ(number(restored, QStringLiteral("SELECT COUNT(*) FROM tl WHERE tlNimi = 'Palautettu'")), 1);
+    EXPECT_EQ(Settings().DatabasePath, restored);
+    EXPECT_TRUE(system.ended());
+}
+
+TEST_F(StickRestoreTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    bookCopy(QStringLiteral("demo1.mdb"), restored);
+    const QString existing = bookContents(restored);
+    frmBackupRestore& w = chooseCopy();
+    prompts.answerNo();
+    click(w, "cPalauta");
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Palautus kirjoittaa yli olemassa olevan tiedoston, "
+                                         "korvataanko tämä tiedosto varmuuskopiolla?\n\n(") +
+                          restored + QLatin1Char(')')});
+    EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Question);
+    EXPECT_EQ(bookContents(restored), existing);
+    EXPECT_EQ(Settings().DatabasePath, book);
+    EXPECT_FALSE(system.ended());
+    EXPECT_FALSE(SharedDBC().IsOpen());
+    EXPECT_TRUE(shown(w, "cPalauta"));
+
+    prompts.answerYes();
+    click(w, "cPalauta");
+    EXPECT_EQ(number(restored, QStringLiteral("SELECT COUNT(*) FROM tl WHERE tlNimi = 'Palautettu'")), 1);
+    EXPECT_TRUE(system.ended());
+}
+
+TEST_F(StickRestoreTest, ACopyThatIsNoBookIsNotRestored) {
+    QFile bad(copy);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("rikki");
+    bad.close();
+    frmBackupRestore& w = chooseCopy();
+    click(w, "cPalauta");
+    EXPECT_EQ(text(w, "lblPalautusStatus"), QStringLiteral("Palautus keskeytyi."));
+    EXPECT_TRUE(shown(w, "lblPalautusStatus"));
+    EXPECT_EQ(
+        prompts.texts(),
+        QStringList{QStringLiteral("Kopiointi ei onnistunut: \n") + copy +
+                    QStringLiteral("\n\nVirhe: 3343: Tiedosto ei ole tietokanta tai se on vioittunut")});
+    EXPECT_FALSE(enabled(w, "cPalauta"));
+    EXPECT_FALSE(enabled(w, "lstPaiva"));
+    EXPECT_FALSE(QFileInfo::exists(restored));
+    EXPECT_EQ(Settings().DatabasePath, book);
+    EXPECT_FALSE(system.ended());
+}
+
+TEST_F(StickRestoreTest, AFolderThatCannotBeMadeStopsTheRestore) {
+    frmBackupRestore& w = chooseCopy();
+    {
+        const ReadOnlyFolder readOnly(QString::fromStdString(documentsDir().string()));
+        if (!readOnly.active()) {
+            GTEST_SKIP() << "no way to write-protect a folder here";
+        }
+        click(w, "cPalauta");
+    }
+    EXPECT_EQ(text(w, "lblPalautusStatus"), QStringLiteral("Palautus keskeytyi."));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Kansion luonti ei onnistunut: \n") +
+                          QFileInfo(restored).absolutePath() +
+                          QStringLiteral("\n\nVirhe: Käyttöoikeudet puuttuvat tai tiedosto on jonkin "
+                                         "muun ohjelman käytössä.\n70: Käyttöoikeus puuttuu")});
+    EXPECT_FALSE(enabled(w, "cPalauta"));
+    EXPECT_FALSE(system.ended());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StickWindowTest, LongStepsRunUnderAModalProgressBar) {
+    QWidget owner;
+    {
+        ModalProgress progress(&owner);
+        progress.Step(1, 4, QStringLiteral("Tietokantaa kopioidaan..."));
+        QProgressDialog* dialog = progress.dialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(dialog->value(), 1);
+        EXPECT_EQ(dialog->maximum(), 4);
+        EXPECT_EQ(dialog->labelText(), QStringLiteral("Tietokantaa kopioidaan..."));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kontava"));
+        progress.Finish();
+        EXPECT_EQ(progress.dialog(), nullptr);
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace

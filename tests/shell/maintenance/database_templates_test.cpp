@@ -1,0 +1,181 @@
+// New books from the templates and from the book in use.
+#include "db/database.h"
+#include "maintenance_fixture.h"
+#include "shell/dbc.h"
+#include "shell/maintenance/database_templates.h"
+#include "shell/settings.h"
+#include "test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <ovsetts/IniFiles.h>
+
+using namespace kontava;
+using namespace kontava::test;
+
+namespace {
+
+const QString kNamePrompt = QStringLiteral("Anna uudelle tietokannalle nimi (max. 8 kirjainta).");
+const QString kCopied = QStringLiteral(
+    "Mallitietokanta on kopioitu ja se tulee käyttöön, kun Kontava seuraavan kerran käynnistetään.");
+const QString kClosing = QStringLiteral("Kontava suljetaan, koska tietokanta on vaihdettu.");
+
+QString booksFolder() {
+    return QString::fromStdString((documentsDir() / "Kontava").string());
+}
+
+QString iniDatabase() {
+    QFile file(QString::fromStdString((iniDir() / "ovkontava.ini").string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Database="))) {
+            return line.mid(9).trimmed();
+        }
+    }
+    return {};
+}
+
+class TemplatesTest : public MaintenanceTest {
+protected:
+    void SetUp() override {
+        MaintenanceTest::SetUp();
+        for (const char* name : {"perusmalli.mdb", "aoymalli.mdb", "tervakko.mdb", "kuparo.mdb"}) {
+            copyFromBuildProgramDir(std::filesystem::path("mallit") / name);
+        }
+        Settings().DatabasePath = QStringLiteral("/ei/vanha.mdb");
+    }
+};
+
+TEST_F(TemplatesTest, EachTemplateBecomesANewBookAndTheProgramEnds) {
+    const QList<std::pair<BookTemplate, QString>> templates = {
+        {BookTemplate::Yhdistys, QStringLiteral("seura")},
+        {BookTemplate::AOY, QStringLiteral("taloyhti")},
+        {BookTemplate::Tervakko, QStringLiteral("tervakko")},
+        {BookTemplate::Kuparo, QStringLiteral("kuparo")},
+    };
+    for (const auto& [which, name] : templates) {
+        SCOPED_TRACE(name.toStdString());
+        prompts.clearShown();
+        system.endings.clear();
+        prompts.answerInput(name);
+        LuoTietokantaMallista(which);
+
+        const QString book = booksFolder() + QLatin1Char('/') + name + QStringLiteral(".mdb");
+        ASSERT_TRUE(QFileInfo(book).isFile());
+        EXPECT_TRUE(QFileInfo(book).isWritable());
+        EXPECT_TRUE(opensAndReads(book));
+        EXPECT_GT(number(book, QStringLiteral("SELECT COUNT(*) FROM tl")), 0);
+        EXPECT_EQ(Settings().DatabasePath, book);
+        EXPECT_EQ(iniDatabase(), book);
+        EXPECT_EQ(prompts.texts(), (QStringList{TemplateNotice(which), kNamePrompt, kCopied, kClosing}));
+        EXPECT_EQ(system.endings.size(), 1);
+    }
+}
+
+TEST_F(TemplatesTest, TheNoticesOfTheTemplates) {
+    const QString start = QStringLiteral(
+        "Tämä toiminto luo uuden tietokannan kirjanpidon pohjaksi\n\nTietokantaan luodaan valmiiksi tilit ja "
+        "tuloslaskelma- ja tasemallit, joiden pohjalta kirjanpitoa voi lähteä tekemään.");
+    EXPECT_EQ(TemplateNotice(BookTemplate::Kuparo), start);
+    EXPECT_EQ(TemplateNotice(BookTemplate::Yhdistys),
+              start +
+                  QStringLiteral("\nPohjaksi tulevaan tilikarttaan on syytä nimetä tilejä uudestaan valmiina "
+                                 "olevien \ntilinimien kuten 'Tulotili 1' osalta toimintaa kuvaaviksi."));
+    EXPECT_EQ(TemplateNotice(BookTemplate::Tervakko), TemplateNotice(BookTemplate::Yhdistys));
+    EXPECT_EQ(TemplateNotice(BookTemplate::AOY),
+              start + QStringLiteral("\nPohjaksi tulevaan tilikarttaan voi tarvittaessa lisätä ja siitä voi "
+                                     "poistaa tilejä."));
+}
+
+TEST_F(TemplatesTest, ALongNameIsCutToEightCharacters) {
+    prompts.answerInput(QStringLiteral("yhdistys2024"));
+    LuoTietokantaMallista(BookTemplate::Yhdistys);
+    EXPECT_TRUE(QFileInfo::exists(booksFolder() + QStringLiteral("/yhdistys.mdb")));
+
+    // The cut name is the one found taken.
+    prompts.clearShown();
+    system.endings.clear();
+    prompts.answerInput(QStringLiteral("yhdistysXYZ"));
+    LuoTietokantaMallista(BookTemplate::AOY);
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("Nimi: yhdistys on jo käytössä. Toiminto keskeytetään."));
+    EXPECT_FALSE(system.ended());
+}
+
+TEST_F(TemplatesTest, RefusedNamesChangeNothing) {
+    struct Case {
+        const char* name;
+        const char* notice;
+    };
+    const QString invalid = QStringLiteral(
+        " ei kelpaa tietokannan nimeksi. Anna pelkkä nimi ilman kansiota, pisteitä alussa, kahta peräkkäistä "
+        "pistettä tai merkkejä \\ / : * ? \" < > |. Toiminto keskeytetään.");
+    const QList<Case> cases = {
+        {"", "Tietokannan nimi ei voi olla tyhjä. Toiminto keskeytetään."},
+        // Regression: these reached the path and left the documents folder.
+        {"../x", nullptr},
+        {"a/b", nullptr},
+        {"a\\b", nullptr},
+        {"c:kirja", nullptr},
+        {"..", nullptr},
+        {".piilo", nullptr},
+        {"   ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clearShown();
+        prompts.answerInput(QString::fromUtf8(c.name));
+        LuoTietokantaMallista(BookTemplate::Yhdistys);
+        const QString expected = c.notice ? QString::fromUtf8(c.notice)
+                                          : QStringLiteral("Nimi: ") + QString::fromUtf8(c.name) + invalid;
+        EXPECT_EQ(prompts.texts().last(), expected);
+    }
+    prompts.cancel(PromptKind::Input);
+    LuoTietokantaMallista(BookTemplate::Yhdistys);
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("Tietokannan nimi ei voi olla tyhjä. Toiminto keskeytetään."));
+
+    EXPECT_FALSE(system.ended());
+    EXPECT_EQ(Settings().DatabasePath, QStringLiteral("/ei/vanha.mdb"));
+    EXPECT_EQ(iniDatabase(), QString());
+    EXPECT_EQ(
+        QDir(QString::fromStdString(tempRoot().string())).entryList(QStringList{QStringLiteral("*.mdb")}),
+        QStringList());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString((documentsDir() / "x.mdb").string())));
+}
+
+TEST_F(TemplatesTest, AMissingTemplateIsReportedAndNothingChanges) {
+    QFile::remove(QString::fromStdString((programDir() / "mallit" / "kuparo.mdb").string()));
+    prompts.answerInput(QStringLiteral("uusi"));
+    LuoTietokantaMallista(BookTemplate::Kuparo);
+    EXPECT_TRUE(prompts.texts().last().startsWith(
+        QStringLiteral("Tietokannan kopiointi ei onnistunut: \n") + booksFolder() +
+        QStringLiteral("/uusi.mdb\n\nVirhe: 53: Tiedostoa ei löydy")))
+        << prompts.texts().last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(booksFolder() + QStringLiteral("/uusi.mdb")));
+    EXPECT_FALSE(system.ended());
+    EXPECT_EQ(iniDatabase(), QString());
+}
+
+TEST_F(TemplatesTest, ACopyOfTheOpenBookHoldsWhatTheProgramWroteAndTheConnectionStaysOpen) {
+    const QString book = useDemoBook();
+    // Written through the program's connection and not yet in the book's own file.
+    db::Database open = SharedDBC().AvaaDB();
+    open.Execute(QStringLiteral("UPDATE tl SET tlNimi = 'Uusi nimi' WHERE tlNumero = 1910"));
+
+    prompts.answerInput(QStringLiteral("kopio"));
+    LuoTietokantaNykyisesta();
+
+    const QString copy = booksFolder() + QStringLiteral("/kopio.mdb");
+    ASSERT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_EQ(number(copy, QStringLiteral("SELECT COUNT(*) FROM tl WHERE tlNimi = 'Uusi nimi'")), 1);
+    EXPECT_TRUE(open.IsOpen());
+    EXPECT_EQ(prompts.texts().first(), CopyOfCurrentNotice());
+    EXPECT_EQ(Settings().DatabasePath, copy);
+    EXPECT_TRUE(system.ended());
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+// The backup into the backup folder with the compaction of the book, and the restore from a folder.
+#include "db/database.h"
+#include "maintenance_fixture.h"
+#include "shell/dbc.h"
+#include "shell/maintenance/folder_backup.h"
+#include "shell/maintenance/maintenance_progress.h"
+#include "shell/settings.h"
+#include "test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace kontava;
+using namespace kontava::test;
+
+namespace {
+
+const QString kCopyFailed = QStringLiteral(
+    "Tietokantaa ei voida kopioida \nhakemistosta: %1\nhakemistoon: %2\n\nTarkista asetuksista tietokanta ja "
+    "varmistushakemistot!\nYritä tämän jälkeen uudestaan.");
+
+class FolderBackupTest : public MaintenanceTest {
+protected:
+    void SetUp() override {
+        MaintenanceTest::SetUp();
+        book = useDemoBook();
+        folder = QFileInfo(book).absolutePath();
+        backups = makeFolder(QStringLiteral("varmistus"));
+        Settings().BackupFolder = backups + QLatin1Char('/');
+        contents = bookContents(book);
+    }
+
+    QString intro() const {
+        return QStringLiteral(
+                   "Aloitetaan tietokannan varmuuskopiointi ja uudelleenjärjestely.\nVarmista että kohde ") +
+               Settings().BackupFolder + QStringLiteral(" on valmiina.\nKopiointi kestää hetken...");
+    }
+    // The files beside the book, without the empty log files that a read-only connection of the
+    // engine's copy leaves behind when the program has not opened the book (the next writer
+    // removes them).
+    QStringList filesBesideBook() const {
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        files.removeIf([this](const QString& name) {
+            return name.endsWith(QLatin1String("-shm")) ||
+                   (name.endsWith(QLatin1String("-wal")) &&
+                    QFileInfo(folder + QLatin1Char('/') + name).size() == 0);
+        });
+        return files;
+    }
+
+    QString book;
+    QString folder;
+    QString backups;
+    QString contents;
+    NoProgress progress;
+};
+
+TEST_F(FolderBackupTest, TheBackupCopiesTheBookAndCompactsItKeepingTheOldOneUnderThree) {
+    // A change the program has made through its connection is in the copy.
+    SharedDBC().AvaaDB().Execute(QStringLiteral("UPDATE tl SET tlNimi = 'Muutettu' WHERE tlNumero = 1910"));
+    contents = bookContents(book);
+    Varmistus(progress);
+
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{intro(),
+                           QStringLiteral("Tietokannan varmuuskopiointi ja uudelleenjärjestely valmis.")}));
+    const QString copy = backups + QStringLiteral("/seura.mdb");
+    EXPECT_EQ(bookContents(copy), contents);
+    EXPECT_EQ(bookContents(book), contents);
+    EXPECT_EQ(bookContents(folder + QStringLiteral("/seura.md3")), contents);
+    EXPECT_EQ(filesBesideBook(), (QStringList{QStringLiteral("seura.md3"), QStringLiteral("seura.mdb")}));
+    EXPECT_FALSE(SharedDBC().IsOpen());
+    EXPECT_TRUE(opensAndReads(book));
+}
+
+TEST_F(FolderBackupTest, ASecondBackupReplacesTheCopyAndTheOldFilesLeftBefore) {
+    Varmistus(progress);
+    exec(book, QStringLiteral("DELETE FROM viE"));
+    contents = bookContents(book);
+    // A compaction target left over from a broken run is removed first.
+    QFile leftover(folder + QStringLiteral("/seura.md2"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("jäänne");
+    leftover.close();
+
+    Varmistus(progress);
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("Tietokannan varmuuskopiointi ja uudelleenjärjestely valmis."));
+    EXPECT_EQ(bookContents(backups + QStringLiteral("/seura.mdb")), contents);
+    EXPECT_EQ(bookContents(folder + QStringLiteral("/seura.md3")), contents);
+    EXPECT_EQ(filesBesideBook(), (QStringList{QStringLiteral("seura.md3"), QStringLiteral("seura.mdb")}));
+}
+
+TEST_F(FolderBackupTest, ABackupFolderThatIsNotThereStopsBeforeTheCompaction) {
+    Settings().BackupFolder = QStringLiteral("a:\\");
+    Varmistus(progress);
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_EQ(prompts.shown()[1].icon, MessageIcon::Critical);
+    EXPECT_EQ(prompts.shown()[1].text, kCopyFailed.arg(book, QStringLiteral("a:\\/seura.mdb")));
+    EXPECT_EQ(filesBesideBook(), QStringList{QStringLiteral("seura.mdb")});
+    EXPECT_EQ(bookContents(book), contents);
+}
+
+TEST_F(FolderBackupTest, TheBooksOwnFolderIsNoBackupFolder) {
+    Settings().BackupFolder = folder;
+    Varmistus(progress);
+    EXPECT_EQ(prompts.texts().last(), kCopyFailed.arg(book, book));
+    EXPECT_EQ(filesBesideBook(), QStringList{QStringLiteral("seura.mdb")});
+    EXPECT_EQ(bookContents(book), contents);
+}
+
+TEST_F(FolderBackupTest, ACopyThatFailsHalfWayLeavesTheBookAndNoPartialCopy) {
+    growBook(book, 1'000'000);
+    contents = bookContents(book);
+    {
+        const FileSizeLimit full(300'000);
+        Varmistus(progress);
+    }
+    EXPECT_EQ(prompts.texts().last(), kCopyFailed.arg(book, backups + QStringLiteral("/seura.mdb")));
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(filesBesideBook(), QStringList{QStringLiteral("seura.mdb")});
+    EXPECT_EQ(bookContents(book), contents);
+    EXPECT_TRUE(opensAndReads(book));
+}
+
+TEST_F(FolderBackupTest, AFailedCompactionLeavesTheBookAsItWas) {
+    // A folder in the compaction target's place cannot be removed as a left-over file.
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("seura.md2")));
+    Varmistus(progress);
+    EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Critical);
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral(
+                  "Tietokannan uudelleenjärjestely ei onnistunut. Palauta tietokanta varmuuskopiolta ennen "
+                  "kuin jatkat Kontavan käyttöä.\nTiedosto on jo olemassa"));
+    EXPECT_EQ(bookContents(backups + QStringLiteral("/seura.mdb")), contents);
+    EXPECT_EQ(filesBesideBook(), QStringList{QStringLiteral("seura.mdb")});
+    EXPECT_EQ(bookContents(book), contents);
+    EXPECT_TRUE(opensAndReads(book));
+}
+
+TEST_F(FolderBackupTest, ABookHeldByAnotherConnectionIsNotRenamedAway) {
+    db::Database other = db::Engine::OpenDatabase(book);
+    other.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tl")).Close();
+    Varmistus(progress);
+    other.Close();
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Tietokannan uudelleen nimeäminen ei onnistu."));
+    EXPECT_EQ(bookContents(book), contents);
+    EXPECT_TRUE(opensAndReads(book));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/seura.md2")));
+}
+
+class FolderRestoreTest : public FolderBackupTest {
+protected:
+    void SetUp() override {
+        FolderBackupTest::SetUp();
+        backup = bookCopy(QStringLiteral("mallit/perusmalli.mdb"), backups + QStringLiteral("/vanha.mdb"));
+        restored = QString::fromStdString((documentsDir() / "Kontava" / "vanha.mdb").string());
+        SharedDBC().AvaaDB();
+    }
+    QString backup;
+    QString restored;
+};
+
+TEST_F(FolderRestoreTest, TheChosenCopyIsCopiedAndTakenIntoUse) {
+    prompts.answerOpenFile(backup).answerSaveFile(restored).answerYes();
+    Palautus();
+    ASSERT_EQ(prompts.shown().size(), 3);
+    EXPECT_EQ(prompts.shown()[0].options.title, QStringLiteral("Valitse palautettava tietokanta"));
+    EXPECT_EQ(prompts.shown()[0].options.folder, Settings().BackupFolder);
+    EXPECT_EQ(prompts.shown()[0].options.filter, QStringLiteral("Database (*.mdb)|*.mdb"));
+    EXPECT_EQ(prompts.shown()[1].options.title, QStringLiteral("Valitse palautettavan tietokannan kohde"));
+    EXPECT_EQ(prompts.shown()[1].options.folder, QFileInfo(restored).absolutePath());
+    EXPECT_EQ(prompts.shown()[1].options.fileName, QStringLiteral("vanha.mdb"));
+    EXPECT_EQ(prompts.shown()[2].text, QStringLiteral("Otetaanko palautettu tietokanta käyttöön?"));
+    EXPECT_EQ(bookContents(restored), bookContents(backup));
+    EXPECT_EQ(Settings().DatabasePath, restored);
+    EXPECT_FALSE(system.ended()); // the folder restore keeps the program running
+}
+
+TEST_F(FolderRestoreTest, AnExistingTargetIsReplacedOnlyWhenTheUserSaysSo) {
+    bookCopy(QStringLiteral("demo1.mdb"), restored);
+    // No, do not replace; No, do not stop: the save dialog again; then Yes and No to the use.
+    prompts.answerOpenFile(backup).answerSaveFile(restored).answerNo().answerNo();
+    prompts.answerSaveFile(restored).answerYes().answerNo();
+    Palautus();
+    EXPECT_EQ(prompts.texts().mid(2),
+              (QStringList{QStringLiteral("Tiedosto on jo olemassa, korvataanko varmuuskopiolla?"),
+                           QStringLiteral("Haluatko keskeyttää tietokannan palautuksen?"),
+                           QStringLiteral("vanha.mdb"),
+                           QStringLiteral("Tiedosto on jo olemassa, korvataanko varmuuskopiolla?"),
+                           QStringLiteral("Otetaanko palautettu tietokanta käyttöön?")}));
+    EXPECT_EQ(bookContents(restored), bookContents(backup));
+    EXPECT_EQ(Settings().DatabasePath, book);
+}
+
+TEST_F(FolderRestoreTest, StoppingAtTheQuestionOrCancellingChangesNothing) {
+    prompts.cancel(PromptKind::OpenFile);
+    Palautus();
+    EXPECT_TRUE(SharedDBC().IsOpen()); // cancelled before the book was closed
+
+    bookCopy(QStringLiteral("demo1.mdb"), restored);
+    const QString existing = bookContents(restored);
+    prompts.answerOpenFile(backup).answerSaveFile(restored).answerNo().answerYes();
+    Palautus();
+    EXPECT_EQ(bookContents(restored), existing);
+    EXPECT_FALSE(SharedDBC().IsOpen());
+
+    prompts.answerOpenFile(backup).cancel(PromptKind::SaveFile);
+    Palautus();
+    EXPECT_EQ(Settings().DatabasePath, book);
+}
+
+TEST_F(FolderRestoreTest, AFailedCopyIsReportedAndNotOfferedForUse) {
+    // Regression: a copy that failed for any reason led on to the question of taking it into use.
+    const QString nowhere = tempPath(QStringLiteral("ei-kansiota/vanha.mdb"));
+    prompts.answerOpenFile(backup).answerSaveFile(nowhere);
+    Palautus();
+    EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Critical);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Kopiointi ei onnistunut: \n") + nowhere +
+                                          QStringLiteral("\n\nVirhe: 76: Polkua ei löydy"));
+    EXPECT_EQ(Settings().DatabasePath, book);
+    EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Otetaanko palautettu tietokanta käyttöön?")));
+}
+
+TEST_F(FolderRestoreTest, ASourceThatIsNoBookIsRefused) {
+    QFile text(backups + QStringLiteral("/muistio.mdb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Tämä ei ole tietokanta.\n");
+    text.close();
+    prompts.answerOpenFile(text.fileName());
+    Palautus();
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("Valittu tiedosto ei ole tietokanta tai se on vioittunut:\n") + text.fileName() +
+                  QStringLiteral("\n\nPalautus keskeytetään."));
+    EXPECT_TRUE(SharedDBC().IsOpen());
+    EXPECT_FALSE(QFileInfo::exists(restored));
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// Books, drives and failures for the maintenance tests.
+
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/shell/system.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace kontava::test {
+
+// A path in the test's temporary folder.
+QString tempPath(const QString& name);
+
+// A copy of a book of the build's program folder ("demo1.mdb", "mallit/perusmalli.mdb") at
+// target, opened and closed once through the engine so that its file is as the program leaves it.
+QString bookCopy(const QString& relative, const QString& target);
+
+// Adds vouchers with long descriptions until the book is larger than bytes.
+void growBook(const QString& path, qint64 bytes);
+
+// Every row of the base tables as text, to tell whether a book changed.
+QString bookContents(const QString& path);
+// The first value of a query run on the book through plain SQLite.
+qint64 number(const QString& path, const QString& sql);
+void exec(const QString& path, const QString& sql);
+
+// Whether the engine opens the book and reads its accounts.
+bool opensAndReads(const QString& path);
+
+// KONTAVA_DRIVES for the test.
+void setDrives(const QString& description);
+// A folder in the test's temporary folder (created) that a drive can present.
+QString makeFolder(const QString& name);
+
+// Writes past limit bytes into any regular file fail (EFBIG) while this lives, as when a stick
+// fills up or goes away in the middle of a copy.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+};
+
+// Makes a folder refuse new entries while this lives, as a write-protected stick does: by its
+// permissions, or for the superuser, who passes those, by the file system's immutable flag.
+// active() is false when neither works here.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool active() const { return active_; }
+
+private:
+    bool refusesNewFiles() const;
+    QString path_;
+    bool immutable_ = false;
+    bool active_ = false;
+};
+
+// The state every maintenance test starts from: program title "Kontava", settings file
+// "ovkontava.ini", scripted prompts and a recorded end of the program.
+class MaintenanceTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A copy of demo1.mdb in a folder of its own, set as the book in use.
+    QString useDemoBook(const QString& name = QStringLiteral("seura.mdb"));
+
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+};
+
+} // namespace kontava::test

@@ -1,0 +1,219 @@
+#include "vouchers/journal/ledger_print.h"
+
+#include "db/database.h"
+#include "shell/helpers.h"
+#include "shell/settings.h"
+#include "vouchers/journal/report_dates.h"
+
+#include <QHash>
+#include <QSet>
+#include <set>
+
+namespace kontava {
+namespace {
+
+using Balances = QHash<int32_t, db::Currency>;
+
+const QString kEntriesWithVoucher = QStringLiteral(
+    "SELECT vi.vitlID, vi.viTyyppi, vi.viArvo, to.toNumero FROM vi INNER JOIN to ON vi.vitoID = "
+    "to.toID WHERE ");
+
+// The sign rule: exactly "D" adds, anything else subtracts.
+db::Currency signedAmount(const db::Value& side, const db::Value& amount) {
+    const db::Currency value = NzCurrency(amount, db::Currency());
+    return NzString(side, QString()) == QLatin1String("D") ? value : -value;
+}
+
+// The accounts of the chart with one money column, by key.
+Balances accounts(db::Database& database, const QString& column) {
+    Balances result;
+    db::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT tlID, %1 FROM tl").arg(column),
+                                              db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        result.insert(NzLong(rs.Field(0), 0), NzCurrency(rs.Field(1), db::Currency()));
+    }
+    return result;
+}
+
+// Adds the entries of a query to the balances of the accounts that exist; the numbers of the
+// vouchers whose entries have no account go to missing when it is given.
+void addEntries(db::Database& database, const QString& where, const db::Params& params,
+                const Balances& existing, Balances& deltas, std::set<int32_t>* missing) {
+    db::Recordset rs =
+        database.OpenRecordset(kEntriesWithVoucher + where, db::RecordsetType::ForwardOnly, params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const db::Value account = rs.Field(0);
+        const int32_t key = NzLong(account, 0);
+        if (account.isNull() || !existing.contains(key)) {
+            if (missing) {
+                missing->insert(NzLong(rs.Field(3), 0));
+            }
+            continue;
+        }
+        deltas[key] += signedAmount(rs.Field(1), rs.Field(2));
+    }
+}
+
+void storeBalances(db::Database& database, const QString& column, const Balances& current,
+                   const Balances& deltas) {
+    for (auto it = deltas.cbegin(); it != deltas.cend(); ++it) {
+        database.Execute(QStringLiteral("UPDATE tl SET %1 = ? WHERE tlID = ?").arg(column),
+                         {current.value(it.key()) + it.value(), it.key()});
+    }
+}
+
+// The entries of the mode: in opening mode every opening entry, otherwise the closing or the
+// ordinary entries of the range. Parameters: start, end.
+QString entryModeCondition(ReportMode entryMode, db::Params& params, const QDate& start, const QDate& end) {
+    switch (entryMode) {
+    case ReportMode::Opening:
+        return QStringLiteral("vi.viAvausvienti = True");
+    case ReportMode::Closing:
+        params << start << end;
+        return QStringLiteral("vi.viPaatosvienti = True AND to.toPvm >= ? AND to.toPvm <= ?");
+    case ReportMode::Ordinary:
+        break;
+    }
+    params << start << end;
+    return QStringLiteral(
+        "vi.viAvausvienti = False AND vi.viPaatosvienti = False AND to.toPvm >= ? AND to.toPvm <= ?");
+}
+
+} // namespace
+
+void ClearAccountBalances(db::Database& database) {
+    database.Execute(QStringLiteral("UPDATE tl SET tlAlkusaldo = 0, tlLoppusaldo = 0"));
+}
+
+void ComputeOpeningBalances(db::Database& database, const QDate& start, ReportMode entryMode) {
+    if (entryMode == ReportMode::Opening) {
+        return;
+    }
+    const Balances current = accounts(database, QStringLiteral("tlAlkusaldo"));
+    Balances deltas;
+    // Vouchers numbered below 0 are work data that this print deletes; counting them would make
+    // the same ledger printed twice differ.
+    const QString real = QStringLiteral("to.toNumero >= 0 AND ");
+    if (entryMode == ReportMode::Closing) {
+        addEntries(database, real + QStringLiteral("vi.viPaatosvienti = False"), {}, current, deltas,
+                   nullptr);
+    } else {
+        addEntries(database, real + QStringLiteral("vi.viAvausvienti = True"), {}, current, deltas, nullptr);
+        if (start != Settings().PeriodStart) {
+            addEntries(database,
+                       real + QStringLiteral(
+                                  "vi.viAvausvienti = False AND vi.viPaatosvienti = False AND to.toPvm < ?"),
+                       {start}, current, deltas, nullptr);
+        }
+    }
+    storeBalances(database, QStringLiteral("tlAlkusaldo"), current, deltas);
+}
+
+std::vector<int32_t> ComputeClosingBalances(db::Database& database, const QDate& start, const QDate& end,
+                                            ReportMode entryMode) {
+    database.Execute(QStringLiteral("UPDATE tl SET tlLoppusaldo = tlAlkusaldo"));
+    const Balances current = accounts(database, QStringLiteral("tlLoppusaldo"));
+    Balances deltas;
+    std::set<int32_t> missing;
+    db::Params params;
+    const QString condition = entryModeCondition(entryMode, params, start, end);
+    addEntries(database, QStringLiteral("to.toNumero >= 0 AND ") + condition, params, current, deltas,
+               &missing);
+    storeBalances(database, QStringLiteral("tlLoppusaldo"), current, deltas);
+    return {missing.begin(), missing.end()};
+}
+
+void MarkPrintedAccounts(db::Database& database, const QDate& start, const QDate& end, bool usedAccountsOnly,
+                         ReportMode entryMode) {
+    if (!usedAccountsOnly) {
+        database.Execute(QStringLiteral("UPDATE tl SET tlPrint = True"));
+        return;
+    }
+    // The auxiliary entries would make every account look used.
+    DeleteAuxiliaryVouchers(database);
+    QSet<int32_t> used;
+    db::Params params;
+    const QString condition = entryModeCondition(entryMode, params, start, end);
+    db::Recordset rs = database.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT vi.vitlID FROM vi INNER JOIN to ON vi.vitoID = to.toID WHERE ") +
+            condition,
+        db::RecordsetType::ForwardOnly, params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (!rs.Field(0).isNull()) {
+            used.insert(NzLong(rs.Field(0), 0));
+        }
+    }
+    rs.Close();
+
+    std::vector<std::pair<int32_t, bool>> marks;
+    db::Recordset tl = database.OpenRecordset(
+        QStringLiteral("SELECT tlID, tlAlkusaldo, tlLoppusaldo FROM tl"), db::RecordsetType::ForwardOnly);
+    for (; !tl.Eof(); tl.MoveNext()) {
+        const int32_t key = NzLong(tl.Field(0), 0);
+        const bool print = !NzCurrency(tl.Field(1), db::Currency()).isZero() ||
+                           !NzCurrency(tl.Field(2), db::Currency()).isZero() || used.contains(key);
+        marks.emplace_back(key, print);
+    }
+    tl.Close();
+    for (const auto& [key, print] : marks) {
+        database.Execute(QStringLiteral("UPDATE tl SET tlPrint = ? WHERE tlID = ?"), {print, key});
+    }
+}
+
+void DeleteAuxiliaryVouchers(db::Database& database) {
+    database.Execute(
+        QStringLiteral("DELETE FROM vi WHERE vitoID IN (SELECT toID FROM to WHERE toNumero < 0)"));
+    database.Execute(QStringLiteral("DELETE FROM to WHERE toNumero < 0"));
+}
+
+int32_t BuildLedgerVoucher(db::Database& database, const QDate& start, const VoucherWindowFlags& flags) {
+    DeleteAuxiliaryVouchers(database);
+    db::Recordset voucher =
+        database.OpenRecordset(QStringLiteral("SELECT * FROM to WHERE toID < 0"), db::RecordsetType::Dynaset);
+    voucher.AddNew();
+    const int32_t key = voucher.Field(QStringLiteral("toID")).toLong();
+    voucher.SetField(QStringLiteral("toNumero"), -1);
+    voucher.SetField(QStringLiteral("toPvm"), start.addDays(1));
+    voucher.SetField(QStringLiteral("toAvaustosite"), flags.bAvaustosite);
+    voucher.SetField(QStringLiteral("toPaatostosite"), flags.bPaatostosite);
+    voucher.Update();
+    voucher.Close();
+    // Amount 0 rather than empty, so that the entries never disturb a balance.
+    database.Execute(QStringLiteral("INSERT INTO vi (vitoID, vitlID, viArvo, viAvausvienti, viPaatosvienti) "
+                                    "SELECT ?, tlID, 0, ?, ? FROM tl"),
+                     {key, flags.bAvausvienti, flags.bPaatosvienti});
+    return key;
+}
+
+QString LedgerSelectionFormula(const QDate& start, const QDate& end, ReportMode voucherMode) {
+    const QString range = QStringLiteral("({to.toPvm} <= ") + SelectionDate(end) +
+                          QStringLiteral(" AND {to.toPvm} >= ") + SelectionDate(start) + QStringLiteral(")");
+    const QString auxiliary = QStringLiteral("({tl.tlID} > 0 AND {to.toNumero} < 0)");
+    switch (voucherMode) {
+    case ReportMode::Opening:
+        return QStringLiteral("{tl.tlPrint} = True AND ({vi.viAvausvienti} = True AND ") + range +
+               QStringLiteral(" OR ") + auxiliary + QStringLiteral(" AND {to.toAvaustosite} = True)");
+    case ReportMode::Closing:
+        return QStringLiteral("{tl.tlPrint} = True AND ({vi.viPaatosvienti} = True AND ") + range +
+               QStringLiteral(" OR ") + auxiliary + QStringLiteral(" AND {to.toPaatostosite} = True)");
+    case ReportMode::Ordinary:
+        break;
+    }
+    return QStringLiteral(
+               "{tl.tlPrint} = True AND (({vi.viAvausvienti} = False AND {vi.viPaatosvienti} = False) AND ") +
+           range + QStringLiteral(" OR ") + auxiliary + QStringLiteral(")");
+}
+
+QString LedgerTemplateName(bool landscape) {
+    return landscape ? QStringLiteral("paakivab.rpt") : QStringLiteral("paakirjb.rpt");
+}
+
+QString LedgerTitle(ReportMode voucherMode, const QDate& start, const QDate& end) {
+    return ReportTitle(QStringLiteral("Pääkirja"), voucherMode, start, end);
+}
+
+QString MissingAccountMessage(int32_t voucherNumber) {
+    return QStringLiteral("Tarkista tositteen numero %1 viennit.").arg(voucherNumber);
+}
+
+} // namespace kontava

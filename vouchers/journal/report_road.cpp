@@ -1,0 +1,154 @@
+#include "vouchers/journal/report_road.h"
+
+#include "db/database.h"
+#include "platform/prompts/prompts.h"
+#include "platform/report/report_control.h"
+#include "shell/dbc.h"
+#include "shell/helpers.h"
+#include "shell/reportdialogs/report_preparation.h"
+#include "shell/settings.h"
+#include "vouchers/journal/journal_print.h"
+#include "vouchers/journal/ledger_print.h"
+#include "vouchers/journal/report_dates.h"
+
+namespace kontava {
+namespace {
+
+// Runs a road and tells its failure the way both reports do.
+ReportRoadEnd guarded(const QString& failurePrefix, const std::function<ReportRoadEnd()>& road) {
+    int number = 0;
+    QString description;
+    try {
+        return road();
+    } catch (const db::DbError& e) {
+        number = e.number();
+        description = e.message();
+    } catch (const report::ReportException& e) {
+        number = e.number();
+        description = e.text();
+    } catch (const std::exception& e) {
+        description = QString::fromUtf8(e.what());
+    }
+    if (number == db::err::NoCurrentRecord) {
+        ShowInfo(QStringLiteral("Tietuetta ei ole valittuna."));
+    } else {
+        ShowInfo(failurePrefix + QString::number(number) + QStringLiteral(" : ") + description);
+    }
+    return ReportRoadEnd::Failed;
+}
+
+// Takes the dialog's range; a range that cannot be printed is refused with a message.
+bool rangeAccepted(QDate& start, QDate& end) {
+    start = Settings().ReportStartDate;
+    end = Settings().ReportEndDate;
+    if (start.isValid() && end.isValid() && end >= start) {
+        return true;
+    }
+    ShowInfo(ReversedRangeMessage(start, end));
+    return false;
+}
+
+void prepareControl(report::ReportControl& control, const QString& templateName) {
+    ResetReportFormulas(control);
+    control.setTemplateFile(ReportTemplateFile(templateName));
+    control.setDestination(Settings().PrintDestination);
+    control.setCopies(Settings().PrintCopies);
+    ApplyReportFont(control, false);
+}
+
+} // namespace
+
+QString ReversedRangeMessage(const QDate& start, const QDate& end) {
+    if (!start.isValid() || !end.isValid()) {
+        return QStringLiteral("Raportin alku- tai loppupäivämäärä puuttuu.");
+    }
+    return QStringLiteral("Loppupäivämäärä %1 on ennen alkupäivämäärää %2.")
+        .arg(ReportDateText(end), ReportDateText(start));
+}
+
+ReportRoadEnd RunJournalCommand(const VoucherWindowHooks& window, const ReportDialogs& dialogs,
+                                report::ReportControl& control) {
+    return guarded(QStringLiteral("Päiväkirjaa tulostettaessa tapahtui virhe: "), [&] {
+        StartReportRoad();
+        if (window.validateVoucher && !window.validateVoucher()) {
+            return ReportRoadEnd::Refused;
+        }
+        dialogs.showDates();
+        if (Settings().DatesCancelled) {
+            return ReportRoadEnd::Cancelled;
+        }
+        QDate start;
+        QDate end;
+        if (!rangeAccepted(start, end)) {
+            return ReportRoadEnd::Refused;
+        }
+        // Saved before the figures, which would otherwise leave out what the journal prints of
+        // the voucher on screen.
+        if (window.saveVoucher) {
+            window.saveVoucher();
+        }
+        const ReportMode mode = window.flags.voucherMode();
+        db::Database database = SharedDBC().AvaaDB();
+        const JournalFigures figures = ComputeJournalFigures(database, start, end, mode);
+        const QString selection = JournalSelectionFormula(start, end, mode);
+
+        dialogs.showPrintOptions();
+        if (Settings().PrintCancelled) {
+            return ReportRoadEnd::Cancelled;
+        }
+        prepareControl(control, JournalTemplateName(mode, Settings().LandscapeJournals));
+        SetJournalFormulas(control, figures, JournalTitle(mode, start, end));
+        control.setSelectionFormula(selection);
+        control.setRunAction(1);
+        return ReportRoadEnd::Printed;
+    });
+}
+
+ReportRoadEnd RunLedgerCommand(const VoucherWindowHooks& window, const ReportDialogs& dialogs,
+                               report::ReportControl& control) {
+    return guarded(QStringLiteral("Pääkirjaa tulostettaessa tapahtui virhe: "), [&] {
+        StartReportRoad();
+        if (window.validateVoucher && !window.validateVoucher()) {
+            return ReportRoadEnd::Refused;
+        }
+        if (window.saveVoucher) {
+            window.saveVoucher();
+        }
+        db::Database database = SharedDBC().AvaaDB();
+        ClearAccountBalances(database);
+        dialogs.showDates();
+        if (Settings().DatesCancelled) {
+            return ReportRoadEnd::Cancelled;
+        }
+        QDate start;
+        QDate end;
+        if (!rangeAccepted(start, end)) {
+            return ReportRoadEnd::Refused;
+        }
+        const ReportMode entryMode = window.flags.entryMode();
+        const ReportMode voucherMode = window.flags.voucherMode();
+        ComputeOpeningBalances(database, start, entryMode);
+        for (const int32_t number : ComputeClosingBalances(database, start, end, entryMode)) {
+            prompts().plain(MissingAccountMessage(number));
+        }
+        MarkPrintedAccounts(database, start, end, Settings().ReportUsedAccountsOnly, entryMode);
+        BuildLedgerVoucher(database, start, window.flags);
+        const QString selection = LedgerSelectionFormula(start, end, voucherMode);
+
+        dialogs.showPrintOptions();
+        if (Settings().PrintCancelled) {
+            return ReportRoadEnd::Cancelled;
+        }
+        prepareControl(control, LedgerTemplateName(Settings().LandscapeJournals));
+        control.setSelectionFormula(selection);
+        control.setFormula(0, ReportFormula(QStringLiteral("Seurannimi"), Settings().AssociationName));
+        control.setFormula(1, ReportFormula(QStringLiteral("Otsake"), LedgerTitle(voucherMode, start, end)));
+        // By account, then by voucher number, so the auxiliary row -1 leads each account.
+        control.setSortField(0, QStringLiteral("+{tl.tlNumero}"));
+        control.setSortField(1, QStringLiteral("+{to.toNumero}"));
+        control.setRunAction(1);
+        return ReportRoadEnd::Printed;
+    });
+}
+
+} // namespace kontava

@@ -17,6 +17,8 @@ namespace kontava {
 frmTositeHaku::frmTositeHaku(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmTositeHaku>()) {
     ui->setupUi(this);
     setModal(true);
+    // Written again only when the dialog closes by "Avaa" or a double-click.
+    Settings().FoundVoucherID = 0;
     connect(ui->cSearch, &QPushButton::clicked, this, [this] { cmdSearch(); });
     connect(ui->cOpen, &QPushButton::clicked, this, [this] { cmdOpen(); });
     connect(ui->lstTositteet, &QListWidget::itemDoubleClicked, this, [this] { cmdOpen(); });
@@ -35,7 +37,6 @@ void frmTositeHaku::ShowModal(QWidget* parent) {
     if (parent) {
         dialog->setParent(parent, dialog->windowFlags());
     }
-    Settings().FoundVoucherID = 0;
     dialog->exec();
     // Unloading: the next opening starts with empty fields and an empty list.
     delete dialog.data();

@@ -137,8 +137,9 @@ void frmTositepohja::wire() {
     connectButton(ui->cPeru, &frmTositepohja::cmdUndo);
     connectButton(ui->cSulje, &frmTositepohja::cmdClose);
 
-    connect(ui->lstTositePohjat, &QListWidget::currentRowChanged, this,
-            [this](int row) { onListChosen(row); });
+    // A choice is a selection: the list's focus may make an entry current without choosing it.
+    connect(ui->lstTositePohjat, &QListWidget::itemSelectionChanged, this,
+            [this] { onListChosen(ui->lstTositePohjat->currentRow()); });
     connect(ui->lstTositePohjat, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         // A click on the selected entry whose template is not the one shown (after a delete).
         if (curTositePohja && item->data(kItemDataRole).toInt() != curTositePohja->id()) {
@@ -549,7 +550,7 @@ void frmTositepohja::onAmountChanged(int i, bool debit) {
         return;
     }
     m_inAmountChange = true;
-    QString text = NumericOnlyText(box->text(), true);
+    QString text = box->text();
     for (;;) {
         // Cut from the end until the text is an amount, and one that keeps the totals in range.
         while (!text.isEmpty() && text != QLatin1String("-") && !ReadAmount(text)) {

@@ -2,6 +2,7 @@
 // Amounts and dates as the voucher window's user types and reads them (Finnish forms).
 
 #include "db/currency.h"
+#include "shell/helpers.h" // ReadDate, ShortDateText
 
 #include <QDate>
 #include <QString>
@@ -18,12 +19,5 @@ QString PlainAmountText(db::Currency amount);
 
 // An amount as the sums show it: "1 234,56 €".
 QString CurrencyAmountText(db::Currency amount);
-
-// A typed date: d.M.yyyy, d.M.yy (00-29 this century, 30-99 the last), d.M. or d.M (this year),
-// or yyyy-M-d. Nothing for text that is no date (31.2.2012).
-std::optional<QDate> ReadDate(const QString& text, const QDate& today = QDate::currentDate());
-
-// The short date form d.M.yyyy; empty text for the empty date.
-QString ShortDateText(const QDate& date);
 
 } // namespace kontava

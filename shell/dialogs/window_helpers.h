@@ -1,7 +1,8 @@
 #pragma once
 // Window helpers that every window of the program calls: text-box filters, the list helper, the
-// busy cursor and the popup hook.
+// busy cursor, the popup hook and the program's picture.
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
@@ -62,5 +63,8 @@ private:
 // as long as the list. The second form hands the release to a callback with the global position.
 void HookPopupMenu(QWidget* list, QMenu* menu);
 void HookPopupMenu(QWidget* list, std::function<void(const QPoint& globalPos)> show);
+
+// The program's picture: a blue tile with the initial (the main window's About button, the About window).
+QPixmap ProgramPicture();
 
 } // namespace kontava

@@ -104,8 +104,8 @@ void ReportDatesDialog::Load() {
     s.DatesCancelled = cancelledAtLoad_;
     setWindowTitle(s.AppTitle + QStringLiteral(" - Päivämäärät"));
     LoadFormPosition(this);
-    tAlkupvm_->setText(DialogDateText(s.ReportStartDate));
-    tLoppupvm_->setText(DialogDateText(s.ReportEndDate));
+    tAlkupvm_->setText(ShortDateText(s.ReportStartDate));
+    tLoppupvm_->setText(ShortDateText(s.ReportEndDate));
 }
 
 bool ReportDatesDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -118,7 +118,7 @@ bool ReportDatesDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void ReportDatesDialog::dateFieldLeft(QLineEdit* field) {
     const bool start = field == tAlkupvm_;
-    const auto typed = ReadDialogDate(field->text());
+    const auto typed = ReadDate(field->text());
     if (!typed) {
         BeepIfEnabled();
         ShowInfo(start ? QStringLiteral("Anna alkupäivämäärä päivämäärämuodossa!")
@@ -128,14 +128,14 @@ void ReportDatesDialog::dateFieldLeft(QLineEdit* field) {
     const auto& s = Settings();
     const QDate moved = DateIntoPeriod(*typed);
     if (s.PeriodStart <= moved && moved <= s.PeriodEnd) {
-        field->setText(DialogDateText(moved));
+        field->setText(ShortDateText(moved));
         return;
     }
-    field->setText(DialogDateText(*typed));
+    field->setText(ShortDateText(*typed));
     if (!s.DatesCancelled) {
         ShowInfo((start ? QStringLiteral("Alkupäivämäärä ei kuulu tilikauteen: ")
                         : QStringLiteral("Loppupäivämäärä ei kuulu tilikauteen: ")) +
-                 DialogDateText(s.PeriodStart) + u'-' + DialogDateText(s.PeriodEnd));
+                 ShortDateText(s.PeriodStart) + u'-' + ShortDateText(s.PeriodEnd));
     }
     // The focus is still on its way to the next control; it comes back once it has arrived.
     // Taking it back is no leaving of that control, or two dates outside the period would bounce
@@ -151,8 +151,8 @@ void ReportDatesDialog::cSeuraava_Click() {
     auto& s = Settings();
     s.DatesCancelled = false;
     // No further check: a range outside the period or an end before the start goes on as chosen.
-    s.ReportStartDate = ReadDialogDate(tAlkupvm_->text()).value_or(s.PeriodStart);
-    s.ReportEndDate = ReadDialogDate(tLoppupvm_->text()).value_or(s.PeriodEnd);
+    s.ReportStartDate = ReadDate(tAlkupvm_->text()).value_or(s.PeriodStart);
+    s.ReportEndDate = ReadDate(tLoppupvm_->text()).value_or(s.PeriodEnd);
     storeOptions();
     accept();
 }

@@ -58,40 +58,6 @@ QString ReportTemplateFile(const QString& fileName) {
     return programFolder() + u'/' + fileName;
 }
 
-QString DialogDateText(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QString();
-}
-
-std::optional<QDate> ReadDialogDate(const QString& text, const QDate& today) {
-    static const QRegularExpression finnish(QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})(?:\.(\d{2}|\d{4})?)?$)"));
-    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})$)"));
-    const QString trimmed = text.trimmed();
-    int day = 0;
-    int month = 0;
-    int year = today.year();
-    if (const auto m = finnish.match(trimmed); m.hasMatch()) {
-        day = m.captured(1).toInt();
-        month = m.captured(2).toInt();
-        const QString y = m.captured(3);
-        if (y.size() == 2) {
-            year = y.toInt() < 30 ? 2000 + y.toInt() : 1900 + y.toInt();
-        } else if (y.size() == 4) {
-            year = y.toInt();
-        }
-    } else if (const auto i = iso.match(trimmed); i.hasMatch()) {
-        year = i.captured(1).toInt();
-        month = i.captured(2).toInt();
-        day = i.captured(3).toInt();
-    } else {
-        return std::nullopt;
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid() || year < 100) {
-        return std::nullopt;
-    }
-    return date;
-}
-
 std::optional<int16_t> ParseCopies(const QString& text) {
     bool ok = false;
     const double value = QLocale().toDouble(text.trimmed(), &ok);

@@ -42,13 +42,6 @@ QString ReportFormula(const QString& name, const QString& value);
 // The template file of a report: the program folder and the template's file name.
 QString ReportTemplateFile(const QString& fileName);
 
-// Dates in the dialogs, read and shown as the voucher window does: the short form d.M.yyyy (empty
-// for the empty date).
-QString DialogDateText(const QDate& date);
-// A typed date: d.M.yyyy, d.M.yy (00-29 this century, 30-99 the last), d.M. or d.M (this year), or
-// yyyy-M-d. Nothing for any other text or a day that does not exist (31.2.).
-std::optional<QDate> ReadDialogDate(const QString& text, const QDate& today = QDate::currentDate());
-
 // A typed number of copies under the Finnish regional rules, rounded half to even (2,5 gives 2,
 // 3,5 gives 4). Nothing when it is no number or gives fewer than one copy or more than 32767.
 std::optional<int16_t> ParseCopies(const QString& text);

@@ -1,19 +1,25 @@
 #include "shell/ui/frmMain.h"
 
+#include "accounts/ui/frmTilitNew.h"
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_qt_output.h"
 #include "platform/shell/system.h"
+#include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/frmDBHuomautus.h"
+#include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/maintenance/maintenance_menu.h"
 #include "shell/report_access.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
+#include "shell/settingswindow/frmAboutOrvanta.h"
+#include "shell/settingswindow/frmAsetukset.h"
+#include "shell/settingswindow/frmService.h"
 #include "shell/startup.h"
 #include "shell/support.h"
 #include "vouchers/ui/frmNewTositteet.h"
@@ -73,24 +79,6 @@ void OpenIgnoringFailure(const std::function<void()>& open) {
         open();
     } catch (const std::exception&) {
     }
-}
-
-// The program's picture on the About button: a blue tile with the initial.
-QIcon programPicture() {
-    QPixmap picture(64, 64);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x1f, 0x4e, 0x8c));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(40);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("K"));
-    return QIcon(picture);
 }
 
 } // namespace
@@ -167,6 +155,8 @@ void frmMain::buildMenus() {
             [] { OpenIgnoringFailure([] { OpenVoucherWindow(VoucherMode::Opening); }); });
     connect(findChild<QAction*>(QStringLiteral("mTilinpaatosviennit")), &QAction::triggered, this,
             [] { OpenIgnoringFailure([] { OpenVoucherWindow(VoucherMode::Closing); }); });
+    connect(findChild<QAction*>(QStringLiteral("mTilit")), &QAction::triggered, this,
+            [] { OpenReportingFailure([] { frmTilitNew::Open(); }); });
 
     auto* mTietokanta = new QMenu(QStringLiteral("T&ietokanta"), this);
     mTietokanta->setObjectName(QStringLiteral("mTietokanta"));
@@ -186,10 +176,15 @@ void frmMain::buildMenus() {
     auto* mTietoja = new QAction(QStringLiteral("Tietoja"), this);
     mTietoja->setObjectName(QStringLiteral("mTietoja"));
     menuBar()->addAction(mTietoja);
+    connect(findChild<QAction*>(QStringLiteral("mAsetukset")), &QAction::triggered, this,
+            [] { WindowRegistry::show<frmAsetukset>(); });
+    connect(findChild<QAction*>(QStringLiteral("mService")), &QAction::triggered, this,
+            [] { frmService::ShowModal(); });
+    connect(mTietoja, &QAction::triggered, this, [] { frmAboutOrvanta::ShowModal(); });
 
     // The windows these open come with later parts of the program; until then they stay off
     // rather than open something that is not there.
-    for (const char* name : {"mTulosJaTase", "mTilit", "mAsetukset", "mService", "mTietoja"}) {
+    for (const char* name : {"mTulosJaTase"}) {
         findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
     }
 }
@@ -217,10 +212,10 @@ void frmMain::buildButtons() {
     frameLayout->setContentsMargins(2, 2, 2, 2);
     auto* about = new QToolButton(frame);
     about->setObjectName(QStringLiteral("cAboutOrvanta"));
-    about->setIcon(programPicture());
+    about->setIcon(QIcon(ProgramPicture()));
     about->setIconSize(QSize(48, 48));
     about->setAutoRaise(true);
-    about->setEnabled(false); // the About window comes later
+    connect(about, &QToolButton::clicked, this, [] { frmAboutOrvanta::ShowModal(); });
     frameLayout->addWidget(about);
     row->addWidget(frame);
 
@@ -230,7 +225,8 @@ void frmMain::buildButtons() {
             [] { OpenReportingFailure([] { OpenVoucherWindow(VoucherMode::Ordinary); }); });
     addButton("cTulosJaTase", QStringLiteral("Tulos ja tase"), QStringLiteral("Avaa Tulos ja tase"))
         ->setEnabled(false);
-    addButton("cTilit", QStringLiteral("Tilit"), QStringLiteral("Avaa Tilit"))->setEnabled(false);
+    QPushButton* tilit = addButton("cTilit", QStringLiteral("Tilit"), QStringLiteral("Avaa Tilit"));
+    connect(tilit, &QPushButton::clicked, this, [] { OpenReportingFailure([] { frmTilitNew::Open(); }); });
     QPushButton* kayttotuki = addButton("cKayttotuki", QStringLiteral("Käyttötuki"),
                                         QStringLiteral("Avaa käyttötukisivu selainohjelmaan"));
     connect(kayttotuki, &QPushButton::clicked, this, [] { ShellOpen(UserSupportPageAddress(), 0); });

@@ -95,10 +95,10 @@ TEST_F(MainWindow, ButtonsCarryTheirCaptionsAndTips) {
     } buttons[] = {
         {"cTositteet", "Tositteet", "Avaa Tositteet", true},
         {"cTulosJaTase", "Tulos ja tase", "Avaa Tulos ja tase", false},
-        {"cTilit", "Tilit", "Avaa Tilit", false},
+        {"cTilit", "Tilit", "Avaa Tilit", true},
         {"cKayttotuki", "Käyttötuki", "Avaa käyttötukisivu selainohjelmaan", true},
         {"cSulje", "Sulje", "", true},
-        {"cAboutOrvanta", "", "", false},
+        {"cAboutOrvanta", "", "", true},
     };
     for (const auto& b : buttons) {
         auto* button = main.findChild<QAbstractButton*>(QString::fromLatin1(b.name));
@@ -150,8 +150,8 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
     } items[] = {
         {"mTositteet", "&Tositteet", true},
         {"mTulosJaTase", "T&ulos ja tase", false},
-        {"mTilit", "T&ilit", false},
-        {"mAsetukset", "&Asetukset", false},
+        {"mTilit", "T&ilit", true},
+        {"mAsetukset", "&Asetukset", true},
         {"mAvausviennit", "Avausviennit", true},
         {"mTilinpaatosviennit", "Tilinpäätösviennit", true},
         {"mKopiotikkuVarmistus", "Varmuuskopio", true},
@@ -166,8 +166,8 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
         {"mLuoTietokantaMallistaTervakko", "Tervakko", true},
         {"mLuoTietokantaMallistaKuparo", "Kuparoliitto", true},
         {"mLuoTietokantaNykyisesta", "Kopio nykyisestä", true},
-        {"mService", "Huoltotiedoston lähetys", false},
-        {"mTietoja", "Tietoja", false},
+        {"mService", "Huoltotiedoston lähetys", true},
+        {"mTietoja", "Tietoja", true},
     };
     for (const auto& item : items) {
         auto* action = main.findChild<QAction*>(QString::fromLatin1(item.name));

@@ -133,14 +133,11 @@ TEST_F(VoucherWindow, OpensWithItsModesListAndNoVoucher) {
     EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo"))->text(), QStringLiteral("- -"));
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_5"))->count(), 6);
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_5"))->itemText(2), QStringLiteral("1910 Pankkitili"));
-    // Commands whose windows come later are off, never a stand-in.
     EXPECT_TRUE(get<QPushButton>(QStringLiteral("cHaku"))->isEnabled());
     EXPECT_TRUE(action(QStringLiteral("mHaku"))->isEnabled());
     EXPECT_TRUE(action(QStringLiteral("mMuokkaaTositepohjia"))->isEnabled());
-    for (const char* name :
-         {"mTilienSaldot", "mTilinPaivasaldot", "mTilitarkastelu", "mTositteidenTarkistus"}) {
-        EXPECT_FALSE(action(QString::fromLatin1(name))->isEnabled()) << name;
-    }
+    // Without a voucher check its menu item is off, never a stand-in.
+    EXPECT_FALSE(action(QStringLiteral("mTositteidenTarkistus"))->isEnabled());
     EXPECT_FALSE(get<QPushButton>(QStringLiteral("cPikavalinta_1"))->isVisible());
     EXPECT_EQ(action(QStringLiteral("mViimeiseen"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     EXPECT_TRUE(prompts.shown().isEmpty());

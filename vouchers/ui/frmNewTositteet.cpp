@@ -1,5 +1,6 @@
 #include "vouchers/ui/frmNewTositteet.h"
 
+#include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
@@ -196,12 +197,11 @@ void frmNewTositteet::wire() {
     connect(ui->mTositepohjaX_0, &QAction::triggered, this, [this] { applyTemplateItem(0); });
     connect(ui->mPaivakirja, &QAction::triggered, this, [this] { PrintJournal(reportHooks(), this); });
     connect(ui->mPaakirja, &QAction::triggered, this, [this] { PrintGeneralLedger(reportHooks(), this); });
+    // The account views: opened modeless, nothing checked or saved first.
+    connect(ui->mTilienSaldot, &QAction::triggered, this, [] { frmTilienSaldot::Open(); });
+    connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
+    connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
 
-    // The windows of the account views come with their own work; until then their commands are
-    // off.
-    for (QAction* a : {ui->mTilinPaivasaldot, ui->mTilienSaldot, ui->mTilitarkastelu}) {
-        a->setEnabled(false);
-    }
     ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
 
     connect(ui->lstTositteet, &QListWidget::currentRowChanged, this, [this](int row) { onListChanged(row); });

@@ -1,0 +1,477 @@
+#include "accounts/ui/account_view_windows.h"
+
+#include "accounts/account_reports.h"
+#include "accounts/ui/paged_list_grid.h"
+#include "accounts/ui/window_support.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_helpers.h"
+#include "shell/report_access.h"
+#include "shell/reportdialogs/frmTulostus.h"
+#include "shell/reportdialogs/report_preparation.h"
+#include "shell/settings.h"
+#include "vouchers/input_text.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace kontava {
+
+namespace {
+
+using Kind = PagedListGrid::Kind;
+
+QWidget* makeCentral(QMainWindow* window, const char* name, const QString& caption, int widthTwips,
+                     int heightTwips) {
+    window->setObjectName(QLatin1String(name));
+    window->setWindowTitle(caption);
+    auto* central = new QWidget(window);
+    central->setObjectName(QStringLiteral("centralwidget"));
+    window->setCentralWidget(central);
+    // The design's client area; the menu bar comes on top of it.
+    central->setMinimumSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    return central;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    PlaceTwips(button, left, top, 1515, 495);
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                  bool right = false) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    PlaceTwips(label, left, top, width, 255);
+    label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return label;
+}
+
+QFrame* makeFrame(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    PlaceTwips(frame, left, top, width, height);
+    return frame;
+}
+
+QScrollBar* makeScrollBar(QWidget* parent, int left, int top) {
+    auto* bar = new QScrollBar(Qt::Vertical, parent);
+    bar->setObjectName(QStringLiteral("scrlBar"));
+    PlaceTwips(bar, left, top, 315, 5835);
+    bar->raise();
+    return bar;
+}
+
+QAction* makeAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {}) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(key);
+    return action;
+}
+
+QAction* makeSeparator(QMenu* menu) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QStringLiteral("m1"));
+    return separator;
+}
+
+// The header row, the list frame and, with totals, the totals row of a view; columns as the grid's.
+struct ViewFrames {
+    QFrame* header;
+    QFrame* list;
+    QFrame* totals;
+};
+ViewFrames makeFrames(QWidget* central, int width, bool totals) {
+    return {makeFrame(central, "Frame1", 60, 480, width, 795),
+            makeFrame(central, "frameTiedot", 60, 1260, width, 6075),
+            totals ? makeFrame(central, "Frame3", 60, 7335, width, 735) : nullptr};
+}
+
+void makeHeaders(QFrame* header, const std::vector<std::pair<const char*, QString>>& names,
+                 const std::vector<PagedListGrid::Column>& columns) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        const PagedListGrid::Column& c = columns[i];
+        makeLabel(header, names[i].first, names[i].second, c.leftTwips, 300, c.widthTwips,
+                  c.kind == Kind::Amount);
+    }
+}
+
+QLabel* makeSum(QFrame* totals, const char* name, int left) {
+    return makeLabel(totals, name, QString(), left, 240, 1635, true);
+}
+
+void closeOnUnload(QMainWindow* window, QCloseEvent* event) {
+    StoreFormPosition(window);
+    event->accept();
+}
+
+// Runs the print road of a view: the print options, then the report.
+void printRoad(QWidget* window, const std::function<void()>& print) {
+    StartReportRoad();
+    frmTulostus::ShowModal(window);
+    if (Settings().PrintCancelled) {
+        return;
+    }
+    print();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Account balances
+
+frmTilienSaldot::frmTilienSaldot(QWidget* parent) : QMainWindow(parent) {
+    QWidget* central = makeCentral(this, "frmTilienSaldot", QStringLiteral("Tilien saldot"), 9360, 8070);
+    QPushButton* cPaivitaSaldot =
+        makeButton(central, "cPaivitaSaldot", QStringLiteral("&Päivitä saldot"), 0, 0);
+    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 7860, 0);
+
+    const std::vector<PagedListGrid::Column> columns{{"lblTili", Kind::Text, 120, 3375},
+                                                     {"lblDebet", Kind::Amount, 3600, 1635},
+                                                     {"lblKredit", Kind::Amount, 5340, 1635},
+                                                     {"lblErotus", Kind::Amount, 7080, 1635}};
+    const ViewFrames frames = makeFrames(central, 9255, true);
+    makeHeaders(frames.header,
+                {{"lblTiliHeader", QStringLiteral("Tili")},
+                 {"lblDebetHeader", QStringLiteral("Debet")},
+                 {"lblKreditHeader", QStringLiteral("Kredit")},
+                 {"lblErotusHeader", QStringLiteral("Erotus")}},
+                columns);
+    makeLabel(frames.totals, "lblYhteensa", QStringLiteral("Yhteensä"), 120, 240, 2835);
+    lblDebetSumma_ = makeSum(frames.totals, "lblDebetSumma", 3600);
+    lblKreditSumma_ = makeSum(frames.totals, "lblKreditSumma", 5340);
+    lblErotusSumma_ = makeSum(frames.totals, "lblErotusSumma", 7080);
+    grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 8940, 1320), columns, 8820);
+
+    QMenu* mTiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
+    mTiedosto->setObjectName(QStringLiteral("mTiedosto"));
+    QAction* mPaivitaSaldot =
+        makeAction(mTiedosto, "mPaivitaSaldot", QStringLiteral("Päivitä saldot"), Qt::Key_F5);
+    QAction* mTulosta = makeAction(mTiedosto, "mTulosta", QStringLiteral("Tulosta"), Qt::Key_F7);
+    makeSeparator(mTiedosto);
+    QAction* mSulje = makeAction(mTiedosto, "mSulje", QStringLiteral("Sulje"));
+
+    const auto update = [this] { RunHandler([this] { cPaivitaSaldot_Click(); }); };
+    connect(cPaivitaSaldot, &QPushButton::clicked, this, update);
+    connect(mPaivitaSaldot, &QAction::triggered, this, update);
+    connect(mTulosta, &QAction::triggered, this, [this] { RunHandler([this] { mTulosta_Click(); }); });
+    connect(cSulje, &QPushButton::clicked, this, &QWidget::close);
+    connect(mSulje, &QAction::triggered, this, &QWidget::close);
+    connect(grid_, &PagedListGrid::Scrolled, this, [this] { ShowPage(); });
+
+    // Load.
+    LoadFormPosition(this);
+    RunHandler([this] {
+        iCountAtLoad = AccountCount();
+        InitRows(iCountAtLoad);
+        CalcBalances();
+    });
+}
+
+frmTilienSaldot::~frmTilienSaldot() = default;
+
+frmTilienSaldot& frmTilienSaldot::Open() {
+    return WindowRegistry::show<frmTilienSaldot>();
+}
+
+void frmTilienSaldot::closeEvent(QCloseEvent* event) {
+    closeOnUnload(this, event);
+}
+
+void frmTilienSaldot::InitRows(qint64 count) {
+    slots_ = static_cast<qsizetype>(std::max<qint64>(count, PagedListGrid::kVisibleRows));
+    rows_.assign(static_cast<size_t>(slots_), BalanceRow{});
+    grid_->InitRows(false);
+    grid_->SetScrollRange(slots_);
+}
+
+void frmTilienSaldot::ClearRows() {
+    rows_.assign(2, BalanceRow{});
+    slots_ = 2;
+    grid_->ClearRows();
+}
+
+void frmTilienSaldot::ShowPage() {
+    grid_->ShowPage(static_cast<qsizetype>(rows_.size()),
+                    [this](qsizetype i, int column) -> PagedListGrid::Cell {
+                        const BalanceRow& row = rows_[static_cast<size_t>(i)];
+                        switch (column) {
+                        case 0:
+                            return row.Tili;
+                        case 1:
+                            return row.Debet;
+                        case 2:
+                            return row.Kredit;
+                        default:
+                            return row.Erotus;
+                        }
+                    });
+}
+
+void frmTilienSaldot::CalcBalances() {
+    const Balances balances = kontava::CalcBalances();
+    // The slots past the accounts stay blank rows of zeros; a chart that grew since the rows were
+    // made gets slots of its own.
+    rows_.assign(
+        static_cast<size_t>(std::max<qsizetype>(slots_, static_cast<qsizetype>(balances.rows.size()))),
+        BalanceRow{});
+    std::copy(balances.rows.begin(), balances.rows.end(), rows_.begin());
+    lblDebetSumma_->setText(CurrencyAmountText(balances.totalDebet));
+    lblKreditSumma_->setText(CurrencyAmountText(balances.totalKredit));
+    lblErotusSumma_->setText(CurrencyAmountText(balances.totalDebet - balances.totalKredit));
+    ShowPage();
+}
+
+void frmTilienSaldot::cPaivitaSaldot_Click() {
+    cMouseCursor busy;
+    busy.SetCursor(this, 11);
+    const qint64 count = AccountCount();
+    if (count != iCountAtLoad) {
+        ClearRows();
+        InitRows(count);
+    }
+    CalcBalances();
+}
+
+void frmTilienSaldot::mTulosta_Click() {
+    printRoad(this, [] { PrintAccountBalances(MainReportControl()); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Account ledger
+
+frmTilitarkastelu::frmTilitarkastelu(QWidget* parent) : QMainWindow(parent) {
+    QWidget* central =
+        makeCentral(this, "frmTilitarkastelu", QStringLiteral("Tilien tarkastelu"), 11400, 8070);
+    QPushButton* cPaivita = makeButton(central, "cPaivita", QStringLiteral("&Päivitä tiedot"), 0, 0);
+    makeLabel(central, "lblTilinNimi", QStringLiteral("Tilin nimi:"), 1680, 120, 1275);
+    auto* cmbTilit = new QComboBox(central);
+    cmbTilit->setObjectName(QStringLiteral("cmbTilit"));
+    PlaceTwips(cmbTilit, 3060, 60, 2895, 315);
+    chooser_ = new AccountChooser(cmbTilit);
+    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 9900, 0);
+    setTabOrder(cmbTilit, cPaivita);
+    cmbTilit->setFocus(Qt::OtherFocusReason);
+
+    const std::vector<PagedListGrid::Column> columns{
+        {"lblNumero", Kind::WholeNumber, 120, 1155}, {"lblPaiva", Kind::Date, 1335, 1215},
+        {"lblSelite", Kind::Text, 2640, 3135},       {"lblDebet", Kind::Amount, 5820, 1635},
+        {"lblKredit", Kind::Amount, 7560, 1635},     {"lblErotus", Kind::Amount, 9300, 1635}};
+    const ViewFrames frames = makeFrames(central, 11355, true);
+    makeHeaders(frames.header,
+                {{"Label1", QStringLiteral("Numero")},
+                 {"lblPvmHeader", QStringLiteral("Päivä")},
+                 {"Label3", QStringLiteral("Selite")},
+                 {"lblDebetHeader", QStringLiteral("Debet")},
+                 {"lblKreditHeader", QStringLiteral("Kredit")},
+                 {"lblErotusHeader", QStringLiteral("Erotus")}},
+                columns);
+    makeLabel(frames.totals, "lblYhteensa", QStringLiteral("Yhteensä"), 120, 240, 2835);
+    lblDebetSumma_ = makeSum(frames.totals, "lblDebetSumma", 5820);
+    lblKreditSumma_ = makeSum(frames.totals, "lblKreditSumma", 7560);
+    lblErotusSumma_ = makeSum(frames.totals, "lblErotusSumma", 9300);
+    grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 11040, 1350), columns, 10980);
+
+    QMenu* mTiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
+    mTiedosto->setObjectName(QStringLiteral("mTiedosto"));
+    QAction* mPaivita = makeAction(mTiedosto, "mPaivita", QStringLiteral("Päivitä"), Qt::Key_F5);
+    QAction* mTulosta = makeAction(mTiedosto, "mTulosta", QStringLiteral("Tulosta"), Qt::Key_F7);
+    makeSeparator(mTiedosto);
+    QAction* mSulje = makeAction(mTiedosto, "mSulje", QStringLiteral("Sulje"));
+
+    const auto update = [this] { RunHandler([this] { cPaivita_Click(); }); };
+    connect(cPaivita, &QPushButton::clicked, this, update);
+    connect(mPaivita, &QAction::triggered, this, update);
+    connect(mTulosta, &QAction::triggered, this, [this] { RunHandler([this] { mTulosta_Click(); }); });
+    const auto close = [this] { RunHandler([this] { cSulje_Click(); }); };
+    connect(cSulje, &QPushButton::clicked, this, close);
+    connect(mSulje, &QAction::triggered, this, close);
+    connect(grid_, &PagedListGrid::Scrolled, this, [this] { ShowPage(); });
+
+    // Load.
+    LoadFormPosition(this);
+    grid_->InitRows(true);
+    RunHandler([this] {
+        chooser_->Fill();
+        FillLedger(0, QString());
+    });
+}
+
+frmTilitarkastelu::~frmTilitarkastelu() = default;
+
+frmTilitarkastelu& frmTilitarkastelu::Open() {
+    return WindowRegistry::show<frmTilitarkastelu>();
+}
+
+void frmTilitarkastelu::closeEvent(QCloseEvent* event) {
+    closeOnUnload(this, event);
+}
+
+void frmTilitarkastelu::FillLedger(qint32 account, const QString& accountText) {
+    ledger_ = kontava::FillLedger(account);
+    filledAccountText_ = account == 0 ? QString() : accountText;
+    grid_->SetScrollRange(static_cast<qsizetype>(ledger_.rows.size()));
+    lblDebetSumma_->setText(CurrencyAmountText(ledger_.totalDebet));
+    lblKreditSumma_->setText(CurrencyAmountText(ledger_.totalKredit));
+    lblErotusSumma_->setText(CurrencyAmountText(ledger_.totalDebet - ledger_.totalKredit));
+    ShowPage();
+}
+
+void frmTilitarkastelu::ShowPage() {
+    if (!bHasRows()) {
+        grid_->BlankPage();
+        return;
+    }
+    grid_->ShowPage(static_cast<qsizetype>(ledger_.rows.size()),
+                    [this](qsizetype i, int column) -> PagedListGrid::Cell {
+                        const LedgerRow& row = ledger_.rows[static_cast<size_t>(i)];
+                        switch (column) {
+                        case 0:
+                            return row.Numero;
+                        case 1:
+                            return row.Paiva;
+                        case 2:
+                            return row.Selite;
+                        case 3:
+                            return row.Debet;
+                        case 4:
+                            return row.Kredit;
+                        default:
+                            return row.Erotus;
+                        }
+                    });
+}
+
+void frmTilitarkastelu::cPaivita_Click() {
+    if (const auto account = chooser_->Chosen()) {
+        FillLedger(*account, chooser_->ChosenText());
+    }
+}
+
+void frmTilitarkastelu::cSulje_Click() {
+    // The work table is left empty by the button, not by the close box.
+    FillLedger(0, QString());
+    close();
+}
+
+void frmTilitarkastelu::mTulosta_Click() {
+    printRoad(this, [this] { PrintAccountLedger(MainReportControl(), filledAccountText_); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Daily balances
+
+frmPaivaSaldot::frmPaivaSaldot(QWidget* parent) : QMainWindow(parent) {
+    QWidget* central =
+        makeCentral(this, "frmPaivaSaldot", QStringLiteral("Kontava - Päiväsaldot"), 10155, 7410);
+    QPushButton* cPaivita = makeButton(central, "cPaivita", QStringLiteral("&Päivitä tiedot"), 0, 0);
+    makeLabel(central, "lblTilinNimi", QStringLiteral("Tilin nimi:"), 1680, 120, 1275);
+    auto* cmbTilit = new QComboBox(central);
+    cmbTilit->setObjectName(QStringLiteral("cmbTilit"));
+    PlaceTwips(cmbTilit, 3060, 60, 2895, 315);
+    chooser_ = new AccountChooser(cmbTilit);
+    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 8580, 0);
+    setTabOrder(cmbTilit, cPaivita);
+    cmbTilit->setFocus(Qt::OtherFocusReason);
+
+    const std::vector<PagedListGrid::Column> columns{{"lblPaiva", Kind::Date, 75, 1215},
+                                                     {"lblDebet", Kind::Amount, 2820, 1635},
+                                                     {"lblKredit", Kind::Amount, 4560, 1635},
+                                                     {"lblErotus", Kind::Amount, 6300, 1635},
+                                                     {"lblSaldo", Kind::Amount, 7980, 1635}};
+    const ViewFrames frames = makeFrames(central, 10035, false);
+    makeHeaders(frames.header,
+                {{"lblPvmHeader", QStringLiteral("Päivä")},
+                 {"lblDebetHeader", QStringLiteral("Debet")},
+                 {"lblKreditHeader", QStringLiteral("Kredit")},
+                 {"lblErotusHeader", QStringLiteral("Erotus")},
+                 {"lblSaldoHeader", QStringLiteral("Saldo yht.")}},
+                columns);
+    grid_ = new PagedListGrid(frames.list, makeScrollBar(frames.list, 9660, 180), columns, 9660);
+
+    QMenu* mTiedosto = menuBar()->addMenu(QStringLiteral("&Tiedosto"));
+    mTiedosto->setObjectName(QStringLiteral("mTiedosto"));
+    QAction* mPaivita = makeAction(mTiedosto, "mPaivita", QStringLiteral("Päivitä"), Qt::Key_F5);
+    makeSeparator(mTiedosto);
+    QAction* mSulje = makeAction(mTiedosto, "mSulje", QStringLiteral("Sulje"));
+
+    const auto update = [this] { RunHandler([this] { cPaivita_Click(); }); };
+    connect(cPaivita, &QPushButton::clicked, this, update);
+    connect(mPaivita, &QAction::triggered, this, update);
+    const auto close = [this] { RunHandler([this] { cSulje_Click(); }); };
+    connect(cSulje, &QPushButton::clicked, this, close);
+    connect(mSulje, &QAction::triggered, this, close);
+    connect(grid_, &PagedListGrid::Scrolled, this, [this] { ShowPage(); });
+
+    // Load.
+    LoadFormPosition(this);
+    grid_->InitRows(true);
+    RunHandler([this] {
+        chooser_->Fill();
+        FillDailyBalances(0);
+    });
+}
+
+frmPaivaSaldot::~frmPaivaSaldot() = default;
+
+frmPaivaSaldot& frmPaivaSaldot::Open() {
+    return WindowRegistry::show<frmPaivaSaldot>();
+}
+
+void frmPaivaSaldot::closeEvent(QCloseEvent* event) {
+    closeOnUnload(this, event);
+}
+
+void frmPaivaSaldot::FillDailyBalances(qint32 account) {
+    const SettingsState& s = Settings();
+    days_ = kontava::FillDailyBalances(account, s.PeriodStart, s.PeriodEnd);
+    grid_->SetScrollRange(static_cast<qsizetype>(days_.size()));
+    ShowPage();
+}
+
+void frmPaivaSaldot::ShowPage() {
+    if (!bHasRows()) {
+        grid_->BlankPage();
+        grid_->ShowNotice(0, 0, QStringLiteral("Ei tapahtumia."));
+        return;
+    }
+    grid_->ShowPage(static_cast<qsizetype>(days_.size()),
+                    [this](qsizetype i, int column) -> PagedListGrid::Cell {
+                        const DailyBalanceRow& row = days_[static_cast<size_t>(i)];
+                        switch (column) {
+                        case 0:
+                            return row.Paiva;
+                        case 1:
+                            return row.Debet;
+                        case 2:
+                            return row.Kredit;
+                        case 3:
+                            return row.Erotus;
+                        default:
+                            return row.Saldo;
+                        }
+                    });
+}
+
+void frmPaivaSaldot::cPaivita_Click() {
+    if (const auto account = chooser_->Chosen()) {
+        FillDailyBalances(*account);
+    }
+}
+
+void frmPaivaSaldot::cSulje_Click() {
+    FillDailyBalances(0);
+    close();
+}
+
+} // namespace kontava

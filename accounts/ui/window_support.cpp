@@ -1,0 +1,68 @@
+#include "accounts/ui/window_support.h"
+
+#include "db/errors.h"
+#include "platform/report/report_error.h"
+#include "platform/widgets/twips.h"
+#include "shell/dialogs/window_helpers.h"
+#include "shell/helpers.h"
+#include "vouchers/voucher_queries.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace kontava {
+
+void RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const db::DbError& e) {
+        ShowInfo(QStringLiteral("Tietokantavirhe: %1").arg(e.message()));
+    } catch (const report::ReportException& e) {
+        ShowInfo(e.text());
+    } catch (const std::exception& e) {
+        ShowInfo(QStringLiteral("Tapahtui virhe: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(twipsToPixels(QRect(left, top, width, height)));
+}
+
+AccountChooser::AccountChooser(QComboBox* combo) : QObject(combo), combo_(combo) {
+    combo_->setEditable(true);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    connect(combo_, &QComboBox::activated, this, [this](int index) { chosen_ = index; });
+    connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { chosen_ = -1; });
+}
+
+void AccountChooser::Fill() {
+    combo_->clear();
+    combo_->addItem(QStringLiteral(" "), 0);
+    for (const AccountChoice& choice : AccountChoices()) {
+        combo_->addItem(choice.text, choice.id);
+    }
+    combo_->setCurrentIndex(-1);
+    chosen_ = -1;
+}
+
+std::optional<int32_t> AccountChooser::Chosen() const {
+    if (chosen_ < 0 || chosen_ >= combo_->count()) {
+        return std::nullopt;
+    }
+    return combo_->itemData(chosen_, kItemDataRole).toInt();
+}
+
+QString AccountChooser::ChosenText() const {
+    if (chosen_ < 0 || chosen_ >= combo_->count()) {
+        return QString();
+    }
+    return combo_->itemText(chosen_);
+}
+
+void AccountChooser::Choose(int index) {
+    combo_->setCurrentIndex(index);
+    chosen_ = index;
+}
+
+} // namespace kontava

@@ -1,0 +1,47 @@
+#pragma once
+// Small pieces the account windows share: running a handler so that a failing database step is
+// told to the user instead of ending the program, and the account chooser of the two one-account
+// views.
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QRect;
+class QWidget;
+
+namespace kontava {
+
+// Runs a handler; a database or other failure ends it with a message naming what failed.
+void RunHandler(const std::function<void()>& handler);
+
+// A widget placed at a rectangle given in twips.
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
+
+// The chooser of the ledger and the daily balances: a combo box with an editable text whose first
+// item is one blank (data 0), then every account by number. An item counts as chosen only when it
+// was picked from the list or by code; typing into the text leaves no item chosen.
+class AccountChooser final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AccountChooser(QComboBox* combo);
+
+    // Fills the list from the chart of accounts; nothing is chosen afterwards.
+    void Fill();
+    // The data of the chosen item, or nothing when none is chosen.
+    std::optional<int32_t> Chosen() const;
+    // The text of the chosen item.
+    QString ChosenText() const;
+    void Choose(int index);
+
+private:
+    QComboBox* combo_;
+    int chosen_ = -1;
+};
+
+} // namespace kontava

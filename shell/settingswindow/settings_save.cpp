@@ -1,0 +1,363 @@
+#include "shell/settingswindow/settings_save.h"
+
+#include "platform/mail/mime_message.h"
+#include "platform/prompts/prompts.h"
+#include "platform/report/report_control.h"
+#include "shell/helpers.h"
+#include "shell/report_access.h"
+#include "shell/schema_upgrade.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+
+#include <QLocale>
+#include <cmath>
+#include <db/database.h>
+#include <dbsettings/dbsettings.h>
+#include <limits>
+#include <ovsetts/IniFiles.h>
+
+namespace kontava {
+
+namespace {
+
+const char* const kMissingText = "Tietokantaa ei löydy, korjaa asetuksista tietokannan nimi";
+const char* const kNotStoredText = "Tietokannan asetuksia ei tallennettu.";
+
+QString tr8(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+std::optional<double> fieldNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double v = QLocale().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+// The margin in whole units whose 48-fold fits the report control, or nothing.
+std::optional<int16_t> marginValue(const QString& text) {
+    const auto number = fieldNumber(text);
+    if (!number) {
+        return std::nullopt;
+    }
+    const double whole = std::nearbyint(*number); // a half to the even neighbour
+    if (whole < 0 || whole * 48 > std::numeric_limits<int16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(whole);
+}
+
+struct DateField {
+    const char* field;
+    const QString* text;
+};
+
+std::optional<FieldProblem> checkPeriod(const QString& start, const QString& endField, const QString& end,
+                                        const char* message) {
+    const auto from = ReadFieldDate(start);
+    const auto to = ReadFieldDate(end);
+    if (from && to && *to < *from) {
+        return FieldProblem{endField, tr8(message)};
+    }
+    return std::nullopt;
+}
+
+ovsetts::IniFiles& iniSection() {
+    auto& ini = IniSettingsObject();
+    ini.sInifile = Settings().IniFileName.toStdString();
+    ini.sSection = kIniSection;
+    return ini;
+}
+
+// The settings-file part of the save: its three keys and their program-wide values.
+void SaveIniSettings(const SettingsFields& f) {
+    auto& s = Settings();
+    auto& ini = iniSection();
+    ini.Save(f.tTietokanta.toStdString(), "Database");
+    s.DatabasePath = f.tTietokanta;
+    const QString backup = WithFolderSeparator(f.tVarmistus);
+    ini.Save(backup.toStdString(), "DatabaseBackup");
+    s.BackupFolder = backup;
+    s.MultiDbEnabled = f.chkMoniseuratuki;
+    ini.Save(f.chkMoniseuratuki ? "1" : "0", "MultiDb");
+}
+
+QString switchText(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The font size the save takes: the typed number rounded (a half to the even neighbour), 10 for
+// a text that is no number, the size in use for a number no report can have.
+int16_t fontSizeFrom(const QString& text, int16_t current) {
+    const auto number = fieldNumber(text);
+    if (!number) {
+        return 10;
+    }
+    const double whole = std::nearbyint(*number);
+    if (whole < 1 || whole > std::numeric_limits<int16_t>::max()) {
+        return current;
+    }
+    return static_cast<int16_t>(whole);
+}
+
+// Opens the book for the save or the choice: the missing-book message, the repair road for a
+// damaged book (whose repaired file is then opened), the engine's reason for anything else.
+bool openForSettings(const QString& path, db::Database& book) {
+    QString engineMessage;
+    OpenFailure failure = OpenBook(path, book, &engineMessage);
+    if (failure == OpenFailure::Damaged) {
+        if (!RepairRoad(path)) {
+            return false;
+        }
+        failure = OpenBook(path, book, &engineMessage);
+    }
+    switch (failure) {
+    case OpenFailure::None:
+        return true;
+    case OpenFailure::Missing:
+        ShowInfo(tr8(kMissingText));
+        return false;
+    default:
+        ShowInfo(OpenFailureText(failure == OpenFailure::Damaged ? OpenFailure::Other : failure, path,
+                                 engineMessage));
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<QDate> ReadFieldDate(const QString& text) {
+    return ParseSettingDate(text);
+}
+
+QDate PeriodEndFor(const QDate& start) {
+    return start.addYears(1).addDays(-1);
+}
+
+QString DateFieldMessage(const QString& field) {
+    if (field == u"tTilikausiAlku") {
+        return tr8("Syötä tilikauden aluksi päivämäärä.");
+    }
+    if (field == u"tTilikausiLoppu") {
+        return tr8("Syötä tilikauden lopuksi päivämäärä.");
+    }
+    if (field == u"tEdTilikausiAlku") {
+        return tr8("Syötä edellisen tilikauden aluksi päivämäärä.");
+    }
+    return tr8("Syötä edellisen tilikauden lopuksi päivämäärä.");
+}
+
+bool IsMarginText(const QString& text) {
+    return text.isEmpty() || fieldNumber(text).has_value();
+}
+
+QString MarginFieldText(qint16 twips) {
+    return QLocale().toString(twips / 48.0, 'g', 15);
+}
+
+QString WithFolderSeparator(const QString& folder) {
+    if (folder.endsWith(u'/') || folder.endsWith(u'\\')) {
+        return folder;
+    }
+    return folder + u'/';
+}
+
+std::optional<FieldProblem> CheckSettingsFields(const SettingsFields& f) {
+    // An empty period date would be stored as it is and read back as the default period at the
+    // next start, so every date must be one.
+    const DateField dates[] = {
+        {"tTilikausiAlku", &f.tTilikausiAlku},
+        {"tEdTilikausiAlku", &f.tEdTilikausiAlku},
+        {"tTilikausiLoppu", &f.tTilikausiLoppu},
+        {"tEdTilikausiLoppu", &f.tEdTilikausiLoppu},
+    };
+    for (const auto& d : dates) {
+        if (!ReadFieldDate(*d.text)) {
+            const QString field = QString::fromLatin1(d.field);
+            return FieldProblem{field, DateFieldMessage(field)};
+        }
+    }
+    if (auto p = checkPeriod(f.tTilikausiAlku, QStringLiteral("tTilikausiLoppu"), f.tTilikausiLoppu,
+                             "Tilikauden viimeinen päivä on ennen sen ensimmäistä päivää.")) {
+        return p;
+    }
+    if (auto p = checkPeriod(f.tEdTilikausiAlku, QStringLiteral("tEdTilikausiLoppu"), f.tEdTilikausiLoppu,
+                             "Edellisen tilikauden viimeinen päivä on ennen sen ensimmäistä päivää.")) {
+        return p;
+    }
+
+    const DateField margins[] = {
+        {"tMargYla", &f.tMargYla},
+        {"tMargAla", &f.tMargAla},
+        {"tMargVas", &f.tMargVas},
+        {"tMargOik", &f.tMargOik},
+    };
+    for (const auto& m : margins) {
+        if (!fieldNumber(*m.text)) {
+            return FieldProblem{QString::fromLatin1(m.field), tr8(kMarginMessage)};
+        }
+        if (!marginValue(*m.text)) {
+            return FieldProblem{QString::fromLatin1(m.field), tr8("Syötä marginaaliksi luku väliltä 0–682.")};
+        }
+    }
+
+    if (!f.tEmail.trimmed().isEmpty() && !mail::IsUsableAddress(f.tEmail.trimmed())) {
+        return FieldProblem{QStringLiteral("tEmail"),
+                            tr8("Sähköpostiosoite ei kelpaa. Kirjoita osoite muodossa nimi@palvelin.fi.")};
+    }
+    if (!f.tSMTP.trimmed().isEmpty() && !mail::SmtpUrl(f.tSMTP)) {
+        return FieldProblem{QStringLiteral("tSMTP"),
+                            tr8("SMTP palvelimen nimi ei kelpaa. Kirjoita palvelimen nimi, esimerkiksi "
+                                "smtp.example.fi tai smtp.example.fi:587.")};
+    }
+    return std::nullopt;
+}
+
+SaveResult SaveSettings(const SettingsFields& f) {
+    if (const auto problem = CheckSettingsFields(f)) {
+        ShowInfo(problem->message);
+        return {SaveOutcome::FieldRefused, problem->field};
+    }
+
+    SaveIniSettings(f);
+    auto& s = Settings();
+
+    db::Database book;
+    if (!openForSettings(s.DatabasePath, book)) {
+        ShowInfo(tr8(kNotStoredText));
+        return {SaveOutcome::BookNotStored, {}};
+    }
+    try {
+        UpdateDatabase(book);
+    } catch (const std::exception&) {
+        // An upgrade step that fails leaves the book as it was; the stores below tell whether
+        // it can still take the settings.
+    }
+
+    const QString periodStart = SettingDateText(*ReadFieldDate(f.tTilikausiAlku));
+    const QString periodEnd = SettingDateText(*ReadFieldDate(f.tTilikausiLoppu));
+    const QString prevStart = SettingDateText(*ReadFieldDate(f.tEdTilikausiAlku));
+    const QString prevEnd = SettingDateText(*ReadFieldDate(f.tEdTilikausiLoppu));
+    const int32_t calcAccount = f.cmbLaskettavaTili.value_or(0);
+    const int32_t profitAccount = f.cmbVoittoTaseella.value_or(0);
+    const int16_t fontSize = fontSizeFrom(f.cmbFonttiKoko, s.ReportFontSize);
+    const int16_t margTop = *marginValue(f.tMargYla);
+    const int16_t margBottom = *marginValue(f.tMargAla);
+    const int16_t margLeft = *marginValue(f.tMargVas);
+    const int16_t margRight = *marginValue(f.tMargOik);
+
+    auto& table = DbSettingsObject();
+    try {
+        table.SetDatabase(book);
+        table.SetSection(QString::fromLatin1(kIniSection));
+        const auto save = [&table](const QString& value, const char* key) {
+            table.Save(value, QString::fromLatin1(key));
+        };
+        save(f.tYhdistys, kAssociationNameKey);
+        save(periodStart, "TilikausiAlku");
+        save(prevStart, "EdTilikausiAlku");
+        save(periodEnd, "TilikausiLoppu");
+        save(prevEnd, "EdTilikausiLoppu");
+        save(QString::number(calcAccount), "LaskettavaTili");
+        save(QString::number(profitAccount), "VoittoTaseella");
+        save(f.tEmail, "Email");
+        save(f.tSMTP, "SMTP");
+        save(switchText(f.chkVaakatulostus), "VaakaTulostus");
+        save(switchText(f.chkVanhatMallit), "VanhatMallit");
+        save(switchText(f.chkVanhatTositteet), "VanhatTositteet");
+        save(switchText(f.chkAutomaattisestiUusiTosite), "AutomaattisestiUusiTosite");
+        save(f.cmbFonts, "Fontti");
+        save(QString::number(fontSize), "FonttiKoko");
+        save(QString::number(margTop), "MargYla");
+        save(QString::number(margBottom), "MargAla");
+        save(QString::number(margLeft), "MargVas");
+        save(QString::number(margRight), "MargOik");
+    } catch (const db::DbError& e) {
+        book.Close();
+        ShowInfo(tr8(kNotStoredText) + QLatin1Char('\n') + e.message());
+        return {SaveOutcome::BookNotStored, {}};
+    }
+    book.Close();
+
+    s.PeriodStart = *ReadFieldDate(periodStart);
+    s.PrevPeriodStart = *ReadFieldDate(prevStart);
+    s.PeriodEnd = *ReadFieldDate(periodEnd);
+    s.PrevPeriodEnd = *ReadFieldDate(prevEnd);
+    s.CalcAccountID = calcAccount;
+    s.ProfitAccountID = profitAccount;
+    s.EmailAddress = f.tEmail;
+    s.SmtpServer = f.tSMTP;
+    s.LandscapeJournals = f.chkVaakatulostus;
+    s.UseOldStatementWindow = f.chkVanhatMallit;
+    s.UseOldVoucherWindow = f.chkVanhatTositteet;
+    s.AutoNewVoucher = f.chkAutomaattisestiUusiTosite;
+    s.ReportFontName = f.cmbFonts;
+    s.ReportFontSize = fontSize;
+    auto& control = MainReportControl();
+    control.setTopMargin(static_cast<qint16>(margTop * 48));
+    control.setBottomMargin(static_cast<qint16>(margBottom * 48));
+    control.setLeftMargin(static_cast<qint16>(margLeft * 48));
+    control.setRightMargin(static_cast<qint16>(margRight * 48));
+    s.AssociationName = f.tYhdistys;
+    return {SaveOutcome::Saved, {}};
+}
+
+std::optional<QString> ChooseDatabase(const QString& current) {
+    FileDialogOptions options;
+    options.title = tr8("Kontava - tietokantahakemisto");
+    options.filter = QStringLiteral("Database (*.mdb)|*.mdb");
+    if (current.right(4).contains(QStringLiteral("mdb"), Qt::CaseInsensitive)) {
+        options.fileName = current;
+    } else {
+        options.folder = current;
+    }
+    const auto chosen = prompts().openFile(options);
+    if (!chosen || chosen->isEmpty()) {
+        return std::nullopt;
+    }
+
+    db::Database book;
+    if (!openForSettings(*chosen, book)) {
+        return std::nullopt;
+    }
+    try {
+        UpdateDatabase(book);
+    } catch (const db::DbError& e) {
+        book.Close();
+        ShowInfo(tr8("Tiedosto ei ole Kontavan tietokanta: ") + e.message() + QLatin1Char('\n') + *chosen);
+        return std::nullopt;
+    }
+    Settings().DatabasePath = *chosen;
+    LoadSettings(book);
+    book.Close();
+    return chosen;
+}
+
+std::vector<AccountEntry> ReadAccountEntries(const QString& path) {
+    db::Database book = db::Engine::OpenDatabase(path);
+    std::vector<AccountEntry> entries;
+    try {
+        auto rs = book.OpenRecordset(QStringLiteral("SELECT * FROM tl ORDER BY tlNumero"),
+                                     db::RecordsetType::ForwardOnly);
+        while (!rs.Eof()) {
+            entries.push_back({QString::number(NzLong(rs.Field(QStringLiteral("tlNumero")), 0)) + u' ' +
+                                   NzString(rs.Field(QStringLiteral("tlNimi")), QString()),
+                               NzLong(rs.Field(QStringLiteral("tlID")), 0)});
+            rs.MoveNext();
+        }
+        rs.Close();
+    } catch (...) {
+        book.Close();
+        throw;
+    }
+    book.Close();
+    return entries;
+}
+
+} // namespace kontava

@@ -1,0 +1,107 @@
+#pragma once
+// The logic behind the settings window: the checks of its fields, the save into the settings file,
+// table Settings and the program-wide state, the choice of another book, and the account list.
+// It talks to the user only through prompts(); the window reads its controls into SettingsFields
+// and shows what comes back.
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kontava {
+
+// What the settings window's fields hold; the names are the controls'.
+struct SettingsFields {
+    QString tTietokanta;
+    QString tVarmistus;
+    QString tYhdistys;
+    QString tEmail;
+    QString tSMTP;
+    QString cmbFonts;
+    QString cmbFonttiKoko;
+    bool chkMoniseuratuki = false;
+    bool chkVaakatulostus = false;
+    bool chkVanhatMallit = false;
+    bool chkVanhatTositteet = false;
+    bool chkAutomaattisestiUusiTosite = false;
+    // The item data of the chosen entry; nothing when the typed text is no entry.
+    std::optional<int32_t> cmbLaskettavaTili;
+    std::optional<int32_t> cmbVoittoTaseella;
+    QString tTilikausiAlku;
+    QString tTilikausiLoppu;
+    QString tEdTilikausiAlku;
+    QString tEdTilikausiLoppu;
+    QString tMargYla;
+    QString tMargAla;
+    QString tMargVas;
+    QString tMargOik;
+
+    bool operator==(const SettingsFields&) const = default;
+};
+
+// A field that fails its check: the control's name and the message for the user.
+struct FieldProblem {
+    QString field;
+    QString message;
+};
+
+// The first field that fails, in the order the save stores them: the period dates (each a real
+// date, each end on or after its start), the margins (numbers whose 48-fold fits the report
+// control), the sender address and the mail server when given.
+std::optional<FieldProblem> CheckSettingsFields(const SettingsFields& fields);
+
+// The date check of a date field: nothing for a text that is no date (also an empty one), else
+// the date. The window rewrites a date in the short form (d.M.yyyy) when its field loses focus.
+std::optional<QDate> ReadFieldDate(const QString& text);
+// The end of a period that starts on start: a year later less a day.
+QDate PeriodEndFor(const QDate& start);
+// The message of a date field whose text is no date.
+QString DateFieldMessage(const QString& field);
+inline constexpr char kMarginMessage[] = "Syötä marginaaliksi ainoastaan numeroita.";
+// Whether a margin field's text reads as a number (the check made at every change).
+bool IsMarginText(const QString& text);
+// The report control's margin in twips shown as the field's number (480 gives 10, 500 10,4166…).
+QString MarginFieldText(qint16 twips);
+
+// The backup folder made to end in a folder separator ("/" on this system; one that already
+// ends in "\" is left alone, as settings files from Windows have it). An empty text gives "/".
+QString WithFolderSeparator(const QString& folder);
+
+enum class SaveOutcome {
+    Saved,         // everything stored; the window closes
+    FieldRefused,  // a field failed its check; nothing was stored
+    BookNotStored, // the settings file was written but the book could not take its settings
+};
+
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    QString focusField; // the control to give the focus to, when a field was refused
+};
+
+// The whole save. Every field is checked first and nothing is stored while one fails. Then the
+// settings file keys (Database, DatabaseBackup, MultiDb), then the book at tTietokanta is opened
+// with a connection of its own (missing: the message; damaged: the repair road), upgraded, and
+// every key of table Settings stored; only when all of them are stored do the program-wide
+// values change and the report control take the margins. A book that cannot take them is told to
+// the user, and the window stays open.
+SaveResult SaveSettings(const SettingsFields& fields);
+
+// The database choice: the open-file dialog, preset from the current text. The chosen book is
+// opened, upgraded and its settings loaded into the program-wide state (it becomes the book of
+// this run; the settings file learns it at the next save). Nothing changes when the dialog is
+// cancelled or the chosen file cannot be opened as a book; then nothing is returned.
+std::optional<QString> ChooseDatabase(const QString& current);
+
+// One entry of the account lists.
+struct AccountEntry {
+    QString text; // number, a blank, name
+    int32_t id = 0;
+};
+
+// The accounts of table tl in the book at path, in account-number order, through a connection of
+// their own. db::DbError goes to the caller.
+std::vector<AccountEntry> ReadAccountEntries(const QString& path);
+
+} // namespace kontava

@@ -1,0 +1,157 @@
+#include "account_book.h"
+
+#include "book_builder.h"
+#include "platform/report/report_control.h"
+#include "platform/report/report_db_source.h"
+#include "platform/report/report_text_dump.h"
+#include "shell/dbc.h"
+#include "shell/report_access.h"
+#include "shell/schema_upgrade.h"
+#include "shell/settings.h"
+#include "test_environment.h"
+
+#include <gtest/gtest.h>
+
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QDate& date, std::ostream* os) {
+    *os << date.toString(Qt::ISODate).toStdString();
+}
+
+namespace kontava::test {
+
+AccountBook::AccountBook() {
+    const auto file = tempRoot() / "kirja.mdb";
+    data::buildBookFile(file, {sourceDir() / "data" / "schema.sql"});
+    path = QString::fromStdString(file.string());
+    ResetSettings();
+    addTearDownHook([] { ResetSettings(); });
+    SettingsState& s = Settings();
+    s.AppTitle = QStringLiteral("Kontava");
+    s.AssociationName = QStringLiteral("Testiyhdistys ry");
+    s.DatabasePath = path;
+    s.PeriodStart = QDate(2012, 1, 1);
+    s.PeriodEnd = QDate(2012, 12, 31);
+    s.PrevPeriodStart = QDate(2011, 1, 1);
+    s.PrevPeriodEnd = QDate(2011, 12, 31);
+    s.SoundEnabled = true;
+    s.ShowAccountNumbers = true;
+    s.ReportFontName = QStringLiteral("Times New Roman");
+    s.ReportFontSize = 10;
+    s.PrintCopies = 1;
+    db::Database db = SharedDBC().AvaaDB();
+    UpdateDatabase(db);
+}
+
+db::Database AccountBook::database() const {
+    return SharedDBC().AvaaDB();
+}
+
+qint32 AccountBook::addAccount(qint32 number, const std::optional<QString>& name) {
+    database().Execute(QStringLiteral("INSERT INTO tl (tlNumero, tlNimi) VALUES (?, ?)"),
+                       {number, name ? db::Value(*name) : db::Value()});
+    return scalar(QStringLiteral("SELECT MAX(tlID) FROM tl")).toLong();
+}
+
+qint32 AccountBook::addVoucher(qint32 number, const QDate& date, const QString& description) {
+    database().Execute(QStringLiteral("INSERT INTO to (toNumero, toPvm, toSelite) VALUES (?, ?, ?)"),
+                       {number, date, description});
+    return scalar(QStringLiteral("SELECT MAX(toID) FROM to")).toLong();
+}
+
+qint32 AccountBook::addEntry(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount,
+                             EntryFlags flags) {
+    database().Execute(
+        QStringLiteral("INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viAvausvienti, viAutomaatti) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        {voucherId, accountId, side, *db::Currency::fromInvariantText(amount), flags.opening,
+         flags.automatic});
+    return scalar(QStringLiteral("SELECT MAX(viID) FROM vi")).toLong();
+}
+
+qint32 AccountBook::addPreviousEntry(qint32 accountId, const QString& side, const QString& amount,
+                                     bool opening) {
+    const db::Value largest = scalar(QStringLiteral("SELECT MAX(viEID) FROM viE"));
+    const qint32 key = (largest.isNull() ? 0 : largest.toLong()) + 1;
+    database().Execute(
+        QStringLiteral("INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo, viEAvausvienti) "
+                       "VALUES (?, 1, ?, ?, ?, ?)"),
+        {key, accountId, side, *db::Currency::fromInvariantText(amount), opening});
+    return key;
+}
+
+db::Value AccountBook::scalar(const QString& sql, const db::Params& params) const {
+    db::Recordset rs = database().OpenRecordset(sql, db::RecordsetType::Snapshot, params);
+    if (rs.Eof()) {
+        return {};
+    }
+    return rs.Field(0);
+}
+
+int AccountBook::count(const QString& table, const QString& where) const {
+    return scalar(QStringLiteral("SELECT COUNT(*) AS n FROM %1 %2")
+                      .arg(table, where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where))
+        .toLong();
+}
+
+std::vector<QStringList> AccountBook::rows(const QString& sql) const {
+    std::vector<QStringList> result;
+    db::Recordset rs = database().OpenRecordset(sql, db::RecordsetType::Snapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const db::Value v = rs.Field(i);
+            if (v.isNull()) {
+                row << QStringLiteral("<null>");
+            } else if (rs.FieldType(i) == db::DataType::Currency) {
+                row << v.toCurrency().toInvariantText();
+            } else {
+                row << v.toString();
+            }
+        }
+        result.push_back(row);
+    }
+    return result;
+}
+
+db::Currency eur(const char* invariantText) {
+    return *db::Currency::fromInvariantText(QString::fromLatin1(invariantText));
+}
+
+void installReportTemplates() {
+    for (const auto& entry : std::filesystem::directory_iterator(sourceDir() / "reports")) {
+        if (entry.path().extension() == ".rpt") {
+            std::filesystem::copy_file(entry.path(), programDir() / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+}
+
+std::optional<QString> CapturedOutput::showPreview(std::shared_ptr<const report::PageModel> model,
+                                                   const report::PrintJob&) {
+    last = std::move(model);
+    ++previews;
+    return std::nullopt;
+}
+
+std::optional<QString> CapturedOutput::print(const report::PageModel& model, const report::PrintJob&) {
+    last = std::make_shared<report::PageModel>(model);
+    ++prints;
+    return std::nullopt;
+}
+
+QString CapturedOutput::dump() const {
+    return last ? report::textDump(*last) : QString();
+}
+
+std::shared_ptr<CapturedOutput> CaptureReports() {
+    installReportTemplates();
+    auto output = std::make_shared<CapturedOutput>();
+    MainReportControl().setDataSource(std::make_shared<report::DatabaseDataSource>());
+    MainReportControl().setOutput(output);
+    return output;
+}
+
+} // namespace kontava::test

@@ -1,0 +1,72 @@
+#pragma once
+// A small book for the account tests: the base tables brought up to date by the program's schema
+// upgrade, helpers to add accounts, vouchers and entries of both periods, and to read what is
+// stored. The period is 1.1.2012-31.12.2012. The connection and settings are reset after each test.
+
+#include "db/database.h"
+#include "platform/report/report_output.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+// Readable QStrings and dates in test failures.
+void PrintTo(const QString& text, std::ostream* os);
+void PrintTo(const QDate& date, std::ostream* os);
+
+namespace kontava::test {
+
+struct EntryFlags {
+    bool opening = false;
+    bool automatic = false;
+};
+
+class AccountBook {
+public:
+    AccountBook();
+
+    // A name of nullopt stores Null.
+    qint32 addAccount(qint32 number, const std::optional<QString>& name);
+    qint32 addVoucher(qint32 number, const QDate& date, const QString& description = {});
+    // amount as the invariant text "100.25"
+    qint32 addEntry(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount,
+                    EntryFlags flags = {});
+    qint32 addPreviousEntry(qint32 accountId, const QString& side, const QString& amount, bool opening);
+
+    db::Database database() const;
+    db::Value scalar(const QString& sql, const db::Params& params = {}) const;
+    int count(const QString& table, const QString& where = {}) const;
+    // Every row of a query, each value as text (amounts in invariant form, dates ISO, Null "<null>").
+    std::vector<QStringList> rows(const QString& sql) const;
+
+    QString path;
+};
+
+db::Currency eur(const char* invariantText);
+
+// The report templates of reports/ copied into the test's program folder.
+void installReportTemplates();
+
+// Keeps what the report control shows instead of opening windows or printers.
+class CapturedOutput final : public report::ReportOutput {
+public:
+    std::optional<QString> showPreview(std::shared_ptr<const report::PageModel> model,
+                                       const report::PrintJob& job) override;
+    std::optional<QString> print(const report::PageModel& model, const report::PrintJob& job) override;
+
+    std::shared_ptr<const report::PageModel> last;
+    int previews = 0;
+    int prints = 0;
+    // The text dump of the last report, empty when none.
+    QString dump() const;
+};
+
+// Points the program's report control at the book through the database layer and at a CapturedOutput,
+// and returns that output.
+std::shared_ptr<CapturedOutput> CaptureReports();
+
+} // namespace kontava::test

@@ -1,0 +1,273 @@
+// The About window and the service mail, offscreen; the mail goes to a real server on 127.0.0.1.
+#include "local_smtp_server.h"
+#include "platform/mail/smtp_mail.h"
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/shell/system.h"
+#include "platform/widgets/window_registry.h"
+#include "settings_books.h"
+#include "shell/dbc.h"
+#include "shell/settings.h"
+#include "shell/settingswindow/frmAboutOrvanta.h"
+#include "shell/settingswindow/frmService.h"
+#include "shell/settingswindow/service_mail.h"
+#include "shell/version.h"
+#include "test_environment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kontava {
+namespace {
+
+using test::addAccounts;
+using test::iniValue;
+using test::LocalSmtpOptions;
+using test::LocalSmtpServer;
+using test::makeBook;
+using test::tempPath;
+using test::writeIni;
+
+const QString kSent = QStringLiteral("Huoltotiedosto lähetettiin onnistuneesti.");
+const QString kFailed = QStringLiteral("Huoltotiedoston lähetys epäonnistui.");
+
+class WindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        auto& s = Settings();
+        s.AppTitle = QStringLiteral("Kontava");
+        s.IniFileName = QStringLiteral("ovkontava.ini");
+    }
+    void TearDown() override {
+        WindowRegistry::closeAll();
+        ResetSettings();
+    }
+
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+};
+
+using AboutWindow = WindowsTest;
+
+TEST_F(AboutWindow, ShowsTheVersionAndOpensTheMakersPages) {
+    frmAboutOrvanta& w = WindowRegistry::show<frmAboutOrvanta>();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tietoja"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label7"))->text(),
+              QStringLiteral("Kontava %1.%2.%3").arg(AppMajor).arg(AppMinor).arg(AppRevision));
+    QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label5")), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("Label9")), Qt::LeftButton);
+    EXPECT_EQ(system.openedUrls,
+              (QList<QUrl>{QUrl(SupportServicesPageAddress()), QUrl(MakerHomePageAddress())}));
+
+    w.findChild<QPushButton*>(QStringLiteral("cSulje"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::find<frmAboutOrvanta>(), nullptr);
+    EXPECT_FALSE(iniValue("FORMS", "frmAboutOrvanta10").isEmpty());
+}
+
+TEST_F(AboutWindow, OpensAtLeastAtItsDesignSize) {
+    const struct {
+        const char* stored;
+        QSize size;
+    } cases[] = {
+        {"150,150,1500,1500", QSize(231, 421)}, // 3465 x 6315 twips
+        {"150,150,6000,9000", QSize(400, 600)},
+        {"150,150,6000,1500", QSize(400, 421)},
+    };
+    for (const auto& c : cases) {
+        writeIni(QStringLiteral("[FORMS]\nfrmAboutOrvanta%1%2=%3\n")
+                     .arg(AppMajor)
+                     .arg(AppMinor)
+                     .arg(QString::fromLatin1(c.stored)));
+        frmAboutOrvanta w;
+        EXPECT_GE(w.width(), c.size.width()) << c.stored;
+        EXPECT_GE(w.height(), c.size.height()) << c.stored;
+        EXPECT_EQ(w.size(), c.size) << c.stored;
+    }
+}
+
+class ServiceMail : public WindowsTest {
+protected:
+    void SetUp() override {
+        WindowsTest::SetUp();
+        book = tempPath(QStringLiteral("seura.mdb"));
+        makeBook(book);
+        addAccounts(book, {{101, QStringLiteral("Pankki")}});
+        auto& s = Settings();
+        s.DatabasePath = book;
+        s.AssociationName = QStringLiteral("Äänekosken Rämpijät ry");
+        s.EmailAddress = QStringLiteral("rahasto@rampijat.fi");
+    }
+
+    frmService& open() {
+        frmService& w = WindowRegistry::instance<frmService>();
+        w.show();
+        return w;
+    }
+    QPushButton* cSend(frmService& w) { return w.findChild<QPushButton*>(QStringLiteral("cSend")); }
+
+    // Lets the window work until a message box shows.
+    bool waitForMessage(int ms = 60000) {
+        QElapsedTimer t;
+        t.start();
+        while (prompts.shown().isEmpty() && t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return !prompts.shown().isEmpty();
+    }
+
+    static QStringList tempFiles() { return QDir(tempFolder()).entryList(QDir::Files, QDir::Name); }
+
+    QString book;
+};
+
+// Fault: the mail attached the live book file. A row still in the open connection's write-ahead
+// log is not in that file yet; the copy made through the connection has it.
+TEST_F(ServiceMail, SendsAConsistentCopyOfTheBookToTheServer) {
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.running());
+    Settings().SmtpServer = server.address();
+    SharedDBC().AvaaDB().Execute(
+        QStringLiteral("INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Vain lokissa')"));
+    const QStringList before = tempFiles();
+
+    frmService& w = open();
+    const QPointer<frmService> window(&w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Huoltotiedoston lähetys"));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("tSender"))->text(),
+              QStringLiteral("rahasto@rampijat.fi"));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("tReceiver"))->text(), SupportMailAddress());
+    w.findChild<QPlainTextEdit*>(QStringLiteral("tMessage"))
+        ->setPlainText(QStringLiteral("Saldot eivät täsmää."));
+    cSend(w)->click();
+    EXPECT_FALSE(cSend(w)->isEnabled());
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(prompts.texts(), QStringList{kSent});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()); // closed after the success
+
+    const auto mails = server.mails();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonObject m = mails[0];
+    EXPECT_EQ(m[u"subject"].toString(), QStringLiteral("Äänekosken Rämpijät ry-Kontava:%1.%2.%3")
+                                            .arg(AppMajor)
+                                            .arg(AppMinor)
+                                            .arg(AppRevision));
+    EXPECT_EQ(m[u"mail_from"].toString(), QStringLiteral("rahasto@rampijat.fi"));
+    EXPECT_EQ(m[u"rcpt_tos"].toArray(), QJsonArray{SupportMailAddress()});
+    EXPECT_EQ(m[u"body"].toString(), QStringLiteral("Saldot eivät täsmää."));
+    const QJsonArray attachments = m[u"attachments"].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0][u"filename"].toString(), QStringLiteral("seura.mdb"));
+
+    db::Database copy = db::Engine::OpenDatabase(attachments[0][u"saved"].toString());
+    auto rs = copy.OpenRecordset(QStringLiteral("SELECT tlNimi FROM tl ORDER BY tlNumero"),
+                                 db::RecordsetType::Snapshot);
+    QStringList names;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        names << rs.Field(0).toString();
+    }
+    rs.Close();
+    copy.Close();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Pankki"), QStringLiteral("Vain lokissa")}));
+    // The temporary copy is gone.
+    EXPECT_EQ(tempFiles(), before);
+}
+
+TEST_F(ServiceMail, ARefusingServerLeavesTheWindowOpenForAnotherTry) {
+    LocalSmtpServer server(LocalSmtpOptions{QStringLiteral("550 5.7.1 Postia ei oteta vastaan"), false});
+    ASSERT_TRUE(server.running());
+    Settings().SmtpServer = server.address();
+    frmService& w = open();
+    cSend(w)->click();
+    ASSERT_TRUE(waitForMessage());
+    const QStringList texts = prompts.texts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(kFailed + QStringLiteral("\n\n"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("550 5.7.1 Postia ei oteta vastaan")))
+        << texts[0].toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(cSend(w)->isEnabled());
+    EXPECT_TRUE(server.mails().isEmpty());
+
+    prompts.clearShown();
+    cSend(w)->click();
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_TRUE(prompts.texts().value(0).startsWith(kFailed));
+}
+
+TEST_F(ServiceMail, ServersThatCannotBeReachedAreNamedInFinnish) {
+    const struct {
+        QString server;
+        QString reason;
+    } cases[] = {
+        {QStringLiteral("palvelinta-ei-ole.invalid"),
+         QStringLiteral("SMTP palvelinta \"palvelinta-ei-ole.invalid\" ei löydy.")},
+        {QStringLiteral("smtp://palvelin/polku"),
+         QStringLiteral("SMTP palvelimen nimi \"smtp://palvelin/polku\" ei kelpaa.")},
+    };
+    for (const auto& c : cases) {
+        prompts.clearShown();
+        Settings().SmtpServer = c.server;
+        frmService& w = open();
+        cSend(w)->click();
+        ASSERT_TRUE(waitForMessage());
+        EXPECT_EQ(prompts.texts(), QStringList{kFailed + QStringLiteral("\n\n") + c.reason});
+        EXPECT_TRUE(cSend(w)->isEnabled());
+    }
+}
+
+TEST_F(ServiceMail, AMissingSenderOrServerIsToldBeforeAnythingIsSent) {
+    const struct {
+        QString sender;
+        QString server;
+        QString message;
+    } cases[] = {
+        {QString(), QStringLiteral("127.0.0.1:25"),
+         QStringLiteral("Täytä vielä lähettäjän sähköpostiosoite.")},
+        {QStringLiteral("   "), QStringLiteral("127.0.0.1:25"),
+         QStringLiteral("Täytä vielä lähettäjän sähköpostiosoite.")},
+        {QStringLiteral("a@b.fi"), QStringLiteral("   "),
+         QStringLiteral("Asetuksista puuttuu SMTP palvelimen nimi.")},
+        {QStringLiteral("a@b.fi"), QString(), QStringLiteral("Asetuksista puuttuu SMTP palvelimen nimi.")},
+    };
+    for (const auto& c : cases) {
+        prompts.clearShown();
+        Settings().EmailAddress = c.sender;
+        Settings().SmtpServer = c.server;
+        frmService& w = open();
+        w.findChild<QLineEdit*>(QStringLiteral("tSender"))->setText(c.sender);
+        const QStringList before = tempFiles();
+        cSend(w)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{c.message});
+        EXPECT_TRUE(cSend(w)->isEnabled());
+        ASSERT_NE(w.ovs(), nullptr);
+        EXPECT_FALSE(w.ovs()->IsSending());
+        EXPECT_EQ(tempFiles(), before);
+    }
+}
+
+TEST_F(ServiceMail, TheProgressBarStopsAtItsMaximum) {
+    Settings().EmailAddress.clear();
+    frmService& w = open();
+    cSend(w)->click(); // makes the mail object, then stops at the missing sender
+    ASSERT_NE(w.ovs(), nullptr);
+    auto* bar = w.findChild<QProgressBar*>(QStringLiteral("pbarSendProgress"));
+    emit w.ovs()->SendProgress(30);
+    EXPECT_EQ(bar->value(), 30);
+    emit w.ovs()->SendProgress(500);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+} // namespace
+} // namespace kontava

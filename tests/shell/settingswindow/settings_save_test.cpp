@@ -1,0 +1,424 @@
+// The save of the settings window, its checks and the choice of another book, without windows.
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/report/report_control.h"
+#include "platform/shell/system.h"
+#include "settings_books.h"
+#include "shell/report_access.h"
+#include "shell/settings.h"
+#include "shell/settingswindow/font_names.h"
+#include "shell/settingswindow/service_mail.h"
+#include "shell/settingswindow/settings_save.h"
+#include "shell/version.h"
+#include "test_environment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <utility>
+
+namespace kontava {
+namespace {
+
+using test::accountId;
+using test::addAccounts;
+using test::iniValue;
+using test::makeBook;
+using test::storedSetting;
+using test::tempPath;
+using test::writeIni;
+
+const QString kMissing = QStringLiteral("Tietokantaa ei löydy, korjaa asetuksista tietokannan nimi");
+const QString kNotStored = QStringLiteral("Tietokannan asetuksia ei tallennettu.");
+
+// Every field holds a value that passes.
+SettingsFields validFields(const QString& book) {
+    SettingsFields f;
+    f.tTietokanta = book;
+    f.tVarmistus = QStringLiteral("/varmistukset");
+    f.tYhdistys = QStringLiteral("Äänekosken Rämpijät ry");
+    f.tEmail = QStringLiteral("rahasto@rampijat.fi");
+    f.tSMTP = QStringLiteral("smtp.rampijat.fi:587");
+    f.cmbFonts = QStringLiteral("DejaVu Sans");
+    f.cmbFonttiKoko = QStringLiteral("12");
+    f.chkMoniseuratuki = true;
+    f.chkVaakatulostus = true;
+    f.chkVanhatMallit = false;
+    f.chkVanhatTositteet = true;
+    f.chkAutomaattisestiUusiTosite = true;
+    f.cmbLaskettavaTili = 3;
+    f.cmbVoittoTaseella = 7;
+    f.tTilikausiAlku = QStringLiteral("1.7.2024");
+    f.tTilikausiLoppu = QStringLiteral("30.6.2025");
+    f.tEdTilikausiAlku = QStringLiteral("01.07.2023");
+    f.tEdTilikausiLoppu = QStringLiteral("30.6.2024");
+    f.tMargYla = QStringLiteral("10");
+    f.tMargAla = QStringLiteral("12,5");
+    f.tMargVas = QStringLiteral("0");
+    f.tMargOik = QStringLiteral("682");
+    return f;
+}
+
+// The text field of that name.
+QString& textField(SettingsFields& f, const QString& name) {
+    const std::pair<const char*, QString SettingsFields::*> fields[] = {
+        {"tTilikausiAlku", &SettingsFields::tTilikausiAlku},
+        {"tTilikausiLoppu", &SettingsFields::tTilikausiLoppu},
+        {"tEdTilikausiAlku", &SettingsFields::tEdTilikausiAlku},
+        {"tEdTilikausiLoppu", &SettingsFields::tEdTilikausiLoppu},
+        {"tMargYla", &SettingsFields::tMargYla},
+        {"tMargAla", &SettingsFields::tMargAla},
+        {"tMargVas", &SettingsFields::tMargVas},
+        {"tMargOik", &SettingsFields::tMargOik},
+        {"tEmail", &SettingsFields::tEmail},
+        {"tSMTP", &SettingsFields::tSMTP},
+    };
+    for (const auto& [fieldName, member] : fields) {
+        if (name == QLatin1String(fieldName)) {
+            return f.*member;
+        }
+    }
+    throw std::invalid_argument("no such field");
+}
+
+class SettingsSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        book = tempPath(QStringLiteral("seura.mdb"));
+        makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Vanha nimi")},
+                        {QStringLiteral("TilikausiAlku"), QStringLiteral("1.1.2024")},
+                        {QStringLiteral("MargYla"), QStringLiteral("5")}});
+        writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book +
+                 QStringLiteral("\nDatabaseBackup=/vanha/\n"));
+        auto& s = Settings();
+        s.AppTitle = QStringLiteral("Kontava");
+        s.IniFileName = QStringLiteral("ovkontava.ini");
+        ReadIniSettings();
+        db::Database open = db::Engine::OpenDatabase(book);
+        LoadSettings(open);
+        open.Close();
+    }
+    void TearDown() override { ResetSettings(); }
+
+    // The state after a fresh start on the settings file and the book it names.
+    static void restart() {
+        ResetSettings();
+        Settings().IniFileName = QStringLiteral("ovkontava.ini");
+        ReadIniSettings();
+        db::Database open = db::Engine::OpenDatabase(Settings().DatabasePath);
+        LoadSettings(open);
+        open.Close();
+    }
+
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+    QString book;
+};
+
+TEST_F(SettingsSave, EveryValueStoredIsReadBackAtTheNextStart) {
+    const SaveResult result = SaveSettings(validFields(book));
+    EXPECT_EQ(result.outcome, SaveOutcome::Saved);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+
+    const auto check = [](const char* when) {
+        const auto& s = Settings();
+        SCOPED_TRACE(when);
+        EXPECT_EQ(s.BackupFolder, QStringLiteral("/varmistukset/"));
+        EXPECT_TRUE(s.MultiDbEnabled);
+        EXPECT_EQ(s.AssociationName, QStringLiteral("Äänekosken Rämpijät ry"));
+        EXPECT_EQ(s.EmailAddress, QStringLiteral("rahasto@rampijat.fi"));
+        EXPECT_EQ(s.SmtpServer, QStringLiteral("smtp.rampijat.fi:587"));
+        EXPECT_EQ(s.ReportFontName, QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(s.ReportFontSize, 12);
+        EXPECT_TRUE(s.LandscapeJournals);
+        EXPECT_FALSE(s.UseOldStatementWindow);
+        EXPECT_TRUE(s.UseOldVoucherWindow);
+        EXPECT_TRUE(s.AutoNewVoucher);
+        EXPECT_EQ(s.CalcAccountID, 3);
+        EXPECT_EQ(s.ProfitAccountID, 7);
+        EXPECT_EQ(s.PeriodStart, QDate(2024, 7, 1));
+        EXPECT_EQ(s.PeriodEnd, QDate(2025, 6, 30));
+        EXPECT_EQ(s.PrevPeriodStart, QDate(2023, 7, 1));
+        EXPECT_EQ(s.PrevPeriodEnd, QDate(2024, 6, 30));
+        const auto& control = MainReportControl();
+        EXPECT_EQ(control.topMargin(), 480);
+        EXPECT_EQ(control.bottomMargin(), 12 * 48); // 12,5 goes to the even neighbour
+        EXPECT_EQ(control.leftMargin(), 0);
+        EXPECT_EQ(control.rightMargin(), 682 * 48);
+    };
+    check("in the running program");
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), book);
+    EXPECT_EQ(iniValue("KONTAVA", "DatabaseBackup"), QStringLiteral("/varmistukset/"));
+    EXPECT_EQ(iniValue("KONTAVA", "MultiDb"), QStringLiteral("1"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("TilikausiAlku")), QStringLiteral("1.7.2024"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("EdTilikausiAlku")), QStringLiteral("1.7.2023"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("MargAla")), QStringLiteral("12"));
+
+    restart();
+    check("after a restart");
+}
+
+TEST_F(SettingsSave, SizeAccountsAndBackupFolderTakeTheirFallbacks) {
+    const struct {
+        const char* size;
+        int16_t stored;
+    } sizes[] = {{"11", 11}, {"10,5", 10}, {"kymmenen", 10}, {"", 10}, {"70000", 9}, {"0", 9}};
+    for (const auto& c : sizes) {
+        Settings().ReportFontSize = 9;
+        SettingsFields f = validFields(book);
+        f.cmbFonttiKoko = QString::fromUtf8(c.size);
+        f.cmbLaskettavaTili.reset(); // typed text that is no entry
+        f.tVarmistus.clear();
+        ASSERT_EQ(SaveSettings(f).outcome, SaveOutcome::Saved) << c.size;
+        EXPECT_EQ(Settings().ReportFontSize, c.stored) << c.size;
+        EXPECT_EQ(storedSetting(book, QStringLiteral("FonttiKoko")), QString::number(c.stored)) << c.size;
+        EXPECT_EQ(Settings().CalcAccountID, 0);
+        EXPECT_EQ(storedSetting(book, QStringLiteral("LaskettavaTili")), QStringLiteral("0"));
+        EXPECT_EQ(iniValue("KONTAVA", "DatabaseBackup"), QStringLiteral("/"));
+    }
+    SettingsFields f = validFields(book);
+    f.tVarmistus = QStringLiteral("a:\\");
+    ASSERT_EQ(SaveSettings(f).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(Settings().BackupFolder, QStringLiteral("a:\\"));
+}
+
+// Fault: the save stored a date or margin text before checking it, so one bad field broke every
+// later setting at the next start. Now every field is checked before anything is stored.
+TEST_F(SettingsSave, ABadFieldStoresNothingAnywhere) {
+    const struct {
+        const char* field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"tTilikausiAlku", "31.2.2024", "Syötä tilikauden aluksi päivämäärä."},
+        {"tTilikausiAlku", "", "Syötä tilikauden aluksi päivämäärä."},
+        {"tEdTilikausiAlku", "eilen", "Syötä edellisen tilikauden aluksi päivämäärä."},
+        {"tTilikausiLoppu", "32.12.2024", "Syötä tilikauden lopuksi päivämäärä."},
+        {"tEdTilikausiLoppu", "1.13.2024", "Syötä edellisen tilikauden lopuksi päivämäärä."},
+        {"tTilikausiLoppu", "30.6.2024", "Tilikauden viimeinen päivä on ennen sen ensimmäistä päivää."},
+        {"tEdTilikausiLoppu", "30.6.2023",
+         "Edellisen tilikauden viimeinen päivä on ennen sen ensimmäistä päivää."},
+        {"tMargYla", "1O", "Syötä marginaaliksi ainoastaan numeroita."},
+        {"tMargAla", "", "Syötä marginaaliksi ainoastaan numeroita."},
+        {"tMargVas", "-1", "Syötä marginaaliksi luku väliltä 0–682."},
+        {"tMargOik", "700", "Syötä marginaaliksi luku väliltä 0–682."},
+        {"tEmail", "rahasto at rampijat.fi",
+         "Sähköpostiosoite ei kelpaa. Kirjoita osoite muodossa nimi@palvelin.fi."},
+        {"tSMTP", "smtp://palvelin/polku",
+         "SMTP palvelimen nimi ei kelpaa. Kirjoita palvelimen nimi, esimerkiksi smtp.example.fi tai "
+         "smtp.example.fi:587."},
+    };
+    const QByteArray iniBefore = [] {
+        QFile f(QString::fromStdString((test::iniDir() / "ovkontava.ini").string()));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.text);
+        prompts.clearShown();
+        SettingsFields f = validFields(book);
+        const QString field = QString::fromLatin1(c.field);
+        const QString text = QString::fromUtf8(c.text);
+        textField(f, field) = text;
+
+        const SaveResult result = SaveSettings(f);
+        EXPECT_EQ(result.outcome, SaveOutcome::FieldRefused);
+        EXPECT_EQ(result.focusField, field);
+        EXPECT_EQ(prompts.messages(MessageIcon::Information), QStringList{QString::fromUtf8(c.message)});
+
+        QFile ini(QString::fromStdString((test::iniDir() / "ovkontava.ini").string()));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ini.readAll(), iniBefore);
+        EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Vanha nimi"));
+        EXPECT_EQ(storedSetting(book, QStringLiteral("TilikausiAlku")), QStringLiteral("1.1.2024"));
+        EXPECT_EQ(storedSetting(book, QStringLiteral("MargYla")), QStringLiteral("5"));
+        EXPECT_EQ(storedSetting(book, QStringLiteral("Email")), QStringLiteral("<none>"));
+        EXPECT_EQ(Settings().AssociationName, QStringLiteral("Vanha nimi"));
+        EXPECT_EQ(Settings().BackupFolder, QStringLiteral("/vanha/"));
+        EXPECT_EQ(MainReportControl().topMargin(), 5 * 48);
+    }
+}
+
+// The first field that fails, in the order the save takes them, is the one named.
+TEST_F(SettingsSave, TheFirstBadFieldInSaveOrderIsNamed) {
+    SettingsFields f = validFields(book);
+    f.tMargYla = QStringLiteral("x");
+    f.tTilikausiLoppu = QStringLiteral("x");
+    f.tEdTilikausiAlku = QStringLiteral("x");
+    EXPECT_EQ(CheckSettingsFields(f)->field, QStringLiteral("tEdTilikausiAlku"));
+    f.tEdTilikausiAlku = QStringLiteral("1.1.2023");
+    EXPECT_EQ(CheckSettingsFields(f)->field, QStringLiteral("tTilikausiLoppu"));
+    f.tTilikausiLoppu = QStringLiteral("1.1.2025");
+    EXPECT_EQ(CheckSettingsFields(f)->field, QStringLiteral("tMargYla"));
+    f.tMargYla = QStringLiteral("1");
+    EXPECT_FALSE(CheckSettingsFields(f).has_value());
+}
+
+// Fault: a save whose book was missing reported success and closed the window. Now the user is
+// told that the book's settings were not stored, and nothing of the book's settings changes.
+TEST_F(SettingsSave, AMissingBookIsToldAndItsSettingsAreNotTaken) {
+    const QString missing = tempPath(QStringLiteral("poissa.mdb"));
+    SettingsFields f = validFields(missing);
+    const SaveResult result = SaveSettings(f);
+    EXPECT_EQ(result.outcome, SaveOutcome::BookNotStored);
+    EXPECT_EQ(prompts.messages(MessageIcon::Information), (QStringList{kMissing, kNotStored}));
+    // The settings file belongs to this machine, not to the book, and is written.
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), missing);
+    EXPECT_EQ(Settings().DatabasePath, missing);
+    EXPECT_EQ(Settings().AssociationName, QStringLiteral("Vanha nimi"));
+    EXPECT_EQ(Settings().PeriodStart, QDate(2024, 1, 1));
+    EXPECT_EQ(MainReportControl().topMargin(), 5 * 48);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    prompts.clearShown();
+    f.tTietokanta.clear();
+    EXPECT_EQ(SaveSettings(f).outcome, SaveOutcome::BookNotStored);
+    EXPECT_EQ(prompts.messages(MessageIcon::Information), (QStringList{kMissing, kNotStored}));
+}
+
+TEST_F(SettingsSave, ADamagedBookIsRepairedAndThenTakesTheSettings) {
+    test::damageBook(book);
+    const SaveResult result = SaveSettings(validFields(book));
+    EXPECT_EQ(result.outcome, SaveOutcome::Saved) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(prompts.messages(MessageIcon::None).value(0),
+              QStringLiteral("Tietokanta on vioittunut edellisen käyttökerran lopetuksen yhteydessä, yritän "
+                             "korjata tietokannan. Odota hetki."));
+    EXPECT_TRUE(QFileInfo::exists(book + QStringLiteral("OLD")));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
+}
+
+TEST_F(SettingsSave, TheChosenBookBecomesTheBookOfThisRun) {
+    const QString second = tempPath(QStringLiteral("toinen seura.mdb"));
+    makeBook(second, {{QStringLiteral("Yhdistys"), QStringLiteral("Toinen seura")},
+                      {QStringLiteral("TilikausiAlku"), QStringLiteral("1.3.2023")},
+                      {QStringLiteral("MargOik"), QStringLiteral("10")}});
+    prompts.answerOpenFile(second);
+    const auto chosen = ChooseDatabase(book);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, second);
+
+    const auto& shown = prompts.shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, PromptKind::OpenFile);
+    EXPECT_EQ(shown[0].options.title, QStringLiteral("Kontava - tietokantahakemisto"));
+    EXPECT_EQ(shown[0].options.filter, QStringLiteral("Database (*.mdb)|*.mdb"));
+    EXPECT_EQ(shown[0].options.fileName, book);
+
+    EXPECT_EQ(Settings().DatabasePath, second);
+    EXPECT_EQ(Settings().AssociationName, QStringLiteral("Toinen seura"));
+    EXPECT_EQ(Settings().PeriodStart, QDate(2023, 3, 1));
+    EXPECT_EQ(MainReportControl().rightMargin(), 480);
+    // The settings file learns the book only when the user saves.
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), book);
+}
+
+// Fault: cancelling the choice took the dialog's preset name (or nothing) as the new book.
+TEST_F(SettingsSave, CancellingTheChoiceChangesNothing) {
+    const struct {
+        QString current;
+        bool presetName;
+    } cases[] = {{book, true}, {QFileInfo(book).path(), false}, {QString(), false}};
+    for (const auto& c : cases) {
+        prompts.clearShown();
+        prompts.cancel(PromptKind::OpenFile);
+        Settings().AssociationName = QStringLiteral("Ennallaan");
+        EXPECT_FALSE(ChooseDatabase(c.current).has_value());
+        EXPECT_EQ(Settings().DatabasePath, book);
+        EXPECT_EQ(Settings().AssociationName, QStringLiteral("Ennallaan"));
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.shown()[0].options.fileName, c.presetName ? c.current : QString());
+        EXPECT_EQ(prompts.shown()[0].options.folder, c.presetName ? QString() : c.current);
+    }
+}
+
+TEST_F(SettingsSave, AChosenFileThatIsNoBookChangesNothing) {
+    const QString text = tempPath(QStringLiteral("muistio.mdb"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Tämä ei ole tietokanta.\n");
+    file.close();
+    const QString missing = tempPath(QStringLiteral("poissa.mdb"));
+
+    prompts.answerOpenFile(text);
+    EXPECT_FALSE(ChooseDatabase(book).has_value());
+    prompts.answerOpenFile(missing);
+    EXPECT_FALSE(ChooseDatabase(book).has_value());
+    EXPECT_EQ(Settings().DatabasePath, book);
+    const QStringList messages = prompts.messages(MessageIcon::Information);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("ei ole Kontavan tietokanta")))
+        << messages[0].toStdString();
+    EXPECT_EQ(messages[1], kMissing);
+}
+
+TEST(SettingsFieldTexts, MarginsDatesAndFolders) {
+    EXPECT_EQ(MarginFieldText(480), QStringLiteral("10"));
+    EXPECT_EQ(MarginFieldText(500), QStringLiteral("10,4166666666667"));
+    EXPECT_EQ(MarginFieldText(0), QStringLiteral("0"));
+    for (const char* ok : {"", "12", "12,5", "1,", "0"}) {
+        EXPECT_TRUE(IsMarginText(QString::fromUtf8(ok))) << ok;
+    }
+    for (const char* bad : {"a", "-", ",", "12.5", "1O"}) {
+        EXPECT_FALSE(IsMarginText(QString::fromUtf8(bad))) << bad;
+    }
+    EXPECT_EQ(PeriodEndFor(QDate(2024, 7, 1)), QDate(2025, 6, 30));
+    EXPECT_EQ(PeriodEndFor(QDate(2024, 1, 1)), QDate(2024, 12, 31));
+    EXPECT_EQ(PeriodEndFor(QDate(2024, 2, 29)), QDate(2025, 2, 27));
+    EXPECT_FALSE(ReadFieldDate(QStringLiteral("31.2.2024")).has_value());
+    EXPECT_EQ(ReadFieldDate(QStringLiteral("05.03.2024")), QDate(2024, 3, 5));
+    EXPECT_EQ(WithFolderSeparator(QStringLiteral("/a")), QStringLiteral("/a/"));
+    EXPECT_EQ(WithFolderSeparator(QStringLiteral("/a/")), QStringLiteral("/a/"));
+    EXPECT_EQ(WithFolderSeparator(QString()), QStringLiteral("/"));
+}
+
+TEST(FontNames, OnlyNamesBothOfferExactlyAlike) {
+    const QStringList screen{QStringLiteral("Zeta"),
+                             QStringLiteral("Arial"),
+                             QStringLiteral("DejaVu Sans"),
+                             QStringLiteral("Vain näytöllä"),
+                             QStringLiteral("liberation serif"),
+                             QStringLiteral("Courier")};
+    const QStringList printer{QStringLiteral("Courier"), QStringLiteral("Liberation Serif"),
+                              QStringLiteral("Zeta"), QStringLiteral("Arial"),
+                              QStringLiteral("Vain tulostimella")};
+    int calls = 0;
+    int lastCount = 0;
+    const QStringList common = CommonFontNames(screen, printer, [&](int position, int count) {
+        ++calls;
+        EXPECT_EQ(position, calls);
+        lastCount = count;
+    });
+    EXPECT_EQ(common,
+              (QStringList{QStringLiteral("Arial"), QStringLiteral("Courier"), QStringLiteral("Zeta")}));
+    EXPECT_EQ(calls, 5); // the printer's list is the shorter one
+    EXPECT_EQ(lastCount, 5);
+    EXPECT_TRUE(CommonFontNames({}, printer).isEmpty());
+    EXPECT_EQ(CommonFontNames(printer, printer).size(), printer.size());
+}
+
+TEST(AccountEntries, InNumberOrderWithBlankNames) {
+    const QString path = tempPath(QStringLiteral("tilit.mdb"));
+    makeBook(path);
+    addAccounts(path, {{3000, QStringLiteral("Myynti")}, {101, QStringLiteral("Pankki")}, {1000, QString()}});
+    const auto entries = ReadAccountEntries(path);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].text, QStringLiteral("101 Pankki"));
+    EXPECT_EQ(entries[0].id, accountId(path, 101));
+    EXPECT_EQ(entries[1].text, QStringLiteral("1000 "));
+    EXPECT_EQ(entries[2].text, QStringLiteral("3000 Myynti"));
+    EXPECT_THROW(ReadAccountEntries(tempPath(QStringLiteral("poissa.mdb"))), db::DbError);
+}
+
+TEST(ServiceMailTexts, SubjectAndVersion) {
+    ResetSettings();
+    Settings().AssociationName = QStringLiteral("Äänekosken Rämpijät ry");
+    Settings().AppTitle = QStringLiteral("Kontava");
+    const QString version = QStringLiteral("%1.%2.%3").arg(AppMajor).arg(AppMinor).arg(AppRevision);
+    EXPECT_EQ(ServiceMailSubject(), QStringLiteral("Äänekosken Rämpijät ry-Kontava:") + version);
+    EXPECT_EQ(ProgramNameAndVersion(), QStringLiteral("Kontava ") + version);
+    ResetSettings();
+}
+
+} // namespace
+} // namespace kontava

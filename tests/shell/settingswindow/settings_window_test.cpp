@@ -1,0 +1,400 @@
+// The settings window, offscreen, driven by its controls' names.
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/report/report_control.h"
+#include "platform/shell/system.h"
+#include "platform/widgets/window_registry.h"
+#include "settings_books.h"
+#include "shell/report_access.h"
+#include "shell/settings.h"
+#include "shell/settingswindow/frmAsetukset.h"
+#include "test_environment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace kontava {
+namespace {
+
+using test::accountId;
+using test::addAccounts;
+using test::iniValue;
+using test::makeBook;
+using test::storedSetting;
+using test::tempPath;
+using test::writeIni;
+
+const QString kQuestion = QStringLiteral("Asetuksia on muutettu, tallennetaanko?");
+
+class SettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettings();
+        book = tempPath(QStringLiteral("seura.mdb"));
+        makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Rämpijät")},
+                        {QStringLiteral("TilikausiAlku"), QStringLiteral("1.1.2024")},
+                        {QStringLiteral("TilikausiLoppu"), QStringLiteral("31.12.2024")},
+                        {QStringLiteral("EdTilikausiAlku"), QStringLiteral("1.1.2023")},
+                        {QStringLiteral("EdTilikausiLoppu"), QStringLiteral("31.12.2023")},
+                        {QStringLiteral("MargYla"), QStringLiteral("10")},
+                        {QStringLiteral("VoittoTaseella"), QStringLiteral("9999")},
+                        {QStringLiteral("Fontti"), QStringLiteral("Ei Tällaista Fonttia")},
+                        {QStringLiteral("Email"), QStringLiteral("rahasto@rampijat.fi")}});
+        addAccounts(book, {{101, QStringLiteral("Pankki")},
+                           {1000, QStringLiteral("Kassa")},
+                           {3000, QStringLiteral("Jäsenmaksut")}});
+        {
+            db::Database open = db::Engine::OpenDatabase(book);
+            db::DbSettings table;
+            table.SetDatabase(open);
+            table.SetSection(QStringLiteral("KONTAVA"));
+            table.Save(QString::number(accountId(book, 101)), QStringLiteral("LaskettavaTili"));
+            open.Close();
+        }
+        writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book +
+                 QStringLiteral("\nDatabaseBackup=/varmistus/\n"));
+        auto& s = Settings();
+        s.AppTitle = QStringLiteral("Kontava");
+        s.IniFileName = QStringLiteral("ovkontava.ini");
+        ReadIniSettings();
+        db::Database open = db::Engine::OpenDatabase(book);
+        LoadSettings(open);
+        open.Close();
+    }
+    void TearDown() override {
+        // Unsaved edits would ask their question while the windows close.
+        if (auto* w = WindowRegistry::find<frmAsetukset>()) {
+            w->Peru();
+        }
+        WindowRegistry::closeAll();
+        ResetSettings();
+    }
+
+    frmAsetukset& open() { return WindowRegistry::show<frmAsetukset>(); }
+
+    template <class T> static T* control(QWidget& w, const char* name) {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QLineEdit* field(QWidget& w, const char* name) { return control<QLineEdit>(w, name); }
+
+    // The user leaves the field with Tab.
+    static void leave(QWidget* widget) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(widget, &out);
+    }
+    // Replaces the text as typing would (QTest types ASCII only).
+    static void retype(QLineEdit* box, const QString& text) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        box->insert(text);
+    }
+    static bool closed() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return WindowRegistry::find<frmAsetukset>() == nullptr;
+    }
+
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+    QString book;
+};
+
+TEST_F(SettingsWindow, OpensShowingTheSettings) {
+    auto& report = MainReportControl();
+    report.setTopMargin(480);
+    report.setBottomMargin(500);
+    report.setLeftMargin(0);
+    report.setRightMargin(48);
+
+    frmAsetukset& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Asetukset"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.Changed());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+
+    EXPECT_EQ(field(w, "tTietokanta")->text(), book);
+    EXPECT_TRUE(field(w, "tTietokanta")->isReadOnly());
+    EXPECT_EQ(field(w, "tVarmistus")->text(), QStringLiteral("/varmistus/"));
+    EXPECT_EQ(field(w, "tYhdistys")->text(), QStringLiteral("Rämpijät"));
+    EXPECT_EQ(field(w, "tEmail")->text(), QStringLiteral("rahasto@rampijat.fi"));
+    EXPECT_EQ(field(w, "tTilikausiAlku")->text(), QStringLiteral("1.1.2024"));
+    EXPECT_EQ(field(w, "tEdTilikausiLoppu")->text(), QStringLiteral("31.12.2023"));
+    // The margins come from the report control, not from the stored settings.
+    EXPECT_EQ(field(w, "tMargYla")->text(), QStringLiteral("10"));
+    EXPECT_EQ(field(w, "tMargAla")->text(), QStringLiteral("10,4166666666667"));
+    EXPECT_EQ(field(w, "tMargVas")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field(w, "tMargOik")->text(), QStringLiteral("1"));
+
+    auto* calc = control<QComboBox>(w, "cmbLaskettavaTili");
+    ASSERT_EQ(calc->count(), 4);
+    EXPECT_EQ(calc->itemText(0), QStringLiteral(" "));
+    EXPECT_EQ(calc->itemText(1), QStringLiteral("1000 Kassa")); // numbers compare as text
+    EXPECT_EQ(calc->itemText(2), QStringLiteral("101 Pankki"));
+    EXPECT_EQ(calc->currentText(), QStringLiteral("101 Pankki"));
+    // A stored account that no longer exists shows the blank entry.
+    EXPECT_EQ(control<QComboBox>(w, "cmbVoittoTaseella")->currentIndex(), 0);
+
+    // Fault: a stored font this machine lacks selected the last font of the list, which the next
+    // save stored. The stored name stays.
+    auto* fonts = control<QComboBox>(w, "cmbFonts");
+    EXPECT_GT(fonts->count(), 0);
+    EXPECT_EQ(fonts->currentText(), QStringLiteral("Ei Tällaista Fonttia"));
+    EXPECT_EQ(control<QComboBox>(w, "cmbFonttiKoko")->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(control<QProgressBar>(w, "pBar1")->value(), 0);
+    EXPECT_FALSE(control<QPushButton>(w, "cVaihdaTilikausi")->isEnabled());
+    EXPECT_EQ(control<QCheckBox>(w, "chkVanhatTositteet")->text(),
+              QStringLiteral("Käytä Kontava 2.x tapaa vientien kirjauksessa "));
+    EXPECT_EQ(field(w, "tMargYla")->toolTip(), QStringLiteral("Tulosteen ylämarginaali millimetreinä"));
+}
+
+TEST_F(SettingsWindow, CancelShowsTheSettingsAgainAndACloseWithoutChangesAsksNothing) {
+    frmAsetukset& w = open();
+    retype(field(w, "tYhdistys"), QStringLiteral("Muutettu"));
+    control<QCheckBox>(w, "chkVaakatulostus")->click();
+    EXPECT_TRUE(w.Changed());
+    control<QPushButton>(w, "cPeru")->click();
+    EXPECT_EQ(field(w, "tYhdistys")->text(), QStringLiteral("Rämpijät"));
+    EXPECT_FALSE(control<QCheckBox>(w, "chkVaakatulostus")->isChecked());
+    EXPECT_FALSE(w.Changed());
+    control<QPushButton>(w, "cSulje")->click();
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_FALSE(iniValue("FORMS", "frmAsetukset10").isEmpty()); // its place is kept
+}
+
+// Fault: closing by the close box lost changed settings without the question "Sulje" asks. Both
+// ask it now; No closes without storing, Yes stores and closes.
+TEST_F(SettingsWindow, ClosingWithChangesAsksWhetherToSave) {
+    const struct {
+        const char* how;
+        bool yes;
+    } cases[] = {{"close box", false}, {"close box", true}, {"Sulje", false}, {"Sulje", true}};
+    QString stored = QStringLiteral("Rämpijät");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + (c.yes ? " Yes" : " No"));
+        prompts.clearShown();
+        frmAsetukset& w = open();
+        const QString name = QStringLiteral("Uusi nimi %1 %2").arg(QString::fromLatin1(c.how)).arg(c.yes);
+        retype(field(w, "tYhdistys"), name);
+        if (c.yes) {
+            prompts.answerYes();
+        } else {
+            prompts.answerNo();
+        }
+        if (QString::fromLatin1(c.how) == u"Sulje") {
+            control<QPushButton>(w, "cSulje")->click();
+        } else {
+            w.close();
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{kQuestion});
+        EXPECT_TRUE(closed());
+        if (c.yes) {
+            stored = name;
+        }
+        EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), stored);
+    }
+}
+
+TEST_F(SettingsWindow, YesToTheQuestionWithABadFieldKeepsTheWindowAndTheEdits) {
+    frmAsetukset& w = open();
+    retype(field(w, "tYhdistys"), QStringLiteral("Uusi"));
+    field(w, "tMargAla")->clear();
+    prompts.answerYes();
+    w.close();
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kQuestion, QStringLiteral("Syötä marginaaliksi ainoastaan numeroita.")}));
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Changed());
+    EXPECT_EQ(field(w, "tYhdistys")->text(), QStringLiteral("Uusi"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Rämpijät"));
+}
+
+TEST_F(SettingsWindow, LettersInAMarginAreRefusedAtOnce) {
+    frmAsetukset& w = open();
+    QLineEdit* margin = field(w, "tMargVas");
+    margin->clear();
+    QTest::keyClicks(margin, QStringLiteral("1"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    QTest::keyClicks(margin, QStringLiteral("a"));
+    EXPECT_EQ(prompts.messages(MessageIcon::Information),
+              QStringList{QStringLiteral("Syötä marginaaliksi ainoastaan numeroita.")});
+    EXPECT_EQ(margin->text(), QString());
+    EXPECT_EQ(system.beeps, 1);
+    QTest::keyClicks(margin, QStringLiteral("12,5"));
+    EXPECT_EQ(margin->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(w.Changed());
+}
+
+TEST_F(SettingsWindow, DateFieldsAreCheckedWhenLeft) {
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* endBefore; // of the period's end field
+        const char* shown;
+        const char* endAfter;
+        const char* message; // nullptr: none
+    } cases[] = {
+        {"tTilikausiAlku", "1.7.2024", "", "1.7.2024", "30.6.2025", nullptr},
+        {"tTilikausiAlku", "01.07.2024", "31.12.2024", "1.7.2024", "31.12.2024", nullptr},
+        {"tEdTilikausiAlku", "1.3.2023", "", "1.3.2023", "29.2.2024", nullptr},
+        {"tTilikausiAlku", "31.2.2024", "31.12.2024", "", "31.12.2024",
+         "Syötä tilikauden aluksi päivämäärä."},
+        {"tTilikausiLoppu", "loppu", nullptr, "", nullptr, "Syötä tilikauden lopuksi päivämäärä."},
+        {"tEdTilikausiLoppu", "1.1.", nullptr, "", nullptr, "Syötä edellisen tilikauden lopuksi päivämäärä."},
+        {"tTilikausiAlku", "", "31.12.2024", "", "31.12.2024", nullptr},
+    };
+    frmAsetukset& w = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        prompts.clearShown();
+        QLineEdit* date = field(w, c.field);
+        const QString name = QString::fromLatin1(c.field);
+        QLineEdit* end =
+            name.endsWith(QStringLiteral("Alku"))
+                ? field(w, name.startsWith(QStringLiteral("tEd")) ? "tEdTilikausiLoppu" : "tTilikausiLoppu")
+                : nullptr;
+        if (end && c.endBefore) {
+            end->setText(QString::fromUtf8(c.endBefore));
+        }
+        date->setText(QString::fromUtf8(c.typed));
+        leave(date);
+        EXPECT_EQ(date->text(), QString::fromUtf8(c.shown));
+        if (end && c.endAfter) {
+            EXPECT_EQ(end->text(), QString::fromUtf8(c.endAfter));
+        }
+        EXPECT_EQ(prompts.messages(MessageIcon::Information),
+                  c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+    }
+}
+
+TEST_F(SettingsWindow, TheBackupFolderGetsItsSeparatorWhenLeft) {
+    frmAsetukset& w = open();
+    QLineEdit* folder = field(w, "tVarmistus");
+    folder->setText(QStringLiteral("/media/tikku"));
+    leave(folder);
+    EXPECT_EQ(folder->text(), QStringLiteral("/media/tikku/"));
+    leave(folder);
+    EXPECT_EQ(folder->text(), QStringLiteral("/media/tikku/"));
+}
+
+TEST_F(SettingsWindow, SaveStoresEveryFieldClosesAndRenamesTheMainWindow) {
+    QWidget main;
+    main.setObjectName(QStringLiteral("frmMain"));
+    main.setWindowTitle(QStringLiteral("Kontava - Rämpijät"));
+
+    frmAsetukset& w = open();
+    retype(field(w, "tYhdistys"), QStringLiteral("Uudet Rämpijät"));
+    retype(field(w, "tSMTP"), QStringLiteral("smtp.rampijat.fi"));
+    retype(field(w, "tMargOik"), QStringLiteral("15"));
+    control<QCheckBox>(w, "chkAutomaattisestiUusiTosite")->click();
+    auto* profit = control<QComboBox>(w, "cmbVoittoTaseella");
+    profit->setCurrentIndex(profit->findText(QStringLiteral("3000 Jäsenmaksut")));
+    auto* size = control<QComboBox>(w, "cmbFonttiKoko");
+    size->setEditText(QStringLiteral("11"));
+    control<QPushButton>(w, "cTallenna")->click();
+
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Kontava - Uudet Rämpijät"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Uudet Rämpijät"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("SMTP")), QStringLiteral("smtp.rampijat.fi"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("AutomaattisestiUusiTosite")), QStringLiteral("1"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("VoittoTaseella")), QString::number(accountId(book, 3000)));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("LaskettavaTili")), QString::number(accountId(book, 101)));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("FonttiKoko")), QStringLiteral("11"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Fontti")), QStringLiteral("Ei Tällaista Fonttia"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("MargOik")), QStringLiteral("15"));
+    EXPECT_EQ(MainReportControl().rightMargin(), 15 * 48);
+    EXPECT_EQ(Settings().ProfitAccountID, accountId(book, 3000));
+    EXPECT_TRUE(Settings().AutoNewVoucher);
+}
+
+TEST_F(SettingsWindow, F3SavesToo) {
+    frmAsetukset& w = open();
+    retype(field(w, "tEmail"), QStringLiteral("uusi@rampijat.fi"));
+    w.findChild<QAction*>(QStringLiteral("mTallenna"))->trigger();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Email")), QStringLiteral("uusi@rampijat.fi"));
+}
+
+// Fault: a save whose book was missing reported success and closed. The window stays open.
+TEST_F(SettingsWindow, ASaveWithoutItsBookKeepsTheWindowOpen) {
+    Settings().DatabasePath = tempPath(QStringLiteral("poissa.mdb"));
+    frmAsetukset& w = open();
+    const QStringList opening = prompts.texts();
+    ASSERT_EQ(opening.size(), 1);
+    EXPECT_TRUE(opening[0].startsWith(QStringLiteral("Tililuettelon lataamisessa tapahtui virhe: 3024 / ")))
+        << opening[0].toStdString();
+    prompts.clearShown();
+
+    control<QPushButton>(w, "cTallenna")->click();
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("Tietokantaa ei löydy, korjaa asetuksista tietokannan nimi"),
+                           QStringLiteral("Tietokannan asetuksia ei tallennettu.")}));
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Changed());
+}
+
+TEST_F(SettingsWindow, ChoosingAnotherBookShowsItsSettings) {
+    const QString second = tempPath(QStringLiteral("toinen.mdb"));
+    makeBook(second, {{QStringLiteral("Yhdistys"), QStringLiteral("Toinen seura")},
+                      {QStringLiteral("MargAla"), QStringLiteral("7")}});
+    addAccounts(second, {{1910, QStringLiteral("Shekkitili")}});
+
+    frmAsetukset& w = open();
+    prompts.answerOpenFile(second);
+    control<QPushButton>(w, "cTietokantavalita")->click();
+    EXPECT_EQ(field(w, "tTietokanta")->text(), second);
+    EXPECT_EQ(field(w, "tYhdistys")->text(), QStringLiteral("Toinen seura"));
+    EXPECT_EQ(field(w, "tMargAla")->text(), QStringLiteral("7"));
+    auto* calc = control<QComboBox>(w, "cmbLaskettavaTili");
+    ASSERT_EQ(calc->count(), 2);
+    EXPECT_EQ(calc->itemText(1), QStringLiteral("1910 Shekkitili"));
+    EXPECT_TRUE(w.Changed());
+    EXPECT_EQ(Settings().DatabasePath, second);
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), book);
+
+    // Closing without saving keeps the settings file's book; this run goes on with the chosen one.
+    prompts.answerNo();
+    w.close();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), book);
+    EXPECT_EQ(Settings().DatabasePath, second);
+}
+
+TEST_F(SettingsWindow, CancellingTheBookChoiceChangesNothing) {
+    frmAsetukset& w = open();
+    prompts.cancel(PromptKind::OpenFile);
+    control<QPushButton>(w, "cTietokantavalita")->click();
+    EXPECT_EQ(field(w, "tTietokanta")->text(), book);
+    EXPECT_EQ(Settings().DatabasePath, book);
+    EXPECT_FALSE(w.Changed());
+}
+
+TEST_F(SettingsWindow, TietojaOpensTheAboutWindow) {
+    frmAsetukset& w = open();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal->objectName();
+            modal->close();
+        }
+    });
+    w.findChild<QAction*>(QStringLiteral("mTietoja"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral("frmAboutOrvanta"));
+}
+
+} // namespace
+} // namespace kontava

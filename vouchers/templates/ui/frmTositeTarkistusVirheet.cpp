@@ -38,8 +38,12 @@ frmTositeTarkistusVirheet::~frmTositeTarkistusVirheet() = default;
 
 void frmTositeTarkistusVirheet::Open() {
     if (auto* open = WindowRegistry::find<frmTositeTarkistusVirheet>()) {
-        WindowRegistry::bringForward(*open);
-        return;
+        if (open->m_loaded) {
+            WindowRegistry::bringForward(*open);
+            return;
+        }
+        // One that closed itself on opening and waits to be deleted opens anew.
+        delete open;
     }
     auto& window = WindowRegistry::instance<frmTositeTarkistusVirheet>();
     if (window.Load()) {

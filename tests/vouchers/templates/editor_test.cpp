@@ -341,3 +341,15 @@ TEST_F(TemplateEditor, ARowWhoseAccountWasDeletedShowsNoAccount) {
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("25"));
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
+
+TEST_F(TemplateEditor, EscClosesLikeSuljeAndStoresTheEdits) {
+    const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
+    open();
+    choose(QStringLiteral("Vuokra"));
+    typeInto(edit(QStringLiteral("tSelite")), QStringLiteral("Vuokra Esc"));
+    QTest::keyClick(edit(QStringLiteral("tSelite")), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);
+    EXPECT_EQ(column(QStringLiteral("SELECT Selite FROM tpPohjat WHERE tpID = %1").arg(key)),
+              QStringLiteral("Vuokra Esc"));
+}

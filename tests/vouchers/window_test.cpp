@@ -27,6 +27,8 @@ namespace {
 
 class VoucherWindow : public ::testing::Test {
 protected:
+    // The voucher check has tests of its own; these cases open the window without it.
+    void SetUp() override { frmNewTositteet::SetVoucherCheck({}); }
     void TearDown() override {
         // Closed while the prompts and the book are still there: closing stores the rows.
         WindowRegistry::closeAll();
@@ -131,12 +133,12 @@ TEST_F(VoucherWindow, OpensWithItsModesListAndNoVoucher) {
     EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo"))->text(), QStringLiteral("- -"));
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_5"))->count(), 6);
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_5"))->itemText(2), QStringLiteral("1910 Pankkitili"));
-    // Commands whose windows come later are off, never a stand-in.
-    EXPECT_FALSE(get<QPushButton>(QStringLiteral("cHaku"))->isEnabled());
-    for (const char* name : {"mHaku", "mMuokkaaTositepohjia", "mTositteidenTarkistus"}) {
-        EXPECT_FALSE(action(QString::fromLatin1(name))->isEnabled()) << name;
-    }
-    EXPECT_FALSE(get<QPushButton>(QStringLiteral("cTositePohja_1"))->isVisible());
+    EXPECT_TRUE(get<QPushButton>(QStringLiteral("cHaku"))->isEnabled());
+    EXPECT_TRUE(action(QStringLiteral("mHaku"))->isEnabled());
+    EXPECT_TRUE(action(QStringLiteral("mMuokkaaTositepohjia"))->isEnabled());
+    // Without a voucher check its menu item is off, never a stand-in.
+    EXPECT_FALSE(action(QStringLiteral("mTositteidenTarkistus"))->isEnabled());
+    EXPECT_FALSE(get<QPushButton>(QStringLiteral("cPikavalinta_1"))->isVisible());
     EXPECT_EQ(action(QStringLiteral("mViimeiseen"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     EXPECT_TRUE(prompts.shown().isEmpty());
 }

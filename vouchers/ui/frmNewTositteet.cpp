@@ -12,6 +12,12 @@
 #include "ui_frmNewTositteet.h"
 #include "vouchers/input_text.h"
 #include "vouchers/journal/ui/journal_commands.h"
+#include "vouchers/templates/cTositePohjat.h"
+#include "vouchers/templates/cTositeTarkistus.h"
+#include "vouchers/templates/template_voucher.h"
+#include "vouchers/templates/ui/frmTositeHaku.h"
+#include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
+#include "vouchers/templates/ui/frmTositepohja.h"
 #include "vouchers/voucher_queries.h"
 
 #include <QApplication>
@@ -21,6 +27,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <climits>
 
 namespace kontava {
 
@@ -30,7 +37,9 @@ constexpr int kVisibleRows = 6;
 constexpr int kHourglass = 11;
 
 frmNewTositteet::VoucherCheck& voucherCheck() {
-    static frmNewTositteet::VoucherCheck check;
+    static frmNewTositteet::VoucherCheck check{
+        [] { return static_cast<int>(std::min<qsizetype>(CountVoucherFindings(), INT_MAX)); },
+        [] { frmTositeTarkistusVirheet::Open(); }};
     return check;
 }
 
@@ -71,6 +80,9 @@ frmNewTositteet::frmNewTositteet(QWidget* parent)
         tDebetSumma[r] = findChild<QLineEdit*>(QStringLiteral("tDebetSumma_%1").arg(r));
         cmbKreditTili[r] = findChild<QComboBox*>(QStringLiteral("cmbKreditTili_%1").arg(r));
         tKreditSumma[r] = findChild<QLineEdit*>(QStringLiteral("tKreditSumma_%1").arg(r));
+    }
+    for (int i = 0; i < 4; ++i) {
+        cPikavalinta[i] = findChild<QPushButton*>(QStringLiteral("cPikavalinta_%1").arg(i + 1));
     }
     wire();
 }
@@ -175,6 +187,14 @@ void frmNewTositteet::wire() {
     connectCommand(ui->mSulje, &QAction::triggered, &frmNewTositteet::cmdClose);
     connectCommand(ui->cLisaaVienteja, &QPushButton::clicked, &frmNewTositteet::cmdAddRow);
     connect(ui->mTositteidenTarkistus, &QAction::triggered, this, [this] { cmdVoucherCheck(); });
+    connectCommand(ui->cHaku, &QPushButton::clicked, &frmNewTositteet::cmdSearch);
+    connectCommand(ui->mHaku, &QAction::triggered, &frmNewTositteet::cmdSearch);
+    connectCommand(ui->mMuokkaaTositepohjia, &QAction::triggered, &frmNewTositteet::cmdEditTemplates);
+    for (int i = 1; i <= 4; ++i) {
+        connect(cPikavalinta[i - 1], &QPushButton::clicked, this,
+                [this, i] { applyTemplate([i] { return cTositePohjat().PikavalintaPohja(i); }); });
+    }
+    connect(ui->mTositepohjaX_0, &QAction::triggered, this, [this] { applyTemplateItem(0); });
     connect(ui->mPaivakirja, &QAction::triggered, this, [this] { PrintJournal(reportHooks(), this); });
     connect(ui->mPaakirja, &QAction::triggered, this, [this] { PrintGeneralLedger(reportHooks(), this); });
     // The account views: opened modeless, nothing checked or saved first.
@@ -182,14 +202,6 @@ void frmNewTositteet::wire() {
     connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
     connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
 
-    // The windows of the search and the templates come with
-    // their own work; until then their commands are off.
-    for (QWidget* w : {static_cast<QWidget*>(ui->cHaku)}) {
-        w->setEnabled(false);
-    }
-    for (QAction* a : {ui->mHaku, ui->mMuokkaaTositepohjia}) {
-        a->setEnabled(false);
-    }
     ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
 
     connect(ui->lstTositteet, &QListWidget::currentRowChanged, this, [this](int row) { onListChanged(row); });
@@ -504,15 +516,90 @@ void frmNewTositteet::FillAccountCombos() {
 }
 
 void frmNewTositteet::RefreshTemplateChoices() {
-    // The templates arrive with their own editor; until then no template is offered.
-    ui->mTositepohjaX_0->setVisible(false);
+    for (QAction* item : mTositepohjaX) {
+        delete item;
+    }
+    mTositepohjaX.clear();
+    const RecordCollection<cTositePohja> all = cTositePohjat().All();
+    if (all.Count() == 0) {
+        ui->mTositepohjaX_0->setVisible(false);
+    }
+    for (int k = 0; k < all.Count(); ++k) {
+        QAction* item = ui->mTositepohjaX_0;
+        if (k > 0) {
+            item = new QAction(this);
+            item->setObjectName(QStringLiteral("mTositepohjaX_%1").arg(k));
+            ui->mTositepohjat->addAction(item);
+            connect(item, &QAction::triggered, this, [this, k] { applyTemplateItem(k); });
+            mTositepohjaX.push_back(item);
+        }
+        // A name is no access key: "&" shows as itself.
+        item->setText(QString(all.at(k)->Nimi()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setVisible(true);
+    }
     for (int i = 1; i <= 4; ++i) {
-        if (auto* button = findChild<QPushButton*>(QStringLiteral("cTositePohja_%1").arg(i))) {
+        QPushButton* button = cPikavalinta[i - 1];
+        const std::shared_ptr<cTositePohja> pohja = cTositePohjat().PikavalintaPohja(i);
+        if (pohja->IsEmpty()) {
             button->setEnabled(false);
             button->setVisible(false);
             button->setText(QString());
+        } else {
+            button->setEnabled(true);
+            button->setText(QStringLiteral("(&%1) ").arg(i) +
+                            QString(pohja->Nimi()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            button->setVisible(true);
         }
     }
+}
+
+void frmNewTositteet::applyTemplateItem(int k) {
+    applyTemplate([k]() -> std::shared_ptr<cTositePohja> {
+        const RecordCollection<cTositePohja> all = cTositePohjat().All();
+        return k < all.Count() ? all.at(k) : nullptr;
+    });
+}
+
+void frmNewTositteet::applyTemplate(const std::function<std::shared_ptr<cTositePohja>()>& find) {
+    run([this, &find] {
+        if (!ValidateVoucher()) {
+            return;
+        }
+        const std::shared_ptr<cTositePohja> pohja = find();
+        if (!pohja || pohja->IsEmpty()) {
+            return;
+        }
+        LoadVoucher(NewVoucherFromTemplate(*pohja));
+        ui->tTositepvm->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+std::shared_ptr<cTosite> frmNewTositteet::NewVoucherFromTemplate(const cTositePohja& pohja) {
+    std::shared_ptr<cTosite> voucher = NewVoucher();
+    FillVoucherFromTemplate(*voucher, pohja);
+    return voucher;
+}
+
+void frmNewTositteet::cmdSearch() {
+    if (!ValidateVoucher()) {
+        return;
+    }
+    frmTositeHaku::ShowModal(this);
+    if (Settings().FoundVoucherID == 0) {
+        return;
+    }
+    cMouseCursor cursor;
+    cursor.SetCursor(this, kHourglass);
+    auto voucher = std::make_shared<cTosite>();
+    if (voucher->Read(Settings().FoundVoucherID)) {
+        LoadVoucher(std::move(voucher));
+    }
+}
+
+void frmNewTositteet::cmdEditTemplates() {
+    // The voucher shown stays as it is, pending edits included.
+    frmTositepohja::ShowModal(this);
+    RefreshTemplateChoices();
 }
 
 void frmNewTositteet::ClearSums() {

@@ -12,14 +12,18 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace Ui {
 class frmNewTositteet;
 }
 
 namespace kontava {
+
+class cTositePohja;
 
 class frmNewTositteet : public QMainWindow {
     Q_OBJECT
@@ -41,9 +45,9 @@ public:
 
     static QString Caption(Mode mode);
 
-    // The voucher check arrives with its own window; until then the first activation asks
-    // nothing and the menu item stays disabled. countFindings runs the check and returns the
-    // number of findings; openWindow shows the check window.
+    // The voucher check behind the first activation's question and the menu item: countFindings
+    // runs the check and returns the number of findings, openWindow shows the check window. The
+    // window starts with the program's check; an empty one asks nothing and disables the item.
     struct VoucherCheck {
         std::function<int()> countFindings;
         std::function<void()> openWindow;
@@ -71,6 +75,7 @@ public:
     bool ValidateVoucher();
     void LoadVoucher(std::shared_ptr<cTosite> voucher);
     std::shared_ptr<cTosite> NewVoucher();
+    std::shared_ptr<cTosite> NewVoucherFromTemplate(const cTositePohja& pohja);
     void ShowVoucher();
     bool CheckVouchersPrompt();
 
@@ -126,6 +131,10 @@ private:
     void SelectAccountById(QComboBox* choice, qint32 key);
     void FocusRow(bool debit, int index);
     void RefreshTemplateChoices();
+    void applyTemplate(const std::function<std::shared_ptr<cTositePohja>()>& find);
+    void applyTemplateItem(int k);
+    void cmdSearch();
+    void cmdEditTemplates();
     void onAmountChanged(int r, bool debit);
     void onAccountLeft(int r, bool debit);
     void onDebitAmountLeft(int r);
@@ -138,6 +147,10 @@ private:
     std::array<QLineEdit*, 6> tDebetSumma{};
     std::array<QComboBox*, 6> cmbKreditTili{};
     std::array<QLineEdit*, 6> tKreditSumma{};
+    // The quick-choice buttons; index 0 is the quick choice 1.
+    std::array<QPushButton*, 4> cPikavalinta{};
+    // The template items of the menu made by the last build, after mTositepohjaX_0.
+    std::vector<QAction*> mTositepohjaX;
 
     std::shared_ptr<cTosite> EmptyVoucher;
     std::vector<std::shared_ptr<cVienti>> DebitRows;

@@ -1,0 +1,203 @@
+// The voucher check over a small book with one fault of each kind.
+#include "template_book.h"
+#include "vouchers/templates/cTositeTarkistus.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace kontava;
+using kontava::test::TemplateBook;
+
+namespace {
+
+class VoucherCheck : public ::testing::Test {
+protected:
+    QStringList lines() {
+        QStringList result;
+        for (const cTositeTarkistusVirhe& f : cTositeTarkistus().TarkistaTositteet()) {
+            result << VoucherCheckLine(f);
+        }
+        return result;
+    }
+    void setAutomatic(qint32 voucher) {
+        book.database().Execute(
+            QStringLiteral("UPDATE to SET toAutomaatti = True WHERE toID = %1").arg(voucher));
+    }
+    qint32 balanced(qint32 number, const QDate& date, bool opening = false, bool closing = false) {
+        const qint32 key = book.addVoucher(number, date, QStringLiteral("Tasan"), opening, closing);
+        book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("10"));
+        book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("10"));
+        return key;
+    }
+
+    TemplateBook book;
+    qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    qint32 myynti = book.addAccount(3000, QStringLiteral("Myynti"));
+};
+
+} // namespace
+
+TEST_F(VoucherCheck, ABookWithoutVouchersOrFaultsHasNoFindings) {
+    EXPECT_TRUE(cTositeTarkistus().TarkistaTositteet().empty());
+    balanced(1, QDate(2012, 1, 1));
+    balanced(2, QDate(2012, 12, 31));
+    book.addVoucher(3, QDate(2012, 6, 1), QStringLiteral("Ei vientejä"));
+    EXPECT_TRUE(cTositeTarkistus().TarkistaTositteet().empty());
+}
+
+TEST_F(VoucherCheck, DatesOutsideThePeriodMissingOrOnItsEnds) {
+    struct Case {
+        const char* name;
+        QDate date;
+        int findings;
+    };
+    const std::vector<Case> cases = {
+        {"first day", QDate(2012, 1, 1), 0},
+        {"last day", QDate(2012, 12, 31), 0},
+        {"day before", QDate(2011, 12, 31), 1},
+        {"day after", QDate(2013, 1, 1), 1},
+        {"no date", QDate(), 1},
+        {"years later", QDate(2020, 5, 5), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        book.database().Execute(QStringLiteral("DELETE FROM vi"));
+        book.database().Execute(QStringLiteral("DELETE FROM to"));
+        balanced(7, c.date);
+        const auto findings = cTositeTarkistus().TarkistaTositteet();
+        ASSERT_EQ(static_cast<int>(findings.size()), c.findings);
+        if (c.findings == 1) {
+            EXPECT_EQ(findings[0].VirheTeksti, QStringLiteral("Tositteen no: 7 päivä ei kuulu tilikauteen."));
+            EXPECT_EQ(findings[0].Paiva, c.date.isValid() ? c.date : QDate(1899, 12, 30));
+        }
+    }
+
+    // The time of day plays no part.
+    book.database().Execute(QStringLiteral("DELETE FROM vi"));
+    book.database().Execute(QStringLiteral("DELETE FROM to"));
+    const qint32 late = balanced(8, QDate(2012, 12, 31));
+    book.database().Execute(QStringLiteral("UPDATE to SET toPvm = ? WHERE toID = ?"),
+                            {QDateTime(QDate(2012, 12, 31), QTime(23, 30)), late});
+    EXPECT_TRUE(cTositeTarkistus().TarkistaTositteet().empty());
+}
+
+TEST_F(VoucherCheck, DebitAndCreditMustAgreeToTheTenThousandth) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> entries; // side, amount
+        bool finding;
+    };
+    const std::vector<Case> cases = {
+        {"60 + 40 against 100", {{"D", "60"}, {"D", "40"}, {"K", "100"}}, false},
+        {"a cent off", {{"D", "100"}, {"K", "99.99"}}, true},
+        {"one ten-thousandth off", {{"D", "100"}, {"K", "99.9999"}}, false},
+        {"two ten-thousandths off", {{"D", "100"}, {"K", "99.9998"}}, true},
+        {"debit only", {{"D", "5"}}, true},
+        {"a lower-case d counts in neither total", {{"d", "100"}, {"K", "100"}}, true},
+        {"an unknown side is skipped", {{"D", "100"}, {"K", "100"}, {"X", "3"}}, false},
+        {"negative amounts", {{"D", "-20"}, {"K", "-20"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        book.database().Execute(QStringLiteral("DELETE FROM vi"));
+        book.database().Execute(QStringLiteral("DELETE FROM to"));
+        const qint32 key = book.addVoucher(12, QDate(2012, 3, 3), QStringLiteral("Sähkölasku"));
+        for (const auto& [side, amount] : c.entries) {
+            book.addEntry(key, kassa, QString::fromLatin1(side), QString::fromLatin1(amount));
+        }
+        const auto findings = cTositeTarkistus().TarkistaTositteet();
+        ASSERT_EQ(findings.size(), c.finding ? 1u : 0u);
+        if (c.finding) {
+            EXPECT_EQ(findings[0].VirheTeksti,
+                      QStringLiteral("Tositteen no: 12 debet ja kredit saldo ei täsmää."));
+            EXPECT_EQ(findings[0].ToId, key);
+            EXPECT_EQ(findings[0].Selite, QStringLiteral("Sähkölasku"));
+        }
+    }
+}
+
+TEST_F(VoucherCheck, EveryEntryOnAMissingAccountIsOneFinding) {
+    const qint32 key = book.addVoucher(4, QDate(2012, 4, 4));
+    book.addEntry(key, 999, QStringLiteral("D"), QStringLiteral("10"));
+    book.addEntry(key, 0, QStringLiteral("K"), QStringLiteral("10"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("0"));
+    book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("0"));
+    EXPECT_EQ(lines(), QStringList(2, QStringLiteral("Jokin tilivalinta puuttuu tositteelta no: 4.")));
+}
+
+TEST_F(VoucherCheck, AutomaticVouchersOnlyForAccountsAndAuxiliaryVouchersNever) {
+    const qint32 automatic = book.addVoucher(5, QDate(2015, 1, 1));
+    book.addEntry(automatic, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    setAutomatic(automatic);
+    EXPECT_TRUE(lines().isEmpty()) << "date and balance are not tested";
+    book.addEntry(automatic, 0, QStringLiteral("K"), QStringLiteral("3"));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Jokin tilivalinta puuttuu tositteelta no: 5.")});
+
+    book.database().Execute(QStringLiteral("DELETE FROM vi"));
+    for (const qint32 number : {-1, -2}) {
+        const qint32 key = book.addVoucher(number, QDate());
+        book.addEntry(key, 0, QStringLiteral("D"), QStringLiteral("1"));
+    }
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+TEST_F(VoucherCheck, FindingsComeByKindWithTheirVoucherAndPrefix) {
+    const qint32 closing = book.addVoucher(3, QDate(2013, 2, 1), QStringLiteral("Päätös"), true, true);
+    const qint32 opening = book.addVoucher(2, QDate(2012, 1, 1), QStringLiteral("Avaus"), true, false);
+    book.addEntry(opening, kassa, QStringLiteral("D"), QStringLiteral("1"));
+    const qint32 ordinary = book.addVoucher(1, QDate(2012, 5, 1), QStringLiteral("Tavallinen"));
+    book.addEntry(ordinary, 77, QStringLiteral("D"), QStringLiteral("5"));
+    book.addEntry(ordinary, kassa, QStringLiteral("K"), QStringLiteral("5"));
+
+    const auto findings = cTositeTarkistus().TarkistaTositteet();
+    ASSERT_EQ(findings.size(), 3u);
+    EXPECT_EQ(findings[0].ToId, closing);
+    EXPECT_EQ(findings[0].Numero, 3);
+    EXPECT_EQ(findings[0].Paiva, QDate(2013, 2, 1));
+    EXPECT_EQ(findings[0].Selite, QStringLiteral("Päätös"));
+    EXPECT_TRUE(findings[0].Avaustosite);
+    EXPECT_TRUE(findings[0].Paatostosite);
+    EXPECT_EQ(findings[1].ToId, opening);
+    EXPECT_EQ(findings[2].ToId, ordinary);
+    EXPECT_EQ(lines(),
+              (QStringList{
+                  QStringLiteral("Tarkista päätöstosite: Tositteen no: 3 päivä ei kuulu tilikauteen."),
+                  QStringLiteral("Tarkista avaustosite: Tositteen no: 2 debet ja kredit saldo ei täsmää."),
+                  QStringLiteral("Jokin tilivalinta puuttuu tositteelta no: 1."),
+              }));
+    const cTositeTarkistusVirhe fresh;
+    EXPECT_EQ(fresh.Numero, -999999);
+    EXPECT_EQ(fresh.Paiva, QDate(1899, 12, 30));
+}
+
+TEST_F(VoucherCheck, EntriesOfMissingVouchersAreDeletedInBothPeriods) {
+    const qint32 key = balanced(1, QDate(2012, 2, 2));
+    book.addEntry(key + 100, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    book.addEntry(key + 100, 0, QStringLiteral("K"), QStringLiteral("99"));
+    book.addPreviousVoucher(5, 1, QDate(2011, 2, 2));
+    for (const qint32 voucher : {5, 6, 6}) {
+        book.database().Execute(
+            QStringLiteral("INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo) VALUES "
+                           "((SELECT COALESCE(MAX(viEID), 0) + 1 FROM viE), ?, ?, 'D', 1)"),
+            {voucher, kassa});
+    }
+    EXPECT_TRUE(cTositeTarkistus().TarkistaTositteet().empty()) << "the orphans are gone before the tests";
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 2);
+    EXPECT_EQ(book.count(QStringLiteral("viE")), 1);
+    EXPECT_EQ(book.count(QStringLiteral("viE"), QStringLiteral("viEtoID = 5")), 1);
+}
+
+// The counts of findings once were 16-bit and failed past 32,767.
+TEST_F(VoucherCheck, MoreFindingsThanASixteenBitCounterHolds) {
+    book.database().Execute(QStringLiteral(
+        "INSERT INTO to (toNumero, toPvm, toSelite) SELECT n, '2012-06-01', 'Vajaa' FROM "
+        "(WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 33000) SELECT n FROM k)"));
+    book.database().Execute(
+        QStringLiteral("INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, ?, "
+                       "'D', 1 FROM to"),
+        db::Params{kassa});
+    const auto findings = cTositeTarkistus().TarkistaTositteet();
+    ASSERT_EQ(findings.size(), 33000u);
+    EXPECT_EQ(findings.back().Numero, 33000);
+    EXPECT_EQ(CountVoucherFindings(), 33000);
+}

@@ -1,0 +1,355 @@
+// The template editor driven through its controls, offscreen, with scripted prompts.
+#include "gui_helpers.h"
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/shell/system.h"
+#include "platform/widgets/window_registry.h"
+#include "template_book.h"
+#include "vouchers/templates/ui/frmTositepohja.h"
+
+#include <QAction>
+
+using namespace kontava;
+using namespace kontava::test;
+
+namespace {
+
+class TemplateEditor : public ::testing::Test {
+protected:
+    void TearDown() override {
+        // Closed while the prompts and the book are still there: closing stores the records.
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
+
+    frmTositepohja& open() {
+        auto& w = WindowRegistry::instance<frmTositepohja>();
+        w.Load();
+        w.show();
+        window = &w;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+    void choose(const QString& name) {
+        auto* list = get<QListWidget>(QStringLiteral("lstTositePohjat"));
+        const auto items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        list->setCurrentItem(items.front());
+    }
+
+    template <class T> T* get(const QString& name) const { return child<T>(window, name); }
+    QLineEdit* edit(const QString& name) const { return get<QLineEdit>(name); }
+    QComboBox* combo(const QString& name) const { return get<QComboBox>(name); }
+    QString text(const QString& name) const { return edit(name)->text(); }
+    QString label(const QString& name) const { return get<QLabel>(name)->text(); }
+    void click(const QString& name) const { clickButton(window, name); }
+    QStringList lines() const { return listLines(get<QListWidget>(QStringLiteral("lstTositePohjat"))); }
+    QString column(const QString& sql) const { return book.scalar(sql).toString(); }
+
+    TemplateBook book;
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+    frmTositepohja* window = nullptr;
+    qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    qint32 pankki = book.addAccount(1910, QStringLiteral("Pankkitili"));
+    qint32 vuokrat = book.addAccount(4000, QStringLiteral("Vuokrat"));
+};
+
+} // namespace
+
+TEST_F(TemplateEditor, OpensWithEveryTemplateByNameAndNothingChosen) {
+    book.addTemplate(QStringLiteral("Vuokra"));
+    book.addTemplate(QStringLiteral("Äänitteet"));
+    book.addTemplate(QStringLiteral("jäsenmaksu"));
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositepohjat"));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("jäsenmaksu"), QStringLiteral("Vuokra"),
+                                    QStringLiteral("Äänitteet")}));
+    EXPECT_TRUE(get<QListWidget>(QStringLiteral("lstTositePohjat"))->selectedItems().isEmpty());
+    EXPECT_TRUE(window->current()->IsEmpty());
+    for (const char* name : {"tNimi", "tSelite", "tDebetSumma_0", "tKreditSumma_5"}) {
+        EXPECT_FALSE(edit(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_TRUE(edit(QString::fromLatin1(name))->text().isEmpty()) << name;
+    }
+    EXPECT_FALSE(combo(QStringLiteral("cmbDebetTili_0"))->isEnabled());
+    EXPECT_TRUE(get<QPushButton>(QStringLiteral("cUusi"))->isEnabled());
+
+    QComboBox* account = combo(QStringLiteral("cmbKreditTili_5"));
+    ASSERT_EQ(account->count(), 4);
+    EXPECT_EQ(account->itemText(0), QStringLiteral(" "));
+    EXPECT_EQ(account->itemText(2), QStringLiteral("1910 Pankkitili"));
+    EXPECT_EQ(account->itemData(2).toInt(), pankki);
+    QComboBox* quick = combo(QStringLiteral("cmbPikavalinta"));
+    ASSERT_EQ(quick->count(), 5);
+    EXPECT_EQ(quick->itemText(0), QStringLiteral("-"));
+    EXPECT_EQ(quick->itemData(4).toInt(), 4);
+    EXPECT_EQ(get<QAction>(QStringLiteral("mSelaa"))->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(get<QAction>(QStringLiteral("mPeru"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+}
+
+TEST_F(TemplateEditor, ANewTemplateIsStoredAtOnceAndListedOnceNamed) {
+    book.addTemplate(QStringLiteral("Vuokra"));
+    open();
+    click(QStringLiteral("cUusi"));
+    const qint32 key = window->current()->id();
+    ASSERT_NE(key, 0);
+    EXPECT_EQ(
+        book.count(QStringLiteral("tpPohjat"),
+                   QStringLiteral("tpID = %1 AND Nimi = ' ' AND Selite = ' ' AND Pikavalinta = 0").arg(key)),
+        1);
+    EXPECT_TRUE(edit(QStringLiteral("tNimi"))->isEnabled());
+    EXPECT_TRUE(edit(QStringLiteral("tNimi"))->hasFocus());
+    typeInto(edit(QStringLiteral("tNimi")), QStringLiteral("Sähkö"));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("Vuokra"), QStringLiteral("Sähkö")})) << "at the end";
+    typeInto(edit(QStringLiteral("tSelite")), QStringLiteral("Sähkölasku"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = %1").arg(key)),
+              QStringLiteral("Sähkö"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Selite FROM tpPohjat WHERE tpID = %1").arg(key)),
+              QStringLiteral("Sähkölasku"));
+
+    // A name of 300 characters keeps the column's 50.
+    typeInto(edit(QStringLiteral("tNimi")), QString(300, QLatin1Char('n')));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = %1").arg(key)),
+              QString(50, QLatin1Char('n')));
+    // An emptied name is stored as one blank, and reads back as one.
+    typeInto(edit(QStringLiteral("tNimi")), QString());
+    edit(QStringLiteral("tNimi"))->clear();
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = %1").arg(key)),
+              QStringLiteral(" "));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral(" "), QStringLiteral("Vuokra")}));
+}
+
+TEST_F(TemplateEditor, ATypedAccountFindsTheFirstAccountItBegins) {
+    const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
+    book.addTemplateRow(key, vuokrat, QStringLiteral("K"), QStringLiteral("0"));
+    open();
+    choose(QStringLiteral("Vuokra"));
+    EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_0"))->currentText(), QStringLiteral("4000 Vuokrat"));
+
+    typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("19"));
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("1910 Pankkitili"));
+    EXPECT_EQ(window->debitRows()[0]->tlID(), pankki);
+
+    typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("xyz"));
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Valitse tili, jolle vienti tehdään.")});
+    EXPECT_EQ(system.beeps, 1);
+    EXPECT_EQ(window->debitRows()[0]->tlID(), pankki) << "the row keeps its account";
+    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("1910 Pankkitili"));
+
+    // The blank item takes the account away; with amount 0 the stored row goes on save.
+    QComboBox* credit = combo(QStringLiteral("cmbKreditTili_0"));
+    credit->setFocus(Qt::TabFocusReason);
+    credit->setCurrentIndex(0);
+    leaveTo(edit(QStringLiteral("tKreditSumma_0")));
+    EXPECT_EQ(window->creditRows()[0]->tlID(), 0);
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("vipPohjat"), QStringLiteral("vipTyyppi = 'K'")), 0);
+    EXPECT_EQ(book.count(QStringLiteral("vipPohjat"),
+                         QStringLiteral("viptpID = %1 AND vipTyyppi = 'D' AND viptlID = %2 AND vipArvo = 0")
+                             .arg(key)
+                             .arg(pankki)),
+              1);
+}
+
+TEST_F(TemplateEditor, AmountsKeepOnlyANumberAndTheDebitFillsOnlyAnEmptyOrZeroCredit) {
+    book.addTemplate(QStringLiteral("Vuokra"));
+    open();
+    choose(QStringLiteral("Vuokra"));
+    typeInto(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("12a"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("12"));
+    typeInto(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("-"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("-"));
+    EXPECT_EQ(window->debitRows()[1]->Arvo(), db::Currency());
+
+    struct Case {
+        const char* name;
+        QString credit;
+        QString creditAfter;
+        QString difference;
+    };
+    const std::vector<Case> cases = {
+        {"empty", QString(), QStringLiteral("100"), QStringLiteral("0,00\u00a0€")},
+        {"exactly 0", QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0,00\u00a0€")},
+        {"0,00", QStringLiteral("0,00"), QStringLiteral("100"), QStringLiteral("0,00\u00a0€")},
+        {"five", QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("95,00\u00a0€")},
+        // Regression: "0,50" read as 0 with a point as the decimal sign and was overwritten.
+        {"half a euro", QStringLiteral("0,50"), QStringLiteral("0,50"), QStringLiteral("99,50\u00a0€")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        leaveTo(edit(QStringLiteral("tSelite")));
+        for (const char* box : {"tDebetSumma_0", "tDebetSumma_1", "tKreditSumma_1"}) {
+            edit(QString::fromLatin1(box))->clear();
+        }
+        edit(QStringLiteral("tKreditSumma_0"))->setText(c.credit);
+        typeInto(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("100"));
+        leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
+        EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), c.creditAfter);
+        EXPECT_EQ(label(QStringLiteral("lblErotus")), c.difference);
+        EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), QStringLiteral("100,00\u00a0€"));
+    }
+    EXPECT_EQ(window->creditRows()[0]->Arvo(), money("0.5"));
+    // Leaving a credit box fills nothing.
+    typeInto(edit(QStringLiteral("tKreditSumma_1")), QString());
+    edit(QStringLiteral("tKreditSumma_1"))->clear();
+    leaveTo(edit(QStringLiteral("tDebetSumma_2")));
+    EXPECT_TRUE(text(QStringLiteral("tKreditSumma_1")).isEmpty());
+}
+
+TEST_F(TemplateEditor, AQuickChoiceInUseIsToldAndKept) {
+    const qint32 first = book.addTemplate(QStringLiteral("Sähkö"), {}, 3);
+    const qint32 second = book.addTemplate(QStringLiteral("Vuokra"));
+    open();
+    choose(QStringLiteral("Vuokra"));
+    QComboBox* quick = combo(QStringLiteral("cmbPikavalinta"));
+    quick->setFocus(Qt::TabFocusReason);
+    quick->setCurrentIndex(3);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << "told when the choice is left";
+    leaveTo(edit(QStringLiteral("tNimi")));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Pikavalinta 3 on jo käytössä.")});
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("tpPohjat"), QStringLiteral("Pikavalinta = 3")), 2);
+
+    // A number of its own, or none, is told nothing.
+    prompts.clearShown();
+    quick->setFocus(Qt::TabFocusReason);
+    quick->setCurrentIndex(0);
+    leaveTo(edit(QStringLiteral("tNimi")));
+    choose(QStringLiteral("Sähkö"));
+    quick->setFocus(Qt::TabFocusReason);
+    leaveTo(edit(QStringLiteral("tNimi")));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(
+        book.scalar(QStringLiteral("SELECT Pikavalinta FROM tpPohjat WHERE tpID = %1").arg(second)).toLong(),
+        0)
+        << "stored when the editor switched templates";
+    EXPECT_EQ(
+        book.scalar(QStringLiteral("SELECT Pikavalinta FROM tpPohjat WHERE tpID = %1").arg(first)).toLong(),
+        3);
+}
+
+TEST_F(TemplateEditor, DeleteAsksAndThenRemovesTheTemplateWithItsRows) {
+    const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
+    book.addTemplateRow(key, vuokrat, QStringLiteral("D"), QStringLiteral("500"));
+    book.addTemplateRow(key, pankki, QStringLiteral("K"), QStringLiteral("500"));
+    book.addTemplate(QStringLiteral("Sähkö"));
+    open();
+    choose(QStringLiteral("Vuokra"));
+    typeInto(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("7"));
+
+    prompts.answerNo();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Haluatko varmasti poistaa valitun tositepohjan?")});
+    EXPECT_EQ(prompts.shown().front().icon, MessageIcon::Question);
+    EXPECT_EQ(book.count(QStringLiteral("tpPohjat")), 2);
+    EXPECT_EQ(text(QStringLiteral("tNimi")), QStringLiteral("Vuokra"));
+
+    prompts.answerYes();
+    get<QAction>(QStringLiteral("mPoista"))->trigger();
+    EXPECT_EQ(book.count(QStringLiteral("tpPohjat")), 1);
+    EXPECT_EQ(book.count(QStringLiteral("vipPohjat")), 0) << "the typed row is not stored either";
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Sähkö")});
+    EXPECT_TRUE(window->current()->IsEmpty());
+    EXPECT_FALSE(edit(QStringLiteral("tNimi"))->isEnabled());
+    EXPECT_TRUE(text(QStringLiteral("tDebetSumma_0")).isEmpty());
+
+    // In the empty state nothing is there to delete or save.
+    prompts.answerYes();
+    click(QStringLiteral("cPoista"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("tpPohjat")), 1);
+}
+
+TEST_F(TemplateEditor, UndoPutsBackTheStoredValuesAndKeepsNewRowsBound) {
+    const qint32 key = book.addTemplate(QStringLiteral("Vuokra"), QStringLiteral("Kuun vuokra"), 1);
+    book.addTemplateRow(key, vuokrat, QStringLiteral("D"), QStringLiteral("500"));
+    open();
+    choose(QStringLiteral("Vuokra"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
+    EXPECT_EQ(combo(QStringLiteral("cmbPikavalinta"))->currentIndex(), 1);
+    typeInto(edit(QStringLiteral("tNimi")), QStringLiteral("Muutettu"));
+    typeInto(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("450"));
+    typeInto(edit(QStringLiteral("tKreditSumma_2")), QStringLiteral("9"));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Muutettu")});
+
+    get<QAction>(QStringLiteral("mPeru"))->trigger();
+    EXPECT_EQ(text(QStringLiteral("tNimi")), QStringLiteral("Vuokra"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_2")), QStringLiteral("0"));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Vuokra")});
+    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat")), QStringLiteral("Vuokra"));
+
+    // The new credit row typed again after the undo is stored with its template and side.
+    typeInto(edit(QStringLiteral("tKreditSumma_2")), QStringLiteral("500"));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_2")), QStringLiteral("1910"));
+    leaveTo(edit(QStringLiteral("tKreditSumma_2")));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("vipPohjat"),
+                         QStringLiteral("viptpID = %1 AND vipTyyppi = 'K' AND viptlID = %2 AND vipArvo = 500")
+                             .arg(key)
+                             .arg(pankki)),
+              1);
+    EXPECT_EQ(book.count(QStringLiteral("vipPohjat"), QStringLiteral("viptpID <> %1").arg(key)), 0);
+}
+
+TEST_F(TemplateEditor, SwitchingAndClosingStoreTheEditsAndBrowseSortsAgain) {
+    const qint32 vuokra = book.addTemplate(QStringLiteral("Vuokra"));
+    const qint32 sahko = book.addTemplate(QStringLiteral("Sähkö"));
+    open();
+    choose(QStringLiteral("Vuokra"));
+    typeInto(edit(QStringLiteral("tNimi")), QStringLiteral("Autovuokra"));
+    typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("4000"));
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    typeInto(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("1 200,50"));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("Sähkö"), QStringLiteral("Autovuokra")}))
+        << "renamed in place";
+    choose(QStringLiteral("Sähkö"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = %1").arg(vuokra)),
+              QStringLiteral("Autovuokra"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT vipArvo FROM vipPohjat WHERE viptpID = %1").arg(vuokra))
+                  .toCurrency(),
+              money("1200.5"));
+
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("Autovuokra"), QStringLiteral("Sähkö")}));
+    EXPECT_TRUE(get<QListWidget>(QStringLiteral("lstTositePohjat"))->selectedItems().isEmpty());
+    EXPECT_EQ(window->current()->id(), sahko) << "the shown template stays";
+
+    typeInto(edit(QStringLiteral("tSelite")), QStringLiteral("Sähkölasku"));
+    typeInto(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("30"));
+    click(QStringLiteral("cSulje"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);
+    EXPECT_EQ(column(QStringLiteral("SELECT Selite FROM tpPohjat WHERE tpID = %1").arg(sahko)),
+              QStringLiteral("Sähkölasku"));
+    EXPECT_EQ(book.count(QStringLiteral("vipPohjat"), QStringLiteral("viptpID = %1").arg(sahko)), 1);
+}
+
+TEST_F(TemplateEditor, ARowWhoseAccountWasDeletedShowsNoAccount) {
+    const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
+    const qint32 gone = book.addAccount(9000, QStringLiteral("Poistettu"));
+    book.addTemplateRow(key, gone, QStringLiteral("D"), QStringLiteral("25"));
+    book.database().Execute(QStringLiteral("DELETE FROM tl WHERE tlID = %1").arg(gone));
+    open();
+    choose(QStringLiteral("Vuokra"));
+    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentIndex(), 0);
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("25"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+TEST_F(TemplateEditor, EscClosesLikeSuljeAndStoresTheEdits) {
+    const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
+    open();
+    choose(QStringLiteral("Vuokra"));
+    typeInto(edit(QStringLiteral("tSelite")), QStringLiteral("Vuokra Esc"));
+    QTest::keyClick(edit(QStringLiteral("tSelite")), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);
+    EXPECT_EQ(column(QStringLiteral("SELECT Selite FROM tpPohjat WHERE tpID = %1").arg(key)),
+              QStringLiteral("Vuokra Esc"));
+}

@@ -1,0 +1,146 @@
+#include "vouchers/templates/cTositeTarkistus.h"
+
+#include "db/database.h"
+#include "shell/dbc.h"
+#include "shell/helpers.h"
+#include "shell/settings.h"
+
+namespace kontava {
+
+namespace {
+
+enum class Kind { Date, Balance, Account };
+
+// The voucher columns every finding reads, from table to under the alias t.
+const QString kVoucherColumns =
+    QStringLiteral("t.toID, t.toNumero, t.toPvm, t.toSelite, t.toAvaustosite, t.toPaatostosite");
+
+cTositeTarkistusVirhe finding(const db::Recordset& rs, Kind kind) {
+    cTositeTarkistusVirhe f;
+    f.ToId = NzLong(rs.Field(QStringLiteral("toID")), 0);
+    f.Numero = NzLong(rs.Field(QStringLiteral("toNumero")), 0);
+    f.Avaustosite = NzBool(rs.Field(QStringLiteral("toAvaustosite")), false);
+    f.Paatostosite = NzBool(rs.Field(QStringLiteral("toPaatostosite")), false);
+    f.Paiva = NzDate(rs.Field(QStringLiteral("toPvm")), QDate(1899, 12, 30));
+    f.Selite = NzString(rs.Field(QStringLiteral("toSelite")), QString());
+    const QString number = QString::number(f.Numero);
+    switch (kind) {
+    case Kind::Date:
+        f.VirheTeksti =
+            QStringLiteral("Tositteen no: ") + number + QStringLiteral(" päivä ei kuulu tilikauteen.");
+        break;
+    case Kind::Balance:
+        f.VirheTeksti =
+            QStringLiteral("Tositteen no: ") + number + QStringLiteral(" debet ja kredit saldo ei täsmää.");
+        break;
+    case Kind::Account:
+        f.VirheTeksti =
+            QStringLiteral("Jokin tilivalinta puuttuu tositteelta no: ") + number + QLatin1Char('.');
+        break;
+    }
+    return f;
+}
+
+void dateFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings) {
+    const QDate start = Settings().PeriodStart;
+    const QDate end = Settings().PeriodEnd;
+    // Days count, not times: a date of the last day with a time of day still lies in the period.
+    // Only the suspects come back; the bounds are tested again below, each on its own, as a
+    // voucher can fail both when the period's end lies before its start.
+    QStringList outside{QStringLiteral("t.toPvm IS NULL")};
+    if (start.isValid()) {
+        outside << QStringLiteral("t.toPvm < ") + SqlDateLiteral(start);
+    }
+    if (end.isValid()) {
+        outside << QStringLiteral("t.toPvm >= ") + SqlDateLiteral(end.addDays(1));
+    }
+    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE t.toNumero >= 0 AND "
+                                                       "t.toAutomaatti = False AND (%2) ORDER BY t.toID")
+                                            .arg(kVoucherColumns, outside.join(QStringLiteral(" OR "))),
+                                        db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const db::Value value = rs.Field(QStringLiteral("toPvm"));
+        if (value.isNull()) {
+            findings.push_back(finding(rs, Kind::Date));
+            continue;
+        }
+        const QDate day = NzDate(value, QDate());
+        if (!day.isValid()) {
+            findings.push_back(finding(rs, Kind::Date));
+            continue;
+        }
+        if (start.isValid() && day < start) {
+            findings.push_back(finding(rs, Kind::Date));
+        }
+        if (end.isValid() && day > end) {
+            findings.push_back(finding(rs, Kind::Date));
+        }
+    }
+    rs.Close();
+}
+
+void balanceFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings) {
+    // One grouped pass over the entries. The sides count only as "D" and "K" exactly (a "d" counts
+    // in neither total), hence the byte comparison; sums are whole ten-thousandths, so a
+    // difference of at most 0.0001 is exact.
+    db::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t INNER JOIN (SELECT vitoID, "
+                                        "SUM(CASE WHEN hex(viTyyppi) = '44' THEN CAST(round(nz(viArvo, 0) * "
+                                        "10000) AS INTEGER) ELSE 0 END) "
+                                        "AS debit, "
+                                        "SUM(CASE WHEN hex(viTyyppi) = '4B' THEN CAST(round(nz(viArvo, 0) * "
+                                        "10000) AS INTEGER) ELSE 0 END) "
+                                        "AS credit FROM vi GROUP BY vitoID) AS s ON s.vitoID = t.toID "
+                                        "WHERE t.toNumero >= 0 AND t.toAutomaatti = False AND abs(s.debit - "
+                                        "s.credit) > 1 ORDER BY t.toID")
+                             .arg(kVoucherColumns),
+                         db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        findings.push_back(finding(rs, Kind::Balance));
+    }
+    rs.Close();
+}
+
+void accountFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings) {
+    // One finding per entry whose account is missing (account 0 included), automatic vouchers too.
+    db::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM vi INNER JOIN to AS t ON vi.vitoID = t.toID WHERE t.toNumero >= 0 AND "
+                       "NOT EXISTS (SELECT * FROM tl WHERE vi.vitlID = tl.tlID) ORDER BY vi.viID")
+            .arg(kVoucherColumns),
+        db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        findings.push_back(finding(rs, Kind::Account));
+    }
+    rs.Close();
+}
+
+} // namespace
+
+std::vector<cTositeTarkistusVirhe> cTositeTarkistus::TarkistaTositteet() {
+    db::Database db = SharedDBC().AvaaDB();
+    db.Execute(
+        QStringLiteral("DELETE FROM vi WHERE NOT EXISTS (SELECT * FROM to WHERE vi.vitoID = to.toID)"));
+    db.Execute(
+        QStringLiteral("DELETE FROM viE WHERE NOT EXISTS (SELECT * FROM toE WHERE viE.viEtoID = toE.toEID)"));
+    std::vector<cTositeTarkistusVirhe> findings;
+    dateFindings(db, findings);
+    balanceFindings(db, findings);
+    accountFindings(db, findings);
+    return findings;
+}
+
+QString VoucherCheckLine(const cTositeTarkistusVirhe& finding) {
+    if (finding.Paatostosite) {
+        return QStringLiteral("Tarkista päätöstosite: ") + finding.VirheTeksti;
+    }
+    if (finding.Avaustosite) {
+        return QStringLiteral("Tarkista avaustosite: ") + finding.VirheTeksti;
+    }
+    return finding.VirheTeksti;
+}
+
+qsizetype CountVoucherFindings() {
+    return static_cast<qsizetype>(cTositeTarkistus().TarkistaTositteet().size());
+}
+
+} // namespace kontava

@@ -1,0 +1,38 @@
+#include "vouchers/templates/template_voucher.h"
+
+#include "db/database.h"
+#include "shell/dbc.h"
+
+namespace kontava {
+
+namespace {
+
+bool accountExists(db::Database& db, qint32 tlID) {
+    if (tlID == 0) {
+        return false;
+    }
+    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT tlID FROM tl WHERE tlID = %1").arg(tlID),
+                                        db::RecordsetType::Snapshot);
+    const bool found = !rs.Eof();
+    rs.Close();
+    return found;
+}
+
+} // namespace
+
+void FillVoucherFromTemplate(cTosite& voucher, const cTositePohja& pohja) {
+    voucher.setSelite(pohja.Selite());
+    db::Database db = SharedDBC().AvaaDB();
+    for (const QString& side : {QStringLiteral("D"), QStringLiteral("K")}) {
+        const RecordCollection<cVientiPohja> rows = pohja.GetVientipohjat(side);
+        for (const auto& [key, row] : rows) {
+            std::shared_ptr<cVienti> entry = voucher.AddNewVienti(side);
+            entry->settlID(accountExists(db, row->tlID()) ? row->tlID() : 0);
+            entry->setArvo(row->Arvo());
+            entry->setSelite(pohja.Selite());
+            entry->Save(false);
+        }
+    }
+}
+
+} // namespace kontava

@@ -1,0 +1,108 @@
+#include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
+
+#include "db/errors.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dialogs/form_position.h"
+#include "shell/helpers.h"
+#include "shell/settings.h"
+#include "ui_frmTositeTarkistusVirheet.h"
+#include "vouchers/templates/cTositeTarkistus.h"
+
+#include <QCloseEvent>
+#include <QStyle>
+#include <QTimer>
+
+namespace kontava {
+
+namespace {
+const QString kSettingsMessage = QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!");
+
+QString describe(const std::exception& e) {
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e)) {
+        return dbError->message();
+    }
+    return QString::fromUtf8(e.what());
+}
+} // namespace
+
+frmTositeTarkistusVirheet::frmTositeTarkistusVirheet(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::frmTositeTarkistusVirheet>()) {
+    ui->setupUi(this);
+    ui->cTarkista->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    ui->cSulje->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(ui->cTarkista, &QPushButton::clicked, this, [this] { cmdCheck(); });
+    connect(ui->cSulje, &QPushButton::clicked, this, [this] { close(); });
+}
+
+frmTositeTarkistusVirheet::~frmTositeTarkistusVirheet() = default;
+
+void frmTositeTarkistusVirheet::Open() {
+    if (auto* open = WindowRegistry::find<frmTositeTarkistusVirheet>()) {
+        if (open->m_loaded) {
+            WindowRegistry::bringForward(*open);
+            return;
+        }
+        // One that closed itself on opening and waits to be deleted opens anew.
+        delete open;
+    }
+    auto& window = WindowRegistry::instance<frmTositeTarkistusVirheet>();
+    if (window.Load()) {
+        WindowRegistry::bringForward(window);
+    }
+}
+
+bool frmTositeTarkistusVirheet::Load() {
+    LoadFormPosition(this);
+    m_loaded = true;
+    const QString path = Settings().DatabasePath;
+    QString failure;
+    if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
+        failure = kSettingsMessage;
+    } else {
+        try {
+            FillFindings();
+        } catch (const std::exception& e) {
+            failure = kSettingsMessage + QLatin1Char('\n') + describe(e);
+        }
+    }
+    if (failure.isEmpty()) {
+        return true;
+    }
+    ShowInfo(failure);
+    close();
+    return false;
+}
+
+void frmTositeTarkistusVirheet::closeEvent(QCloseEvent* event) {
+    if (m_loaded) {
+        StoreFormPosition(this);
+        m_loaded = false;
+    }
+    event->accept();
+}
+
+void frmTositeTarkistusVirheet::cmdCheck() {
+    try {
+        FillFindings();
+    } catch (const std::exception& e) {
+        ShowInfo(QStringLiteral("Tositteiden tarkistus epäonnistui: ") + describe(e));
+    }
+}
+
+void frmTositeTarkistusVirheet::FillFindings() {
+    const std::vector<cTositeTarkistusVirhe> findings = cTositeTarkistus().TarkistaTositteet();
+    QListWidget* list = ui->lstVirheet;
+    list->clear();
+    if (findings.empty()) {
+        list->addItem(QStringLiteral("Tarkistus suoritettu virheettömästi."));
+        return;
+    }
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(findings.size()));
+    for (const cTositeTarkistusVirhe& finding : findings) {
+        lines.append(VoucherCheckLine(finding));
+    }
+    list->addItems(lines);
+}
+
+} // namespace kontava

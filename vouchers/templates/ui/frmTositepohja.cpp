@@ -1,0 +1,661 @@
+#include "vouchers/templates/ui/frmTositepohja.h"
+
+#include "db/errors.h"
+#include "platform/prompts/prompts.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_helpers.h"
+#include "shell/helpers.h"
+#include "ui_frmTositepohja.h"
+#include "vouchers/input_text.h"
+#include "vouchers/templates/cTositePohjat.h"
+#include "vouchers/voucher_queries.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace kontava {
+
+namespace {
+
+constexpr int kHourglass = 11;
+
+bool isLeaving(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut) {
+        return false;
+    }
+    // A popup list, a message box or another window taking the focus is no leaving of the field.
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
+
+void selectIndex(QComboBox* choice, int index) {
+    choice->setCurrentIndex(index);
+    // The edit field shows the chosen item even when the index did not change.
+    if (index >= 0 && choice->isEditable()) {
+        choice->setEditText(choice->itemText(index));
+    }
+}
+
+// The chosen item; -1 while the typed text is no item's text.
+int selectionIndex(const QComboBox* choice) {
+    const int index = choice->currentIndex();
+    if (index >= 0 && choice->currentText() == choice->itemText(index)) {
+        return index;
+    }
+    return -1;
+}
+
+} // namespace
+
+frmTositepohja::frmTositepohja(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmTositepohja>()) {
+    ui->setupUi(this);
+    setModal(true);
+    for (int i = 0; i < kRows; ++i) {
+        cmbDebetTili[i] = findChild<QComboBox*>(QStringLiteral("cmbDebetTili_%1").arg(i));
+        tDebetSumma[i] = findChild<QLineEdit*>(QStringLiteral("tDebetSumma_%1").arg(i));
+        cmbKreditTili[i] = findChild<QComboBox*>(QStringLiteral("cmbKreditTili_%1").arg(i));
+        tKreditSumma[i] = findChild<QLineEdit*>(QStringLiteral("tKreditSumma_%1").arg(i));
+    }
+    buildMenu();
+    wire();
+}
+
+frmTositepohja::~frmTositepohja() {
+    try {
+        releaseRecords();
+    } catch (...) {
+        // The records report their own failures.
+    }
+}
+
+void frmTositepohja::ShowModal(QWidget* parent) {
+    // A window left over from an opening that did not end normally starts anew.
+    delete WindowRegistry::find<frmTositepohja>();
+    QPointer<frmTositepohja> dialog = &WindowRegistry::instance<frmTositepohja>();
+    if (parent) {
+        dialog->setParent(parent, dialog->windowFlags());
+    }
+    try {
+        dialog->Load();
+    } catch (const db::DbError& e) {
+        ShowInfo(QStringLiteral("Tositepohjien avaus epäonnistui: ") + e.message());
+        delete dialog.data();
+        return;
+    }
+    dialog->exec();
+    delete dialog.data();
+}
+
+void frmTositepohja::buildMenu() {
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menubar"));
+    auto addAction = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& key,
+                            void (frmTositepohja::*handler)()) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            action->setShortcut(key);
+        }
+        connect(action, &QAction::triggered, this,
+                [this, handler] { run([this, handler] { (this->*handler)(); }); });
+    };
+    QMenu* file = m_menuBar->addMenu(QStringLiteral("&Tiedosto"));
+    file->setObjectName(QStringLiteral("mTiedosto"));
+    addAction(file, "mSulje", QStringLiteral("Sulje"), {}, &frmTositepohja::cmdClose);
+    QMenu* record = m_menuBar->addMenu(QStringLiteral("T&ietue"));
+    record->setObjectName(QStringLiteral("mTietue"));
+    addAction(record, "mUusi", QStringLiteral("Uusi"), QKeySequence(Qt::Key_F2), &frmTositepohja::cmdNew);
+    addAction(record, "mTallenna", QStringLiteral("Tallenna"), QKeySequence(Qt::Key_F3),
+              &frmTositepohja::cmdSave);
+    addAction(record, "mPoista", QStringLiteral("Poista"), QKeySequence(Qt::Key_F4),
+              &frmTositepohja::cmdDelete);
+    addAction(record, "mSelaa", QStringLiteral("Selaa"), QKeySequence(Qt::Key_F5),
+              &frmTositepohja::cmdBrowse);
+    addAction(record, "mPeru", QStringLiteral("Peru"), QKeySequence(QStringLiteral("Ctrl+Z")),
+              &frmTositepohja::cmdUndo);
+    layout()->setMenuBar(m_menuBar);
+}
+
+void frmTositepohja::wire() {
+    auto connectButton = [this](QPushButton* button, void (frmTositepohja::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { run([this, handler] { (this->*handler)(); }); });
+    };
+    connectButton(ui->cUusi, &frmTositepohja::cmdNew);
+    connectButton(ui->cTallenna, &frmTositepohja::cmdSave);
+    connectButton(ui->cPoista, &frmTositepohja::cmdDelete);
+    connectButton(ui->cSelaa, &frmTositepohja::cmdBrowse);
+    connectButton(ui->cPeru, &frmTositepohja::cmdUndo);
+    connectButton(ui->cSulje, &frmTositepohja::cmdClose);
+
+    // A choice is a selection: the list's focus may make an entry current without choosing it.
+    connect(ui->lstTositePohjat, &QListWidget::itemSelectionChanged, this,
+            [this] { onListChosen(ui->lstTositePohjat->currentRow()); });
+    connect(ui->lstTositePohjat, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // A click on the selected entry whose template is not the one shown (after a delete).
+        if (curTositePohja && item->data(kItemDataRole).toInt() != curTositePohja->id()) {
+            onListChosen(ui->lstTositePohjat->row(item));
+        }
+    });
+
+    connect(ui->tNimi, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (curTositePohja) {
+            curTositePohja->setNimi(text);
+        }
+    });
+    connect(ui->tSelite, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (curTositePohja) {
+            curTositePohja->setSelite(text);
+        }
+    });
+    SelectAllOnFocus(ui->tNimi);
+    SelectAllOnFocus(ui->tSelite);
+    for (QLineEdit* box : {ui->tNimi, ui->tSelite}) {
+        box->installEventFilter(this);
+    }
+    connect(ui->cmbPikavalinta, &QComboBox::currentIndexChanged, this, [this] { onQuickChoiceChanged(); });
+    ui->cmbPikavalinta->installEventFilter(this);
+
+    for (int i = 0; i < kRows; ++i) {
+        for (QComboBox* choice : {cmbDebetTili[i], cmbKreditTili[i]}) {
+            choice->setCompleter(nullptr);
+            InstallEnterAsTab(choice);
+            choice->installEventFilter(this);
+            if (choice->lineEdit()) {
+                choice->lineEdit()->installEventFilter(this);
+            }
+        }
+        for (QLineEdit* box : {tDebetSumma[i], tKreditSumma[i]}) {
+            InstallEnterAsTab(box);
+            SelectAllOnFocus(box);
+            box->setAlignment(Qt::AlignRight);
+            box->installEventFilter(this);
+        }
+        connect(tDebetSumma[i], &QLineEdit::textChanged, this, [this, i] { onAmountChanged(i, true); });
+        connect(tKreditSumma[i], &QLineEdit::textChanged, this, [this, i] { onAmountChanged(i, false); });
+    }
+}
+
+void frmTositepohja::run(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const db::DbError& e) {
+        ShowInfo(QStringLiteral("Tietokantavirhe %1: %2").arg(e.number()).arg(e.message()));
+    } catch (const std::exception& e) {
+        ShowInfo(QStringLiteral("Odottamaton virhe: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool frmTositepohja::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Ctrl+Z undoes the template, not the typing of one box.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Z;
+    }
+    if (!isLeaving(event)) {
+        return false;
+    }
+    if (watched == ui->cmbPikavalinta) {
+        onQuickChoiceChanged();
+        if (ui->cmbPikavalinta->currentIndex() >= 0) {
+            run([this] { CheckQuickChoice(); });
+        }
+        return false;
+    }
+    for (int i = 0; i < kRows; ++i) {
+        if (watched == cmbDebetTili[i] || watched == cmbKreditTili[i]) {
+            onAccountLeft(i, watched == cmbDebetTili[i]);
+            return false;
+        }
+        if (watched == tDebetSumma[i]) {
+            onDebitAmountLeft(i);
+            return false;
+        }
+    }
+    return false;
+}
+
+// ---- Load and unload ----
+
+void frmTositepohja::Load() {
+    LoadFormPosition(this);
+    ListUpdating = false;
+    ResetTemplatePlaceholders();
+    DebitRows = EmptyDebitRows;
+    CreditRows = EmptyCreditRows;
+    ClearTemplateSums();
+    FillTemplateAccountCombos();
+    FillTemplateList();
+    FillQuickChoiceCombo();
+    LoadTemplateRows(EmptyTemplate);
+    m_loaded = true;
+}
+
+void frmTositepohja::closeEvent(QCloseEvent* event) {
+    if (m_loaded) {
+        try {
+            releaseRecords();
+        } catch (...) {
+            // Unloading goes on whatever failed on the way.
+        }
+        StoreFormPosition(this);
+        m_loaded = false;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmTositepohja::releaseRecords() {
+    // Rows before their template, debit rows first; each stores itself when changed.
+    for (auto& row : DebitRows) {
+        row.reset();
+    }
+    for (auto& row : CreditRows) {
+        row.reset();
+    }
+    disconnect(m_nameConnection);
+    curTositePohja.reset();
+}
+
+// ---- Filling ----
+
+void frmTositepohja::FillTemplateList() {
+    const RecordCollection<cTositePohja> all = cTositePohjat().All();
+    QListWidget* list = ui->lstTositePohjat;
+    const bool updating = ListUpdating;
+    ListUpdating = true;
+    list->setEnabled(false);
+    list->clear();
+    for (const auto& [key, pohja] : all) {
+        auto* item = new QListWidgetItem(pohja->Nimi(), list);
+        item->setData(kItemDataRole, pohja->id());
+    }
+    list->setCurrentRow(-1);
+    list->setEnabled(true);
+    ListUpdating = updating;
+}
+
+void frmTositepohja::FillTemplateAccountCombos() {
+    const QList<AccountChoice> accounts = AccountChoices();
+    for (int i = 0; i < kRows; ++i) {
+        for (QComboBox* choice : {cmbDebetTili[i], cmbKreditTili[i]}) {
+            const QSignalBlocker block(choice);
+            choice->clear();
+            choice->addItem(QStringLiteral(" "), 0);
+            for (const AccountChoice& account : accounts) {
+                choice->addItem(account.text, account.id);
+            }
+        }
+    }
+}
+
+void frmTositepohja::FillQuickChoiceCombo() {
+    QComboBox* choice = ui->cmbPikavalinta;
+    choice->clear();
+    choice->addItem(QStringLiteral("-"), 0);
+    for (int n = 1; n <= 4; ++n) {
+        choice->addItem(QString::number(n), n);
+    }
+}
+
+void frmTositepohja::ResetTemplatePlaceholders() {
+    EmptyTemplate = std::make_shared<cTositePohja>();
+    EmptyTemplate->setIsEmpty(true);
+    for (auto* rows : {&EmptyDebitRows, &EmptyCreditRows}) {
+        for (auto& row : *rows) {
+            row = std::make_shared<cVientiPohja>();
+            row->setIsEmpty(true);
+        }
+    }
+}
+
+// ---- The template shown ----
+
+std::shared_ptr<cTositePohja> frmTositepohja::CreateTemplate() {
+    auto pohja = std::make_shared<cTositePohja>();
+    pohja->Save(true);
+    return pohja;
+}
+
+void frmTositepohja::LoadTemplateRows(std::shared_ptr<cTositePohja> pohja) {
+    // The template shown before goes first and stores its pending changes as it is released.
+    disconnect(m_nameConnection);
+    curTositePohja = std::move(pohja);
+    m_nameConnection = connect(curTositePohja.get(), &cTositePohja::NameChanged, this,
+                               [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
+    const RecordCollection<cVientiPohja> debits = curTositePohja->GetVientipohjat(QStringLiteral("D"));
+    const RecordCollection<cVientiPohja> credits = curTositePohja->GetVientipohjat(QStringLiteral("K"));
+    ResetTemplatePlaceholders();
+    // The rows held before are released here and store their changes (an emptied one deletes itself).
+    DebitRows = EmptyDebitRows;
+    CreditRows = EmptyCreditRows;
+    for (int i = 0; i < kRows; ++i) {
+        DebitRows[i] =
+            i < debits.Count() ? debits.at(i) : curTositePohja->AddNewVientipohja(QStringLiteral("D"));
+    }
+    for (int i = 0; i < kRows; ++i) {
+        CreditRows[i] =
+            i < credits.Count() ? credits.at(i) : curTositePohja->AddNewVientipohja(QStringLiteral("K"));
+    }
+    ShowTemplate();
+}
+
+void frmTositepohja::ShowTemplate() {
+    if (!curTositePohja || curTositePohja->IsEmpty()) {
+        ClearTemplateFields();
+        EnableTemplateFields(false);
+        return;
+    }
+    EnableTemplateFields(true);
+    // Each box's change handling stores the same value back and recomputes the totals.
+    ui->tNimi->setText(curTositePohja->Nimi());
+    ui->tSelite->setText(curTositePohja->Selite());
+    const qint32 quick = curTositePohja->Pikavalinta();
+    ui->cmbPikavalinta->setCurrentIndex(quick >= 0 && quick <= 4 ? quick : 0);
+    for (int i = 0; i < kRows; ++i) {
+        SelectTemplateAccount(cmbDebetTili[i], DebitRows[i]->tlID());
+        tDebetSumma[i]->setText(PlainAmountText(DebitRows[i]->Arvo()));
+        SelectTemplateAccount(cmbKreditTili[i], CreditRows[i]->tlID());
+        tKreditSumma[i]->setText(PlainAmountText(CreditRows[i]->Arvo()));
+    }
+    UpdateSums();
+}
+
+void frmTositepohja::SelectTemplateAccount(QComboBox* choice, qint32 tlID) {
+    if (choice->count() == 0) {
+        return;
+    }
+    // An account that no longer exists shows as the blank item.
+    const int index = choice->findData(tlID, kItemDataRole);
+    selectIndex(choice, index >= 0 ? index : 0);
+}
+
+void frmTositepohja::ClearTemplateFields() {
+    ui->tNimi->setText(QString());
+    ui->tSelite->setText(QString());
+    ui->cmbPikavalinta->setCurrentIndex(0);
+    for (int i = 0; i < kRows; ++i) {
+        SelectTemplateAccount(cmbDebetTili[i], 0);
+        SelectTemplateAccount(cmbKreditTili[i], 0);
+        tDebetSumma[i]->setText(QString());
+        tKreditSumma[i]->setText(QString());
+    }
+}
+
+void frmTositepohja::EnableTemplateFields(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui->frameTositePohja, ui->frameTositePohjanViennit, ui->lblNimi, ui->tNimi, ui->lblSelite,
+             ui->tSelite, ui->lblPikavalintaNumero, ui->cmbPikavalinta, ui->lblDebetTili, ui->lblDebetSums,
+             ui->lblKreditTili, ui->lblKreditSums, ui->lblErotus, ui->lblErotusTeksti, ui->lblDebetSumma,
+             ui->lblKreditSumma}) {
+        w->setEnabled(on);
+    }
+    for (int i = 0; i < kRows; ++i) {
+        cmbDebetTili[i]->setEnabled(on);
+        tDebetSumma[i]->setEnabled(on);
+        cmbKreditTili[i]->setEnabled(on);
+        tKreditSumma[i]->setEnabled(on);
+    }
+    QPalette palette = ui->Line1->palette();
+    const QPalette system = QApplication::palette();
+    palette.setColor(QPalette::WindowText, on ? system.color(QPalette::ButtonText)
+                                              : system.color(QPalette::Disabled, QPalette::WindowText));
+    ui->Line1->setPalette(palette);
+}
+
+void frmTositepohja::ClearTemplateSums() {
+    ui->lblDebetSumma->setText(QString());
+    ui->lblKreditSumma->setText(QString());
+    ui->lblErotus->setText(QString());
+}
+
+db::Currency frmTositepohja::UpdateSums() {
+    db::Currency debit;
+    db::Currency credit;
+    for (int i = 0; i < kRows; ++i) {
+        if (DebitRows[i]) {
+            debit += DebitRows[i]->Arvo();
+        }
+        if (CreditRows[i]) {
+            credit += CreditRows[i]->Arvo();
+        }
+    }
+    const db::Currency difference = debit - credit;
+    ui->lblDebetSumma->setText(CurrencyAmountText(debit));
+    ui->lblKreditSumma->setText(CurrencyAmountText(credit));
+    ui->lblErotus->setText(CurrencyAmountText(difference));
+    QPalette palette = ui->lblErotus->palette();
+    palette.setColor(QPalette::WindowText, difference.isZero()
+                                               ? QApplication::palette().color(QPalette::ButtonText)
+                                               : QColor(255, 0, 0));
+    ui->lblErotus->setPalette(palette);
+    return difference;
+}
+
+void frmTositepohja::CheckQuickChoice() {
+    if (!curTositePohja) {
+        return;
+    }
+    const qint32 number = curTositePohja->Pikavalinta();
+    if (number >= 1 && cTositePohjat().PikavalintaKaytossa(number, curTositePohja->id())) {
+        // The number stays: the quick choice then takes the template stored first.
+        ShowInfo(QStringLiteral("Pikavalinta ") + QString::number(number) +
+                 QStringLiteral(" on jo käytössä."));
+    }
+}
+
+// ---- Handlers of the fields ----
+
+void frmTositepohja::onNameChanged(qint32 id, const QString& sName) {
+    QListWidget* list = ui->lstTositePohjat;
+    ListUpdating = true;
+    if (list->count() == 0) {
+        auto* item = new QListWidgetItem(sName);
+        item->setData(kItemDataRole, id);
+        list->insertItem(0, item);
+        ListUpdating = false;
+        return;
+    }
+    bool found = false;
+    for (int p = 0; p < list->count(); ++p) {
+        QListWidgetItem* item = list->item(p);
+        if (item->data(kItemDataRole).toInt() == id) {
+            list->setCurrentRow(p);
+            if (item->text() != sName) {
+                item->setText(sName); // in place: the entry and the list's scroll stay
+            }
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        auto* item = new QListWidgetItem(sName, list);
+        item->setData(kItemDataRole, id);
+    }
+    ListUpdating = false;
+}
+
+void frmTositepohja::onListChosen(int row) {
+    if (ListUpdating || row < 0) {
+        return;
+    }
+    QListWidgetItem* item = ui->lstTositePohjat->item(row);
+    if (!item || !item->isSelected()) {
+        return;
+    }
+    const qint32 key = item->data(kItemDataRole).toInt();
+    run([this, key] {
+        auto pohja = std::make_shared<cTositePohja>();
+        pohja->Read(key);
+        LoadTemplateRows(std::move(pohja));
+    });
+}
+
+void frmTositepohja::onQuickChoiceChanged() {
+    if (!curTositePohja) {
+        return;
+    }
+    const int index = ui->cmbPikavalinta->currentIndex();
+    curTositePohja->setPikavalinta(index >= 0 ? ui->cmbPikavalinta->itemData(index).toInt() : 0);
+}
+
+void frmTositepohja::onAccountLeft(int i, bool debit) {
+    QComboBox* choice = debit ? cmbDebetTili[i] : cmbKreditTili[i];
+    const std::shared_ptr<cVientiPohja> row = debit ? DebitRows[i] : CreditRows[i];
+    if (!row) {
+        return;
+    }
+    const int selected = selectionIndex(choice);
+    const QString text = choice->currentText();
+    const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
+    if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
+        int found = -1;
+        for (int k = 0; k < choice->count(); ++k) {
+            if (choice->itemText(k).startsWith(text, Qt::CaseInsensitive)) {
+                found = k;
+                break;
+            }
+        }
+        if (found >= 0) {
+            selectIndex(choice, found);
+            row->settlID(choice->itemData(found, kItemDataRole).toInt());
+        } else {
+            BeepIfEnabled();
+            ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));
+            // The row keeps its account, and the choice shows it again.
+            SelectTemplateAccount(choice, row->tlID());
+        }
+    } else if (selected >= 0) {
+        row->settlID(choice->itemData(selected, kItemDataRole).toInt());
+    } else {
+        SelectTemplateAccount(choice, row->tlID());
+    }
+}
+
+void frmTositepohja::onAmountChanged(int i, bool debit) {
+    if (m_inAmountChange) {
+        return;
+    }
+    QLineEdit* box = debit ? tDebetSumma[i] : tKreditSumma[i];
+    const std::shared_ptr<cVientiPohja> row = debit ? DebitRows[i] : CreditRows[i];
+    if (!row) {
+        return;
+    }
+    m_inAmountChange = true;
+    QString text = box->text();
+    for (;;) {
+        // Cut from the end until the text is an amount, and one that keeps the totals in range.
+        while (!text.isEmpty() && text != QLatin1String("-") && !ReadAmount(text)) {
+            text.chop(1);
+        }
+        row->setArvo(ReadAmount(text).value_or(db::Currency()));
+        try {
+            UpdateSums();
+            break;
+        } catch (const db::DbError& e) {
+            if (e.number() != db::err::Overflow || text.isEmpty()) {
+                m_inAmountChange = false;
+                throw;
+            }
+            text.chop(1);
+        }
+    }
+    if (text != box->text()) {
+        box->setText(text);
+        box->setCursorPosition(static_cast<int>(text.size()));
+    }
+    m_inAmountChange = false;
+}
+
+void frmTositepohja::onDebitAmountLeft(int i) {
+    try {
+        // Only an empty credit box or one holding exactly 0 is filled; "0,50" is an amount.
+        const QString creditText = tKreditSumma[i]->text();
+        const auto credit = ReadAmount(creditText);
+        if (creditText.trimmed().isEmpty() || (credit && credit->isZero()) ||
+            creditText == QLatin1String("-")) {
+            const db::Currency difference = UpdateSums();
+            if (difference > db::Currency()) {
+                tKreditSumma[i]->setText(PlainAmountText(difference));
+            }
+        }
+    } catch (const std::exception&) {
+        // As typing in the box would: nothing filled.
+    }
+}
+
+// ---- Commands ----
+
+void frmTositepohja::cmdNew() {
+    cMouseCursor cursor;
+    cursor.SetCursor(this, kHourglass);
+    LoadTemplateRows(CreateTemplate());
+    ui->tNimi->setFocus(Qt::OtherFocusReason);
+}
+
+void frmTositepohja::cmdSave() {
+    // Balance is not required; an emptied row deletes its stored row.
+    curTositePohja->Save(false);
+    for (const auto& row : DebitRows) {
+        row->Save(false);
+    }
+    for (const auto& row : CreditRows) {
+        row->Save(false);
+    }
+}
+
+void frmTositepohja::cmdDelete() {
+    if (!prompts().askYesNo(QStringLiteral("Haluatko varmasti poistaa valitun tositepohjan?"),
+                            MessageIcon::Question)) {
+        return;
+    }
+    cMouseCursor cursor;
+    cursor.SetCursor(this, kHourglass);
+    const qint32 key = curTositePohja->id();
+    curTositePohja->Delete();
+    // Nothing of the deleted template may be stored again by a release.
+    for (const auto* rows : {&DebitRows, &CreditRows}) {
+        for (const auto& row : *rows) {
+            if (row->tpID() == key) {
+                row->Delete();
+            }
+        }
+    }
+    const bool updating = ListUpdating;
+    ListUpdating = true;
+    RemoveByItemData(ui->lstTositePohjat, key);
+    ListUpdating = updating;
+    LoadTemplateRows(EmptyTemplate);
+}
+
+void frmTositepohja::cmdBrowse() {
+    cmdSave();
+    FillTemplateList();
+    ListUpdating = false;
+}
+
+void frmTositepohja::cmdUndo() {
+    cMouseCursor cursor;
+    cursor.SetCursor(this, kHourglass);
+    curTositePohja->Undo();
+    for (int i = 0; i < kRows; ++i) {
+        DebitRows[i]->Undo();
+        CreditRows[i]->Undo();
+    }
+    ShowTemplate();
+}
+
+void frmTositepohja::cmdClose() {
+    releaseRecords();
+    close();
+}
+
+} // namespace kontava

@@ -1,0 +1,100 @@
+#pragma once
+// The voucher-template editor "Tositepohjat": the list of templates by name, the shown template's
+// name, description and quick-choice number, and its six debit and six credit rows. Typing
+// changes the records only; they store themselves on "Tallenna", on switching to another
+// template and on closing. Modal, opened from the voucher window.
+
+#include "vouchers/templates/cTositePohja.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QMenuBar;
+
+namespace Ui {
+class frmTositepohja;
+}
+
+namespace kontava {
+
+class frmTositepohja : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kRows = 6;
+
+    explicit frmTositepohja(QWidget* parent = nullptr);
+    ~frmTositepohja() override;
+
+    // Loads the editor, shows it modally and unloads it when it closes.
+    static void ShowModal(QWidget* parent = nullptr);
+    // Prepares the window as its opening does (also for tests, which show it themselves).
+    void Load();
+
+    const std::shared_ptr<cTositePohja>& current() const { return curTositePohja; }
+    const std::array<std::shared_ptr<cVientiPohja>, kRows>& debitRows() const { return DebitRows; }
+    const std::array<std::shared_ptr<cVientiPohja>, kRows>& creditRows() const { return CreditRows; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void wire();
+    void buildMenu();
+    // Runs a handler; a failure of the database is told to the user and the window stays.
+    void run(const std::function<void()>& handler);
+
+    void FillTemplateList();
+    void FillTemplateAccountCombos();
+    void FillQuickChoiceCombo();
+    void ResetTemplatePlaceholders();
+    std::shared_ptr<cTositePohja> CreateTemplate();
+    void LoadTemplateRows(std::shared_ptr<cTositePohja> pohja);
+    void ShowTemplate();
+    void SelectTemplateAccount(QComboBox* choice, qint32 tlID);
+    void ClearTemplateFields();
+    void EnableTemplateFields(bool on);
+    void ClearTemplateSums();
+    db::Currency UpdateSums();
+    void CheckQuickChoice();
+    void releaseRecords();
+
+    void onNameChanged(qint32 id, const QString& sName);
+    void onListChosen(int row);
+    void onAccountLeft(int i, bool debit);
+    void onAmountChanged(int i, bool debit);
+    void onDebitAmountLeft(int i);
+    void onQuickChoiceChanged();
+
+    void cmdNew();
+    void cmdSave();
+    void cmdDelete();
+    void cmdBrowse();
+    void cmdUndo();
+    void cmdClose();
+
+    std::unique_ptr<Ui::frmTositepohja> ui;
+    QMenuBar* m_menuBar = nullptr;
+    std::array<QComboBox*, kRows> cmbDebetTili{};
+    std::array<QLineEdit*, kRows> tDebetSumma{};
+    std::array<QComboBox*, kRows> cmbKreditTili{};
+    std::array<QLineEdit*, kRows> tKreditSumma{};
+
+    std::shared_ptr<cTositePohja> curTositePohja;
+    std::shared_ptr<cTositePohja> EmptyTemplate;
+    std::array<std::shared_ptr<cVientiPohja>, kRows> DebitRows;
+    std::array<std::shared_ptr<cVientiPohja>, kRows> CreditRows;
+    std::array<std::shared_ptr<cVientiPohja>, kRows> EmptyDebitRows;
+    std::array<std::shared_ptr<cVientiPohja>, kRows> EmptyCreditRows;
+    QMetaObject::Connection m_nameConnection;
+    bool ListUpdating = false;
+    bool m_loaded = false;
+    bool m_inAmountChange = false;
+};
+
+} // namespace kontava

@@ -6,6 +6,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
 #include "vouchers/older/ui/frmTositteet.h"
+#include "vouchers/templates/cTositeTarkistus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,9 +32,12 @@ const QString kRed = QColor(255, 0, 0).name();
 
 class OlderVoucherWindow : public ::testing::Test {
 protected:
+    // The voucher check has tests of its own; these cases open the window without it.
+    void SetUp() override { frmTositteet::SetVoucherCheck({}); }
     void TearDown() override {
         WindowRegistry::closeAll();
         QApplication::processEvents();
+        frmTositteet::SetVoucherCheck({});
     }
 
     frmTositteet& open(Mode mode = Mode::Ordinary) {
@@ -171,7 +175,7 @@ TEST_F(OlderVoucherWindow, OpensOnTheFirstVoucherOfTheModeWithItsEntries) {
     EXPECT_EQ(accountBox()->itemText(0), QStringLiteral("---"));
     EXPECT_EQ(accountBox()->itemText(2), QStringLiteral("1200 Myyntisaamiset"));
 
-    // The voucher check comes later: its command is off, never a stand-in.
+    // Without a check there is nothing to open.
     EXPECT_FALSE(action(QStringLiteral("mTositteidenTarkistus"))->isEnabled());
     for (const char* name :
          {"mTilinPaivasaldot", "mTilienSaldot", "mTilitarkastelu", "mPaivakirja", "mPaakirja", "mTietoja"}) {
@@ -734,6 +738,43 @@ TEST_F(OlderVoucherWindow, AFailedStoreIsToldNotPassedOverInSilence) {
     prompts.clearShown();
     click(QStringLiteral("cTallenna"));
     EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(OlderVoucherWindow, TheFirstActivationOffersTheVoucherCheckOnce) {
+    int opened = 0;
+    frmTositteet::SetVoucherCheck({[] { return qsizetype(2); }, [&opened] { ++opened; }});
+    prompts.answerYes();
+    open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?")});
+    EXPECT_EQ(prompts.shown().front().icon, MessageIcon::None);
+    EXPECT_EQ(opened, 1);
+    window->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts().size(), 1) << "only at the first activation";
+    action(QStringLiteral("mTositteidenTarkistus"))->trigger();
+    EXPECT_EQ(opened, 2);
+
+    // Nothing found asks nothing.
+    frmTositteet::SetVoucherCheck({[] { return qsizetype(0); }, [&opened] { ++opened; }});
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(OlderVoucherWindow, TheProgramsCheckFindsAnUnbalancedVoucher) {
+    frmTositteet::SetVoucherCheck({[] { return CountVoucherFindings(); }, [] {}});
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Vinossa"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    prompts.answerNo();
+    open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?")});
 }
 
 } // namespace

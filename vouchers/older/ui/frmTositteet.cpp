@@ -16,6 +16,8 @@
 #include "vouchers/input_text.h"
 #include "vouchers/journal/ui/journal_commands.h"
 #include "vouchers/older/older_voucher_queries.h"
+#include "vouchers/templates/cTositeTarkistus.h"
+#include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
 #include "vouchers/voucher_queries.h"
 
 #include <QApplication>
@@ -29,6 +31,12 @@
 namespace kontava {
 
 namespace {
+
+frmTositteet::VoucherCheck& voucherCheck() {
+    static frmTositteet::VoucherCheck check{[] { return CountVoucherFindings(); },
+                                            [] { frmTositeTarkistusVirheet::Open(); }};
+    return check;
+}
 
 // Handlers of the window pass a failing step over and go on with the next.
 template <class F> void step(F&& f) {
@@ -226,9 +234,7 @@ void frmTositteet::wire() {
     connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
     connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
     connect(ui->mTietoja, &QAction::triggered, this, [] { frmAboutOrvanta::ShowModal(); });
-    // The voucher check comes with its own window; until then its command is off rather than
-    // open a stand-in.
-    ui->mTositteidenTarkistus->setEnabled(false);
+    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
 
     // The voucher list: a click is a change of line, or a click on the line already chosen.
     connect(ui->lstTositteet, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -358,12 +364,35 @@ void frmTositteet::CreateEmptyEntry() {
     EmptyEntry->setIsEmpty(true);
 }
 
-bool frmTositteet::CheckVouchersPrompt() {
-    // The voucher check arrives with its own window; until then there is nothing to offer.
-    return false;
+void frmTositteet::SetVoucherCheck(VoucherCheck check) {
+    voucherCheck() = std::move(check);
+    if (auto* instance = WindowRegistry::find<frmTositteet>()) {
+        instance->ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
+    }
 }
 
-void frmTositteet::cmdVoucherCheck() {}
+bool frmTositteet::CheckVouchersPrompt() {
+    try {
+        if (!voucherCheck().countFindings || voucherCheck().countFindings() == 0) {
+            return false;
+        }
+        return prompts().question(
+                   QStringLiteral("Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?"),
+                   MessageIcon::None) == Answer::Yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+void frmTositteet::cmdVoucherCheck() {
+    try {
+        if (voucherCheck().openWindow) {
+            voucherCheck().openWindow();
+        }
+    } catch (...) {
+        // The check window tells its own failures.
+    }
+}
 
 VoucherWindowHooks frmTositteet::reportHooks() {
     return {{bAvausvienti, bAvaustosite, bPaatosvienti, bPaatostosite}, {}, [this] { cmdSave(); }};

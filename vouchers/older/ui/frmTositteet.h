@@ -41,6 +41,15 @@ public:
                     const QString& caption);
     static QString Caption(Mode mode);
 
+    // The voucher check behind the first activation's question and the menu item: countFindings
+    // runs the check and returns the number of findings, openWindow shows the check window. The
+    // window starts with the program's check; an empty one asks nothing and disables the item.
+    struct VoucherCheck {
+        std::function<qsizetype()> countFindings;
+        std::function<void()> openWindow;
+    };
+    static void SetVoucherCheck(VoucherCheck check);
+
     bool bTositteidenKaynnistysTarkistus = false;
     bool bAvausvienti = false;
     bool bAvaustosite = false;

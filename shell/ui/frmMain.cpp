@@ -22,6 +22,7 @@
 #include "shell/settingswindow/frmService.h"
 #include "shell/startup.h"
 #include "shell/support.h"
+#include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAction>
@@ -42,9 +43,14 @@ namespace {
 
 using VoucherMode = frmNewTositteet::Mode;
 
-// The window the voucher commands open. The older voucher window is not in this program yet, so
-// the setting that asks for it opens this one too.
+// The window the voucher commands open: the older one when the settings ask for it.
 void OpenVoucherWindow(VoucherMode mode) {
+    if (Settings().UseOldVoucherWindow) {
+        frmTositteet::Open(mode == VoucherMode::Opening   ? frmTositteet::Mode::Opening
+                           : mode == VoucherMode::Closing ? frmTositteet::Mode::Closing
+                                                          : frmTositteet::Mode::Ordinary);
+        return;
+    }
     frmNewTositteet::Open(mode);
 }
 

@@ -1,0 +1,780 @@
+// The older voucher window driven through its controls, offscreen, with scripted prompts.
+#include "../book_fixture.h"
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/shell/system.h"
+#include "platform/widgets/record_view.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/settings.h"
+#include "vouchers/older/ui/frmTositteet.h"
+#include "vouchers/templates/cTositeTarkistus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kontava;
+using kontava::test::Book;
+using Mode = frmTositteet::Mode;
+
+namespace {
+
+const QString kRed = QColor(255, 0, 0).name();
+
+class OlderVoucherWindow : public ::testing::Test {
+protected:
+    // The voucher check has tests of its own; these cases open the window without it.
+    void SetUp() override { frmTositteet::SetVoucherCheck({}); }
+    void TearDown() override {
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+        frmTositteet::SetVoucherCheck({});
+    }
+
+    frmTositteet& open(Mode mode = Mode::Ordinary) {
+        frmTositteet& w = frmTositteet::Open(mode);
+        window = &w;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    template <class T> T* get(const QString& name) const {
+        T* widget = window->findChild<T*>(name);
+        EXPECT_TRUE(widget) << name.toStdString();
+        return widget;
+    }
+    QLineEdit* edit(const QString& name) const { return get<QLineEdit>(name); }
+    QComboBox* accountBox() const { return get<QComboBox>(QStringLiteral("cmbTililuettelo")); }
+    QRadioButton* option(int i) const { return get<QRadioButton>(QStringLiteral("optTyyppi_%1").arg(i)); }
+    QTableWidget* grid() const { return get<QTableWidget>(QStringLiteral("grdViennit")); }
+    QListWidget* list() const { return get<QListWidget>(QStringLiteral("lstTositteet")); }
+    QString label(const QString& name) const { return get<QLabel>(name)->text(); }
+    QString text(const QString& name) const { return edit(name)->text(); }
+    QAction* action(const QString& name) const { return get<QAction>(name); }
+    void click(const QString& name) const {
+        QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // Typing replaces the field's text, as after the select-all of entering it.
+    void type(QLineEdit* box, const QString& typed) const {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        if (std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() < 128; })) {
+            QTest::keyClicks(box, typed);
+        } else {
+            box->insert(typed);
+        }
+    }
+    void typeAccount(const QString& typed) const {
+        accountBox()->setFocus(Qt::TabFocusReason);
+        accountBox()->lineEdit()->selectAll();
+        QTest::keyClicks(accountBox()->lineEdit(), typed);
+    }
+    void leaveTo(QWidget* next) const {
+        next->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    void leaveTo(const QString& name) const { leaveTo(get<QWidget>(name)); }
+    // SQL that the program's own layer does not run (triggers), on a connection of the test's own.
+    void rawSql(const char* sql) const {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(book.path.toUtf8().constData(), &handle), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(handle);
+    }
+    QStringList listLines() const {
+        QStringList lines;
+        for (int i = 0; i < list()->count(); ++i) {
+            lines << list()->item(i)->text();
+        }
+        return lines;
+    }
+    QStringList gridColumn(int c) const {
+        QStringList cells;
+        for (int r = 0; r < grid()->rowCount(); ++r) {
+            cells << grid()->item(r, c)->text();
+        }
+        return cells;
+    }
+    QString side() const { return option(0)->isChecked() ? QStringLiteral("D") : QStringLiteral("K"); }
+    QString colourOf(const QString& name) const {
+        return get<QLabel>(name)->palette().color(QPalette::WindowText).name();
+    }
+    static db::Currency eur(const char* t) {
+        return *db::Currency::fromInvariantText(QString::fromLatin1(t));
+    }
+    QString money(const char* t) const { return eur(t).toFinnish(2) + QChar(0x00A0) + QStringLiteral("€"); }
+
+    Book book;
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+    frmTositteet* window = nullptr;
+    qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    qint32 saamiset = book.addAccount(1200, QStringLiteral("Myyntisaamiset"));
+    qint32 muut = book.addAccount(1210, QStringLiteral("Muut saamiset"));
+    qint32 pankki = book.addAccount(1910, QStringLiteral("Pankkitili"));
+    qint32 myynti = book.addAccount(3000, QStringLiteral("Myynti"));
+};
+
+TEST_F(OlderVoucherWindow, OpensOnTheFirstVoucherOfTheModeWithItsEntries) {
+    const qint32 first = book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    const qint32 e1 = book.addEntry(first, kassa, QStringLiteral("D"), QStringLiteral("100"));
+    book.addEntry(first, 999, QStringLiteral("K"), QStringLiteral("60"));
+    book.addVoucher(2, QDate(2012, 2, 2), QStringLiteral("Sähkö"));
+    book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Avaus"), true);
+    book.addVoucher(-1, QDate(2012, 1, 1), QStringLiteral("Pääkirja"));
+
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("1"));
+    EXPECT_EQ(text(QStringLiteral("tTositepvm")), QStringLiteral("10.1.2012"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra"));
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("2 Sähkö")}));
+
+    // The grid: a fixed column, the entry source's fields, the key column hidden.
+    QStringList headings;
+    for (int c = 0; c < grid()->columnCount(); ++c) {
+        headings << grid()->horizontalHeaderItem(c)->text();
+    }
+    EXPECT_EQ(headings,
+              (QStringList{QString(), QStringLiteral("Tilinumero"), QStringLiteral("Tilinimi"),
+                           QStringLiteral("Tyyppi"), QStringLiteral("Summa"), QStringLiteral("viID")}));
+    const int widths[] = {20, 80, 193, 53, 100};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(grid()->columnWidth(c), widths[c]) << c;
+    }
+    EXPECT_TRUE(grid()->isColumnHidden(5));
+    EXPECT_EQ(gridColumn(1), (QStringList{QStringLiteral("1000"), QString()}));
+    EXPECT_EQ(gridColumn(3), (QStringList{QStringLiteral("D"), QStringLiteral("K")}));
+    EXPECT_EQ(grid()->item(0, 3)->textAlignment(), int(Qt::AlignCenter));
+
+    // The first entry is the edited one, and its row is marked.
+    EXPECT_EQ(window->currentEntry()->id(), e1);
+    EXPECT_EQ(accountBox()->currentText(), QStringLiteral("1000 Kassa"));
+    EXPECT_EQ(side(), QStringLiteral("D"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("100"));
+    EXPECT_EQ(grid()->item(0, 2)->background().color(), grid()->palette().highlight().color());
+    EXPECT_EQ(grid()->item(1, 2)->background().color(), grid()->palette().base().color());
+    EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), money("100"));
+    EXPECT_EQ(label(QStringLiteral("lblKreditSumma")), money("60"));
+    EXPECT_EQ(label(QStringLiteral("lblErotus")), money("40"));
+    EXPECT_EQ(colourOf(QStringLiteral("lblErotus")), kRed);
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), QStringLiteral("- -"));
+    EXPECT_EQ(accountBox()->itemText(0), QStringLiteral("---"));
+    EXPECT_EQ(accountBox()->itemText(2), QStringLiteral("1200 Myyntisaamiset"));
+
+    // Without a check there is nothing to open.
+    EXPECT_FALSE(action(QStringLiteral("mTositteidenTarkistus"))->isEnabled());
+    for (const char* name :
+         {"mTilinPaivasaldot", "mTilienSaldot", "mTilitarkastelu", "mPaivakirja", "mPaakirja", "mTietoja"}) {
+        EXPECT_TRUE(action(QString::fromLatin1(name))->isEnabled()) << name;
+    }
+    EXPECT_EQ(action(QStringLiteral("mViimeinen"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+    EXPECT_EQ(action(QStringLiteral("mUusiVienti"))->shortcut(), QKeySequence(QStringLiteral("Shift+F2")));
+    EXPECT_EQ(action(QStringLiteral("mSelaaVienti"))->shortcut(), QKeySequence(QStringLiteral("Shift+F5")));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(OlderVoucherWindow, TabFollowsTheFocusOrderOfTheWindow) {
+    open();
+    const QStringList expected{
+        "cUusi",        "cTallenna",     "cPoista",       "cSelaa",        "cPeru",           "cSulje",
+        "lstTositteet", "tTositenumero", "tTositepvm",    "tTositeSelite", "cmbTililuettelo", "optTyyppi_0",
+        "optTyyppi_1",  "tSumma",        "tVientiSelite", "cUusiVienti",   "cUusiTosite",     "cPoistaVienti",
+        "cEnsimmäinen", "cEdellinen",    "cSeuraava",     "cViimeinen",    "grdViennit"};
+    QStringList chain;
+    QWidget* w = get<QWidget>(QStringLiteral("cUusi"));
+    do {
+        if (expected.contains(w->objectName()) && !chain.contains(w->objectName())) {
+            chain << w->objectName();
+        }
+        w = w->nextInFocusChain();
+    } while (w != get<QWidget>(QStringLiteral("cUusi")));
+    EXPECT_EQ(chain, expected);
+}
+
+TEST_F(OlderVoucherWindow, ANewVoucherAndItsEntriesAreTypedWithTheBalancingEntryProposed) {
+    book.addVoucher(4, QDate(2012, 3, 1), QStringLiteral("Edellinen"));
+    open();
+    click(QStringLiteral("cUusi"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("5"));
+    EXPECT_EQ(text(QStringLiteral("tTositepvm")), QString());
+    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositepvm")));
+    EXPECT_EQ(window->Data1().EditMode(), db::EditMode::Add);
+
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kassaan"));
+    // Into the account box: the description goes to the entry, and a new entry starts.
+    leaveTo(accountBox());
+    EXPECT_EQ(text(QStringLiteral("tVientiSelite")), QStringLiteral("Kassaan"));
+    ASSERT_FALSE(window->currentEntry()->IsEmpty());
+    EXPECT_EQ(window->currentEntry()->Tyyppi(), QStringLiteral("D"));
+    typeAccount(QStringLiteral("1000"));
+    leaveTo(edit(QStringLiteral("tSumma")));
+    EXPECT_EQ(accountBox()->currentText(), QStringLiteral("1000 Kassa"));
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("100"));
+    // Arriving at the new-entry button stores the entry and the voucher.
+    leaveTo(QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 5 AND toSelite = 'Kassaan' AND "
+                                                              "toPvm = #3/5/2012#")),
+              1);
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 1);
+    EXPECT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(label(QStringLiteral("lblErotus")), money("100"));
+    EXPECT_EQ(colourOf(QStringLiteral("lblErotus")), kRed);
+
+    // The new entry balances the voucher.
+    click(QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(side(), QStringLiteral("K"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("100"));
+    EXPECT_EQ(QApplication::focusWidget(), accountBox());
+    typeAccount(QStringLiteral("3000"));
+    leaveTo(QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(
+        book.count(QStringLiteral("vi"), QStringLiteral("viTyyppi = 'K' AND viArvo = 100 AND viSelite = "
+                                                        "'Kassaan' AND vitlID = %1")
+                                             .arg(myynti)),
+        1);
+    EXPECT_EQ(gridColumn(2), (QStringList{QStringLiteral("Kassa"), QStringLiteral("Myynti")}));
+    EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), money("100"));
+    EXPECT_EQ(label(QStringLiteral("lblKreditSumma")), money("100"));
+    EXPECT_EQ(label(QStringLiteral("lblErotus")), money("0"));
+    EXPECT_NE(colourOf(QStringLiteral("lblErotus")), kRed);
+    EXPECT_EQ(
+        book.count(QStringLiteral("vi"), QStringLiteral("viAvausvienti = True OR viPaatosvienti = True OR "
+                                                        "viAutomaatti = True")),
+        0);
+
+    // A balanced voucher proposes a debit of 0, which is never stored without an account.
+    click(QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(side(), QStringLiteral("D"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("0"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 2);
+    EXPECT_EQ(book.count(QStringLiteral("to")), 2);
+}
+
+TEST_F(OlderVoucherWindow, TheProposedEntryTakesTheSideAndAmountThatBalance) {
+    struct Case {
+        const char* debit;
+        const char* credit;
+        const char* side;
+        const char* amount;
+    };
+    const Case cases[] = {{"100", "60", "K", "40"},
+                          {"60", "100", "D", "40"},
+                          {"10.5", "10", "K", "0,5"},
+                          {nullptr, nullptr, "D", "0"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        const qint32 v = book.addVoucher(n, QDate(2012, 1, n));
+        if (c.debit) {
+            book.addEntry(v, kassa, QStringLiteral("D"), QString::fromLatin1(c.debit));
+            book.addEntry(v, myynti, QStringLiteral("K"), QString::fromLatin1(c.credit));
+        }
+    }
+    open();
+    for (const Case& c : cases) {
+        click(QStringLiteral("cUusiVienti"));
+        EXPECT_EQ(side(), QString::fromLatin1(c.side)) << c.debit;
+        EXPECT_EQ(text(QStringLiteral("tSumma")), QString::fromLatin1(c.amount)) << c.debit;
+        click(QStringLiteral("cSeuraava"));
+    }
+    // Moving on stores a proposal with an amount, account or not; the zero one is never stored.
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = 0")), 3);
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = 0 AND viArvo = 0")), 0);
+}
+
+TEST_F(OlderVoucherWindow, AfterANewVoucherTheBalancedEntryButtonHandsTheFocusOnOnce) {
+    open();
+    click(QStringLiteral("cUusi"));
+    leaveTo(QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cUusiTosite"));
+    leaveTo(QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cUusiVienti"));
+}
+
+TEST_F(OlderVoucherWindow, UndoDropsANewVoucherAndPutsBackTypedChanges) {
+    const qint32 v = book.addVoucher(3, QDate(2012, 3, 3), QStringLiteral("Tallessa"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("8"));
+    open();
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Muutos"));
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("80"));
+    action(QStringLiteral("mPeru"))->trigger();
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Tallessa"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("8"));
+    EXPECT_EQ(window->Data1().EditMode(), db::EditMode::None);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi")).toCurrency(), eur("8"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(), QStringLiteral("Tallessa"));
+
+    click(QStringLiteral("cUusi"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("4"));
+    click(QStringLiteral("cPeru"));
+    EXPECT_EQ(book.count(QStringLiteral("to")), 1);
+    click(QStringLiteral("cUusi"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("4"))
+        << "the dropped number is offered again";
+}
+
+TEST_F(OlderVoucherWindow, DeletingAVoucherAsksThenRemovesItWithItsEntriesAndShowsTheNextLine) {
+    const QDate d(2012, 4, 4);
+    book.addVoucher(1, d, QStringLiteral("Yksi"));
+    const qint32 two = book.addVoucher(2, d, QStringLiteral("Kaksi"));
+    book.addEntry(two, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    book.addEntry(two, myynti, QStringLiteral("K"), QStringLiteral("5"));
+    book.addVoucher(3, d, QStringLiteral("Kolme"));
+    open();
+    list()->setCurrentRow(1);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kaksi"));
+
+    prompts.answerNo();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(book.count(QStringLiteral("to")), 3);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Poistetaanko näytössä oleva tosite?")});
+    EXPECT_EQ(prompts.shown().back().icon, MessageIcon::Question);
+
+    prompts.answerYes();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toID = %1").arg(two)), 0);
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("1 Yksi"), QStringLiteral("3 Kolme")}));
+    EXPECT_EQ(list()->currentRow(), 1);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kolme"));
+
+    // The last line deleted: the new last line is chosen.
+    prompts.answerYes();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Yksi")});
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi"));
+}
+
+TEST_F(OlderVoucherWindow, DeletingAnEntryAsksAndEmptiesTheFieldsWhenNoneIsLeft) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("12"));
+    open();
+    prompts.answerNo();
+    click(QStringLiteral("cPoistaVienti"));
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 1);
+    prompts.answerYes();
+    click(QStringLiteral("cPoistaVienti"));
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Poistetaanko valittuna oleva vienti?"),
+                                            QStringLiteral("Poistetaanko valittuna oleva vienti?")}));
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_EQ(accountBox()->currentText(), QStringLiteral("---"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QString());
+
+    // A new entry not yet stored leaves the book as it was.
+    click(QStringLiteral("cUusiVienti"));
+    typeAccount(QStringLiteral("1000"));
+    leaveTo(edit(QStringLiteral("tSumma")));
+    prompts.answerYes();
+    action(QStringLiteral("mPoistaVienti"))->trigger();
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+}
+
+TEST_F(OlderVoucherWindow, EachModeShowsItsVouchersAndNumbersAndFlagsWhatItAdds) {
+    const QDate d(2012, 5, 5);
+    book.addVoucher(1, d, QStringLiteral("Tavallinen"));
+    book.addVoucher(2, d, QStringLiteral("Toinen"));
+    book.addVoucher(1, d, QStringLiteral("Avaus"), true);
+    book.addVoucher(3, d, QStringLiteral("Päätös"), false, true);
+    book.addVoucher(-1, d, QStringLiteral("Pääkirja"), true);
+    struct Case {
+        Mode mode;
+        const char* caption;
+        QStringList lines;
+        const char* number;
+        const char* voucherFlags;
+        const char* entryFlags;
+    };
+    const Case cases[] = {
+        {Mode::Opening,
+         "Tositteet - Avausviennit",
+         {QStringLiteral("1 Avaus")},
+         "2",
+         "toAvaustosite = True AND toPaatostosite = False",
+         "viAvausvienti = True AND viPaatosvienti = False"},
+        {Mode::Closing,
+         "Tositteet - Tilinpäätösviennit",
+         {QStringLiteral("3 Päätös")},
+         "4",
+         "toAvaustosite = False AND toPaatostosite = True",
+         "viAvausvienti = False AND viPaatosvienti = True"},
+        // Ordinary and closing-entry vouchers share one sequence.
+        {Mode::Ordinary,
+         "Tositteet",
+         {QStringLiteral("1 Tavallinen"), QStringLiteral("2 Toinen")},
+         "5",
+         "toAvaustosite = False AND toPaatostosite = False",
+         "viAvausvienti = False AND viPaatosvienti = False"},
+    };
+    for (const Case& c : cases) {
+        // An open window opened in another mode shows that mode, as its caption says.
+        open(c.mode);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(listLines(), c.lines) << c.caption;
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), c.lines.front().section(QLatin1Char(' '), 1))
+            << c.caption;
+        click(QStringLiteral("cUusi"));
+        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.number)) << c.caption;
+
+        type(edit(QStringLiteral("tTositeSelite")), QString::fromUtf8(c.caption));
+        leaveTo(accountBox());
+        typeAccount(QStringLiteral("1000"));
+        leaveTo(edit(QStringLiteral("tSumma")));
+        type(edit(QStringLiteral("tSumma")), QStringLiteral("1"));
+        click(QStringLiteral("cTallenna"));
+        const qint32 key = book.scalar(QStringLiteral("SELECT toID FROM to WHERE toSelite = '%1'")
+                                           .arg(QString::fromUtf8(c.caption)))
+                               .toLong();
+        EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toID = %1 AND toNumero = %2 AND %3")
+                                                       .arg(key)
+                                                       .arg(QString::fromLatin1(c.number))
+                                                       .arg(QString::fromLatin1(c.voucherFlags))),
+                  1)
+            << c.caption;
+        EXPECT_EQ(
+            book.count(QStringLiteral("vi"),
+                       QStringLiteral("vitoID = %1 AND %2").arg(key).arg(QString::fromLatin1(c.entryFlags))),
+            1)
+            << c.caption;
+    }
+    EXPECT_EQ(WindowRegistry::count(), 1);
+}
+
+TEST_F(OlderVoucherWindow, AModeWithoutVouchersShowsNothingAndStartsNoEntry) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Tavallinen"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    Settings().CalcAccountID = kassa;
+    open(Mode::Closing);
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString());
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QString());
+    EXPECT_TRUE(window->currentEntry()->IsEmpty());
+    EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), money("0"));
+    EXPECT_EQ(label(QStringLiteral("lblErotus")), money("0"));
+    // No voucher, so no balance beside it and no entry to start.
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), QStringLiteral("- -"));
+    click(QStringLiteral("cUusiVienti"));
+    leaveTo(accountBox());
+    leaveTo(edit(QStringLiteral("tSumma")));
+    EXPECT_TRUE(window->currentEntry()->IsEmpty());
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 1);
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), QStringLiteral("- -"));
+
+    for (const char* name : {"cEnsimmäinen", "cEdellinen", "cSeuraava", "cViimeinen"}) {
+        click(QString::fromUtf8(name));
+    }
+    EXPECT_EQ(system.beeps, 4);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(OlderVoucherWindow, AClearedOrInvalidAmountIsZeroAsShown) {
+    // Clearing the amount left its first digit in the entry, which was then stored.
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    const qint32 e = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("100"));
+    open();
+    QLineEdit* amount = edit(QStringLiteral("tSumma"));
+    amount->setFocus(Qt::TabFocusReason);
+    amount->end(false);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(amount, Qt::Key_Backspace);
+    }
+    EXPECT_EQ(window->currentEntry()->Arvo(), db::Currency());
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi WHERE viID = %1").arg(e)).toCurrency(),
+              db::Currency());
+    EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("0")});
+
+    type(amount, QStringLiteral("12x"));
+    EXPECT_EQ(window->currentEntry()->Arvo(), db::Currency());
+    const int beeps = system.beeps;
+    leaveTo(edit(QStringLiteral("tVientiSelite")));
+    EXPECT_EQ(amount->text(), QString()) << "the field shows what the entry holds";
+    EXPECT_EQ(system.beeps, beeps + 1);
+    type(amount, QStringLiteral("1 234,5"));
+    EXPECT_EQ(window->currentEntry()->Arvo(), eur("1234.5"));
+}
+
+TEST_F(OlderVoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheEntrysAccount) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    open();
+    typeAccount(QStringLiteral("12"));
+    leaveTo(edit(QStringLiteral("tSumma")));
+    EXPECT_EQ(accountBox()->currentText(), QStringLiteral("1200 Myyntisaamiset"));
+    EXPECT_EQ(window->currentEntry()->tlID(), saamiset);
+
+    // A failed search took the last account of the list; the entry keeps its account.
+    typeAccount(QStringLiteral("99"));
+    leaveTo(edit(QStringLiteral("tSumma")));
+    EXPECT_EQ(prompts.messages(MessageIcon::Information),
+              QStringList{QStringLiteral("Valitse tili, jolle vienti tehdään.")});
+    EXPECT_EQ(system.beeps, 1);
+    EXPECT_EQ(accountBox()->currentText(), QStringLiteral("1200 Myyntisaamiset"));
+    EXPECT_EQ(window->currentEntry()->tlID(), saamiset);
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(saamiset)), 1);
+}
+
+TEST_F(OlderVoucherWindow, TheBalanceAccountShowsEveryStoredEntryOfIt) {
+    const QDate d(2012, 6, 1);
+    const qint32 v = book.addVoucher(1, d);
+    book.addEntry(v, pankki, QStringLiteral("D"), QStringLiteral("100"));
+    book.addEntry(book.addVoucher(0, d, {}, true), pankki, QStringLiteral("D"), QStringLiteral("1000"));
+    book.addEntry(book.addVoucher(-2, d), pankki, QStringLiteral("K"), QStringLiteral("50"));
+    Settings().CalcAccountID = pankki;
+    open();
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("1050"));
+    // Unsaved typing is not in it until stored.
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("300"));
+    leaveTo(edit(QStringLiteral("tVientiSelite")));
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("1050"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("1250"));
+}
+
+TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 2, 2), QStringLiteral("Selite"));
+    open();
+    QLineEdit* date = edit(QStringLiteral("tTositepvm"));
+    type(date, QStringLiteral("15.6.2013"));
+    leaveTo(QStringLiteral("tTositeSelite"));
+    EXPECT_EQ(date->text(), QStringLiteral("15.6.2012"));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+
+    type(date, QStringLiteral("15.6.2010"));
+    leaveTo(QStringLiteral("tTositeSelite"));
+    EXPECT_EQ(date->text(), QStringLiteral("15.6.2010"));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral(
+                  "Tositteen päivämäärän tulee kuulua tilikauteen!\n\nTilikausi: 1.1.2012 - 31.12.2012")});
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(v)).toDate(),
+              QDate(2010, 6, 15));
+
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(date, Qt::Key_Plus);
+    EXPECT_EQ(date->text(), QStringLiteral("16.6.2010"));
+    QTest::keyClick(date, Qt::Key_Minus);
+    QTest::keyClick(date, Qt::Key_Minus);
+    EXPECT_EQ(date->text(), QStringLiteral("14.6.2010"));
+
+    type(date, QStringLiteral("ei päivä"));
+    leaveTo(QStringLiteral("tTositeSelite"));
+    EXPECT_EQ(date->text(), QString());
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("12b"));
+    leaveTo(QStringLiteral("tTositeSelite"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString());
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("7"));
+    edit(QStringLiteral("tTositeSelite"))->setFocus(Qt::TabFocusReason);
+    edit(QStringLiteral("tTositeSelite"))->selectAll();
+    QTest::keyClick(edit(QStringLiteral("tTositeSelite")), Qt::Key_Delete);
+    leaveTo(QStringLiteral("tTositenumero"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral(" "));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(
+        book.count(QStringLiteral("to"), QStringLiteral("toNumero = 7 AND toSelite = ' ' AND toPvm IS NULL")),
+        1);
+}
+
+TEST_F(OlderVoucherWindow, NavigationStoresTypingAndBeepsAtTheEnds) {
+    const QDate d(2012, 5, 5);
+    book.addVoucher(-2, d, QStringLiteral("Automaattinen"));
+    book.addVoucher(1, d, QStringLiteral("Yksi"));
+    book.addVoucher(2, d, QStringLiteral("Kaksi"));
+    open();
+    click(QStringLiteral("cEdellinen"));
+    EXPECT_EQ(system.beeps, 1);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi muutettu"));
+    action(QStringLiteral("mSeuraava"))->trigger();
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kaksi"));
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toSelite = 'Yksi muutettu'")), 1);
+    click(QStringLiteral("cSeuraava"));
+    EXPECT_EQ(system.beeps, 2);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kaksi"));
+    Settings().SoundEnabled = false;
+    click(QStringLiteral("cSeuraava"));
+    EXPECT_EQ(system.beeps, 2) << "the ends beep only when sounds are on";
+
+    // The menu keys win over the text boxes' own.
+    edit(QStringLiteral("tTositeSelite"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi muutettu"));
+    click(QStringLiteral("cViimeinen"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kaksi"));
+    list()->setFocus(Qt::TabFocusReason);
+    list()->setCurrentRow(1);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kaksi"));
+    QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi muutettu"));
+}
+
+TEST_F(OlderVoucherWindow, TheListShowsAVoucherAndIsRefilledByBrowsing) {
+    const QDate d(2012, 5, 5);
+    book.addVoucher(1, d, QStringLiteral("Yksi"));
+    const qint32 two = book.addVoucher(2, d, QStringLiteral("Kaksi"));
+    open();
+    list()->setCurrentRow(1);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kaksi"));
+
+    // A voucher added in the window is listed after browsing.
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kolme"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(list()->count(), 2);
+    click(QStringLiteral("cSelaa"));
+    QApplication::processEvents();
+    EXPECT_EQ(listLines(),
+              (QStringList{QStringLiteral("1 Yksi"), QStringLiteral("2 Kaksi"), QStringLiteral("3 Kolme")}));
+    EXPECT_EQ(list()->currentRow(), 0);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi"));
+
+    // A line whose voucher is gone refills the list.
+    book.database().Execute(QStringLiteral("DELETE FROM to WHERE toID = %1").arg(two));
+    list()->setCurrentRow(1);
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("1 Yksi"), QStringLiteral("3 Kolme")}));
+}
+
+TEST_F(OlderVoucherWindow, TheSideFollowsTheOptionsAndTheKeypadDigits) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    open();
+    QRadioButton* debit = option(0);
+    debit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(debit, Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(side(), QStringLiteral("K"));
+    EXPECT_EQ(window->currentEntry()->Tyyppi(), QStringLiteral("K"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::KeypadModifier);
+    EXPECT_EQ(window->currentEntry()->Tyyppi(), QStringLiteral("D"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    EXPECT_EQ(window->currentEntry()->Tyyppi(), QStringLiteral("D"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tSumma")));
+    option(1)->click();
+    EXPECT_EQ(window->currentEntry()->Tyyppi(), QStringLiteral("K"));
+}
+
+TEST_F(OlderVoucherWindow, ArrivingAtTheNewEntryButtonStoresAndTheFirstEntryIsEditedAgain) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    const qint32 first = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    const qint32 second = book.addEntry(v, myynti, QStringLiteral("K"), QStringLiteral("5"));
+    open();
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                      grid()->visualItemRect(grid()->item(1, 2)).center());
+    EXPECT_EQ(window->currentEntry()->id(), second);
+    EXPECT_EQ(grid()->item(1, 2)->background().color(), grid()->palette().highlight().color());
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("7"));
+    type(edit(QStringLiteral("tVientiSelite")), QStringLiteral("Myyntiä"));
+    leaveTo(QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(book.count(QStringLiteral("vi"),
+                         QStringLiteral("viID = %1 AND viArvo = 7 AND viSelite = 'Myyntiä'").arg(second)),
+              1);
+    EXPECT_EQ(window->currentEntry()->id(), first);
+    EXPECT_EQ(gridColumn(4), (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
+    EXPECT_EQ(label(QStringLiteral("lblErotus")), money("-2"));
+}
+
+TEST_F(OlderVoucherWindow, ClosingStoresTheTypedVoucherAndTheEditedEntry) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Ennen"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    open();
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Jälkeen"));
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("6"));
+    click(QStringLiteral("cSulje"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::count(), 0);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(), QStringLiteral("Jälkeen"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi")).toCurrency(), eur("6"));
+}
+
+TEST_F(OlderVoucherWindow, WithoutABookTheWindowTellsWhyAndStaysClosed) {
+    Settings().DatabasePath = QStringLiteral("unknown");
+    frmTositteet::Open(Mode::Ordinary);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!")});
+    EXPECT_EQ(WindowRegistry::count(), 0);
+}
+
+TEST_F(OlderVoucherWindow, AFailedStoreIsToldNotPassedOverInSilence) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Ennen"));
+    open();
+    // The book refuses new entries and changed vouchers, as a full disk would.
+    rawSql("CREATE TRIGGER kielto_vi BEFORE INSERT ON vi BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END;"
+           "CREATE TRIGGER kielto_to BEFORE UPDATE ON \"to\" BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END;");
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Jälkeen"));
+    click(QStringLiteral("cUusiVienti"));
+    typeAccount(QStringLiteral("1000"));
+    leaveTo(edit(QStringLiteral("tSumma")));
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("5"));
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.messages(MessageIcon::Information),
+              (QStringList{QStringLiteral("Tietokantavirhe 3000: levy täynnä"),
+                           QStringLiteral("Muutosten tallennus epäonnistui (vi, avain 0): levy täynnä")}));
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(v)).toString(),
+              QStringLiteral("Ennen"));
+    // Nothing pending, nothing to tell.
+    rawSql("DROP TRIGGER kielto_vi; DROP TRIGGER kielto_to;");
+    click(QStringLiteral("cPeru"));
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(OlderVoucherWindow, TheFirstActivationOffersTheVoucherCheckOnce) {
+    int opened = 0;
+    frmTositteet::SetVoucherCheck({[] { return qsizetype(2); }, [&opened] { ++opened; }});
+    prompts.answerYes();
+    open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?")});
+    EXPECT_EQ(prompts.shown().front().icon, MessageIcon::None);
+    EXPECT_EQ(opened, 1);
+    window->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts().size(), 1) << "only at the first activation";
+    action(QStringLiteral("mTositteidenTarkistus"))->trigger();
+    EXPECT_EQ(opened, 2);
+
+    // Nothing found asks nothing.
+    frmTositteet::SetVoucherCheck({[] { return qsizetype(0); }, [&opened] { ++opened; }});
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(OlderVoucherWindow, TheProgramsCheckFindsAnUnbalancedVoucher) {
+    frmTositteet::SetVoucherCheck({[] { return CountVoucherFindings(); }, [] {}});
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Vinossa"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    prompts.answerNo();
+    open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?")});
+}
+
+} // namespace

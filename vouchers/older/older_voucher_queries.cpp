@@ -1,0 +1,91 @@
+#include "vouchers/older/older_voucher_queries.h"
+
+#include "db/database.h"
+#include "shell/helpers.h"
+#include "vouchers/voucher_queries.h"
+
+namespace kontava {
+
+QString OlderVoucherSource(bool bAvaustosite, bool bPaatostosite) {
+    return VoucherListSql(bAvaustosite, bPaatostosite);
+}
+
+QString EntrySource(qint32 voucherKey) {
+    return QStringLiteral("SELECT tlNumero AS Tilinumero, tlNimi AS Tilinimi, viTyyppi AS Tyyppi, viArvo AS "
+                          "Summa, viID FROM vi LEFT JOIN tl ON vi.vitlID = tl.tlID WHERE vitoID = ") +
+           QString::number(voucherKey);
+}
+
+qint32 NextVoucherNumber(db::Database& database, bool bAvaustosite) {
+    db::Recordset rs = database.OpenRecordset(
+        bAvaustosite
+            ? QStringLiteral("SELECT MAX(toNumero) FROM to WHERE toNumero >= 0 AND toAvaustosite = True")
+            : QStringLiteral("SELECT MAX(toNumero) FROM to WHERE toNumero >= 0 AND toAvaustosite = False"),
+        db::RecordsetType::Snapshot);
+    if (rs.Eof()) {
+        return 1;
+    }
+    const db::Value largest = rs.Field(QStringLiteral("Expr1000"));
+    return largest.isNull() ? 1 : largest.toLong() + 1;
+}
+
+EntryTotals VoucherEntryTotals(db::Database& database, qint32 voucherKey) {
+    EntryTotals totals;
+    db::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT * FROM vi WHERE vitoID = ") +
+                                                  QString::number(voucherKey),
+                                              db::RecordsetType::Snapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const db::Value amount = rs.Field(QStringLiteral("viArvo"));
+        if (amount.isNull()) {
+            continue;
+        }
+        if (NzString(rs.Field(QStringLiteral("viTyyppi")), QString()) == QLatin1String("D")) {
+            totals.debit += amount.toCurrency();
+        } else {
+            totals.credit += amount.toCurrency();
+        }
+    }
+    return totals;
+}
+
+db::Currency CalcAccountBalance(const QString& databasePath, qint32 accountId) {
+    // A quick connection of its own: no integrity check, as the window opens one for every entry
+    // it shows.
+    db::OpenOptions options;
+    options.checkIntegrity = false;
+    db::Database book = db::Engine::OpenDatabase(databasePath, options);
+    db::Currency debit;
+    db::Currency credit;
+    try {
+        db::Recordset rs =
+            book.OpenRecordset(QStringLiteral("SELECT * FROM vi, to WHERE vitoID = toID AND vitlID = ") +
+                                   QString::number(accountId),
+                               db::RecordsetType::Snapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString side = NzString(rs.Field(QStringLiteral("viTyyppi")), QString());
+            const db::Currency amount = NzCurrency(rs.Field(QStringLiteral("viArvo")), db::Currency());
+            if (side == QLatin1String("D")) {
+                debit += amount;
+            } else if (side == QLatin1String("K")) {
+                credit += amount;
+            }
+        }
+    } catch (...) {
+        book.Close();
+        throw;
+    }
+    book.Close();
+    return debit - credit;
+}
+
+bool VoucherExists(db::Database& database, qint32 voucherKey) {
+    db::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT toID FROM to WHERE toID = ?"),
+                                              db::RecordsetType::Snapshot, {db::Value(voucherKey)});
+    return !rs.Eof();
+}
+
+void DeleteVoucherEntries(db::Database& database, qint32 voucherKey) {
+    database.Execute(QStringLiteral("DELETE * FROM vi WHERE vitoID = ?"), {db::Value(voucherKey)});
+}
+
+} // namespace kontava

@@ -1,0 +1,1068 @@
+#include "vouchers/older/ui/frmTositteet.h"
+
+#include "accounts/ui/account_view_windows.h"
+#include "db/errors.h"
+#include "platform/prompts/prompts.h"
+#include "platform/widgets/bound_controls.h"
+#include "platform/widgets/record_view.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_helpers.h"
+#include "shell/helpers.h"
+#include "shell/settings.h"
+#include "shell/settingswindow/frmAboutOrvanta.h"
+#include "ui_frmTositteet.h"
+#include "vouchers/input_text.h"
+#include "vouchers/journal/ui/journal_commands.h"
+#include "vouchers/older/older_voucher_queries.h"
+#include "vouchers/templates/cTositeTarkistus.h"
+#include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
+#include "vouchers/voucher_queries.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace kontava {
+
+namespace {
+
+frmTositteet::VoucherCheck& voucherCheck() {
+    static frmTositteet::VoucherCheck check{[] { return CountVoucherFindings(); },
+                                            [] { frmTositeTarkistusVirheet::Open(); }};
+    return check;
+}
+
+// Handlers of the window pass a failing step over and go on with the next.
+template <class F> void step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+// Storing the voucher: a step like any other, except that a failure of the book is told, so that
+// typed work is never lost in silence (an entry tells its own when it is let go unsaved). With no
+// voucher or nothing pending there is nothing to tell.
+bool store(const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (const db::DbError& e) {
+        const int n = e.number();
+        if (n != db::err::NoCurrentRecord && n != db::err::ObjectClosed && n != db::err::UpdateWithoutEdit) {
+            ShowInfo(QStringLiteral("Tietokantavirhe %1: %2").arg(n).arg(e.message()));
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+bool isLeaving(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut) {
+        return false;
+    }
+    // A popup list, a message box or another window taking the focus is no leaving of the field.
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
+
+// The chosen item, or -1 while the typed text is no item's text.
+int selectionIndex(const QComboBox* box) {
+    const int index = box->currentIndex();
+    if (index >= 0 && box->currentText() == box->itemText(index)) {
+        return index;
+    }
+    return -1;
+}
+
+void selectIndex(QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    // The edit field shows the chosen item even when the index did not change.
+    if (index >= 0) {
+        box->setEditText(box->itemText(index));
+    }
+}
+
+qint32 voucherKey(RecordView& view) {
+    return NzLong(view.Recordset().Field(QStringLiteral("ToId")), 0);
+}
+
+// The focus that a user's step brings, not the window's own coming back.
+bool isArriving(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
+
+} // namespace
+
+frmTositteet::frmTositteet(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::frmTositteet>()) {
+    ui->setupUi(this);
+    m_data1 = new RecordView(this);
+    m_data1->setObjectName(QStringLiteral("Data1"));
+    m_data2 = new RecordView(this);
+    m_data2->setObjectName(QStringLiteral("Data2"));
+    // A record that fails to store itself when released is told once its handler has finished.
+    SetRecordErrorReporter(
+        [](const QString& message) { QTimer::singleShot(0, qApp, [message] { ShowInfo(message); }); });
+    wire();
+}
+
+frmTositteet::~frmTositteet() {
+    // The entry goes before the views it was shown from.
+    CurrentEntry.reset();
+    EmptyEntry.reset();
+}
+
+frmTositteet& frmTositteet::Instance() {
+    return WindowRegistry::instance<frmTositteet>();
+}
+
+QString frmTositteet::Caption(Mode mode) {
+    switch (mode) {
+    case Mode::Opening:
+        return QStringLiteral("Tositteet - Avausviennit");
+    case Mode::Closing:
+        return QStringLiteral("Tositteet - Tilinpäätösviennit");
+    case Mode::Ordinary:
+        break;
+    }
+    return QStringLiteral("Tositteet");
+}
+
+frmTositteet& frmTositteet::Open(Mode mode) {
+    frmTositteet& window = Instance();
+    const bool opening = mode == Mode::Opening;
+    const bool closing = mode == Mode::Closing;
+    window.OpenInMode(opening, opening, closing, closing, Caption(mode));
+    return window;
+}
+
+void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
+                              const QString& caption) {
+    const bool otherMode = avausvienti != bAvausvienti || avaustosite != bAvaustosite ||
+                           paatosvienti != bPaatosvienti || paatostosite != bPaatostosite;
+    bAvausvienti = avausvienti;
+    bAvaustosite = avaustosite;
+    bPaatosvienti = paatosvienti;
+    bPaatostosite = paatostosite;
+    setWindowTitle(caption);
+    if (!m_loaded) {
+        if (!Load()) {
+            deleteLater();
+            return;
+        }
+    } else if (otherMode) {
+        // The vouchers shown follow the caption: what is pending is stored, then the view runs the
+        // new mode's source.
+        step([this] { SavePendingEdits(); });
+        step([this] {
+            m_data1->setRecordSource(OlderVoucherSource(bAvaustosite, bPaatostosite));
+            m_data1->Refresh();
+        });
+        step([this] { FillVoucherList(); });
+        CountTotals();
+    }
+    WindowRegistry::bringForward(*this);
+}
+
+void frmTositteet::wire() {
+    // A text that is no number or date is stored as none, as leaving the field would make it.
+    BindLineEdit(*m_data1, ui->tTositenumero, QStringLiteral("toNumero"), [](const QString& text) {
+        bool ok = false;
+        const qint32 number = text.trimmed().toInt(&ok);
+        return ok ? db::Value(number) : db::Value();
+    });
+    BindLineEdit(*m_data1, ui->tTositepvm, QStringLiteral("toPvm"), [](const QString& text) {
+        const auto date = ReadDate(text);
+        return date ? db::Value(*date) : db::Value();
+    });
+    BindLineEdit(*m_data1, ui->tTositeSelite, QStringLiteral("toSelite"),
+                 [](const QString& text) { return db::Value(text); });
+    BindGrid(*m_data2, ui->grdViennit);
+    m_data1->onReposition([this] { Data1Changed(); });
+    m_data1->onValidate([this](ValidateAction&, bool&) { Data1Changed(); });
+    m_data2->onReposition([this] { Data2Reposition(); });
+    m_data2->onValidate([this](ValidateAction&, bool&) {
+        CountTotals();
+        ShowCalcAccountBalance();
+    });
+
+    const auto command = [this](auto* sender, auto signal, void (frmTositteet::*handler)()) {
+        connect(sender, signal, this, [this, handler] { (this->*handler)(); });
+    };
+    command(ui->cUusi, &QPushButton::clicked, &frmTositteet::cmdNew);
+    command(ui->cUusiTosite, &QPushButton::clicked, &frmTositteet::cmdNew);
+    command(ui->mUusi, &QAction::triggered, &frmTositteet::cmdNew);
+    command(ui->cTallenna, &QPushButton::clicked, &frmTositteet::cmdSave);
+    command(ui->mTallenna, &QAction::triggered, &frmTositteet::cmdSave);
+    command(ui->cPoista, &QPushButton::clicked, &frmTositteet::cmdDelete);
+    command(ui->mPoista, &QAction::triggered, &frmTositteet::cmdDelete);
+    command(ui->cSelaa, &QPushButton::clicked, &frmTositteet::cmdBrowse);
+    command(ui->mSelaa, &QAction::triggered, &frmTositteet::cmdBrowse);
+    command(ui->cPeru, &QPushButton::clicked, &frmTositteet::cmdUndo);
+    command(ui->mPeru, &QAction::triggered, &frmTositteet::cmdUndo);
+    command(ui->cEnsimmäinen, &QPushButton::clicked, &frmTositteet::cmdFirst);
+    command(ui->mEnsimmäinen, &QAction::triggered, &frmTositteet::cmdFirst);
+    command(ui->cEdellinen, &QPushButton::clicked, &frmTositteet::cmdPrevious);
+    command(ui->mEdellinen, &QAction::triggered, &frmTositteet::cmdPrevious);
+    command(ui->cSeuraava, &QPushButton::clicked, &frmTositteet::cmdNext);
+    command(ui->mSeuraava, &QAction::triggered, &frmTositteet::cmdNext);
+    command(ui->cViimeinen, &QPushButton::clicked, &frmTositteet::cmdLast);
+    command(ui->mViimeinen, &QAction::triggered, &frmTositteet::cmdLast);
+    command(ui->cUusiVienti, &QPushButton::clicked, &frmTositteet::cmdNewEntry);
+    command(ui->mUusiVienti, &QAction::triggered, &frmTositteet::cmdNewEntry);
+    command(ui->cPoistaVienti, &QPushButton::clicked, &frmTositteet::cmdDeleteEntry);
+    command(ui->mPoistaVienti, &QAction::triggered, &frmTositteet::cmdDeleteEntry);
+    connect(ui->cSulje, &QPushButton::clicked, this, [this] { close(); });
+    connect(ui->mSulje, &QAction::triggered, this, [this] { close(); });
+    connect(ui->mSelaaVienti, &QAction::triggered, this,
+            [this] { ui->grdViennit->setFocus(Qt::ShortcutFocusReason); });
+    connect(ui->mTositteidenTarkistus, &QAction::triggered, this, [this] { cmdVoucherCheck(); });
+
+    // The reports run the shared roads with this window's save and no voucher check of its own.
+    connect(ui->mPaivakirja, &QAction::triggered, this, [this] { PrintJournal(reportHooks(), this); });
+    connect(ui->mPaakirja, &QAction::triggered, this, [this] { PrintGeneralLedger(reportHooks(), this); });
+    connect(ui->mTilienSaldot, &QAction::triggered, this, [] { frmTilienSaldot::Open(); });
+    connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
+    connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
+    connect(ui->mTietoja, &QAction::triggered, this, [] { frmAboutOrvanta::ShowModal(); });
+    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
+
+    // The voucher list: a click is a change of line, or a click on the line already chosen.
+    connect(ui->lstTositteet, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_listFilling) {
+            onListClicked(row);
+        }
+    });
+    ui->lstTositteet->viewport()->installEventFilter(this);
+    connect(ui->lstTositteet, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = ui->lstTositteet->row(item);
+        if (row == m_rowBeforePress) {
+            onListClicked(row);
+        }
+    });
+
+    // The voucher fields: typing begins an edit of the voucher shown.
+    for (QLineEdit* box : {ui->tTositenumero, ui->tTositepvm, ui->tTositeSelite}) {
+        connect(box, &QLineEdit::textEdited, this, [this] { beginVoucherEdit(); });
+        SelectAllOnFocus(box);
+        InstallEnterAsTab(box);
+        box->installEventFilter(this);
+    }
+
+    // The entry fields.
+    ui->cmbTililuettelo->setCompleter(nullptr);
+    InstallEnterAsTab(ui->cmbTililuettelo);
+    ui->cmbTililuettelo->installEventFilter(this);
+    ui->cmbTililuettelo->lineEdit()->installEventFilter(this);
+    connect(ui->cmbTililuettelo, &QComboBox::currentIndexChanged, this, [this] { onAccountChanged(); });
+    connect(ui->cmbTililuettelo, &QComboBox::editTextChanged, this, [this] { onAccountChanged(); });
+    for (QRadioButton* option : {ui->optTyyppi_0, ui->optTyyppi_1}) {
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) {
+                onSideChosen();
+            }
+        });
+        option->installEventFilter(this);
+    }
+    connect(ui->tSumma, &QLineEdit::textChanged, this, [this] { onAmountChanged(); });
+    connect(ui->tVientiSelite, &QLineEdit::textChanged, this,
+            [this](const QString& text) { step([this, &text] { CurrentEntry->setSelite(text); }); });
+    SelectAllOnFocus(ui->tSumma);
+    SelectAllOnFocus(ui->tVientiSelite);
+    for (QLineEdit* box : {ui->tSumma, ui->tVientiSelite}) {
+        InstallEnterAsTab(box);
+        box->installEventFilter(this);
+    }
+    ui->cUusiVienti->installEventFilter(this);
+
+    connect(ui->grdViennit, &QTableWidget::cellClicked, this, [this](int row, int) { onGridCell(row); });
+    connect(ui->grdViennit, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (!bHighlightingRow) {
+            onGridCell(row);
+        }
+    });
+}
+
+// ---- Load, activation, unload ----
+
+bool frmTositteet::Load() {
+    bTositteidenKaynnistysTarkistus = true;
+    CreateEmptyEntry();
+    CurrentEntry = EmptyEntry;
+    bAddingNew = false;
+    bNewAdded = false;
+    bAutomateButtonOrder = false;
+    bDoCountBalance = false;
+    bHighlightingRow = false;
+    LoadFormPosition(this);
+    const QString path = Settings().DatabasePath;
+    if (path.isEmpty() || path == QLatin1String("unknown")) {
+        ShowInfo(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!"));
+        return false;
+    }
+    try {
+        m_data1->setDatabaseName(path);
+        m_data2->setDatabaseName(path);
+        FillAccountList();
+        m_data1->setRecordSource(OlderVoucherSource(bAvaustosite, bPaatostosite));
+        m_data1->Refresh();
+        m_data2->setRecordSource(EntrySource(0));
+        m_data2->Refresh();
+        if (m_data1->HasCurrentRecord()) {
+            m_data1->Recordset().MoveLast();
+            m_data1->Recordset().MoveFirst();
+        }
+        SetGridColumnWidths();
+        FillVoucherList();
+    } catch (const std::exception& e) {
+        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+        ShowInfo(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!\n") +
+                 (dbError ? dbError->message() : QString::fromUtf8(e.what())));
+        CurrentEntry.reset();
+        return false;
+    }
+    m_loaded = true;
+    bDoCountBalance = true;
+    CountTotals();
+    return true;
+}
+
+bool frmTositteet::event(QEvent* event) {
+    const bool result = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && m_loaded && bTositteidenKaynnistysTarkistus) {
+        bTositteidenKaynnistysTarkistus = false;
+        if (CheckVouchersPrompt()) {
+            cmdVoucherCheck();
+        }
+    }
+    return result;
+}
+
+void frmTositteet::closeEvent(QCloseEvent* event) {
+    if (m_loaded) {
+        // Closing the views stores the typed voucher and the edited entry through their handlers.
+        step([this] { m_data1->Close(ValidateAction::Unload); });
+        step([this] { m_data2->Close(ValidateAction::Unload); });
+        step([this] { CurrentEntry = EmptyEntry; });
+        StoreFormPosition(this);
+        m_loaded = false;
+    }
+    event->accept();
+}
+
+void frmTositteet::CreateEmptyEntry() {
+    EmptyEntry = std::make_shared<cVienti>();
+    EmptyEntry->setIsEmpty(true);
+}
+
+void frmTositteet::SetVoucherCheck(VoucherCheck check) {
+    voucherCheck() = std::move(check);
+    if (auto* instance = WindowRegistry::find<frmTositteet>()) {
+        instance->ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
+    }
+}
+
+bool frmTositteet::CheckVouchersPrompt() {
+    try {
+        if (!voucherCheck().countFindings || voucherCheck().countFindings() == 0) {
+            return false;
+        }
+        return prompts().question(
+                   QStringLiteral("Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?"),
+                   MessageIcon::None) == Answer::Yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+void frmTositteet::cmdVoucherCheck() {
+    try {
+        if (voucherCheck().openWindow) {
+            voucherCheck().openWindow();
+        }
+    } catch (...) {
+        // The check window tells its own failures.
+    }
+}
+
+VoucherWindowHooks frmTositteet::reportHooks() {
+    return {{bAvausvienti, bAvaustosite, bPaatosvienti, bPaatostosite}, {}, [this] { cmdSave(); }};
+}
+
+// ---- The voucher list ----
+
+void frmTositteet::FillVoucherList() {
+    const QList<VoucherListLine> lines = VoucherListLines(bAvaustosite, bPaatostosite);
+    QListWidget* list = ui->lstTositteet;
+    m_listFilling = true;
+    list->setEnabled(false);
+    list->clear();
+    for (const VoucherListLine& line : lines) {
+        auto* item = new QListWidgetItem(line.text, list);
+        item->setData(kItemDataRole, line.id);
+    }
+    list->setEnabled(true);
+    m_listFilling = false;
+}
+
+void frmTositteet::RefreshVoucherList() {
+    step([this] {
+        QListWidget* list = ui->lstTositteet;
+        const int remembered =
+            list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
+        FillVoucherList();
+        if (remembered >= 0 && list->count() > 0) {
+            list->setCurrentRow(std::min(remembered, list->count() - 1));
+        }
+    });
+}
+
+void frmTositteet::onListClicked(int row) {
+    bDoCountBalance = false;
+    step([this, row] {
+        QListWidgetItem* item = ui->lstTositteet->item(row);
+        if (!item) {
+            return;
+        }
+        const qint32 key = item->data(kItemDataRole).toInt();
+        // The view still holds a voucher deleted elsewhere since it ran its source; that one is
+        // not found either.
+        db::Database book = m_data1->Database();
+        if (!VoucherExists(book, key)) {
+            FillVoucherList();
+            return;
+        }
+        m_data1->Recordset().FindFirst(QStringLiteral("toID = ") + QString::number(key));
+        if (m_data1->Recordset().NoMatch()) {
+            FillVoucherList();
+        }
+    });
+    step([this] { m_data1->UpdateControls(); });
+    bDoCountBalance = true;
+    CountTotals();
+}
+
+// ---- The voucher view's events ----
+
+void frmTositteet::SavePendingEdits() {
+    if (bAddingNew) {
+        return;
+    }
+    if (!CurrentEntry->IsEmpty()) {
+        step([this] { CurrentEntry->Save(false); });
+    }
+    if (m_data1->EditMode() != db::EditMode::None) {
+        store([this] { m_data1->UpdateRecord(); });
+    }
+}
+
+void frmTositteet::Data1Changed() {
+    step([this] { SavePendingEdits(); });
+    qint32 key = 0;
+    step([this, &key] {
+        if (m_data1->HasCurrentRecord()) {
+            key = voucherKey(*m_data1);
+        }
+    });
+    step([this, key] {
+        if (key > 0) {
+            m_data2->setRecordSource(EntrySource(key));
+            m_data2->Refresh();
+            m_data2->UpdateControls();
+            if (m_data2->Recordset().RecordCount() == 0) {
+                setCurrentEntry(EmptyEntry);
+                ShowEntry();
+            }
+        } else {
+            setCurrentEntry(EmptyEntry);
+            ShowEntry();
+        }
+    });
+}
+
+// ---- Voucher commands ----
+
+void frmTositteet::cmdNew() {
+    bAutomateButtonOrder = true;
+    cmdSave();
+    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
+        step([this] { m_data1->UpdateControls(); });
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    bAddingNew = true;
+    step([this] { m_data1->Recordset().AddNew(); });
+    bAddingNew = false;
+    CountTotals();
+    bNewAdded = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    step([this] {
+        m_data1->Recordset().SetField(QStringLiteral("toAvaustosite"), bAvaustosite);
+        m_data1->Recordset().SetField(QStringLiteral("toPaatostosite"), bPaatostosite);
+    });
+    step([this] {
+        db::Database book = m_data1->Database();
+        const QString number = QString::number(NextVoucherNumber(book, bAvaustosite));
+        ui->tTositenumero->setText(number);
+        m_data1->Recordset().SetField(QStringLiteral("toNumero"), number.toInt());
+    });
+    ui->tTositepvm->setFocus(Qt::OtherFocusReason);
+}
+
+void frmTositteet::cmdSave() {
+    db::EditMode mode = db::EditMode::None;
+    step([this, &mode] { mode = m_data1->EditMode(); });
+    step([this] { CurrentEntry->Save(false); });
+    step([this] { m_data2->Refresh(); });
+    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
+        step([this] { m_data1->Recordset().SetBookmark(m_data1->Recordset().LastModified()); });
+    }
+    step([this, mode] {
+        if (mode == db::EditMode::Add && !m_data1->Recordset().Eof()) {
+            m_data1->Recordset().MoveLast();
+        }
+    });
+    step([this] { m_data1->UpdateControls(); });
+    CountTotals();
+}
+
+void frmTositteet::cmdUndo() {
+    step([this] { CurrentEntry->Undo(); });
+    step([this] {
+        if (m_data1->EditMode() != db::EditMode::None) {
+            m_data1->Recordset().CancelUpdate();
+        }
+    });
+    step([this] { m_data1->UpdateControls(); });
+    Data1Changed();
+}
+
+void frmTositteet::cmdDelete() {
+    const db::EditMode mode = m_data1->EditMode();
+    if (mode != db::EditMode::None && store([this] { m_data1->UpdateRecord(); }) &&
+        mode == db::EditMode::Add) {
+        step([this] { m_data1->Recordset().MoveLast(); });
+    }
+    if (prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
+        step([this] {
+            const qint32 key = voucherKey(*m_data1);
+            m_data1->Recordset().Delete();
+            m_data1->Refresh();
+            db::Database book = m_data1->Database();
+            DeleteVoucherEntries(book, key);
+        });
+    }
+    RefreshVoucherList();
+    step([this] {
+        m_data2->Refresh();
+        if (m_data2->Recordset().RecordCount() == 0) {
+            ClearEntryFields();
+        }
+    });
+}
+
+void frmTositteet::cmdBrowse() {
+    step([this] { FillVoucherList(); });
+    QListWidget* list = ui->lstTositteet;
+    // Into the list as by the keyboard: a line becomes chosen and its voucher is shown. Coming into
+    // a list without a chosen line may already have made its first line current.
+    list->setFocus(Qt::OtherFocusReason);
+    if (list->count() > 0) {
+        list->setCurrentRow(std::max(list->currentRow(), 0));
+    }
+}
+
+void frmTositteet::cmdFirst() {
+    step([this] { SavePendingEdits(); });
+    step([this] {
+        if (m_data1->Recordset().Bof()) {
+            BeepIfEnabled();
+        } else {
+            m_data1->Recordset().MoveFirst();
+        }
+    });
+}
+
+void frmTositteet::cmdPrevious() {
+    step([this] { SavePendingEdits(); });
+    step([this] {
+        BoundRowSet& set = m_data1->Recordset();
+        if (set.Bof()) {
+            BeepIfEnabled();
+            return;
+        }
+        set.MovePrevious();
+        if (set.Bof()) {
+            set.MoveNext();
+            BeepIfEnabled();
+        }
+    });
+}
+
+void frmTositteet::cmdNext() {
+    step([this] { SavePendingEdits(); });
+    step([this] {
+        BoundRowSet& set = m_data1->Recordset();
+        if (set.Eof()) {
+            BeepIfEnabled();
+            return;
+        }
+        set.MoveNext();
+        if (set.Eof()) {
+            set.MovePrevious();
+            BeepIfEnabled();
+        }
+    });
+}
+
+void frmTositteet::cmdLast() {
+    step([this] { SavePendingEdits(); });
+    step([this] {
+        if (m_data1->Recordset().Eof()) {
+            BeepIfEnabled();
+        } else {
+            m_data1->Recordset().MoveLast();
+        }
+    });
+}
+
+// ---- Voucher fields ----
+
+void frmTositteet::beginVoucherEdit() {
+    step([this] {
+        if (m_data1->EditMode() == db::EditMode::None && m_data1->HasCurrentRecord()) {
+            m_data1->Recordset().Edit();
+        }
+    });
+}
+
+void frmTositteet::setVoucherField(const QString& name, const db::Value& value) {
+    step([this, &name, &value] {
+        if (!m_data1->HasCurrentRecord()) {
+            return;
+        }
+        if (m_data1->EditMode() == db::EditMode::None) {
+            if (m_data1->Recordset().Field(name) == value) {
+                return;
+            }
+            m_data1->Recordset().Edit();
+        }
+        m_data1->Recordset().SetField(name, value);
+    });
+}
+
+void frmTositteet::onNumberLeft() {
+    QLineEdit* box = ui->tTositenumero;
+    bool ok = false;
+    box->text().trimmed().toInt(&ok);
+    if (!ok) {
+        box->setText(QString());
+        BeepIfEnabled();
+    }
+}
+
+void frmTositteet::onDateKey(int days) {
+    if (const auto date = ReadDate(ui->tTositepvm->text())) {
+        ui->tTositepvm->setText(ShortDateText(date->addDays(days)));
+        beginVoucherEdit();
+    }
+}
+
+void frmTositteet::onDateLeft() {
+    QLineEdit* box = ui->tTositepvm;
+    const auto typed = ReadDate(box->text());
+    if (!typed) {
+        setVoucherField(QStringLiteral("toPvm"), db::Value());
+        box->setText(QString());
+        return;
+    }
+    const SettingsState& settings = Settings();
+    const QDate moved = DateIntoPeriod(*typed);
+    if (settings.PeriodStart <= moved && moved <= settings.PeriodEnd) {
+        box->setText(ShortDateText(moved));
+        setVoucherField(QStringLiteral("toPvm"), moved);
+        return;
+    }
+    box->setText(ShortDateText(*typed));
+    setVoucherField(QStringLiteral("toPvm"), *typed);
+    ShowInfo(QStringLiteral("Tositteen päivämäärän tulee kuulua tilikauteen!\n\nTilikausi: %1 - %2")
+                 .arg(ShortDateText(settings.PeriodStart), ShortDateText(settings.PeriodEnd)));
+    // Back into the field once the focus change that left it has run its course.
+    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+}
+
+void frmTositteet::onDescriptionLeft() {
+    QLineEdit* box = ui->tTositeSelite;
+    if (box->text().isEmpty()) {
+        box->setText(QStringLiteral(" "));
+    }
+    setVoucherField(QStringLiteral("toSelite"), box->text());
+    if (bNewAdded) {
+        ui->tVientiSelite->setText(box->text());
+        bNewAdded = false;
+    }
+}
+
+// ---- Keys and focus ----
+
+bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The window's menu keys (Ctrl+A, Ctrl+Z, ...) win over the text boxes' own.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ControlModifier) {
+            switch (key->key()) {
+            case Qt::Key_A:
+            case Qt::Key_S:
+            case Qt::Key_D:
+            case Qt::Key_F:
+            case Qt::Key_Z:
+                return true;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+    if (watched == ui->lstTositteet->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_rowBeforePress = ui->lstTositteet->currentRow();
+        return false;
+    }
+    if (watched == ui->tTositepvm && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text == QLatin1String("+") || text == QLatin1String("-")) {
+            onDateKey(text == QLatin1String("+") ? 1 : -1);
+            return true;
+        }
+        return false;
+    }
+    if ((watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        onSideKey(key->key(), key->modifiers());
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    }
+    if (event->type() == QEvent::FocusIn && isArriving(event)) {
+        if (watched == ui->cUusiVienti) {
+            onNewEntryFocused();
+        } else if (watched == ui->cmbTililuettelo || watched == ui->optTyyppi_0 ||
+                   watched == ui->optTyyppi_1 || watched == ui->tSumma || watched == ui->tVientiSelite) {
+            entryFieldFocused();
+        }
+        return false;
+    }
+    if (!isLeaving(event)) {
+        return false;
+    }
+    if (watched == ui->tTositenumero) {
+        onNumberLeft();
+    } else if (watched == ui->tTositepvm) {
+        onDateLeft();
+    } else if (watched == ui->tTositeSelite) {
+        onDescriptionLeft();
+    } else if (watched == ui->cmbTililuettelo) {
+        onAccountLeft();
+    } else if (watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) {
+        onSideChosen();
+    } else if (watched == ui->tSumma) {
+        onAmountLeft();
+    }
+    return false;
+}
+
+bool frmTositteet::entryFieldFocused() {
+    // Coming into the entry fields with no entry chosen starts a new one.
+    if (selectionIndex(ui->cmbTililuettelo) == 0 && CurrentEntry->IsEmpty()) {
+        cmdNewEntry();
+        return true;
+    }
+    return false;
+}
+
+// ---- The entry side ----
+
+void frmTositteet::FillAccountList() {
+    const QList<AccountChoice> accounts = AccountChoices();
+    QComboBox* box = ui->cmbTililuettelo;
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItem(QStringLiteral("---"), 0);
+    for (const AccountChoice& account : accounts) {
+        box->addItem(account.text, account.id);
+    }
+}
+
+void frmTositteet::SetGridColumnWidths() {
+    QTableWidget* grid = ui->grdViennit;
+    const int widths[] = {300, 1200, 2900, 800, 1500, 0};
+    grid->horizontalHeader()->setMinimumSectionSize(0);
+    for (int c = 0; c < grid->columnCount() && c < 6; ++c) {
+        grid->setColumnWidth(c, twipsToPixels(widths[c]));
+    }
+    grid->setColumnHidden(5, true);
+}
+
+void frmTositteet::setCurrentEntry(std::shared_ptr<cVienti> entry) {
+    // The entry let go stores its changes when this was its last holder.
+    CurrentEntry = std::move(entry);
+}
+
+void frmTositteet::Data2Reposition() {
+    step([this] {
+        if (m_data2->HasCurrentRecord()) {
+            auto entry = std::make_shared<cVienti>();
+            entry->Read(NzLong(m_data2->Recordset().Field(QStringLiteral("viID")), 0));
+            setCurrentEntry(std::move(entry));
+        } else {
+            setCurrentEntry(EmptyEntry);
+        }
+    });
+    step([this] { ShowEntry(); });
+    CountTotals();
+    ShowCalcAccountBalance();
+}
+
+void frmTositteet::onGridCell(int row) {
+    step([this, row] {
+        QTableWidgetItem* item = ui->grdViennit->item(row, 5);
+        if (!item) {
+            return;
+        }
+        bool ok = false;
+        const qint32 key = item->text().toInt(&ok);
+        if (!ok) {
+            return;
+        }
+        auto entry = std::make_shared<cVienti>();
+        entry->Read(key);
+        setCurrentEntry(std::move(entry));
+        ShowEntry();
+    });
+}
+
+void frmTositteet::ShowEntry() {
+    if (CurrentEntry->IsEmpty()) {
+        ClearEntryFields();
+        HighlightEntryRow();
+    } else {
+        // Each field's handler writes the value shown back into the entry, which leaves an
+        // unchanged entry unchanged.
+        const std::shared_ptr<cVienti> entry = CurrentEntry;
+        SelectAccountById(ui->cmbTililuettelo, entry->tlID());
+        ui->tVientiSelite->setText(entry->Selite());
+        (entry->Tyyppi() == QLatin1String("D") ? ui->optTyyppi_0 : ui->optTyyppi_1)->setChecked(true);
+        ui->tSumma->setText(PlainAmountText(entry->Arvo()));
+        HighlightEntryRow();
+    }
+    ShowCalcAccountBalance();
+}
+
+void frmTositteet::ClearEntryFields() {
+    if (ui->cmbTililuettelo->count() > 0) {
+        selectIndex(ui->cmbTililuettelo, 0);
+    }
+    ui->tSumma->setText(QString());
+    ui->optTyyppi_0->setChecked(true);
+    ui->tVientiSelite->setText(QString());
+}
+
+void frmTositteet::SelectAccountById(QComboBox* box, qint32 key) {
+    if (box->count() == 0) {
+        return;
+    }
+    const int index = box->findData(key, kItemDataRole);
+    selectIndex(box, index >= 0 ? index : 0);
+}
+
+void frmTositteet::HighlightEntryRow() {
+    QTableWidget* grid = ui->grdViennit;
+    bHighlightingRow = true;
+    const QPalette palette = grid->palette();
+    const QString current = QString::number(CurrentEntry->id());
+    int noted = -1;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = 1; c < grid->columnCount() && c <= 5; ++c) {
+            if (QTableWidgetItem* item = grid->item(r, c)) {
+                item->setBackground(palette.base());
+                item->setForeground(palette.text());
+                if (c == 3) {
+                    item->setTextAlignment(Qt::AlignCenter);
+                }
+            }
+        }
+        const QTableWidgetItem* key = grid->item(r, 5);
+        if (key && key->text() == current) {
+            noted = r;
+        }
+    }
+    if (noted >= 0) {
+        for (int c = 1; c < grid->columnCount() && c <= 5; ++c) {
+            if (QTableWidgetItem* item = grid->item(noted, c)) {
+                item->setBackground(palette.highlight());
+                item->setForeground(palette.highlightedText());
+            }
+        }
+    }
+    bHighlightingRow = false;
+}
+
+void frmTositteet::CountTotals() {
+    if (!bDoCountBalance || bAddingNew) {
+        return;
+    }
+    step([this] {
+        EntryTotals totals;
+        if (m_data1->HasCurrentRecord()) {
+            db::Database book = m_data2->Database();
+            totals = VoucherEntryTotals(book, voucherKey(*m_data1));
+        }
+        const db::Currency difference = totals.difference();
+        ui->lblDebetSumma->setText(CurrencyAmountText(totals.debit));
+        ui->lblKreditSumma->setText(CurrencyAmountText(totals.credit));
+        ui->lblErotus->setText(CurrencyAmountText(difference));
+        m_shownDifference = difference;
+        QPalette palette = ui->lblErotus->palette();
+        palette.setColor(QPalette::WindowText, difference.isZero()
+                                                   ? QApplication::palette().color(QPalette::ButtonText)
+                                                   : QColor(255, 0, 0));
+        ui->lblErotus->setPalette(palette);
+    });
+}
+
+void frmTositteet::ShowCalcAccountBalance() {
+    const qint32 account = Settings().CalcAccountID;
+    // Without a voucher there is no balance to show beside it.
+    if (account == 0 || !m_data1->HasCurrentRecord()) {
+        ui->lblHalutunTilinSaldo->setText(QStringLiteral("- -"));
+        return;
+    }
+    try {
+        ui->lblHalutunTilinSaldo->setText(
+            CurrencyAmountText(CalcAccountBalance(Settings().DatabasePath, account)));
+    } catch (const std::exception&) {
+        ui->lblHalutunTilinSaldo->setText(QStringLiteral("- -"));
+    }
+}
+
+void frmTositteet::cmdNewEntry() {
+    // A new entry needs the voucher it belongs to.
+    if (!m_data1->HasCurrentRecord()) {
+        return;
+    }
+    step([this] {
+        const qint32 key = voucherKey(*m_data1);
+        auto entry = std::make_shared<cVienti>();
+        entry->setToId(key);
+        entry->setAvausvienti(bAvausvienti);
+        entry->setPaatosvienti(bPaatostosite);
+        entry->setAutomaatti(false);
+        entry->setSelite(ui->tTositeSelite->text());
+        entry->setTyyppi(m_shownDifference > db::Currency() ? QStringLiteral("K") : QStringLiteral("D"));
+        entry->setArvo(m_shownDifference < db::Currency() ? -m_shownDifference : m_shownDifference);
+        setCurrentEntry(std::move(entry));
+        ShowEntry();
+        ui->cmbTililuettelo->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmTositteet::cmdDeleteEntry() {
+    if (!prompts().askYesNo(QStringLiteral("Poistetaanko valittuna oleva vienti?"), MessageIcon::Question)) {
+        return;
+    }
+    step([this] {
+        CurrentEntry->Delete();
+        m_data2->Recordset().Requery();
+        if (m_data2->Recordset().RecordCount() == 0) {
+            ClearEntryFields();
+        }
+    });
+}
+
+void frmTositteet::onAccountChanged() {
+    const int index = selectionIndex(ui->cmbTililuettelo);
+    if (index >= 0) {
+        step([this, index] {
+            CurrentEntry->settlID(ui->cmbTililuettelo->itemData(index, kItemDataRole).toInt());
+        });
+    }
+}
+
+void frmTositteet::onAccountLeft() {
+    step([this] {
+        QComboBox* box = ui->cmbTililuettelo;
+        const QString typed = box->currentText();
+        int index = selectionIndex(box);
+        if (index < 0 && !typed.trimmed().isEmpty()) {
+            for (int i = 0; i < box->count(); ++i) {
+                if (box->itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
+                    index = i;
+                    break;
+                }
+            }
+            if (index < 0) {
+                BeepIfEnabled();
+                ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));
+                // The entry keeps its account, and the box shows it again.
+                SelectAccountById(box, CurrentEntry->tlID());
+                return;
+            }
+            selectIndex(box, index);
+        }
+        if (index < 0) {
+            return;
+        }
+        const qint32 account = box->itemData(index, kItemDataRole).toInt();
+        CurrentEntry->settlID(account);
+        if (index > 0 && account == Settings().CalcAccountID) {
+            ShowCalcAccountBalance();
+        }
+    });
+}
+
+void frmTositteet::onSideChosen() {
+    step([this] {
+        CurrentEntry->setTyyppi(ui->optTyyppi_0->isChecked() ? QStringLiteral("D") : QStringLiteral("K"));
+    });
+}
+
+void frmTositteet::onSideKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        ui->tSumma->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    // A digit of the numeric keypad switches the side; one of the main keyboard does not.
+    if ((modifiers & Qt::KeypadModifier) && key >= Qt::Key_0 && key <= Qt::Key_9) {
+        (ui->optTyyppi_0->isChecked() ? ui->optTyyppi_1 : ui->optTyyppi_0)->setChecked(true);
+    }
+}
+
+void frmTositteet::onAmountChanged() {
+    // The entry holds what the field shows: an empty text or one that is no amount is 0.
+    step([this] { CurrentEntry->setArvo(ReadAmount(ui->tSumma->text()).value_or(db::Currency())); });
+}
+
+void frmTositteet::onAmountLeft() {
+    QLineEdit* box = ui->tSumma;
+    if (!box->text().trimmed().isEmpty() && !ReadAmount(box->text())) {
+        BeepIfEnabled();
+        box->setText(QString());
+    }
+}
+
+void frmTositteet::onNewEntryFocused() {
+    cmdSave();
+    if (bAutomateButtonOrder && m_shownDifference.isZero()) {
+        bAutomateButtonOrder = false;
+        ui->cUusiTosite->setFocus(Qt::TabFocusReason);
+    } else {
+        bAutomateButtonOrder = false;
+    }
+}
+
+} // namespace kontava

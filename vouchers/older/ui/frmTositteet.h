@@ -1,0 +1,138 @@
+#pragma once
+// The older voucher window, opened instead of frmNewTositteet when the setting VanhatTositteet is
+// on. The voucher fields are bound to the record view Data1 over table to; the entries of the
+// current voucher are listed read-only in the grid, bound to the record view Data2, and one entry
+// at a time (CurrentEntry) is edited in the fields below the grid. The same three modes as the
+// voucher window: ordinary vouchers, opening entries, closing entries.
+
+#include "db/value.h"
+#include "vouchers/cVienti.h"
+#include "vouchers/journal/report_road.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+
+namespace Ui {
+class frmTositteet;
+}
+
+namespace kontava {
+
+class RecordView;
+
+class frmTositteet : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum class Mode { Ordinary, Opening, Closing };
+
+    explicit frmTositteet(QWidget* parent = nullptr);
+    ~frmTositteet() override;
+
+    static frmTositteet& Instance();
+    // How the main window opens the window: the four mode flags and the caption, the load when the
+    // window is not loaded, then shown and brought forward. An open window opened in another mode
+    // stores what is pending and shows that mode's vouchers.
+    static frmTositteet& Open(Mode mode);
+    void OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
+                    const QString& caption);
+    static QString Caption(Mode mode);
+
+    // The voucher check behind the first activation's question and the menu item: countFindings
+    // runs the check and returns the number of findings, openWindow shows the check window. The
+    // window starts with the program's check; an empty one asks nothing and disables the item.
+    struct VoucherCheck {
+        std::function<qsizetype()> countFindings;
+        std::function<void()> openWindow;
+    };
+    static void SetVoucherCheck(VoucherCheck check);
+
+    bool bTositteidenKaynnistysTarkistus = false;
+    bool bAvausvienti = false;
+    bool bAvaustosite = false;
+    bool bPaatosvienti = false;
+    bool bPaatostosite = false;
+    bool bAddingNew = false;
+    bool bNewAdded = false;
+    bool bAutomateButtonOrder = false;
+    bool bDoCountBalance = false;
+    bool bHighlightingRow = false;
+
+    RecordView& Data1() const { return *m_data1; }
+    RecordView& Data2() const { return *m_data2; }
+    const std::shared_ptr<cVienti>& currentEntry() const { return CurrentEntry; }
+    bool IsLoaded() const { return m_loaded; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Load();
+    void wire();
+
+    // Voucher side.
+    void FillVoucherList();
+    void RefreshVoucherList();
+    void SavePendingEdits();
+    bool CheckVouchersPrompt();
+    void CreateEmptyEntry();
+    void Data1Changed();
+    void beginVoucherEdit();
+    void setVoucherField(const QString& name, const db::Value& value);
+    void onListClicked(int row);
+    void cmdNew();
+    void cmdSave();
+    void cmdUndo();
+    void cmdDelete();
+    void cmdBrowse();
+    void cmdFirst();
+    void cmdPrevious();
+    void cmdNext();
+    void cmdLast();
+    void cmdVoucherCheck();
+    VoucherWindowHooks reportHooks();
+    void onNumberLeft();
+    void onDateKey(int days);
+    void onDateLeft();
+    void onDescriptionLeft();
+
+    // Entry side.
+    void FillAccountList();
+    void SetGridColumnWidths();
+    void ShowEntry();
+    void ClearEntryFields();
+    void SelectAccountById(QComboBox* box, qint32 key);
+    void HighlightEntryRow();
+    void CountTotals();
+    void ShowCalcAccountBalance();
+    void setCurrentEntry(std::shared_ptr<cVienti> entry);
+    void Data2Reposition();
+    void onGridCell(int row);
+    void cmdNewEntry();
+    void cmdDeleteEntry();
+    void onAccountChanged();
+    void onAccountLeft();
+    void onSideChosen();
+    void onSideKey(int key, Qt::KeyboardModifiers modifiers);
+    void onAmountChanged();
+    void onAmountLeft();
+    void onNewEntryFocused();
+    bool entryFieldFocused();
+
+    std::unique_ptr<Ui::frmTositteet> ui;
+    RecordView* m_data1 = nullptr;
+    RecordView* m_data2 = nullptr;
+    std::shared_ptr<cVienti> CurrentEntry;
+    std::shared_ptr<cVienti> EmptyEntry;
+    db::Currency m_shownDifference; // the difference CountTotals last showed
+    bool m_loaded = false;
+    bool m_listFilling = false;
+    int m_rowBeforePress = -1;
+};
+
+} // namespace kontava

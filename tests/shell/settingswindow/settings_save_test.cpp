@@ -13,8 +13,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace kontava {
@@ -275,6 +277,38 @@ TEST_F(SettingsSave, AMissingBookIsToldAndItsSettingsAreNotTaken) {
     f.tTietokanta.clear();
     EXPECT_EQ(SaveSettings(f).outcome, SaveOutcome::BookNotStored);
     EXPECT_EQ(prompts.messages(MessageIcon::Information), (QStringList{kMissing, kNotStored}));
+}
+
+// Fault: the settings file's writes were not checked, so a save whose file could not be written
+// was reported as done and the chosen book was forgotten at the next start. Now the user is told
+// which file failed, the save stops before the book, and nothing of the running program changes.
+TEST_F(SettingsSave, AnUnwritableSettingsFileIsToldAndNothingIsTaken) {
+    const QString second = tempPath(QStringLiteral("toinen.mdb"));
+    makeBook(second, {{QStringLiteral("Yhdistys"), QStringLiteral("Toinen seura")}});
+    const std::string iniDir = std::getenv("KONTAVA_INI_DIR");
+    const QString unwritable = test::blockSettingsFolder();
+
+    const SaveResult result = SaveSettings(validFields(second));
+    EXPECT_EQ(result.outcome, SaveOutcome::SettingsFileNotWritten);
+    EXPECT_EQ(prompts.messages(MessageIcon::Information),
+              QStringList{QStringLiteral("Asetustiedostoon ei voitu tallentaa.\n") + unwritable});
+    const auto& s = Settings();
+    EXPECT_EQ(s.DatabasePath, book);
+    EXPECT_EQ(s.BackupFolder, QStringLiteral("/vanha/"));
+    EXPECT_FALSE(s.MultiDbEnabled);
+    EXPECT_EQ(s.AssociationName, QStringLiteral("Vanha nimi"));
+    EXPECT_EQ(MainReportControl().topMargin(), 5 * 48);
+    EXPECT_EQ(storedSetting(second, QStringLiteral("Yhdistys")), QStringLiteral("Toinen seura"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Vanha nimi"));
+
+    // Once the file can be written again the same save goes through.
+    ::setenv("KONTAVA_INI_DIR", iniDir.c_str(), 1);
+    prompts.clearShown();
+    EXPECT_EQ(SaveSettings(validFields(second)).outcome, SaveOutcome::Saved);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    restart();
+    EXPECT_EQ(Settings().DatabasePath, second);
+    EXPECT_EQ(Settings().AssociationName, QStringLiteral("Äänekosken Rämpijät ry"));
 }
 
 TEST_F(SettingsSave, ADamagedBookIsRepairedAndThenTakesTheSettings) {

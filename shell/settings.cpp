@@ -265,10 +265,10 @@ void LoadSettings(db::Database& database) {
     s.SoundEnabled = true;
 }
 
-void SaveDatabasePath(const QString& path) {
+bool SaveDatabasePath(const QString& path) {
     auto& ini = iniSection(kIniSection);
     Settings().DatabasePath = path;
-    ini.Save(utf8(path), "Database");
+    return ini.Save(utf8(path), "Database");
 }
 
 } // namespace kontava

@@ -88,8 +88,9 @@ db::DbSettings& DbSettingsObject();
 // demo1.mdb and "a:\"); MultiDbEnabled := MultiDb is a number other than 0 (anything else: off).
 void ReadIniSettings();
 
-// DatabasePath := path, and the settings file's Database := path.
-void SaveDatabasePath(const QString& path);
+// DatabasePath := path, and the settings file's Database := path. True when the file was written;
+// DatabasePath takes the path either way.
+bool SaveDatabasePath(const QString& path);
 
 // Reads every key of table Settings (section "KONTAVA") of the open book into the state, hands
 // the margins (times 48) to the main report control, then sets the report range to the fiscal

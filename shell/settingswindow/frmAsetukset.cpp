@@ -320,6 +320,11 @@ bool frmAsetukset::save() {
         }
         return false;
     }
+    if (result.outcome == SaveOutcome::SettingsFileNotWritten) {
+        // The fields keep what the user typed, for another try.
+        changed_ = true;
+        return false;
+    }
     loading_ = true;
     ui->tVarmistus->setText(Settings().BackupFolder);
     loading_ = false;

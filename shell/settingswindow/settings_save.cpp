@@ -22,6 +22,7 @@ namespace {
 
 const char* const kMissingText = "Tietokantaa ei löydy, korjaa asetuksista tietokannan nimi";
 const char* const kNotStoredText = "Tietokannan asetuksia ei tallennettu.";
+const char* const kIniNotWrittenText = "Asetustiedostoon ei voitu tallentaa.";
 
 QString tr8(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -75,17 +76,47 @@ ovsetts::IniFiles& iniSection() {
     return ini;
 }
 
-// The settings-file part of the save: its three keys and their program-wide values.
-void SaveIniSettings(const SettingsFields& f) {
+// Where the settings library keeps the settings file, for telling the user which file failed.
+QString settingsFilePath() {
+    const QString name = Settings().IniFileName;
+    if (name.contains(u'/')) {
+        return name;
+    }
+    QString folder = qEnvironmentVariable("KONTAVA_INI_DIR");
+    if (folder.isEmpty()) {
+        const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+        folder = (xdg.startsWith(u'/') ? xdg : qEnvironmentVariable("HOME") + QStringLiteral("/.config")) +
+                 QStringLiteral("/kontava");
+    }
+    return folder + u'/' + name;
+}
+
+// Tells the user that the settings file could not be written; false for the save to return.
+bool settingsFileNotWritten() {
+    ShowInfo(tr8(kIniNotWrittenText) + QLatin1Char('\n') + settingsFilePath());
+    return false;
+}
+
+// The settings-file part of the save: its three keys, each taken into the program-wide values
+// once written, so that the running program and the next start agree. Stops at the first key
+// that cannot be written.
+bool SaveIniSettings(const SettingsFields& f) {
     auto& s = Settings();
-    auto& ini = iniSection();
-    ini.Save(f.tTietokanta.toStdString(), "Database");
-    s.DatabasePath = f.tTietokanta;
+    const QString previousPath = s.DatabasePath;
+    if (!SaveDatabasePath(f.tTietokanta)) {
+        s.DatabasePath = previousPath;
+        return settingsFileNotWritten();
+    }
     const QString backup = WithFolderSeparator(f.tVarmistus);
-    ini.Save(backup.toStdString(), "DatabaseBackup");
+    if (!iniSection().Save(backup.toStdString(), "DatabaseBackup")) {
+        return settingsFileNotWritten();
+    }
     s.BackupFolder = backup;
+    if (!iniSection().Save(f.chkMoniseuratuki ? "1" : "0", "MultiDb")) {
+        return settingsFileNotWritten();
+    }
     s.MultiDbEnabled = f.chkMoniseuratuki;
-    ini.Save(f.chkMoniseuratuki ? "1" : "0", "MultiDb");
+    return true;
 }
 
 QString switchText(bool on) {
@@ -225,7 +256,10 @@ SaveResult SaveSettings(const SettingsFields& f) {
         return {SaveOutcome::FieldRefused, problem->field};
     }
 
-    SaveIniSettings(f);
+    if (!SaveIniSettings(f)) {
+        // Nothing of the book is stored either; the user can mend the file and save again.
+        return {SaveOutcome::SettingsFileNotWritten, {}};
+    }
     auto& s = Settings();
 
     db::Database book;
@@ -253,31 +287,44 @@ SaveResult SaveSettings(const SettingsFields& f) {
     const int16_t margRight = *marginValue(f.tMargOik);
 
     auto& table = DbSettingsObject();
+    table.SetDatabase(book);
+    table.SetSection(QString::fromLatin1(kIniSection));
+    const auto save = [&table](const QString& value, const char* key) {
+        table.Save(value, QString::fromLatin1(key));
+    };
     try {
-        table.SetDatabase(book);
-        table.SetSection(QString::fromLatin1(kIniSection));
-        const auto save = [&table](const QString& value, const char* key) {
-            table.Save(value, QString::fromLatin1(key));
-        };
-        save(f.tYhdistys, kAssociationNameKey);
-        save(periodStart, "TilikausiAlku");
-        save(prevStart, "EdTilikausiAlku");
-        save(periodEnd, "TilikausiLoppu");
-        save(prevEnd, "EdTilikausiLoppu");
-        save(QString::number(calcAccount), "LaskettavaTili");
-        save(QString::number(profitAccount), "VoittoTaseella");
-        save(f.tEmail, "Email");
-        save(f.tSMTP, "SMTP");
-        save(switchText(f.chkVaakatulostus), "VaakaTulostus");
-        save(switchText(f.chkVanhatMallit), "VanhatMallit");
-        save(switchText(f.chkVanhatTositteet), "VanhatTositteet");
-        save(switchText(f.chkAutomaattisestiUusiTosite), "AutomaattisestiUusiTosite");
-        save(f.cmbFonts, "Fontti");
-        save(QString::number(fontSize), "FonttiKoko");
-        save(QString::number(margTop), "MargYla");
-        save(QString::number(margBottom), "MargAla");
-        save(QString::number(margLeft), "MargVas");
-        save(QString::number(margRight), "MargOik");
+        // The book's settings change all together or not at all. The write lock is taken at once,
+        // so a book that another program holds fails here rather than half-way.
+        book.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            save(f.tYhdistys, kAssociationNameKey);
+            save(periodStart, "TilikausiAlku");
+            save(prevStart, "EdTilikausiAlku");
+            save(periodEnd, "TilikausiLoppu");
+            save(prevEnd, "EdTilikausiLoppu");
+            save(QString::number(calcAccount), "LaskettavaTili");
+            save(QString::number(profitAccount), "VoittoTaseella");
+            save(f.tEmail, "Email");
+            save(f.tSMTP, "SMTP");
+            save(switchText(f.chkVaakatulostus), "VaakaTulostus");
+            save(switchText(f.chkVanhatMallit), "VanhatMallit");
+            save(switchText(f.chkVanhatTositteet), "VanhatTositteet");
+            save(switchText(f.chkAutomaattisestiUusiTosite), "AutomaattisestiUusiTosite");
+            save(f.cmbFonts, "Fontti");
+            save(QString::number(fontSize), "FonttiKoko");
+            save(QString::number(margTop), "MargYla");
+            save(QString::number(margBottom), "MargAla");
+            save(QString::number(margLeft), "MargVas");
+            save(QString::number(margRight), "MargOik");
+            book.Execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            try {
+                book.Execute(QStringLiteral("ROLLBACK"));
+            } catch (const std::exception&) {
+                // A failed statement may have ended the transaction already; closing ends it too.
+            }
+            throw;
+        }
     } catch (const db::DbError& e) {
         book.Close();
         ShowInfo(tr8(kNotStoredText) + QLatin1Char('\n') + e.message());

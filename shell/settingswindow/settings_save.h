@@ -70,9 +70,10 @@ QString MarginFieldText(qint16 twips);
 QString WithFolderSeparator(const QString& folder);
 
 enum class SaveOutcome {
-    Saved,         // everything stored; the window closes
-    FieldRefused,  // a field failed its check; nothing was stored
-    BookNotStored, // the settings file was written but the book could not take its settings
+    Saved,                  // everything stored; the window closes
+    FieldRefused,           // a field failed its check; nothing was stored
+    BookNotStored,          // the settings file was written but the book could not take its settings
+    SettingsFileNotWritten, // a key of the settings file could not be written; the book is untouched
 };
 
 struct SaveResult {
@@ -81,7 +82,8 @@ struct SaveResult {
 };
 
 // The whole save. Every field is checked first and nothing is stored while one fails. Then the
-// settings file keys (Database, DatabaseBackup, MultiDb), then the book at tTietokanta is opened
+// settings file keys (Database, DatabaseBackup, MultiDb); a key that cannot be written is told to
+// the user (with the file's path) and the save stops there. Then the book at tTietokanta is opened
 // with a connection of its own (missing: the message; damaged: the repair road), upgraded, and
 // every key of table Settings stored; only when all of them are stored do the program-wide
 // values change and the report control take the margins. A book that cannot take them is told to

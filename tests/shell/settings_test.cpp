@@ -8,6 +8,8 @@
 #include "test_environment.h"
 
 #include <QFile>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace kontava;
@@ -72,6 +74,17 @@ TEST_F(SettingsTest, SaveDatabasePathSetsThePathAndTheFile) {
     SaveDatabasePath(QStringLiteral("/kirjat/seura.mdb"));
     EXPECT_EQ(Settings().DatabasePath, QStringLiteral("/kirjat/seura.mdb"));
     EXPECT_EQ(iniValue("KONTAVA", "Database"), QStringLiteral("/kirjat/seura.mdb"));
+}
+
+// Fault: a failed write of the book's path was not told to the caller. The path is still the
+// book of this run, as the start-up's choice needs.
+TEST_F(SettingsTest, SaveDatabasePathTellsWhetherTheFileWasWritten) {
+    EXPECT_TRUE(SaveDatabasePath(QStringLiteral("/kirjat/seura.mdb")));
+    const auto blocker = test::tempRoot() / "tavallinen tiedosto";
+    std::ofstream(blocker) << "ei kansio\n";
+    ::setenv("KONTAVA_INI_DIR", (blocker / "config").c_str(), 1);
+    EXPECT_FALSE(SaveDatabasePath(QStringLiteral("/kirjat/toinen.mdb")));
+    EXPECT_EQ(Settings().DatabasePath, QStringLiteral("/kirjat/toinen.mdb"));
 }
 
 TEST_F(SettingsTest, LoadSettingsOverAnEmptyTableGivesTheDefaults) {

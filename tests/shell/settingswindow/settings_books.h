@@ -4,9 +4,12 @@
 #include "book_fixture.h"
 #include "db/database.h"
 #include "dbsettings/dbsettings.h"
+#include "test_environment.h"
 
 #include <QMap>
 #include <QString>
+#include <cstdlib>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -46,6 +49,16 @@ inline QString storedSetting(const QString& path, const QString& key) {
     const QString value = table.Read(key, QStringLiteral("<none>"));
     book.Close();
     return value;
+}
+
+// Points the settings-file folder below a regular file, where no folder can be made (a read-only
+// folder would not do: the tests may run as root). Returns where the settings file would be.
+inline QString blockSettingsFolder() {
+    const auto blocker = tempRoot() / "tavallinen tiedosto";
+    std::ofstream(blocker) << "ei kansio\n";
+    const auto folder = blocker / "config";
+    ::setenv("KONTAVA_INI_DIR", folder.c_str(), 1);
+    return QString::fromStdString((folder / "ovkontava.ini").string());
 }
 
 } // namespace kontava::test

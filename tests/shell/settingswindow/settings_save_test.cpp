@@ -13,8 +13,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace kontava {
@@ -275,6 +278,107 @@ TEST_F(SettingsSave, AMissingBookIsToldAndItsSettingsAreNotTaken) {
     f.tTietokanta.clear();
     EXPECT_EQ(SaveSettings(f).outcome, SaveOutcome::BookNotStored);
     EXPECT_EQ(prompts.messages(MessageIcon::Information), (QStringList{kMissing, kNotStored}));
+}
+
+// Fault: the settings file's writes were not checked, so a save whose file could not be written
+// was reported as done and the chosen book was forgotten at the next start. Now the user is told
+// which file failed, the save stops before the book, and nothing of the running program changes.
+TEST_F(SettingsSave, AnUnwritableSettingsFileIsToldAndNothingIsTaken) {
+    const QString second = tempPath(QStringLiteral("toinen.mdb"));
+    makeBook(second, {{QStringLiteral("Yhdistys"), QStringLiteral("Toinen seura")}});
+    const std::string iniDir = std::getenv("KONTAVA_INI_DIR");
+    const QString unwritable = test::blockSettingsFolder();
+
+    const SaveResult result = SaveSettings(validFields(second));
+    EXPECT_EQ(result.outcome, SaveOutcome::SettingsFileNotWritten);
+    EXPECT_EQ(prompts.messages(MessageIcon::Information),
+              QStringList{QStringLiteral("Asetustiedostoon ei voitu tallentaa.\n") + unwritable});
+    const auto& s = Settings();
+    EXPECT_EQ(s.DatabasePath, book);
+    EXPECT_EQ(s.BackupFolder, QStringLiteral("/vanha/"));
+    EXPECT_FALSE(s.MultiDbEnabled);
+    EXPECT_EQ(s.AssociationName, QStringLiteral("Vanha nimi"));
+    EXPECT_EQ(MainReportControl().topMargin(), 5 * 48);
+    EXPECT_EQ(storedSetting(second, QStringLiteral("Yhdistys")), QStringLiteral("Toinen seura"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Vanha nimi"));
+
+    // Once the file can be written again the same save goes through.
+    ::setenv("KONTAVA_INI_DIR", iniDir.c_str(), 1);
+    prompts.clearShown();
+    EXPECT_EQ(SaveSettings(validFields(second)).outcome, SaveOutcome::Saved);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    restart();
+    EXPECT_EQ(Settings().DatabasePath, second);
+    EXPECT_EQ(Settings().AssociationName, QStringLiteral("Äänekosken Rämpijät ry"));
+}
+
+// Every row of table Settings, in the order stored.
+QStringList settingsRows(const QString& path) {
+    db::Database open = db::Engine::OpenDatabase(path);
+    auto rs = open.OpenRecordset(
+        QStringLiteral("SELECT setSection, setKey, setString FROM Settings ORDER BY setID"),
+        db::RecordsetType::Snapshot);
+    QStringList rows;
+    while (!rs.Eof()) {
+        rows << rs.Field(0).toString() + u'|' + rs.Field(1).toString() + u'|' + rs.Field(2).toString();
+        rs.MoveNext();
+    }
+    rs.Close();
+    open.Close();
+    return rows;
+}
+
+// SQL straight to the engine, for what the database layer does not run (a trigger's body).
+void execRaw(const QString& path, const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(raw);
+}
+
+// Fault: the keys of table Settings were stored one by one, so a failure half-way kept the keys
+// stored before it and lost the rest. Now they are stored in one transaction: the book keeps
+// every key as it was, the user is told, and the book takes a later save.
+TEST_F(SettingsSave, AFailureHalfWayThroughTheBookChangesNoKey) {
+    // Email is stored after keys that are updated (Yhdistys) and added (EdTilikausiAlku).
+    for (const char* change : {"INSERT", "UPDATE"}) {
+        const std::string sql =
+            std::string("CREATE TRIGGER refuse_email_") + change + " BEFORE " + change +
+            " ON Settings WHEN NEW.setKey = 'Email' AND NEW.setString = 'esto@rampijat.fi' "
+            "BEGIN SELECT RAISE(ABORT, 'estetty'); END";
+        execRaw(book, sql.c_str());
+    }
+    const struct {
+        const char* what;
+        void (*spoil)(SettingsFields&);
+    } cases[] = {
+        {"a font name over 255 characters", [](SettingsFields& f) { f.cmbFonts = QString(256, u'F'); }},
+        {"a key the book refuses", [](SettingsFields& f) { f.tEmail = QStringLiteral("esto@rampijat.fi"); }},
+    };
+    const QStringList before = settingsRows(book);
+    ASSERT_EQ(before.size(), 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clearShown();
+        SettingsFields f = validFields(book);
+        c.spoil(f);
+        EXPECT_EQ(SaveSettings(f).outcome, SaveOutcome::BookNotStored);
+        const QStringList messages = prompts.messages(MessageIcon::Information);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(kNotStored + u'\n')) << messages[0].toStdString();
+        EXPECT_EQ(settingsRows(book), before);
+        EXPECT_EQ(Settings().AssociationName, QStringLiteral("Vanha nimi"));
+        EXPECT_EQ(Settings().PeriodStart, QDate(2024, 1, 1));
+        EXPECT_EQ(MainReportControl().topMargin(), 5 * 48);
+    }
+
+    prompts.clearShown();
+    EXPECT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::Saved);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Email")), QStringLiteral("rahasto@rampijat.fi"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("MargOik")), QStringLiteral("682"));
 }
 
 TEST_F(SettingsSave, ADamagedBookIsRepairedAndThenTakesTheSettings) {

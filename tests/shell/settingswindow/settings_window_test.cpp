@@ -347,6 +347,26 @@ TEST_F(SettingsWindow, ASaveWithoutItsBookKeepsTheWindowOpen) {
     EXPECT_TRUE(w.Changed());
 }
 
+// Fault: a save whose settings file could not be written closed the window as saved. It stays
+// open with the user's edits, and the book's settings are not touched.
+TEST_F(SettingsWindow, AnUnwritableSettingsFileKeepsTheWindowOpenWithTheEdits) {
+    frmAsetukset& w = open();
+    const QString unwritable = test::blockSettingsFolder();
+    retype(field(w, "tYhdistys"), QStringLiteral("Uudet Rämpijät"));
+    retype(field(w, "tVarmistus"), QStringLiteral("/media/tikku"));
+    control<QPushButton>(w, "cTallenna")->click();
+
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Asetustiedostoon ei voitu tallentaa.\n") + unwritable});
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Changed());
+    EXPECT_EQ(field(w, "tYhdistys")->text(), QStringLiteral("Uudet Rämpijät"));
+    EXPECT_EQ(field(w, "tVarmistus")->text(), QStringLiteral("/media/tikku"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Rämpijät"));
+    EXPECT_EQ(Settings().BackupFolder, QStringLiteral("/varmistus/"));
+}
+
 TEST_F(SettingsWindow, ChoosingAnotherBookShowsItsSettings) {
     const QString second = tempPath(QStringLiteral("toinen.mdb"));
     makeBook(second, {{QStringLiteral("Yhdistys"), QStringLiteral("Toinen seura")},

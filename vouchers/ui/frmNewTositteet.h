@@ -149,6 +149,7 @@ private:
     bool m_scrollOn = false;
     bool m_inNumberChange = false;
     bool m_inAmountChange = false;
+    bool m_showingRows = false;
     QMetaObject::Connection m_nameConnection;
 };
 

@@ -5,8 +5,11 @@
 #include "platform/shell/system.h"
 #include "shell/settings.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -22,6 +25,30 @@ void ShowInfo(const QString& text) {
 
 void ShowWarning(const QString& text) {
     prompts().warning(text);
+}
+
+namespace {
+QStringList& pendingInfo() {
+    static QStringList pending;
+    return pending;
+}
+
+} // namespace
+
+void ShowInfoLater(const QString& text) {
+    pendingInfo().append(text);
+    if (pendingInfo().size() == 1 && QCoreApplication::instance() != nullptr) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { ShowPendingInfo(); });
+    } else if (QCoreApplication::instance() == nullptr) {
+        ShowPendingInfo();
+    }
+}
+
+void ShowPendingInfo() {
+    // A message box may release records whose reports queue up behind it.
+    while (!pendingInfo().isEmpty()) {
+        ShowInfo(pendingInfo().takeFirst());
+    }
 }
 
 void BeepIfEnabled() {

@@ -20,6 +20,12 @@ namespace kontava {
 // Modal message boxes titled with the program title, information and exclamation icon.
 void ShowInfo(const QString& text);
 void ShowWarning(const QString& text);
+// For code that must not open a message box where it runs (a record's save on release, inside a
+// handler or a destructor): the message shows once the event loop is back, or at
+// ShowPendingInfo, which the program calls before it ends.
+void ShowInfoLater(const QString& text);
+void ShowPendingInfo();
+
 // The system beep when sounds are on (Settings().SoundEnabled).
 void BeepIfEnabled();
 

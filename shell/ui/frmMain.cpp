@@ -22,6 +22,7 @@
 #include "shell/settingswindow/frmService.h"
 #include "shell/startup.h"
 #include "shell/support.h"
+#include "vouchers/record.h"
 #include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAction>
@@ -91,6 +92,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     buildButtons();
     // The bar keeps its size whatever the user does.
     setFixedSize(kWidthPixels, kHeightPixels);
+    // A record that fails to store itself when released is told to the user whichever window let
+    // it go, once that window's handler has finished or at the latest before the program ends.
+    SetRecordErrorReporter([](const QString& message) { ShowInfoLater(message); });
 }
 
 frmMain::~frmMain() = default;
@@ -258,15 +262,8 @@ void frmMain::UpdateDatabase(db::Database& database) {
 }
 
 void frmMain::Sulje() {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window == this || !window->isVisible() || window->windowType() == Qt::Popup ||
-            window->windowType() == Qt::ToolTip) {
-            continue;
-        }
-        if (!window->close()) {
-            return; // the user kept that window open, with its work
-        }
+    if (!CloseOtherWindows({this})) {
+        return; // the user kept that window open, with its work
     }
     close();
     SharedDBC().SuljeDB();

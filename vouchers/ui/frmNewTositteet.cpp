@@ -63,10 +63,6 @@ void selectIndex(QComboBox* choice, int index) {
 frmNewTositteet::frmNewTositteet(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmNewTositteet>()) {
     ui->setupUi(this);
-    // A record that fails to store itself when released is told to the user once the handler
-    // that let it go has finished.
-    SetRecordErrorReporter(
-        [](const QString& message) { QTimer::singleShot(0, qApp, [message] { ShowInfo(message); }); });
     for (int r = 0; r < kVisibleRows; ++r) {
         cmbDebetTili[r] = findChild<QComboBox*>(QStringLiteral("cmbDebetTili_%1").arg(r));
         tDebetSumma[r] = findChild<QLineEdit*>(QStringLiteral("tDebetSumma_%1").arg(r));

@@ -33,6 +33,10 @@ QStringList& pendingInfo() {
     return pending;
 }
 
+WindowsCloser& windowsCloser() {
+    static WindowsCloser closer;
+    return closer;
+}
 } // namespace
 
 void ShowInfoLater(const QString& text) {
@@ -49,6 +53,16 @@ void ShowPendingInfo() {
     while (!pendingInfo().isEmpty()) {
         ShowInfo(pendingInfo().takeFirst());
     }
+}
+
+void SetWindowsCloser(WindowsCloser closer) {
+    windowsCloser() = std::move(closer);
+}
+
+bool CloseWindowsBeforeEnd(const QObject* caller) {
+    const bool closed = !windowsCloser() || windowsCloser()(caller);
+    ShowPendingInfo();
+    return closed;
 }
 
 void BeepIfEnabled() {

@@ -5,10 +5,12 @@
 #include "db/value.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -26,6 +28,13 @@ void ShowWarning(const QString& text);
 void ShowInfoLater(const QString& text);
 void ShowPendingInfo();
 
+// Before the program ends because the book was switched: closes the other windows through their
+// own closing, so their pending work is saved into the book they came from; caller (the window
+// asking) stays open. False when a window stays open. The windowed program installs how; without
+// a closer there is nothing to close.
+using WindowsCloser = std::function<bool(const QObject* caller)>;
+void SetWindowsCloser(WindowsCloser closer);
+bool CloseWindowsBeforeEnd(const QObject* caller = nullptr);
 // The system beep when sounds are on (Settings().SoundEnabled).
 void BeepIfEnabled();
 

@@ -95,9 +95,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     // A record that fails to store itself when released is told to the user whichever window let
     // it go, once that window's handler has finished or at the latest before the program ends.
     SetRecordErrorReporter([](const QString& message) { ShowInfoLater(message); });
+    SetWindowsCloser([this](const QObject* caller) {
+        return CloseOtherWindows({this, qobject_cast<const QWidget*>(caller)});
+    });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    SetWindowsCloser({});
+}
 
 report::ReportControl& frmMain::CrystalReport1() {
     return MainReportControl();

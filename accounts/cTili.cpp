@@ -70,7 +70,7 @@ cAlkusaldot cTili::Alkusaldot() const {
     return sums;
 }
 
-std::shared_ptr<cTili> cTili::firstFound(const QString& sql) {
+std::shared_ptr<cTili> cTili::firstFound(const QString& sql) const {
     db::Recordset rs = database().OpenRecordset(sql, db::RecordsetType::Snapshot);
     auto found = std::make_shared<cTili>();
     if (rs.Eof()) {
@@ -79,6 +79,7 @@ std::shared_ptr<cTili> cTili::firstFound(const QString& sql) {
     }
     const qint32 key = NzLong(rs.Field(QStringLiteral("tlID")), 0);
     rs.Close();
+    ShareDatabase(*this, *found);
     found->Read(key);
     return found;
 }

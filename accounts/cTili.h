@@ -67,7 +67,7 @@ private:
     enum Column { Name, Description, Number, OpeningBalance, ClosingBalance, Print };
 
     void raiseNameChanged();
-    static std::shared_ptr<cTili> firstFound(const QString& sql);
+    std::shared_ptr<cTili> firstFound(const QString& sql) const;
 };
 
 } // namespace kontava

@@ -5,8 +5,11 @@
 #include "platform/shell/system.h"
 #include "shell/settings.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -22,6 +25,44 @@ void ShowInfo(const QString& text) {
 
 void ShowWarning(const QString& text) {
     prompts().warning(text);
+}
+
+namespace {
+QStringList& pendingInfo() {
+    static QStringList pending;
+    return pending;
+}
+
+WindowsCloser& windowsCloser() {
+    static WindowsCloser closer;
+    return closer;
+}
+} // namespace
+
+void ShowInfoLater(const QString& text) {
+    pendingInfo().append(text);
+    if (pendingInfo().size() == 1 && QCoreApplication::instance() != nullptr) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { ShowPendingInfo(); });
+    } else if (QCoreApplication::instance() == nullptr) {
+        ShowPendingInfo();
+    }
+}
+
+void ShowPendingInfo() {
+    // A message box may release records whose reports queue up behind it.
+    while (!pendingInfo().isEmpty()) {
+        ShowInfo(pendingInfo().takeFirst());
+    }
+}
+
+void SetWindowsCloser(WindowsCloser closer) {
+    windowsCloser() = std::move(closer);
+}
+
+bool CloseWindowsBeforeEnd(const QObject* caller) {
+    const bool closed = !windowsCloser() || windowsCloser()(caller);
+    ShowPendingInfo();
+    return closed;
 }
 
 void BeepIfEnabled() {

@@ -5,10 +5,12 @@
 #include "db/value.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -20,6 +22,19 @@ namespace kontava {
 // Modal message boxes titled with the program title, information and exclamation icon.
 void ShowInfo(const QString& text);
 void ShowWarning(const QString& text);
+// For code that must not open a message box where it runs (a record's save on release, inside a
+// handler or a destructor): the message shows once the event loop is back, or at
+// ShowPendingInfo, which the program calls before it ends.
+void ShowInfoLater(const QString& text);
+void ShowPendingInfo();
+
+// Before the program ends because the book was switched: closes the other windows through their
+// own closing, so their pending work is saved into the book they came from; caller (the window
+// asking) stays open. False when a window stays open. The windowed program installs how; without
+// a closer there is nothing to close.
+using WindowsCloser = std::function<bool(const QObject* caller)>;
+void SetWindowsCloser(WindowsCloser closer);
+bool CloseWindowsBeforeEnd(const QObject* caller = nullptr);
 // The system beep when sounds are on (Settings().SoundEnabled).
 void BeepIfEnabled();
 

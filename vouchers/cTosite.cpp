@@ -76,6 +76,7 @@ std::shared_ptr<cVienti> cTosite::AddNewVienti(const QString& sTyyppi) const {
         entry->setIsEmpty(true);
         return entry;
     }
+    ShareDatabase(*this, *entry);
     entry->setToId(id());
     entry->setTyyppi(sTyyppi);
     entry->setAvausvienti(Avaustosite());
@@ -100,6 +101,7 @@ RecordCollection<cVienti> cTosite::GetViennit(const QString& sTyyppi) const {
     for (; !rs.Eof(); rs.MoveNext()) {
         const qint32 key = NzLong(rs.Field(0), 0);
         auto entry = std::make_shared<cVienti>();
+        ShareDatabase(*this, *entry);
         entry->Read(key);
         entries.Add(QStringLiteral("vi") + QString::number(key), std::move(entry));
     }
@@ -118,6 +120,7 @@ std::shared_ptr<cTosite> cTosite::firstFound(const QString& sql) const {
     }
     const qint32 key = NzLong(rs.Field(QStringLiteral("toID")), 0);
     rs.Close();
+    ShareDatabase(*this, *found);
     found->Read(key);
     return found;
 }

@@ -52,6 +52,7 @@ std::shared_ptr<cVientiEd> cTositeEd::AddNewVienti(const QString& sTyyppi) const
         entry->setIsEmpty(true);
         return entry;
     }
+    ShareDatabase(*this, *entry);
     entry->settoEID(id());
     entry->setTyyppi(sTyyppi);
     entry->setAvausvienti(Avaustosite());
@@ -75,6 +76,7 @@ RecordCollection<cVientiEd> cTositeEd::GetViennit(const QString& sTyyppi) const 
     for (; !rs.Eof(); rs.MoveNext()) {
         const qint32 key = NzLong(rs.Field(0), 0);
         auto entry = std::make_shared<cVientiEd>();
+        ShareDatabase(*this, *entry);
         entry->Read(key);
         entries.Add(QStringLiteral("vi") + QString::number(key), std::move(entry));
     }
@@ -93,6 +95,7 @@ std::shared_ptr<cTositeEd> cTositeEd::firstFound(const QString& sql) const {
     }
     const qint32 key = NzLong(rs.Field(QStringLiteral("toEID")), 0);
     rs.Close();
+    ShareDatabase(*this, *found);
     found->Read(key);
     return found;
 }

@@ -94,8 +94,15 @@ Record::~Record() {
     }
 }
 
-db::Database Record::database() {
-    return SharedDBC().AvaaDB();
+db::Database Record::database() const {
+    if (!m_db) {
+        m_db = std::make_shared<db::Database>(SharedDBC().AvaaDB());
+    }
+    return *m_db;
+}
+
+void Record::ShareDatabase(const Record& from, Record& to) {
+    to.m_db = std::make_shared<db::Database>(from.database());
 }
 
 FieldValue Record::emptyValue(ColumnType type) {

@@ -123,8 +123,12 @@ protected:
     // For a record that makes others (a voucher its entries): their undo copy as now set.
     static void TakeSnapshotOf(Record& other) { other.TakeSnapshot(); }
 
-    // Runs a query through the program-wide connection.
-    static db::Database database();
+    // The book this record works on: the program-wide connection's handle as it was when the record
+    // first touched the book, kept for every later read, save and delete. After the book is closed
+    // or switched the handle is closed too, so a late save fails instead of writing into another book.
+    db::Database database() const;
+    // Records made by another record (its entries, the next voucher) work on the maker's book.
+    static void ShareDatabase(const Record& from, Record& to);
 
 private:
     static FieldValue emptyValue(ColumnType type);
@@ -132,6 +136,7 @@ private:
     void deleteRow(db::Database& db, qint32 id);
 
     const TableSpec& m_spec;
+    mutable std::shared_ptr<db::Database> m_db;
     std::vector<FieldValue> m_values;
     std::vector<FieldValue> m_undo;
     qint32 m_id = 0;

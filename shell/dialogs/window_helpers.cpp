@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 namespace kontava {
 
@@ -212,6 +213,23 @@ QPixmap ProgramPicture() {
     painter.setPen(Qt::white);
     painter.drawText(QRect(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("K"));
     return picture;
+}
+
+bool CloseOtherWindows(std::initializer_list<const QWidget*> keep) {
+    const auto windows = QApplication::topLevelWidgets();
+    bool closed = true;
+    for (QWidget* window : windows) {
+        if (std::find(keep.begin(), keep.end(), window) != keep.end() || !window->isVisible() ||
+            window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) {
+            continue;
+        }
+        if (!window->close()) {
+            closed = false; // the user kept that window open, with its work
+            break;
+        }
+    }
+    ShowPendingInfo();
+    return closed;
 }
 
 } // namespace kontava

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 class QLineEdit;
 class QListWidget;
@@ -63,6 +64,11 @@ private:
 // as long as the list. The second form hands the release to a callback with the global position.
 void HookPopupMenu(QWidget* list, QMenu* menu);
 void HookPopupMenu(QWidget* list, std::function<void(const QPoint& globalPos)> show);
+
+// Closes every other visible top-level window through its own closing, so that each saves its
+// pending work, then shows the messages that closing left (ShowPendingInfo). The windows in keep
+// stay. False when a window refuses to close; the ones after it are left open too.
+bool CloseOtherWindows(std::initializer_list<const QWidget*> keep);
 
 // The program's picture: a blue tile with the initial (the main window's About button, the About window).
 QPixmap ProgramPicture();

@@ -133,9 +133,17 @@ void CreateDatabaseCopy(const QString& Message, const QString& FileName, bool Fr
         return;
     }
 
+    // The open windows save their work into the book they came from before the switch; one that
+    // stays open keeps the program running on that book until the next start.
+    const bool closed = CloseWindowsBeforeEnd();
+    const QString current = Settings().DatabasePath;
     SaveDatabasePath(target);
     ShowInfo(QStringLiteral("Mallitietokanta on kopioitu ja se tulee käyttöön, kun Kontava seuraavan kerran "
                             "käynnistetään."));
+    if (!closed) {
+        Settings().DatabasePath = current;
+        return;
+    }
     ShowInfo(QStringLiteral("Kontava suljetaan, koska tietokanta on vaihdettu."));
     endProgramNow();
 }

@@ -116,6 +116,10 @@ void frmBackupRestore::cPalauta_Click() {
         return;
     }
 
+    // The open windows save their work before the book is closed under them; one that stays open
+    // keeps the program running, and the restored book waits for the next start.
+    const bool closed = CloseWindowsBeforeEnd(this);
+    const QString current = s.DatabasePath;
     const MaintenanceLock lock;
     const QString folder = fso_->BuildPath(GetFolder(FolderPersonal), s.AppTitle);
     try {
@@ -143,6 +147,12 @@ void frmBackupRestore::cPalauta_Click() {
     }
 
     SaveDatabasePath(target);
+    if (!closed) {
+        Settings().DatabasePath = current;
+        ShowInfo(QStringLiteral("Tietokanta on palautettu ja se tulee käyttöön, kun ") + s.AppTitle +
+                 QStringLiteral(" seuraavan kerran käynnistetään."));
+        return;
+    }
     ShowInfo(QStringLiteral("Tietokantaa on vaihdettu. ") + s.AppTitle +
              QStringLiteral(" sammutetaan ja se tulee käynnistää uudestaan."));
     endProgramNow();

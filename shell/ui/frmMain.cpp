@@ -23,6 +23,7 @@
 #include "shell/startup.h"
 #include "shell/support.h"
 #include "vouchers/older/ui/frmTositteet.h"
+#include "vouchers/record.h"
 #include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAction>
@@ -97,9 +98,17 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     buildButtons();
     // The bar keeps its size whatever the user does.
     setFixedSize(kWidthPixels, kHeightPixels);
+    // A record that fails to store itself when released is told to the user whichever window let
+    // it go, once that window's handler has finished or at the latest before the program ends.
+    SetRecordErrorReporter([](const QString& message) { ShowInfoLater(message); });
+    SetWindowsCloser([this](const QObject* caller) {
+        return CloseOtherWindows({this, qobject_cast<const QWidget*>(caller)});
+    });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    SetWindowsCloser({});
+}
 
 report::ReportControl& frmMain::CrystalReport1() {
     return MainReportControl();
@@ -264,15 +273,8 @@ void frmMain::UpdateDatabase(db::Database& database) {
 }
 
 void frmMain::Sulje() {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window == this || !window->isVisible() || window->windowType() == Qt::Popup ||
-            window->windowType() == Qt::ToolTip) {
-            continue;
-        }
-        if (!window->close()) {
-            return; // the user kept that window open, with its work
-        }
+    if (!CloseOtherWindows({this})) {
+        return; // the user kept that window open, with its work
     }
     close();
     SharedDBC().SuljeDB();

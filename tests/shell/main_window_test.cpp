@@ -9,6 +9,7 @@
 #include "shell/settings.h"
 #include "shell/ui/frmMain.h"
 #include "test_environment.h"
+#include "vouchers/cTosite.h"
 #include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAbstractButton>
@@ -213,6 +214,35 @@ TEST_F(MainWindow, SuljeClosesTheOtherWindowsThroughTheirOwnClosingFirst) {
     EXPECT_FALSE(other->isVisible());
     EXPECT_EQ(system.endings, QList<int>{0});
     delete other;
+}
+
+// A window whose closing lets go of a voucher with an edit that cannot be stored any more.
+class WindowWithFailingEdit : public QWidget {
+public:
+    std::shared_ptr<cTosite> voucher = std::make_shared<cTosite>();
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        voucher.reset();
+        event->accept();
+    }
+};
+
+// Regression: a failed save on release was told only through a deferred call, and "Sulje" ends
+// before any deferred call runs, so the user never learned the edit was lost.
+TEST_F(MainWindow, AFailedSaveWhileSuljeClosesTheWindowsIsShownBeforeTheEnd) {
+    frmMain& main = load();
+    WindowWithFailingEdit other;
+    other.voucher->SetTositeNumeroJaPaiva(QDate(2012, 1, 1), false);
+    other.voucher->setSelite(QStringLiteral("Kesken"));
+    SharedDBC().SuljeDB(); // the voucher's book handle closes with it
+    other.show();
+    prompts.clearShown();
+    main.Sulje();
+    EXPECT_EQ(system.endings, QList<int>{0});
+    const QStringList shown = prompts.messages(MessageIcon::Information);
+    ASSERT_EQ(shown.size(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.front().startsWith(QStringLiteral("Muutosten tallennus epäonnistui (to,")));
 }
 
 TEST_F(MainWindow, AWindowThatStaysOpenKeepsTheProgramRunning) {

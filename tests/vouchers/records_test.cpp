@@ -1,6 +1,9 @@
 // The voucher and entry records of both periods and the record pattern they share.
 #include "book_fixture.h"
 #include "db/database.h"
+#include "shell/dbc.h"
+#include "shell/settings.h"
+#include "test_environment.h"
 #include "vouchers/cTosite.h"
 #include "vouchers/cTositeEd.h"
 #include "vouchers/cVienti.h"
@@ -134,6 +137,44 @@ TEST_F(Records, AFailedReleaseSaveIsReportedAndNeverThrows) {
     SetRecordErrorReporter({});
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.front().contains(QStringLiteral("to")));
+}
+
+// A held record saved by key after the program switched books overwrote the row with that key in
+// the other book: records took the connection afresh at save time.
+TEST_F(Records, AHeldRecordNeverSavesIntoABookOpenedAfterIt) {
+    const qint32 key = book.addVoucher(3, QDate(2012, 5, 1), QStringLiteral("Alku"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    const QString other = QString::fromStdString((kontava::test::tempRoot() / "toinen.mdb").string());
+    book.database().CopyTo(other);
+    const auto stored = [this] {
+        return std::tuple(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(),
+                          book.scalar(QStringLiteral("SELECT SUM(viArvo) FROM vi")).toCurrency(),
+                          book.count(QStringLiteral("vi")));
+    };
+    const auto before = stored();
+
+    QStringList reported;
+    SetRecordErrorReporter([&reported](const QString& message) { reported.append(message); });
+    {
+        auto voucher = std::make_shared<cTosite>();
+        ASSERT_TRUE(voucher->Read(key));
+        auto debits = voucher->GetViennit(QStringLiteral("D"));
+        auto added = voucher->AddNewVienti(QStringLiteral("K"));
+        voucher->setSelite(QStringLiteral("Muutettu"));
+        debits.at(0)->setArvo(eur("99"));
+        added->settlID(myynti);
+        added->setArvo(eur("5"));
+        Settings().DatabasePath = other;
+        SharedDBC().AvaaDB();
+    }
+    SetRecordErrorReporter({});
+
+    EXPECT_EQ(stored(), before) << "the other book";
+    Settings().DatabasePath = book.path;
+    EXPECT_EQ(stored(), before) << "the book the records came from";
+    ASSERT_EQ(reported.size(), 3) << reported.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(reported.filter(QStringLiteral("(to,")).size(), 1);
+    EXPECT_EQ(reported.filter(QStringLiteral("(vi,")).size(), 2);
 }
 
 // ---- Placeholders, undo, text limits, change flag ----

@@ -539,6 +539,32 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
     EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
 }
 
+// Regression: showing a voucher whose totals are past the amount range cut a stored amount (and
+// the release stored the cut), and typing there threw out of a Qt slot, which ends the program.
+TEST_F(VoucherWindow, AVoucherWhoseTotalsOverflowIsShownAsStoredAndTypingThereNeverThrows) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Suuri"));
+    const QString big = QStringLiteral("500000000000000");
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("0"));
+    book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("0"));
+    book.database().Execute(QStringLiteral("UPDATE vi SET viArvo = %1").arg(big));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    for (int r : {0, 1}) {
+        EXPECT_EQ(window->debitRows()[r]->Arvo(), db::Currency::fromUnits(500000000000000));
+    }
+    EXPECT_EQ(label(QStringLiteral("lblDebetSumma"))->text(), QString());
+
+    EXPECT_NO_THROW(type(edit(QStringLiteral("tDebetSumma_2")), QStringLiteral("7")));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_2")), QStringLiteral("7"));
+    EXPECT_EQ(window->debitRows()[2]->Arvo(), eur("7"));
+    EXPECT_NO_THROW(edit(QStringLiteral("tDebetSumma_2"))->clear());
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    closeWindow();
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = %1").arg(big)), 2);
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 2);
+}
+
 TEST_F(VoucherWindow, NavigationBeepsAtTheEndsAndNeverReachesTheAuxiliaryVouchers) {
     const QDate d(2012, 5, 5);
     book.addVoucher(-2, d, QStringLiteral("Automaattikirjaukset"));

@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <climits>
 
@@ -71,10 +72,6 @@ void selectIndex(QComboBox* choice, int index) {
 frmNewTositteet::frmNewTositteet(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmNewTositteet>()) {
     ui->setupUi(this);
-    // A record that fails to store itself when released is told to the user once the handler
-    // that let it go has finished.
-    SetRecordErrorReporter(
-        [](const QString& message) { QTimer::singleShot(0, qApp, [message] { ShowInfo(message); }); });
     for (int r = 0; r < kVisibleRows; ++r) {
         cmbDebetTili[r] = findChild<QComboBox*>(QStringLiteral("cmbDebetTili_%1").arg(r));
         tDebetSumma[r] = findChild<QLineEdit*>(QStringLiteral("tDebetSumma_%1").arg(r));
@@ -236,8 +233,10 @@ void frmNewTositteet::wire() {
             SelectAllOnFocus(box);
             box->installEventFilter(this);
         }
-        connect(tDebetSumma[r], &QLineEdit::textChanged, this, [this, r] { onAmountChanged(r, true); });
-        connect(tKreditSumma[r], &QLineEdit::textChanged, this, [this, r] { onAmountChanged(r, false); });
+        connect(tDebetSumma[r], &QLineEdit::textChanged, this,
+                [this, r] { run([this, r] { onAmountChanged(r, true); }); });
+        connect(tKreditSumma[r], &QLineEdit::textChanged, this,
+                [this, r] { run([this, r] { onAmountChanged(r, false); }); });
     }
     connect(ui->scrlViennit, &QScrollBar::valueChanged, this, [this](int value) { ShowRows(value); });
     setScrollFor(5);
@@ -469,13 +468,25 @@ void frmNewTositteet::ShowVoucher() {
 }
 
 void frmNewTositteet::ShowRows(int s) {
-    for (int r = 0; r < kVisibleRows && r + s < RowCount(); ++r) {
-        const auto& debit = DebitRows[r + s];
-        const auto& credit = CreditRows[r + s];
-        SelectAccountById(cmbDebetTili[r], debit->tlID());
-        tDebetSumma[r]->setText(debit->IsEmpty() ? QString() : PlainAmountText(debit->Arvo()));
-        SelectAccountById(cmbKreditTili[r], credit->tlID());
-        tKreditSumma[r]->setText(credit->IsEmpty() ? QString() : PlainAmountText(credit->Arvo()));
+    {
+        // Showing the stored amounts is no typing: nothing of the rows may change.
+        const QScopedValueRollback showing(m_showingRows, true);
+        for (int r = 0; r < kVisibleRows && r + s < RowCount(); ++r) {
+            const auto& debit = DebitRows[r + s];
+            const auto& credit = CreditRows[r + s];
+            SelectAccountById(cmbDebetTili[r], debit->tlID());
+            tDebetSumma[r]->setText(debit->IsEmpty() ? QString() : PlainAmountText(debit->Arvo()));
+            SelectAccountById(cmbKreditTili[r], credit->tlID());
+            tKreditSumma[r]->setText(credit->IsEmpty() ? QString() : PlainAmountText(credit->Arvo()));
+        }
+    }
+    try {
+        UpdateSums();
+    } catch (const db::DbError& e) {
+        if (e.number() != db::err::Overflow) {
+            throw;
+        }
+        ClearSums(); // totals past the amount range have no figure to show
     }
 }
 
@@ -1008,7 +1019,7 @@ void frmNewTositteet::onDescriptionChanged() {
 // ---- Rows ----
 
 void frmNewTositteet::onAmountChanged(int r, bool debit) {
-    if (m_inAmountChange) {
+    if (m_inAmountChange || m_showingRows) {
         return;
     }
     QLineEdit* box = debit ? tDebetSumma[r] : tKreditSumma[r];
@@ -1018,23 +1029,34 @@ void frmNewTositteet::onAmountChanged(int r, bool debit) {
         return;
     }
     const std::shared_ptr<cVienti> entry = rows[slot];
-    m_inAmountChange = true;
+    const QScopedValueRollback changing(m_inAmountChange, true);
     QString text = box->text();
     bool cut = false;
+    QString typedAmount;
     for (;;) {
         // Cut from the end until the text is an amount, and one that keeps the sums in range.
         while (!text.isEmpty() && text != QLatin1String("-") && !ReadAmount(text)) {
             text.chop(1);
             cut = true;
         }
+        if (typedAmount.isNull()) {
+            typedAmount = text;
+        }
         entry->setArvo(ReadAmount(text).value_or(db::Currency()));
         try {
             UpdateSums();
             break;
         } catch (const db::DbError& e) {
-            if (e.number() != db::err::Overflow || text.isEmpty()) {
-                m_inAmountChange = false;
+            if (e.number() != db::err::Overflow) {
                 throw;
+            }
+            if (text.isEmpty()) {
+                // The other rows alone are past the range: this amount is no cause to cut.
+                text = typedAmount;
+                cut = text != box->text();
+                entry->setArvo(ReadAmount(text).value_or(db::Currency()));
+                ClearSums();
+                break;
             }
             text.chop(1);
             cut = true;
@@ -1045,7 +1067,6 @@ void frmNewTositteet::onAmountChanged(int r, bool debit) {
         box->setText(text);
         box->setCursorPosition(static_cast<int>(text.size()));
     }
-    m_inAmountChange = false;
 }
 
 void frmNewTositteet::onAccountLeft(int r, bool debit) {

@@ -162,6 +162,7 @@ private:
     bool m_scrollOn = false;
     bool m_inNumberChange = false;
     bool m_inAmountChange = false;
+    bool m_showingRows = false;
     QMetaObject::Connection m_nameConnection;
 };
 

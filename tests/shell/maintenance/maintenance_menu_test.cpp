@@ -1,13 +1,18 @@
 // The main window's maintenance menu items reach their commands and windows.
 #include "maintenance_fixture.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
 #include "shell/maintenance/frmBackup.h"
 #include "shell/maintenance/frmBackupManagement.h"
 #include "shell/maintenance/frmBackupRestore.h"
+#include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "shell/ui/frmMain.h"
+#include "test_environment.h"
+#include "vouchers/cTosite.h"
 
 #include <QAction>
+#include <QCloseEvent>
 
 using namespace kontava;
 using namespace kontava::test;
@@ -70,6 +75,61 @@ TEST_F(MaintenanceMenuTest, TheFolderBackupRunsFromTheMenu) {
     item("mVarmistus")->trigger();
     EXPECT_EQ(prompts.texts().last(),
               QStringLiteral("Tietokannan varmuuskopiointi ja uudelleenjärjestely valmis."));
+}
+
+// A window with an edit to store when it closes; it may refuse to close.
+class WindowWithWork : public QWidget {
+public:
+    bool refuse = false;
+    std::shared_ptr<cTosite> voucher;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (refuse) {
+            event->ignore();
+            return;
+        }
+        voucher.reset();
+        event->accept();
+    }
+};
+
+// Regression: a new book from a template ended the program at once, so the open windows never
+// stored their work.
+TEST_F(MaintenanceMenuTest, ANewBookFromATemplateLetsTheWindowsStoreTheirWorkFirst) {
+    copyFromBuildProgramDir(std::filesystem::path("mallit") / "perusmalli.mdb");
+    const QString copied = QStringLiteral(
+        "Mallitietokanta on kopioitu ja se tulee käyttöön, kun Kontava seuraavan kerran käynnistetään.");
+    for (const bool refuse : {true, false}) {
+        SCOPED_TRACE(refuse ? "refused" : "closed");
+        const QString book = useDemoBook(refuse ? QStringLiteral("a.mdb") : QStringLiteral("b.mdb"));
+        db::Database opened = SharedDBC().AvaaDB();
+        UpdateDatabase(opened);
+        WindowWithWork other;
+        other.refuse = refuse;
+        other.voucher = std::make_shared<cTosite>();
+        other.voucher->SetTositeNumeroJaPaiva(QDate(2012, 1, 1), false);
+        other.voucher->setSelite(QStringLiteral("Kesken"));
+        other.show();
+        prompts.clearShown();
+        system.endings.clear();
+        prompts.answerInput(refuse ? QStringLiteral("uusia") : QStringLiteral("uusib"));
+        item("mLuoTietokantaMallistaYhdistys")->trigger();
+
+        EXPECT_EQ(other.isVisible(), refuse) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(number(book, QStringLiteral("SELECT COUNT(*) FROM [to] WHERE toSelite = 'Kesken'")),
+                  refuse ? 0 : 1);
+        EXPECT_EQ(system.endings.size(), refuse ? 0 : 1);
+        EXPECT_FALSE(prompts.texts().join(QLatin1Char('|')).contains(QStringLiteral("epäonnistui")));
+        EXPECT_TRUE(prompts.texts().contains(copied));
+        EXPECT_EQ(
+            prompts.texts().contains(QStringLiteral("Kontava suljetaan, koska tietokanta on vaihdettu.")),
+            !refuse);
+        if (refuse) {
+            EXPECT_EQ(Settings().DatabasePath, book) << "the program goes on with its book";
+            other.voucher.reset();
+        }
+    }
 }
 
 } // namespace

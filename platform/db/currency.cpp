@@ -46,17 +46,18 @@ std::optional<Currency> parseClean(const QString& text, Rounding rounding) {
         negative = text[i] == QLatin1Char('-');
         ++i;
     }
-    qint64 whole = 0;
+    // 128 bits hold every text that can still fit after rounding; the range is checked once, at the end.
+    __int128 whole = 0;
     int wholeDigits = 0;
     while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        if (whole > (std::numeric_limits<qint64>::max() / Currency::TicksPerUnit) / 10) {
+        whole = whole * 10 + (text[i].unicode() - '0');
+        if (whole > __int128(std::numeric_limits<qint64>::max())) {
             return std::nullopt;
         }
-        whole = whole * 10 + (text[i].unicode() - '0');
         ++wholeDigits;
         ++i;
     }
-    // Up to 18 decimals are read; the rest only decide nothing beyond rounding.
+    // Five decimals are kept; the rest only decide a tie of the fifth.
     qint64 fraction = 0;
     int fractionDigits = 0;
     bool moreNonZero = false;
@@ -80,13 +81,9 @@ std::optional<Currency> parseClean(const QString& text, Rounding rounding) {
     }
     // Scale the fraction to five digits so that the fifth decides the rounding.
     fraction *= pow10(5 - fractionDigits);
-    qint64 ticks5 = 0;
-    if (__builtin_mul_overflow(whole, qint64(100000), &ticks5) ||
-        __builtin_add_overflow(ticks5, fraction, &ticks5)) {
-        return std::nullopt;
-    }
-    qint64 ticks = ticks5 / 10;
-    const qint64 last = ticks5 % 10;
+    const __int128 ticks5 = whole * 100000 + fraction;
+    __int128 ticks = ticks5 / 10;
+    const int last = int(ticks5 % 10);
     if (last > 5 || (last == 5 && moreNonZero)) {
         ++ticks;
     } else if (last == 5) {
@@ -94,7 +91,12 @@ std::optional<Currency> parseClean(const QString& text, Rounding rounding) {
             ++ticks;
         }
     }
-    return Currency::fromTicks(negative ? -ticks : ticks);
+    const __int128 signedTicks = negative ? -ticks : ticks;
+    if (signedTicks > std::numeric_limits<qint64>::max() ||
+        signedTicks < std::numeric_limits<qint64>::min()) {
+        return std::nullopt;
+    }
+    return Currency::fromTicks(qint64(signedTicks));
 }
 
 } // namespace

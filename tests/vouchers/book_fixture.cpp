@@ -7,6 +7,7 @@
 #include "test_environment.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace kontava::test {
 
@@ -45,9 +46,13 @@ qint32 Book::addVoucher(qint32 number, const QDate& date, const QString& descrip
 
 qint32 Book::addEntry(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount,
                       const QString& description) {
+    const auto value = db::Currency::fromInvariantText(amount);
+    if (!value) {
+        throw std::invalid_argument("fixture amount is no amount: " + amount.toStdString());
+    }
     database().Execute(QStringLiteral("INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
                                       "VALUES (?, ?, ?, ?, ?)"),
-                       {voucherId, accountId, side, *db::Currency::fromInvariantText(amount), description});
+                       {voucherId, accountId, side, *value, description});
     return scalar(QStringLiteral("SELECT MAX(viID) FROM vi")).toLong();
 }
 

@@ -48,6 +48,12 @@ TEST(Currency, ParsesFinnishText) {
         {"1  234", -1},
         {" 1 234", 12340000},
         {"99999999999999999999", -1},
+        // The whole range parses, to its last ten-thousandth (the scaling once overflowed ten times early).
+        {"99999999999999", 999999999999990000},
+        {"922 337 203 685 477,5807", std::numeric_limits<qint64>::max()},
+        {"-922 337 203 685 477,5808", std::numeric_limits<qint64>::min()},
+        {"922 337 203 685 477,5808", -1},
+        {"922 337 203 685 477,58075", -1}, // rounds past the top
     };
     for (const Case& c : cases) {
         const auto parsed = Currency::parseFinnish(QString::fromUtf8(c.text));
@@ -81,9 +87,7 @@ TEST(Currency, FormatsFinnishAndInvariantText) {
         const Currency v = Currency::fromTicks(c.ticks);
         EXPECT_EQ(v.toFinnish(), QString::fromUtf8(c.finnish)) << c.ticks;
         EXPECT_EQ(v.toInvariantText(), QString::fromUtf8(c.invariant)) << c.ticks;
-        if (c.ticks != std::numeric_limits<qint64>::min()) {
-            EXPECT_EQ(Currency::fromInvariantText(v.toInvariantText()), v);
-        }
+        EXPECT_EQ(Currency::fromInvariantText(v.toInvariantText()), v);
     }
     EXPECT_EQ(Currency::fromTicks(12345600).toFinnish(2, Rounding::HalfAwayFromZero, false),
               QStringLiteral("1234,56"));

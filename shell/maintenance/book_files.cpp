@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "platform/files/file_system.h"
 #include "shell/dbc.h"
+#include "shell/helpers.h"
 #include "shell/settings.h"
 
 #include <QFile>
@@ -90,6 +91,17 @@ void ReplaceBookFile(const QString& replacement, const QString& target) {
 
 void MakeWritable(const QString& path) {
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+}
+
+bool TakeBookIntoUseAtNextStart(const QString& target, const QString& current) {
+    if (SaveDatabasePath(target)) {
+        return true;
+    }
+    Settings().DatabasePath = current;
+    ShowInfo(QStringLiteral("Asetustiedostoon ei voitu tallentaa, joten Kontava käyttää edelleen nykyistä "
+                            "tietokantaa.\nUusi tietokanta on tiedostossa ") +
+             target);
+    return false;
 }
 
 } // namespace kontava

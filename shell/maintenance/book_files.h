@@ -37,4 +37,9 @@ void ReplaceBookFile(const QString& replacement, const QString& target);
 // Gives the owner write permission on a new book copied from a write-protected template.
 void MakeWritable(const QString& path);
 
+// Names target as the book of the next start in the settings file. When the file cannot be written
+// the user is told, the program stays on the book it has (DatabasePath back to current) and false
+// is returned: ending the program then would start it again on the old book.
+bool TakeBookIntoUseAtNextStart(const QString& target, const QString& current);
+
 } // namespace kontava

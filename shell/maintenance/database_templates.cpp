@@ -137,7 +137,9 @@ void CreateDatabaseCopy(const QString& Message, const QString& FileName, bool Fr
     // stays open keeps the program running on that book until the next start.
     const bool closed = CloseWindowsBeforeEnd();
     const QString current = Settings().DatabasePath;
-    SaveDatabasePath(target);
+    if (!TakeBookIntoUseAtNextStart(target, current)) {
+        return;
+    }
     ShowInfo(QStringLiteral("Mallitietokanta on kopioitu ja se tulee käyttöön, kun Kontava seuraavan kerran "
                             "käynnistetään."));
     if (!closed) {

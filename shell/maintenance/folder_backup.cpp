@@ -225,7 +225,7 @@ void Palautus() {
     }
 
     if (prompts().askYesNo(QStringLiteral("Otetaanko palautettu tietokanta käyttöön?"))) {
-        SaveDatabasePath(target);
+        TakeBookIntoUseAtNextStart(target, Settings().DatabasePath);
     }
 }
 

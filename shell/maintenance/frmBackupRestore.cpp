@@ -146,7 +146,9 @@ void frmBackupRestore::cPalauta_Click() {
         return;
     }
 
-    SaveDatabasePath(target);
+    if (!TakeBookIntoUseAtNextStart(target, current)) {
+        return;
+    }
     if (!closed) {
         Settings().DatabasePath = current;
         ShowInfo(QStringLiteral("Tietokanta on palautettu ja se tulee käyttöön, kun ") + s.AppTitle +

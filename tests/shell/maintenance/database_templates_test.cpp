@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fstream>
 #include <ovsetts/IniFiles.h>
 
 using namespace kontava;
@@ -73,6 +74,27 @@ TEST_F(TemplatesTest, EachTemplateBecomesANewBookAndTheProgramEnds) {
         EXPECT_EQ(prompts.texts(), (QStringList{TemplateNotice(which), kNamePrompt, kCopied, kClosing}));
         EXPECT_EQ(system.endings.size(), 1);
     }
+}
+
+// The settings file names the book of the next start: when it cannot be written, ending the
+// program would start it again on the old book, so it keeps running on that one and says so.
+TEST_F(TemplatesTest, ASettingsFileThatCannotBeWrittenKeepsTheProgramOnItsBook) {
+    const auto blocker = tempRoot() / "tavallinen tiedosto";
+    std::ofstream(blocker) << "ei kansio\n";
+    ::setenv("KONTAVA_INI_DIR", (blocker / "config").c_str(), 1);
+    prompts.answerInput(QStringLiteral("seura"));
+    LuoTietokantaMallista(BookTemplate::Yhdistys);
+
+    const QString book = booksFolder() + QStringLiteral("/seura.mdb");
+    EXPECT_TRUE(QFileInfo(book).isFile()); // the new book is there for the user
+    EXPECT_EQ(Settings().DatabasePath, QStringLiteral("/ei/vanha.mdb"));
+    EXPECT_FALSE(system.ended());
+    ASSERT_FALSE(prompts.texts().isEmpty());
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("Asetustiedostoon ei voitu tallentaa, joten Kontava käyttää edelleen nykyistä "
+                             "tietokantaa.\nUusi tietokanta on tiedostossa ") +
+                  book);
+    EXPECT_FALSE(prompts.texts().contains(kCopied));
 }
 
 TEST_F(TemplatesTest, TheNoticesOfTheTemplates) {

@@ -36,11 +36,18 @@ public:
     void EndMaintenance() noexcept { maintenance_ = maintenance_ > 0 ? maintenance_ - 1 : 0; }
     bool InMaintenance() const { return maintenance_ > 0; }
 
+    // Counts the times a restore put another book's content in place of a file. A record that kept
+    // a handle closed by SuljeDB goes on with its book only while this count is unchanged, so stale
+    // edits never land by key in restored content.
+    quint64 BookGeneration() const { return generation_; }
+    void BookReplaced() noexcept { ++generation_; }
+
 private:
     db::Database database_;
     bool open_ = false;
     QString path_;
     int maintenance_ = 0;
+    quint64 generation_ = 0;
 };
 
 // The one connection of the program, created on first use. ResetSettings() closes and drops it.

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
+#include "shell/settings.h"
 
 #include <QDebug>
 
@@ -95,14 +96,22 @@ Record::~Record() {
 }
 
 db::Database Record::database() const {
+    DBC& shared = SharedDBC();
     if (!m_db) {
-        m_db = std::make_shared<db::Database>(SharedDBC().AvaaDB());
+        m_db = std::make_shared<db::Database>(shared.AvaaDB());
+        m_bookGeneration = shared.BookGeneration();
+    } else if (!m_db->IsOpen() && m_db->Name() == Settings().DatabasePath &&
+               m_bookGeneration == shared.BookGeneration()) {
+        // A backup or compaction closed the connection; the book is still the same one, so the
+        // record goes on with it. A switched or restored book keeps the closed handle and fails.
+        *m_db = shared.AvaaDB();
     }
     return *m_db;
 }
 
 void Record::ShareDatabase(const Record& from, Record& to) {
     to.m_db = std::make_shared<db::Database>(from.database());
+    to.m_bookGeneration = from.m_bookGeneration;
 }
 
 FieldValue Record::emptyValue(ColumnType type) {

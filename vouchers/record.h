@@ -137,6 +137,7 @@ private:
 
     const TableSpec& m_spec;
     mutable std::shared_ptr<db::Database> m_db;
+    mutable quint64 m_bookGeneration = 0; // of m_db's book when the record took it
     std::vector<FieldValue> m_values;
     std::vector<FieldValue> m_undo;
     qint32 m_id = 0;

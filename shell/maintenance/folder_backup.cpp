@@ -212,6 +212,7 @@ void Palautus() {
                 // The target may be the book in use; nothing may open it while it is replaced.
                 const MaintenanceLock lock;
                 fs.CopyFile(*source, target, true);
+                SharedDBC().BookReplaced();
                 break;
             } catch (const std::exception& e) {
                 prompts().critical(

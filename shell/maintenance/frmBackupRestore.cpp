@@ -3,6 +3,7 @@
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
+#include "shell/dbc.h"
 #include "shell/helpers.h"
 #include "shell/maintenance/backup_stick.h"
 #include "shell/maintenance/book_files.h"
@@ -141,6 +142,7 @@ void frmBackupRestore::cPalauta_Click() {
     }
     try {
         fso_->CopyFile(source, target, true);
+        SharedDBC().BookReplaced();
     } catch (const std::exception& e) {
         RestoreFailed(QStringLiteral("Kopiointi ei onnistunut: "), target, ErrorOf(e));
         return;

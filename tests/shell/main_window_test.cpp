@@ -235,7 +235,8 @@ TEST_F(MainWindow, AFailedSaveWhileSuljeClosesTheWindowsIsShownBeforeTheEnd) {
     WindowWithFailingEdit other;
     other.voucher->SetTositeNumeroJaPaiva(QDate(2012, 1, 1), false);
     other.voucher->setSelite(QStringLiteral("Kesken"));
-    SharedDBC().SuljeDB(); // the voucher's book handle closes with it
+    SharedDBC().SuljeDB();      // the voucher's book handle closes with it,
+    SharedDBC().BookReplaced(); // and a restore put other content in the book's place
     other.show();
     prompts.clearShown();
     main.Sulje();

@@ -177,6 +177,31 @@ TEST_F(Records, AHeldRecordNeverSavesIntoABookOpenedAfterIt) {
     EXPECT_EQ(reported.filter(QStringLiteral("(vi,")).size(), 2);
 }
 
+// A backup closes the connection under the open windows: their records go on with the same book,
+// but never with content a restore put in its place.
+TEST_F(Records, AHeldRecordGoesOnAfterABackupButNotAfterARestore) {
+    const qint32 key = book.addVoucher(3, QDate(2012, 5, 1), QStringLiteral("Alku"));
+    QStringList reported;
+    SetRecordErrorReporter([&reported](const QString& message) { reported.append(message); });
+
+    auto voucher = std::make_shared<cTosite>();
+    ASSERT_TRUE(voucher->Read(key));
+    SharedDBC().SuljeDB(); // as the folder backup and the stick compaction do
+    voucher->setSelite(QStringLiteral("Varmistuksen jälkeen"));
+    voucher->Save(false);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(),
+              QStringLiteral("Varmistuksen jälkeen"));
+
+    SharedDBC().SuljeDB();
+    SharedDBC().BookReplaced(); // a restore wrote another copy over the book
+    voucher->setSelite(QStringLiteral("Vanha muutos"));
+    voucher.reset();
+    SetRecordErrorReporter({});
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(),
+              QStringLiteral("Varmistuksen jälkeen"));
+    EXPECT_EQ(reported.size(), 1) << reported.join(QLatin1Char('\n')).toStdString();
+}
+
 // ---- Placeholders, undo, text limits, change flag ----
 
 TEST_F(Records, APlaceholderReadsEmptyAndIsNeverReadWrittenOrDeleted) {

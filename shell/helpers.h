@@ -2,6 +2,7 @@
 // Small procedures that every window and record of the program calls: field converters, date
 // helpers, comma lists, the two sorts, file attributes, messages and the shell.
 
+#include "db/finnish_date.h"
 #include "db/value.h"
 
 #include <QDate>
@@ -193,11 +194,8 @@ QString IntegerOnlyText(QString text, bool minusAllowed);
 // Whether text reads as a number under the Finnish regional rules.
 bool IsNumericText(const QString& text);
 
-// A typed date: d.M.yyyy, d.M.yy (00-29 this century, 30-99 the last), d.M. or d.M (this year),
-// or yyyy-M-d. Nothing for text that is no date (31.2.2012).
-std::optional<QDate> ReadDate(const QString& text, const QDate& today = QDate::currentDate());
-
-// The short date form d.M.yyyy; empty text for the empty date.
-QString ShortDateText(const QDate& date);
+// The typed Finnish dates of every window (the database layer reads them for bound fields too).
+using db::ReadDate;
+using db::ShortDateText;
 
 } // namespace kontava

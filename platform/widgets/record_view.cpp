@@ -1,9 +1,9 @@
 #include "platform/widgets/record_view.h"
 
 #include "db/errors.h"
+#include "db/finnish_date.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <optional>
 
 namespace kontava {
@@ -13,33 +13,6 @@ namespace {
 [[noreturn]] void mismatch(const QString& text, const QString& fieldName) {
     throw db::DbError(db::err::TypeMismatch,
                       QStringLiteral("'%1' does not fit field '%2'").arg(text, fieldName));
-}
-
-std::optional<QDate> parseDate(const QString& text) {
-    static const QRegularExpression finnish(QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})\.(\d{2}|\d{4})$)"));
-    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})$)"));
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    if (const auto m = finnish.match(text); m.hasMatch()) {
-        day = m.captured(1).toInt();
-        month = m.captured(2).toInt();
-        year = m.captured(3).toInt();
-        if (m.captured(3).size() == 2) {
-            year += year < 30 ? 2000 : 1900;
-        }
-    } else if (const auto i = iso.match(text); i.hasMatch()) {
-        year = i.captured(1).toInt();
-        month = i.captured(2).toInt();
-        day = i.captured(3).toInt();
-    } else {
-        return std::nullopt;
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid()) {
-        return std::nullopt;
-    }
-    return date;
 }
 
 } // namespace
@@ -93,7 +66,7 @@ db::Value RecordView::TextToValue(const QString& text, db::DataType type, const 
         return d;
     }
     case db::DataType::Date: {
-        const auto date = parseDate(t);
+        const auto date = db::ReadDate(t);
         if (!date) {
             mismatch(text, fieldName);
         }

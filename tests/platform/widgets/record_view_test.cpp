@@ -246,6 +246,15 @@ TEST_F(RecordViewTest, TypedTextThatIsNoValueOfTheFieldIsRefused) {
     EXPECT_EQ(stored("SELECT toPvm FROM to WHERE toNumero = 1"), QStringLiteral("10.1.2012"));
 }
 
+// Bound date fields read typed dates as every other window does: "d.M." is a day of this year.
+TEST_F(RecordViewTest, TypedDatesAreReadAsInTheOtherWindows) {
+    view.Refresh();
+    date.text = QStringLiteral("5.3.");
+    view.UpdateRecord();
+    EXPECT_EQ(stored("SELECT toPvm FROM to WHERE toNumero = 1"),
+              QDate(QDate::currentDate().year(), 3, 5).toString(QStringLiteral("d.M.yyyy")));
+}
+
 TEST_F(RecordViewTest, FindFirstMovesOntoTheMatchOrStaysWithNoMatch) {
     view.Refresh();
     events.clear();

@@ -78,15 +78,18 @@ QList<AccountChoice> AccountChoices() {
 }
 
 std::pair<db::Currency, db::Currency> AccountTotalsExcept(qint32 accountId, qint32 voucherId) {
+    db::Database book = SharedDBC().AvaaDB();
+    return AccountTotalsExcept(book, accountId, voucherId);
+}
+
+std::pair<db::Currency, db::Currency> AccountTotalsExcept(db::Database& book, qint32 accountId,
+                                                          qint32 voucherId) {
     db::Currency debit;
     db::Currency credit;
-    db::Database db = SharedDBC().AvaaDB();
     db::Recordset rs =
-        db.OpenRecordset(QStringLiteral("SELECT viTyyppi, viArvo FROM vi, to WHERE vitoID = toID AND "
-                                        "vitlID = %1 AND vitoID <> %2")
-                             .arg(accountId)
-                             .arg(voucherId),
-                         db::RecordsetType::ForwardOnly);
+        book.OpenRecordset(QStringLiteral("SELECT viTyyppi, viArvo FROM vi, to WHERE vitoID = toID "
+                                          "AND vitlID = ? AND vitoID <> ?"),
+                           db::RecordsetType::ForwardOnly, {db::Value(accountId), db::Value(voucherId)});
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString side = NzString(rs.Field(QStringLiteral("viTyyppi")), QString());
         const db::Currency amount = NzCurrency(rs.Field(QStringLiteral("viArvo")), db::Currency());

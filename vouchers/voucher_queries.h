@@ -3,6 +3,7 @@
 // voucher number, the list of one mode, the account choices and an account's balance.
 
 #include "db/currency.h"
+#include "db/database.h"
 
 #include <QList>
 #include <QString>
@@ -36,5 +37,8 @@ QList<AccountChoice> AccountChoices();
 // Debit and credit totals of an account over the stored entries of the current period's
 // vouchers, every mode and number, leaving out the entries of one voucher.
 std::pair<db::Currency, db::Currency> AccountTotalsExcept(qint32 accountId, qint32 voucherId);
+// The same over a given connection to the book; voucherId 0 leaves out nothing.
+std::pair<db::Currency, db::Currency> AccountTotalsExcept(db::Database& book, qint32 accountId,
+                                                          qint32 voucherId);
 
 } // namespace kontava

@@ -54,28 +54,14 @@ db::Currency CalcAccountBalance(const QString& databasePath, qint32 accountId) {
     db::OpenOptions options;
     options.checkIntegrity = false;
     db::Database book = db::Engine::OpenDatabase(databasePath, options);
-    db::Currency debit;
-    db::Currency credit;
     try {
-        db::Recordset rs =
-            book.OpenRecordset(QStringLiteral("SELECT * FROM vi, to WHERE vitoID = toID AND vitlID = ") +
-                                   QString::number(accountId),
-                               db::RecordsetType::Snapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString side = NzString(rs.Field(QStringLiteral("viTyyppi")), QString());
-            const db::Currency amount = NzCurrency(rs.Field(QStringLiteral("viArvo")), db::Currency());
-            if (side == QLatin1String("D")) {
-                debit += amount;
-            } else if (side == QLatin1String("K")) {
-                credit += amount;
-            }
-        }
+        const auto [debit, credit] = AccountTotalsExcept(book, accountId, 0);
+        book.Close();
+        return debit - credit;
     } catch (...) {
         book.Close();
         throw;
     }
-    book.Close();
-    return debit - credit;
 }
 
 bool VoucherExists(db::Database& database, qint32 voucherKey) {

@@ -71,6 +71,10 @@ void Connection::close() noexcept {
     }
     cache.clear();
     translations.clear();
+    if (transactionDepth > 0) {
+        forgetTransaction(*this); // SQLite rolls the open transaction back on close
+        transactionDepth = 0;
+    }
     // The last connection to a book checkpoints the WAL into the file and removes it.
     sqlite3_close_v2(db);
     db = nullptr;

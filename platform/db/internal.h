@@ -102,6 +102,7 @@ struct Connection {
     bool readOnly = false;
     int recordsAffected = 0;
     QString fileKey; // identifies the file across connections (device and inode)
+    int transactionDepth = 0; // open db::Transaction objects on this connection
     std::vector<std::unique_ptr<CachedStatement>> cache; // most recently used last
     QHash<QString, Translation> translations;
     std::set<RecordsetImpl*> recordsets;
@@ -136,6 +137,9 @@ struct Connection {
     QString tableName(const QString& name); // stored spelling, empty when none
     void ensureProperties();                // the side table
 };
+
+// The process-wide record of which connection holds an open transaction on which book.
+void forgetTransaction(Connection& c) noexcept;
 
 void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
 // A stored value as SQLite hands it out (text points into the statement or a row store).

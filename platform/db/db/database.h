@@ -80,6 +80,7 @@ public:
 private:
     friend class Engine;
     friend class Recordset;
+    friend class Transaction;
     friend class TableDef;
     friend class FieldDef;
     explicit Database(std::shared_ptr<detail::Connection> connection);

@@ -1,0 +1,145 @@
+// Transactions: BEGIN IMMEDIATE outermost, savepoints inside, rollback unless committed.
+#include "db/transaction.h"
+
+#include "db/errors.h"
+#include "internal.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace db {
+
+namespace detail {
+namespace {
+
+QMutex& holdersMutex() {
+    static QMutex m;
+    return m;
+}
+
+// The connection of this process that holds an open transaction on a book, by file key.
+QHash<QString, const Connection*>& holders() {
+    static QHash<QString, const Connection*> h;
+    return h;
+}
+
+QString savepointName(int depth) {
+    return QStringLiteral("kontava_tx_%1").arg(depth);
+}
+
+} // namespace
+
+void forgetTransaction(Connection& c) noexcept {
+    QMutexLocker lock(&holdersMutex());
+    auto it = holders().find(c.fileKey);
+    if (it != holders().end() && it.value() == &c) {
+        holders().erase(it);
+    }
+}
+
+} // namespace detail
+
+Transaction::Transaction(Database& book) : m_connection(book.d) {
+    if (!m_connection) {
+        throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"));
+    }
+    detail::Connection& c = *m_connection;
+    c.ensureOpen();
+    if (c.readOnly) {
+        throw DbError(err::ReadOnly, QStringLiteral("The database is read-only"));
+    }
+    if (c.transactionDepth == 0) {
+        {
+            QMutexLocker lock(&detail::holdersMutex());
+            const detail::Connection* holder = detail::holders().value(c.fileKey, nullptr);
+            if (holder && holder != &c) {
+                // Waiting would only time out: the holder runs on this same thread.
+                throw DbError(err::Locked,
+                              QStringLiteral("Another connection of this program holds a transaction "
+                                             "open on the book"),
+                              c.path);
+            }
+        }
+        c.settle();
+        c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        QMutexLocker lock(&detail::holdersMutex());
+        detail::holders().insert(c.fileKey, &c);
+    } else {
+        c.settle();
+        c.exec(QStringLiteral("SAVEPOINT ") + detail::savepointName(c.transactionDepth + 1));
+    }
+    m_depth = ++c.transactionDepth;
+}
+
+Transaction::~Transaction() {
+    rollback();
+}
+
+void Transaction::commit() {
+    if (m_done) {
+        throw DbError(err::InvalidOperation, QStringLiteral("The transaction has already ended"));
+    }
+    detail::Connection& c = *m_connection;
+    if (!c.isOpen()) {
+        m_done = true;
+        throw DbError(err::ObjectClosed,
+                      QStringLiteral("The database was closed before the transaction was committed"));
+    }
+    if (c.transactionDepth != m_depth) {
+        throw DbError(err::InvalidOperation, QStringLiteral("An inner transaction is still open"));
+    }
+    c.settle();
+    if (m_depth == 1) {
+        try {
+            c.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        m_done = true;
+        c.transactionDepth = 0;
+        detail::forgetTransaction(c);
+    } else {
+        try {
+            c.exec(QStringLiteral("RELEASE ") + detail::savepointName(m_depth));
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        m_done = true;
+        --c.transactionDepth;
+    }
+}
+
+void Transaction::rollback() noexcept {
+    if (m_done) {
+        return;
+    }
+    m_done = true;
+    detail::Connection& c = *m_connection;
+    if (!c.isOpen() || c.transactionDepth < m_depth) {
+        return; // closed meanwhile: SQLite rolled back on close
+    }
+    try {
+        c.settle();
+    } catch (...) {
+        // a result set that cannot finish reading is dropped with the transaction
+    }
+    sqlite3* db = c.db;
+    if (m_depth == 1) {
+        // Also fine when SQLite has already rolled back on its own after an I/O error.
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        c.transactionDepth = 0;
+        detail::forgetTransaction(c);
+    } else {
+        const QByteArray name = detail::savepointName(m_depth).toUtf8();
+        const QByteArray sql = "ROLLBACK TO " + name + "; RELEASE " + name;
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        c.transactionDepth = m_depth - 1;
+    }
+}
+
+} // namespace db

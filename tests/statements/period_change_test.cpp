@@ -5,8 +5,11 @@
 #include "db/transaction.h"
 #include "period_change_fixture.h"
 #include "shell/dbc.h"
+#include "shell/helpers.h"
+#include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "statements/period_change.h"
+#include "test_environment.h"
 
 #include <QProcess>
 #include <csignal>
@@ -374,3 +377,44 @@ TEST_F(PeriodChangeTest, AKilledChangeLeavesEitherTheOldOrTheNewBook) {
         SharedDBC().SuljeDB();
     }
 }
+
+namespace {
+class ShippedBook : public ::testing::TestWithParam<const char*> {};
+} // namespace
+
+TEST_P(ShippedBook, ClosesItsPeriodWithABalancedOpeningVoucher) {
+    const auto path = test::copyFromBuildProgramDir(GetParam());
+    db::Database book = db::Engine::OpenDatabase(QString::fromStdString(path.string()));
+    UpdateDatabase(book);
+    LoadSettings(book);
+    db::Recordset models = book.OpenRecordset(
+        QStringLiteral("SELECT maID FROM ma WHERE maTyyppi = 2 ORDER BY maID"), db::RecordsetType::Snapshot);
+    ASSERT_FALSE(models.Eof());
+    const qint32 balance = NzLong(models.Field(0), 0);
+    models.Close();
+
+    const Period period = PeriodFromSettings();
+    const PeriodChangeResult r =
+        ChangePeriod(book, period, Settings().ProfitAccountID, {.balanceModelId = balance});
+    ASSERT_TRUE(r.ok) << r.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.period.start, period.end.addDays(1));
+    const auto sum = [&book](const char* side) {
+        db::Recordset rs =
+            book.OpenRecordset(QStringLiteral("SELECT SUM(viArvo), COUNT(*) FROM vi WHERE viTyyppi = ?"),
+                               db::RecordsetType::Snapshot, {QString::fromLatin1(side)});
+        const db::Currency total = NzCurrency(rs.Field(0), db::Currency());
+        rs.Close();
+        return total;
+    };
+    EXPECT_EQ(sum("D"), sum("K"));
+    // The templates have no vouchers; the demonstration book opens with its balances.
+    if (QByteArray(GetParam()) == "demo1.mdb") {
+        EXPECT_GT(r.openingEntryCount, 0);
+    }
+    book.Close();
+    ResetSettings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, ShippedBook,
+                         ::testing::Values("demo1.mdb", "mallit/perusmalli.mdb", "mallit/aoymalli.mdb",
+                                           "mallit/tervakko.mdb", "mallit/kuparo.mdb"));

@@ -79,7 +79,8 @@ TEST_F(PeriodChangeTest, ClosesThePeriodAndOpensTheNextWithItsClosingBalances) {
 
     // The current tables hold only the opening voucher: each balance on the side the account really
     // has (a credit row under Vastaavaa gives "K", a debit row under Vastattavaa "D"); no entry
-    // for a zero balance.
+    // for a zero balance. Regression: the side followed the row's main group while the balance was
+    // signed by the row's own side, so those two rows opened on the wrong side.
     EXPECT_EQ(f.vouchers(true),
               (std::vector<QStringList>{QStringList{id(r.openingVoucherId), "0", "2013-01-01",
                                                     "Tilinavausviennit", "True", "False", "False"}}));
@@ -141,6 +142,8 @@ TEST_F(PeriodChangeTest, TheNewPeriodOpensWithTheBalancesItClosesWith) {
 }
 
 TEST(NextPeriod, PreviousIsTheCurrentAndTheNewRunsTwelveMonthsFromTheDayAfter) {
+    // Regression: every date moved to the same day a year on, so 1.3.-28.2. left 29.2. of a leap
+    // year in no period, and a long first period overlapped the next.
     struct Case {
         const char* what;
         QDate start, end, newStart, newEnd;

@@ -79,7 +79,7 @@ qint64 rawRows(sqlite3* db, const char* sql) {
     return rows;
 }
 
-void report(const char* what, qint64 rows, double view, double raw, double aim) {
+void printFigure(const char* what, qint64 rows, double view, double raw, double aim) {
     std::printf("%-44s %8lld %10.1f %10.1f %9.0f   %s\n", what, static_cast<long long>(rows), view, raw, aim,
                 view < aim ? "ok" : "OVER");
 }
@@ -92,7 +92,7 @@ void addStatementTables(db::Database& book) {
         throw std::runtime_error("cannot read data/schema.sql");
     }
     const QString schema = QString::fromUtf8(file.readAll());
-    for (const char* table : {"ma", "mr", "tula", "tase", "tk"}) {
+    for (const char* table : {"ma", "mr", "tula", "tase"}) {
         if (book.HasTable(QString::fromLatin1(table))) {
             continue;
         }
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
         rawRows(raw, "SELECT maID, maTyyppi, maNimi FROM ma ORDER BY maTyyppi, maNimi");
         rawRows(raw, "SELECT mrID, mrmaID, mrBelongsToGroup, mrTeksti FROM mr ORDER BY mrGroupOrder, mrID");
     });
-    report("open: account list and tree of all models", rawRows(raw, "SELECT mrID FROM mr"), open, rawTree,
+    printFigure("open: account list and tree of all models", rawRows(raw, "SELECT mrID FROM mr"), open, rawTree,
            300);
 
 #ifdef KONTAVA_HAS_ENGINE
@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
           std::tuple{true, false, "balance sheet, concise, per account"}}) {
         const double ms = bestOfFive([&] { run(balance, wide); });
         const qint64 lines = rawRows(raw, balance ? "SELECT * FROM tase" : "SELECT * FROM tula");
-        report(name, lines, ms, rawSums, 1000);
+        printFigure(name, lines, ms, rawSums, 1000);
     }
 #else
     (void)models;

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 namespace kontava {
@@ -205,7 +206,14 @@ void frmNewTulosJaTase::connectControls() {
         return go;
     };
     tree->onDragOver = [this](const QPoint& pos) { tvMalli_OLEDragOver(pos); };
-    tree->onDrop = [this] { RunHandler([this] { tvMalli_OLEDragDrop(); }); };
+    // The drop is applied once the drag has ended: its messages must not open inside the drag.
+    tree->onDrop = [this] {
+        const QString dragged = dragKey_;
+        const QString target = dropTargetKey_;
+        QTimer::singleShot(0, this, [this, dragged, target] {
+            RunHandler([this, &dragged, &target] { DropRow(dragged, target); });
+        });
+    };
     tree->onCompleteDrag = [this] { tvMalli_OLECompleteDrag(); };
 }
 
@@ -439,9 +447,11 @@ QTreeWidgetItem* frmNewTulosJaTase::DropHighlight() const {
 }
 
 void frmNewTulosJaTase::tvMalli_OLEDragDrop() {
-    QTreeWidgetItem* target = DropHighlight();
-    const QString targetKey = NodeKey(target);
-    const QString draggedKey = dragKey_;
+    DropRow(dragKey_, dropTargetKey_);
+}
+
+void frmNewTulosJaTase::DropRow(const QString& draggedKey, const QString& targetKey) {
+    QTreeWidgetItem* target = FindNode(targetKey);
     if (!target || draggedKey.isEmpty() || targetKey == draggedKey) {
         return;
     }

@@ -106,6 +106,7 @@ private:
     void ShowFormulaText(const QString& kaava);
     void AppendFormulaTerm(const QChar& sign);
     void RefreshBranch();
+    void DropRow(const QString& draggedKey, const QString& targetKey);
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
     void AddRowNodes(QTreeWidgetItem* parent, qint32 maID, qint32 parentRowId);
     void SelectNodeByCode(QTreeWidgetItem* node);

@@ -283,53 +283,70 @@ struct StatementEngine::Impl {
 
     // ---- Sums per account and range, read once per run ----
 
+    static bool readable(const RangeKey& key) {
+        const auto& [entries, from, to, opening] = key;
+        Q_UNUSED(entries);
+        return opening == int(Opening::OnlyOpening) || (from.isValid() && to.isValid() && from <= to);
+    }
+
+    // Each account's debit and other sums in a range, read once per run by one grouped query. An
+    // unreadable range (no previous period, an end before the start) has no sums.
     const std::unordered_map<qint32, SideSums>& sumsFor(Entries entries, const QDate& from, const QDate& to,
                                                         Opening opening) {
         const RangeKey key{int(entries), from, to, int(opening)};
-        auto it = sums.find(key);
-        if (it != sums.end()) {
+        if (const auto it = sums.find(key); it != sums.end()) {
             return it->second;
         }
         std::unordered_map<qint32, SideSums>& map = sums[key];
-        const bool current = entries == Entries::Current;
-        const bool dated = opening != Opening::OnlyOpening;
-        if (dated && (!from.isValid() || !to.isValid() || to < from)) {
+        if (!readable(key)) {
             return map;
         }
+        const bool current = entries == Entries::Current;
         const QString p = current ? QStringLiteral("vi") : QStringLiteral("viE");
         const QString v = current ? QStringLiteral("to") : QStringLiteral("toE");
-        QString sql =
-            QStringLiteral("SELECT %1tlID, "
-                           "SUM(CASE WHEN hex(%1Tyyppi) = '44' THEN CAST(round(%1Arvo * 10000) AS INTEGER) "
-                           "ELSE 0 END), "
-                           "SUM(CASE WHEN hex(%1Tyyppi) = '44' THEN 0 ELSE CAST(round(%1Arvo * 10000) AS "
-                           "INTEGER) END) "
-                           "FROM %1, %2 WHERE %1toID = %2ID")
-                .arg(p, v);
+        QStringList conditions;
         db::Params params;
-        if (dated) {
-            sql += QStringLiteral(" AND %1Pvm >= ? AND %1Pvm <= ?").arg(v);
+        if (opening != Opening::OnlyOpening) {
+            conditions << QStringLiteral("%1Pvm >= ? AND %1Pvm <= ?").arg(v);
             params << from << to;
         }
-        if (opening == Opening::OnlyOpening) {
-            sql += QStringLiteral(" AND %1Avaustosite = True").arg(v);
-        } else if (opening == Opening::NotOpening) {
-            sql += QStringLiteral(" AND %1Avaustosite = False").arg(v);
+        if (opening != Opening::Any) {
+            conditions << QStringLiteral("%1Avaustosite = %2")
+                              .arg(v, opening == Opening::OnlyOpening ? QStringLiteral("True")
+                                                                      : QStringLiteral("False"));
         }
-        sql += QStringLiteral(" GROUP BY %1tlID").arg(p);
+        // Amounts summed as whole ten-thousandths, so the sums are exact; a side is debit only when
+        // it is exactly "D" (the text comparisons of the book are case-blind, its bytes are not).
+        const QString sql =
+            QStringLiteral(
+                "SELECT %1tlID, hex(%1Tyyppi) = '44', SUM(CAST(round(%1Arvo * 10000) AS INTEGER)) FROM %1 "
+                "WHERE %1toID IN (SELECT %2ID FROM %2 WHERE %3) GROUP BY %1tlID, hex(%1Tyyppi) = '44'")
+                .arg(p, v, conditions.join(QStringLiteral(" AND ")));
         db::Recordset rs = book.OpenRecordset(sql, db::RecordsetType::ForwardOnly, params);
         for (; !rs.Eof(); rs.MoveNext()) {
             const db::Value id = rs.Field(0);
-            if (id.isNull()) {
+            const db::Value total = rs.Field(2);
+            if (id.isNull() || total.isNull()) {
                 continue;
             }
-            SideSums s;
-            s.debit = rs.Field(1).isNull() ? 0 : rs.Field(1).toInt64();
-            s.other = rs.Field(2).isNull() ? 0 : rs.Field(2).toInt64();
-            map[NzLong(id, 0)] = s;
+            SideSums& s = map[NzLong(id, 0)];
+            (NzBool(rs.Field(1), false) ? s.debit : s.other) += total.toInt64();
         }
         rs.Close();
         return map;
+    }
+
+    // A new entry written by the booking goes into every range already read that holds it.
+    void addToSums(bool current, const QDate& date, qint32 account, bool debit, db::Currency amount) {
+        for (auto& [key, map] : sums) {
+            const auto& [entries, from, to, opening] = key;
+            if (entries != int(current ? Entries::Current : Entries::Previous) ||
+                opening == int(Opening::OnlyOpening) || !readable(key) || date < from || date > to) {
+                continue;
+            }
+            SideSums& s = map[account];
+            (debit ? s.debit : s.other) += amount.ticks();
+        }
     }
 
     static db::Currency signedOf(const std::unordered_map<qint32, SideSums>& map, const QString& side,
@@ -963,6 +980,7 @@ struct StatementEngine::Impl {
             const qint32 voucher = NzLong(rs.Field(0), 0);
             rs.Close();
             for (qint32 account : {p, s}) {
+                addToSums(true, date, account, side == QLatin1String("D"), value);
                 book.Execute(QStringLiteral(
                                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite, viAvausvienti, "
                                  "viPaatosvienti, viAutomaatti) VALUES (?, ?, ?, ?, ?, False, False, True)"),
@@ -976,6 +994,7 @@ struct StatementEngine::Impl {
                            "toEPaatostosite, toEAutomaatti) VALUES (?, -2, ?, ?, False, False, True)"),
             {voucher, date, kAutomaticText});
         for (qint32 account : {p, s}) {
+            addToSums(false, date, account, side == QLatin1String("D"), value);
             const qint32 entry = nextKey(QStringLiteral("viE"), QStringLiteral("viEID"));
             book.Execute(
                 QStringLiteral("INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo, viESelite, "
@@ -1013,7 +1032,7 @@ struct StatementEngine::Impl {
         book.Execute(QStringLiteral("DELETE FROM vi WHERE viAutomaatti = True"));
         book.Execute(QStringLiteral("DELETE FROM toE WHERE toEAutomaatti = True"));
         book.Execute(QStringLiteral("DELETE FROM viE WHERE viEAutomaatti = True"));
-        sums.clear();
+        sums.clear(); // read after the delete
         std::set<qint32> visited;
         for (qint32 id : topRows(maID)) {
             const ModelRow& row = rows.at(id);
@@ -1032,8 +1051,6 @@ struct StatementEngine::Impl {
             writeAutomaticVoucher(false, OneYearBack(start).addDays(-1),
                                   profit.previousFromStart - profit.previous, p, s);
         }
-        // The statements read the new automatic entries.
-        sums.clear();
         step();
     }
 

@@ -302,30 +302,52 @@ TEST_F(Engine, FormulaNamingAnotherModelsProfitAndMissingRowsAndModels) {
 }
 
 TEST_F(Engine, PruningRemovesEmptyGroupsAndNeverARealLineAfterAPair) {
-    // An empty group, and two consecutive top-level lines with one caption (which text pairing
-    // would take for a heading and its sum).
+    // An empty group at the top level; inside a group with amounts, two consecutive empty lines
+    // with one caption (which pairing by text takes for a heading and its sum, deleting the line
+    // after the "sum" with them) followed by a real line.
     const qint32 tyhja = book.addRow(tulos, QStringLiteral("Tyhjä"), {.order = 4});
     book.addRow(tulos, QStringLiteral("Ei mitään"),
                 {.parent = tyhja, .order = 1, .accounts = AccountBook::ids({saamiset})});
-    book.addRow(tulos, QStringLiteral("Sama"), {.order = 5, .accounts = AccountBook::ids({saamiset})});
-    book.addRow(tulos, QStringLiteral("Sama"), {.order = 6, .accounts = AccountBook::ids({myynti})});
-    book.addRow(tulos, QStringLiteral("Viimeinen"), {.order = 7, .accounts = AccountBook::ids({muut})});
+    book.addRow(tulos, QStringLiteral("Sama"),
+                {.parent = toiminta, .order = 10, .accounts = AccountBook::ids({saamiset})});
+    book.addRow(tulos, QStringLiteral("Sama"),
+                {.parent = toiminta, .order = 11, .accounts = AccountBook::ids({saamiset})});
+    book.addRow(tulos, QStringLiteral("Perässä"),
+                {.parent = toiminta, .order = 12, .accounts = AccountBook::ids({muut})});
     auto e = engine({.groupsOnly = true});
     ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
-    const auto rows = tulaAmounts();
-    const std::vector<QStringList> tail = {
-        L({"Sama", "1000", "800", "1000", "800"}),
+    const std::vector<QStringList> expected = {
+        L({"Varsinainen toiminta", N, N, N, N}),
+        L({"Myynti", "1000", "800", "1000", "800"}),
+        L({"Muut tuotot", "50", "0", "50", "0"}),
+        L({"Kulut", N, N, N, N}),
+        L({"Ostot", "-300", "-400", "-300", "-400"}),
+        L({"Vuokrat", "-200", "0", "-200", "0"}),
+        L({"Kulut", "-500", "-400", "-500", "-400"}),
         L({N, N, N, N, N}),
-        L({"Viimeinen", "50", "0", "50", "0"}),
+        L({"Perässä", "50", "0", "50", "0"}),
+        L({"Varsinainen toiminta", "600", "400", "600", "400"}),
+        L({N, N, N, N, N}),
+        L({"Tilikauden tulos", "600", "400", "600", "400"}),
     };
-    ASSERT_GE(rows.size(), tail.size());
-    EXPECT_EQ(std::vector<QStringList>(rows.end() - 3, rows.end()), tail);
-    EXPECT_EQ(book.count(QStringLiteral("tula"), QStringLiteral("tulaTeksti = 'Tyhjä'")), 0);
-    EXPECT_EQ(book.count(QStringLiteral("tula"), QStringLiteral("tulaTeksti = 'Sama'")), 1);
-    EXPECT_EQ(book.count(QStringLiteral("tula"), QStringLiteral("tulaTeksti = 'Ylijäämä'")), 0)
-        << "a top-level line without amounts goes with its blank row";
-    // Inside a group with amounts, a zero line goes alone.
-    EXPECT_EQ(book.count(QStringLiteral("tula"), QStringLiteral("tulaTeksti = 'Myynti'")), 1);
+    // The profit line without amounts went with its blank row, the empty group with its blank row,
+    // and the last separator (after the formula row) is removed by the clean-up.
+    EXPECT_EQ(tulaAmounts(), expected);
+}
+
+TEST_F(Engine, TiesInRowOrderGoByKey) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrGroupOrder = 1 WHERE mrBelongsToGroup = ?"),
+                            db::Params{toiminta});
+    // A second turnover row with a larger key does not count.
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrIsLiikevaihto = True WHERE mrID = ?"),
+                            db::Params{rMuut});
+    auto e = engine();
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
+    const auto rows =
+        book.rows(QStringLiteral("SELECT tulaTeksti, tulaProsLvastaKuluva FROM tula ORDER BY tulaID"));
+    EXPECT_EQ(rows[1], L({"Myynti", "100"}));
+    EXPECT_EQ(rows[2], L({"Muut tuotot", "5"}));
+    EXPECT_EQ(rows[3][0], QStringLiteral("Kulut"));
 }
 
 TEST_F(Engine, PeriodAcrossNewYearEndingOnLastOfFebruaryKeepsLeapDayOfThePreviousPeriod) {

@@ -241,8 +241,8 @@ int main(int argc, char** argv) {
         rawRows(raw, "SELECT maID, maTyyppi, maNimi FROM ma ORDER BY maTyyppi, maNimi");
         rawRows(raw, "SELECT mrID, mrmaID, mrBelongsToGroup, mrTeksti FROM mr ORDER BY mrGroupOrder, mrID");
     });
-    printFigure("open: account list and tree of all models", rawRows(raw, "SELECT mrID FROM mr"), open, rawTree,
-           300);
+    printFigure("open: account list and tree of all models", rawRows(raw, "SELECT mrID FROM mr"), open,
+                rawTree, 300);
 
 #ifdef KONTAVA_HAS_ENGINE
     MainReportControl().setDataSource(std::make_shared<report::DatabaseDataSource>());

@@ -1080,7 +1080,12 @@ void frmNewTulosJaTase::cPoista_Click() {
 }
 
 void frmNewTulosJaTase::cSelaa_Click() {
-    BuildModelTree();
+    // A failing rebuild leaves the tree as it was (it is read before it is touched); the command
+    // passes its errors over.
+    try {
+        BuildModelTree();
+    } catch (const std::exception&) {
+    }
     ui->tvMalli->setFocus(Qt::OtherFocusReason);
     // The node of what is shown is selected and loaded again, as the arrow keys would.
     QTreeWidgetItem* node = nullptr;
@@ -1094,7 +1099,10 @@ void frmNewTulosJaTase::cSelaa_Click() {
         node = incomeRoot_;
     }
     SelectNodeByCode(node);
-    tvMalli_NodeClick();
+    try {
+        tvMalli_NodeClick();
+    } catch (const std::exception&) {
+    }
 }
 
 void frmNewTulosJaTase::cPeru_Click() {
@@ -1112,12 +1120,11 @@ void frmNewTulosJaTase::cPeru_Click() {
 void frmNewTulosJaTase::cAvaaKaikki_Click() {
     QTreeWidget* tree = ui->tvMalli;
     tree->hide();
+    // An error ends the command without a message; the tree shows again in any case.
     try {
         cSelaa_Click();
         tree->expandAll();
-    } catch (...) {
-        tree->show();
-        throw;
+    } catch (const std::exception&) {
     }
     tree->show();
     tree->setFocus(Qt::OtherFocusReason);

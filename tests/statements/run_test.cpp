@@ -9,8 +9,8 @@
 
 #include <QCheckBox>
 #include <QPointer>
-#include <QTimer>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <sqlite3.h>
 
@@ -40,8 +40,9 @@ protected:
 
     qint32 tulos = book.addModel(QStringLiteral("Tuloslaskelma"), 1);
     qint32 toiminta = book.addRow(tulos, QStringLiteral("Varsinainen toiminta"), {.order = 1});
-    qint32 rMyynti = book.addRow(tulos, QStringLiteral("Myynti"),
-                                 {.parent = toiminta, .order = 1, .accounts = AccountBook::ids({myynti}), .turnover = true});
+    qint32 rMyynti = book.addRow(
+        tulos, QStringLiteral("Myynti"),
+        {.parent = toiminta, .order = 1, .accounts = AccountBook::ids({myynti}), .turnover = true});
     qint32 rMuut = book.addRow(tulos, QStringLiteral("Muut tuotot"),
                                {.parent = toiminta, .order = 2, .accounts = AccountBook::ids({muut})});
     qint32 kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.parent = toiminta, .order = 3});
@@ -53,10 +54,13 @@ protected:
                                  {.order = 3, .accounts = AccountBook::ids({ylijaama}), .profit = true});
 
     qint32 tase = book.addModel(QStringLiteral("Tase"), 2, tulos);
-    qint32 vastaavaa = book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 1, .side = QStringLiteral("D")});
-    qint32 bKassa = book.addRow(
-        tase, QStringLiteral("Kassa"),
-        {.parent = vastaavaa, .order = 1, .side = QStringLiteral("D"), .accounts = AccountBook::ids({kassa})});
+    qint32 vastaavaa =
+        book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 1, .side = QStringLiteral("D")});
+    qint32 bKassa = book.addRow(tase, QStringLiteral("Kassa"),
+                                {.parent = vastaavaa,
+                                 .order = 1,
+                                 .side = QStringLiteral("D"),
+                                 .accounts = AccountBook::ids({kassa})});
     qint32 vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 2});
     qint32 bPaaoma = book.addRow(tase, QStringLiteral("Pääoma"),
                                  {.parent = vastattavaa, .order = 1, .accounts = AccountBook::ids({paaoma})});
@@ -120,7 +124,8 @@ protected:
     };
     // Runs trigger and answers each modal dialog that shows, in turn, with the next of drives. A
     // dialog with no drive left is cancelled and fails the test, so no test blocks.
-    void answerDialogs(const std::function<void()>& trigger, std::vector<std::function<void(QDialog&)>> drives) {
+    void answerDialogs(const std::function<void()>& trigger,
+                       std::vector<std::function<void(QDialog&)>> drives) {
         size_t next = 0;
         QPointer<QDialog> handled;
         QTimer poll;
@@ -147,27 +152,28 @@ protected:
     // Print through the date dialog with these options and the print dialog; print false cancels
     // the print dialog.
     void run(const Options& o, bool print = true) {
-        answerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
-                      {[&](QDialog& d) {
-                           EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
-                           if (!o.start.isEmpty()) {
-                               type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")), o.start);
-                               type(control<QLineEdit>(&d, QStringLiteral("tLoppupvm")), o.end);
-                           }
-                           control<QRadioButton>(&d, o.wide ? QStringLiteral("optLaaja") : QStringLiteral("optSuppea"))
-                               ->setChecked(true);
-                           control<QCheckBox>(&d, QStringLiteral("chkVainRyhmat"))->setChecked(o.groupsOnly);
-                           control<QCheckBox>(&d, QStringLiteral("chkTiliErottelu"))->setChecked(o.perAccount);
-                           click(&d, QStringLiteral("cSeuraava"));
-                       },
-                       [&](QDialog& p) {
-                           EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
-                           if (print) {
-                               click(&p, QStringLiteral("cTulosta"));
-                           } else {
-                               p.reject();
-                           }
-                       }});
+        answerDialogs(
+            [&] { click(window, QStringLiteral("cTulosta")); },
+            {[&](QDialog& d) {
+                 EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
+                 if (!o.start.isEmpty()) {
+                     type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")), o.start);
+                     type(control<QLineEdit>(&d, QStringLiteral("tLoppupvm")), o.end);
+                 }
+                 control<QRadioButton>(&d, o.wide ? QStringLiteral("optLaaja") : QStringLiteral("optSuppea"))
+                     ->setChecked(true);
+                 control<QCheckBox>(&d, QStringLiteral("chkVainRyhmat"))->setChecked(o.groupsOnly);
+                 control<QCheckBox>(&d, QStringLiteral("chkTiliErottelu"))->setChecked(o.perAccount);
+                 click(&d, QStringLiteral("cSeuraava"));
+             },
+             [&](QDialog& p) {
+                 EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                 if (print) {
+                     click(&p, QStringLiteral("cTulosta"));
+                 } else {
+                     p.reject();
+                 }
+             }});
     }
 
     static QString ma(qint32 id) { return QStringLiteral("ma") + QString::number(id); }
@@ -216,7 +222,10 @@ TEST_F(StatementRun, TheIncomeStatementPrintsTheFiguresOfTheBooksWithTheirTitles
 TEST_F(StatementRun, ConciseIncomeStatementPerAccountOverAPartOfThePeriod) {
     open();
     clickNode(ma(tulos));
-    run({.wide = false, .perAccount = true, .start = QStringLiteral("1.1.2012"), .end = QStringLiteral("30.6.2012")});
+    run({.wide = false,
+         .perAccount = true,
+         .start = QStringLiteral("1.1.2012"),
+         .end = QStringLiteral("30.6.2012")});
     ASSERT_EQ(output->previews, 1);
     EXPECT_TRUE(output->dump().contains(QStringLiteral("Ajalle : 1.1.2012 - 30.6.2012")));
     EXPECT_TRUE(output->dump().contains(QStringLiteral("0112-0612")));
@@ -234,7 +243,8 @@ TEST_F(StatementRun, TheBalanceSheetPrintsExtensiveAndConcise) {
     QString dump = output->dump();
     EXPECT_TRUE(dump.contains(QStringLiteral("Kirjanpidon tase : 31.12.2012"))) << dump.toStdString();
     // Cash: 500 opening + 1000 - 300 - 200 + 50 = 1050; the booked surplus 550.
-    EXPECT_TRUE(linesWith(QStringLiteral("Kassa")).value(0).contains(QStringLiteral("1 050,00"))) << dump.toStdString();
+    EXPECT_TRUE(linesWith(QStringLiteral("Kassa")).value(0).contains(QStringLiteral("1 050,00")))
+        << dump.toStdString();
     EXPECT_TRUE(linesWith(QStringLiteral("Tilikauden voitto")).value(0).contains(QStringLiteral("550,00")));
     run({.wide = false});
     ASSERT_EQ(output->previews, 2);
@@ -251,7 +261,8 @@ TEST_F(StatementRun, ABalanceModelWithoutItsIncomeModelIsToldAndNothingPrints) {
                   {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
     EXPECT_EQ(output->previews, 0);
     ASSERT_FALSE(prompts.texts().isEmpty());
-    EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa")))
+    EXPECT_TRUE(
+        prompts.texts().last().startsWith(QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa")))
         << prompts.texts().last().toStdString();
     EXPECT_TRUE(control<QWidget>(window, QStringLiteral("frameMalli"))->isVisible());
 }
@@ -287,10 +298,12 @@ TEST_F(StatementRun, AFailingRunRestoresTheWindowTellsTheErrorAndLeavesTheTables
     // Through SQLite itself: the layer takes one statement at a time.
     sqlite3* handle = nullptr;
     ASSERT_EQ(sqlite3_open(book.path.toUtf8().constData(), &handle), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(handle,
-                           "CREATE TRIGGER stop_tula BEFORE INSERT ON tula BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(
+            handle,
+            "CREATE TRIGGER stop_tula BEFORE INSERT ON tula BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END;",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(handle);
     open();
     clickNode(ma(tulos));
@@ -298,10 +311,12 @@ TEST_F(StatementRun, AFailingRunRestoresTheWindowTellsTheErrorAndLeavesTheTables
                   {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
     EXPECT_EQ(output->previews, 0);
     ASSERT_FALSE(prompts.texts().isEmpty());
-    EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("levy täynnä"))) << prompts.texts().last().toStdString();
+    EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("levy täynnä")))
+        << prompts.texts().last().toStdString();
     EXPECT_TRUE(control<QWidget>(window, QStringLiteral("frameMalli"))->isVisible());
     EXPECT_FALSE(control<QWidget>(window, QStringLiteral("frameLasketaan"))->isVisible());
     EXPECT_TRUE(control<QWidget>(window, QStringLiteral("tvMalli"))->isEnabled());
-    EXPECT_EQ(book.rows(QStringLiteral("SELECT tulaTeksti FROM tula")), (std::vector<QStringList>{{"edellinen"}}));
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT tulaTeksti FROM tula")),
+              (std::vector<QStringList>{{"edellinen"}}));
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 0);
 }

@@ -232,8 +232,11 @@ int main(int argc, char** argv) {
     std::printf("%-44s %8s %10s %10s %9s\n", "what (ms, best of five)", "rows", "kontava", "raw", "aim");
 
     // The window's load: the account list and the tree of every model.
+    // Built, shown and painted once, as the main window's button opens it.
     const double open = bestOfFive([] {
         auto* window = new frmNewTulosJaTase();
+        window->show();
+        QApplication::processEvents();
         delete window;
     });
     const double rawTree = bestOfFive([raw] {

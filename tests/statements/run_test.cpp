@@ -320,3 +320,32 @@ TEST_F(StatementRun, AFailingRunRestoresTheWindowTellsTheErrorAndLeavesTheTables
               (std::vector<QStringList>{{"edellinen"}}));
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 0);
 }
+
+TEST_F(StatementRun, ARangeOutsideThePeriodsOrBackwardsIsToldAndNothingPrints) {
+    open();
+    clickNode(ma(tulos));
+    const struct {
+        QString start;
+        QString end;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("1.1.2030"), QStringLiteral("31.12.2030"),
+         QStringLiteral("Aikaväli 1.1.2030 - 31.12.2030 ei osu nykyiselle eikä edelliselle tilikaudelle.")},
+        {QStringLiteral("31.12.2012"), QStringLiteral("1.1.2012"), QStringLiteral("Aikavälin loppupäivä")},
+    };
+    for (const auto& c : cases) {
+        prompts.clearShown();
+        answerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[&](QDialog& d) {
+                          // The dialog's own notice of a date outside the period is answered as it comes.
+                          type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")), c.start);
+                          type(control<QLineEdit>(&d, QStringLiteral("tLoppupvm")), c.end);
+                          click(&d, QStringLiteral("cSeuraava"));
+                      }});
+        EXPECT_EQ(output->previews, 0);
+        ASSERT_FALSE(prompts.texts().isEmpty());
+        EXPECT_TRUE(prompts.texts().last().startsWith(c.message))
+            << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 0);
+        EXPECT_TRUE(control<QWidget>(window, QStringLiteral("frameMalli"))->isVisible());
+    }
+}

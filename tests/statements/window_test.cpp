@@ -7,6 +7,7 @@
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
+#include "shell/ui/frmMain.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 
 #include <QAction>
@@ -718,4 +719,25 @@ TEST_F(ModelBook, ResizingGrowsTheTreeAndMovesThePanelsRightOnly) {
     QApplication::processEvents();
     EXPECT_EQ(tree()->width(), treeWidth);
     EXPECT_EQ(widget("frameMalli")->x(), frameLeft);
+}
+
+// ---- Opening from the main window ----
+
+TEST_F(ModelBook, TheMainWindowOpensItUnlessTheOlderWindowIsChosen) {
+    frmMain& main = WindowRegistry::instance<frmMain>();
+    Settings().UseOldStatementWindow = true;
+    click(&main, QStringLiteral("cTulosJaTase"));
+    EXPECT_EQ(WindowRegistry::find<frmNewTulosJaTase>(), nullptr);
+    Settings().UseOldStatementWindow = false;
+    click(&main, QStringLiteral("cTulosJaTase"));
+    frmNewTulosJaTase* w = WindowRegistry::find<frmNewTulosJaTase>();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tuloslaskelma ja tase"));
+    control<QAction>(&main, QStringLiteral("mTulosJaTase"))->trigger();
+    EXPECT_EQ(WindowRegistry::find<frmNewTulosJaTase>(), w) << "the open window comes forward";
+    // The model checks and the chart listing by model come with their own windows.
+    for (const char* name : {"mTarkistaTilikartta", "mAvaaTarkistusikkuna", "mTulTililuettelo"}) {
+        EXPECT_FALSE(control<QAction>(w, QString::fromLatin1(name))->isEnabled()) << name;
+    }
 }

@@ -496,7 +496,7 @@ struct StatementEngine::Impl {
                     bool groupRow, const QString& marker) {
         const AccountList list = accountsOf(row);
         if (!options.perAccount) {
-            Line l = amountLine(level == 0 ? LineKind::Leaf : LineKind::Leaf, level, row.text,
+            Line l = amountLine(LineKind::Leaf, level, row.text,
                                 incomeAmounts(row.side, distinct(list.ids), start, end), groupRow, marker);
             b.byRow[row.id] = l.amounts;
             b.lines.push_back(l);

@@ -10,6 +10,20 @@
 //     for (const QString& m : out.messages) ShowInfo(m);   // notices, and when !out.ok the refusal
 //     if (out.ok) print tula ...
 //
+// The callers:
+//  - statement window (print): options from the date dialog (perAccount, usedAccountsOnly,
+//    groupsOnly, showAccountNumbers); RunIncomeStatement(curModel id, start, end) for type 1,
+//    RunBalanceSheet(curModel id, start, end) for type 2 (the dialog's range; the engine books the
+//    linked model's profit itself and refuses a model without maTulosMaID); show out.messages;
+//    print when out.ok.
+//  - period change, inside its own db::Transaction: ClearStatementTables(); with opening entries
+//    BookPeriodProfit(TulosMaID, PeriodStart, PeriodEnd) (its refusal is the caller's to judge),
+//    then options {.perAccount = true} and RunBalanceSheet(maID, PeriodStart, PeriodEnd, false);
+//    then read tase rows with tasetlID > 0 and taseIsGroupRow False.
+//  - older statement window: options {.cleanUp = false, .deeperLeafIndent = true,
+//    .emptyListAccountId = 0}, Run...(maID, start, end, /*bookProfit*/ false).
+// Pass the same connection the caller's transaction and records use (SharedDBC().AvaaDB()).
+//
 // One engine object holds one run's state (the model rows read once, each account's sums per
 // date range read once with grouped queries, the turnover and the profit sums). Every entry
 // point that writes runs in one db::Transaction: the outermost one of the connection, or a

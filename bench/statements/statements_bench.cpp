@@ -244,6 +244,11 @@ int main(int argc, char** argv) {
             throw std::runtime_error(out.messages.join(QLatin1Char('|')).toStdString());
         }
     });
+    const double incomeOnly = bestOfFive([&] {
+        engine.RunIncomeStatement(static_cast<qint32>(incomeModel), period.start, period.end, false);
+    });
+    const double balanceOnly = bestOfFive(
+        [&] { engine.RunBalanceSheet(static_cast<qint32>(balanceModel), period.start, period.end, false); });
     const QString cs = period.start.toString(Qt::ISODate), ce = period.end.toString(Qt::ISODate);
     const QString ps = period.prevStart.toString(Qt::ISODate),
                   pe = period.end.addYears(-1).toString(Qt::ISODate);
@@ -282,6 +287,10 @@ int main(int argc, char** argv) {
                 income / rawIncome);
     std::printf("%-44s %10.1f %10.1f %7.2f\n", "balance sheet with its profit booking", balance, rawBalance,
                 balance / rawBalance);
+    std::printf("%-44s %10.1f %10.1f %7.2f\n", "  income statement without the booking", incomeOnly,
+                rawIncome, incomeOnly / rawIncome);
+    std::printf("%-44s %10.1f %10.1f %7.2f\n", "  balance sheet without the booking", balanceOnly, rawBalance,
+                balanceOnly / rawBalance);
     std::printf("%-44s %10.1f %10.1f %7.2f   %s (aim: under 500 ms and within 2x raw)\n", "both",
                 income + balance, rawIncome + rawBalance, (income + balance) / (rawIncome + rawBalance),
                 income + balance < 500 ? "ok" : "OVER");

@@ -38,6 +38,13 @@ sqlite3* Book() {
     return db::detail::openRaw(path, SQLITE_OPEN_READONLY);
 }
 
+// Text that the program may quote into SQL: no NUL, as SQLite reads SQL text only up to one.
+QString QuotableText(FuzzedDataProvider& in) {
+    QString text = Text(in.ConsumeRandomLengthString(40));
+    text.remove(QChar(0));
+    return text;
+}
+
 // A value as the program writes it into SQL text.
 QString Literal(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 6)) {
@@ -47,11 +54,11 @@ QString Literal(FuzzedDataProvider& in) {
         return QString::number(in.ConsumeFloatingPointInRange<double>(-1e15, 1e15), 'f',
                                in.ConsumeIntegralInRange(0, 6));
     case 2: {
-        QString text = Text(in.ConsumeRandomLengthString(40));
+        QString text = QuotableText(in);
         return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     }
     case 3: {
-        QString text = Text(in.ConsumeRandomLengthString(40));
+        QString text = QuotableText(in);
         return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     }
     case 4: {

@@ -37,11 +37,13 @@ printf '%s\n' "${targets[@]}" | xargs -P 2 -I{} bash -c 'run_one "$@"' _ {} "$se
 printf '\n%-18s %8s %12s %8s %8s %s\n' target seconds executions cov features findings
 for t in "${targets[@]}"; do
   log=$build/logs/$t.log
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
-  last=$(grep -E '^#[0-9]+' "$log" | tail -1)
+  execs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  last=$(grep -aE '^#[0-9]+' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' <<<"$last" | grep -o '[0-9]*' || true)
   ft=$(grep -o 'ft: [0-9]*' <<<"$last" | grep -o '[0-9]*' || true)
-  found=$(grep -cE '^(==[0-9]+==ERROR|SUMMARY|FINDING|ALARM)|Test unit written|deadly signal' "$log" || true)
+  # Slow units are kept but are no finding: on a shared machine a stall can make any unit slow.
+  found=$(cd "$build/findings/$t" 2>/dev/null && ls crash-* leak-* timeout-* oom-* 2>/dev/null | tr '\n' ' ' || true)
+  slow=$(cd "$build/findings/$t" 2>/dev/null && ls slow-unit-* 2>/dev/null | wc -l)
   printf '%-18s %8s %12s %8s %8s %s\n' "$t" "$(cat "$build/logs/$t.seconds")" "${execs:-?}" "${cov:-?}" \
-    "${ft:-?}" "$( [ "$found" -gt 0 ] && ls "$build/findings/$t" | tr '\n' ' ' || echo none)"
+    "${ft:-?}" "${found:-none}$( [ "$slow" -gt 0 ] && echo " ($slow slow units)")"
 done

@@ -45,5 +45,5 @@ for t in "${targets[@]}"; do
   found=$(cd "$build/findings/$t" 2>/dev/null && ls crash-* leak-* timeout-* oom-* 2>/dev/null | tr '\n' ' ' || true)
   slow=$(cd "$build/findings/$t" 2>/dev/null && ls slow-unit-* 2>/dev/null | wc -l)
   printf '%-18s %8s %12s %8s %8s %s\n' "$t" "$(cat "$build/logs/$t.seconds")" "${execs:-?}" "${cov:-?}" \
-    "${ft:-?}" "${found:-none}$( [ "$slow" -gt 0 ] && echo " ($slow slow units)")"
+    "${ft:-?}" "${found:-none}$( [ "${slow:-0}" -gt 0 ] && echo " ($slow slow units)")"
 done

@@ -1081,8 +1081,8 @@ void frmNewTositteet::onAccountLeft(int r, bool debit) {
     const QString text = choice->currentText();
     const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
     if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
-        const int found =
-            FirstItemBeginningWith(choice->count(), [choice](int i) { return choice->itemText(i); }, text);
+        const int found = FirstItemBeginningWith(
+            choice->count(), [choice](int i) { return choice->itemText(i); }, text);
         if (found >= 0) {
             selectIndex(choice, found);
             entry->settlID(choice->itemData(found, kItemDataRole).toInt());

@@ -999,7 +999,8 @@ void frmTositteet::onAccountLeft() {
         const QString typed = box->currentText();
         int index = selectionIndex(box);
         if (index < 0 && !typed.trimmed().isEmpty()) {
-            index = FirstItemBeginningWith(box->count(), [box](int i) { return box->itemText(i); }, typed);
+            index = FirstItemBeginningWith(
+                box->count(), [box](int i) { return box->itemText(i); }, typed);
             if (index < 0) {
                 BeepIfEnabled();
                 ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));

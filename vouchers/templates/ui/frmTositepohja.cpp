@@ -517,8 +517,8 @@ void frmTositepohja::onAccountLeft(int i, bool debit) {
     const QString text = choice->currentText();
     const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
     if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
-        const int found =
-            FirstItemBeginningWith(choice->count(), [choice](int i) { return choice->itemText(i); }, text);
+        const int found = FirstItemBeginningWith(
+            choice->count(), [choice](int i) { return choice->itemText(i); }, text);
         if (found >= 0) {
             selectIndex(choice, found);
             row->settlID(choice->itemData(found, kItemDataRole).toInt());

@@ -43,7 +43,7 @@ for t in "${targets[@]}"; do
   ft=$(grep -o 'ft: [0-9]*' <<<"$last" | grep -o '[0-9]*' || true)
   # Slow units are kept but are no finding: on a shared machine a stall can make any unit slow.
   found=$(cd "$build/findings/$t" 2>/dev/null && ls crash-* leak-* timeout-* oom-* 2>/dev/null | tr '\n' ' ' || true)
-  slow=$(cd "$build/findings/$t" 2>/dev/null && ls slow-unit-* 2>/dev/null | wc -l)
+  slow=$(cd "$build/findings/$t" 2>/dev/null && ls slow-unit-* 2>/dev/null | wc -l || true)
   printf '%-18s %8s %12s %8s %8s %s\n' "$t" "$(cat "$build/logs/$t.seconds")" "${execs:-?}" "${cov:-?}" \
     "${ft:-?}" "${found:-none}$( [ "${slow:-0}" -gt 0 ] && echo " ($slow slow units)")"
 done

@@ -75,6 +75,7 @@ void Connection::close() noexcept {
         forgetTransaction(*this); // SQLite rolls the open transaction back on close
         transactionDepth = 0;
     }
+    unregisterConnection(*this);
     // The last connection to a book checkpoints the WAL into the file and removes it.
     sqlite3_close_v2(db);
     db = nullptr;
@@ -288,7 +289,35 @@ QHash<QString, qint64>& reservations() {
     return r;
 }
 
+// Open connections by file key. A key (device and inode) can come back for another file once a
+// book is deleted, so reservations live only while some connection holds the book open.
+QHash<QString, int>& openConnections() {
+    static QHash<QString, int> n;
+    return n;
+}
+
 } // namespace
+
+void registerConnection(Connection& c, const QString& fileKey) {
+    QMutexLocker lock(&reservationMutex());
+    c.fileKey = fileKey;
+    ++openConnections()[fileKey];
+}
+
+void unregisterConnection(Connection& c) noexcept {
+    if (c.fileKey.isEmpty()) {
+        return;
+    }
+    QMutexLocker lock(&reservationMutex());
+    auto it = openConnections().find(c.fileKey);
+    if (it != openConnections().end() && --it.value() <= 0) {
+        openConnections().erase(it);
+        const QString prefix = c.fileKey + QLatin1Char('\n');
+        for (auto r = reservations().begin(); r != reservations().end();) {
+            r = r.key().startsWith(prefix) ? reservations().erase(r) : std::next(r);
+        }
+    }
+}
 
 qint64 reserveCounter(Connection& c, const QString& table) {
     // The largest key ever handed out: the AUTOINCREMENT sequence or the largest rowid.

@@ -142,7 +142,7 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
             }
         }
         openStep(c->db, "PRAGMA synchronous=NORMAL", path);
-        c->fileKey = detail::fileKeyOf(path);
+        detail::registerConnection(*c, detail::fileKeyOf(path));
         if (writable) {
             detail::createLayerIndexes(*c);
         }
@@ -361,7 +361,7 @@ Database Engine::CreateDatabase(const QString& path) {
         openStep(c->db, "PRAGMA synchronous=NORMAL", path);
         // The side table also makes the new file a non-empty book right away.
         c->ensureProperties();
-        c->fileKey = detail::fileKeyOf(path);
+        detail::registerConnection(*c, detail::fileKeyOf(path));
     } catch (...) {
         c->close();
         QFile::remove(path);

@@ -101,7 +101,7 @@ struct Connection {
     QString path;
     bool readOnly = false;
     int recordsAffected = 0;
-    QString fileKey; // identifies the file across connections (device and inode)
+    QString fileKey;          // identifies the file across connections (device and inode)
     int transactionDepth = 0; // open db::Transaction objects on this connection
     std::vector<std::unique_ptr<CachedStatement>> cache; // most recently used last
     QHash<QString, Translation> translations;
@@ -137,6 +137,11 @@ struct Connection {
     QString tableName(const QString& name); // stored spelling, empty when none
     void ensureProperties();                // the side table
 };
+
+// Counts the connection as open on the file (sets its fileKey); the last one closed drops the
+// file's counter reservations.
+void registerConnection(Connection& c, const QString& fileKey);
+void unregisterConnection(Connection& c) noexcept;
 
 // The process-wide record of which connection holds an open transaction on which book.
 void forgetTransaction(Connection& c) noexcept;

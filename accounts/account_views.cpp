@@ -2,6 +2,7 @@
 
 #include "accounts/cTilienSaldo.h"
 #include "db/database.h"
+#include "db/transaction.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 
@@ -46,28 +47,26 @@ Side sideOfHex(const QString& hex) {
     return Side::Other;
 }
 
-// Rows go into a work table in chunks of one INSERT each: the engine commits every statement, so
-// a statement per row would make a long ledger slow to write.
-void insertRows(const QString& table, const QStringList& columns, qsizetype rowCount,
-                const std::function<void(qsizetype row, db::Params& params)>& rowValues) {
-    constexpr qsizetype kRowsPerStatement = 400;
+// A work table is emptied and refilled in one transaction: a failure leaves it as it was, and one
+// commit for all rows keeps a long ledger quick to write.
+void rewriteRows(const QString& table, const std::function<void()>& empty, const QStringList& columns,
+                 qsizetype rowCount,
+                 const std::function<void(qsizetype row, db::Params& params)>& rowValues) {
     db::Database db = SharedDBC().AvaaDB();
     QStringList markers;
     markers.fill(QStringLiteral("?"), columns.size());
-    const QString tuple = QLatin1Char('(') + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const QString head =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
-    for (qsizetype first = 0; first < rowCount; first += kRowsPerStatement) {
-        const qsizetype count = std::min(kRowsPerStatement, rowCount - first);
-        QStringList tuples;
-        tuples.fill(tuple, count);
-        db::Params params;
-        params.reserve(count * columns.size());
-        for (qsizetype row = first; row < first + count; ++row) {
-            rowValues(row, params);
-        }
-        db.Execute(head + tuples.join(QStringLiteral(", ")), params);
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    db::Transaction transaction(db);
+    empty();
+    db::Params params;
+    for (qsizetype row = 0; row < rowCount; ++row) {
+        params.clear();
+        rowValues(row, params);
+        db.Execute(sql, params);
     }
+    transaction.commit();
 }
 
 QString cut(const QString& text, qsizetype limit) {
@@ -111,7 +110,6 @@ bool HasEntries(qint32 accountId) {
 }
 
 Balances CalcBalances() {
-    cTilienSaldot::Tyhjenna();
     db::Database db = SharedDBC().AvaaDB();
 
     struct Sums {
@@ -151,10 +149,11 @@ Balances CalcBalances() {
     }
     accounts.Close();
 
-    insertRows(
-        QStringLiteral("tlSaldot"),
+    rewriteRows(
+        QStringLiteral("tlSaldot"), [] { cTilienSaldot::Tyhjenna(); },
         {QStringLiteral("Tili"), QStringLiteral("Debet"), QStringLiteral("Kredit"), QStringLiteral("Erotus")},
-        static_cast<qsizetype>(result.rows.size()), [&](qsizetype i, db::Params& p) {
+        static_cast<qsizetype>(result.rows.size()),
+        [&](qsizetype i, db::Params& p) {
             const BalanceRow& r = result.rows[static_cast<size_t>(i)];
             p << db::Value(cut(r.Tili, 255)) << db::Value(r.Debet) << db::Value(r.Kredit)
               << db::Value(r.Erotus);
@@ -163,9 +162,9 @@ Balances CalcBalances() {
 }
 
 Ledger FillLedger(qint32 accountId) {
-    cTiliTarkastelut::Tyhjenna();
     Ledger result;
     if (accountId == 0) {
+        cTiliTarkastelut::Tyhjenna();
         return result;
     }
     db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
@@ -195,15 +194,17 @@ Ledger FillLedger(qint32 accountId) {
     }
     rs.Close();
 
-    insertRows(QStringLiteral("tlTarkastelut"),
-               {QStringLiteral("Numero"), QStringLiteral("Paiva"), QStringLiteral("Selite"),
-                QStringLiteral("Debet"), QStringLiteral("Kredit"), QStringLiteral("Erotus")},
-               static_cast<qsizetype>(result.rows.size()), [&](qsizetype i, db::Params& p) {
-                   const LedgerRow& r = result.rows[static_cast<size_t>(i)];
-                   const QString description = r.Selite.isEmpty() ? QStringLiteral(" ") : cut(r.Selite, 255);
-                   p << db::Value(r.Numero) << db::Value(r.Paiva) << db::Value(description)
-                     << db::Value(r.Debet) << db::Value(r.Kredit) << db::Value(r.Erotus);
-               });
+    rewriteRows(
+        QStringLiteral("tlTarkastelut"), [] { cTiliTarkastelut::Tyhjenna(); },
+        {QStringLiteral("Numero"), QStringLiteral("Paiva"), QStringLiteral("Selite"), QStringLiteral("Debet"),
+         QStringLiteral("Kredit"), QStringLiteral("Erotus")},
+        static_cast<qsizetype>(result.rows.size()),
+        [&](qsizetype i, db::Params& p) {
+            const LedgerRow& r = result.rows[static_cast<size_t>(i)];
+            const QString description = r.Selite.isEmpty() ? QStringLiteral(" ") : cut(r.Selite, 255);
+            p << db::Value(r.Numero) << db::Value(r.Paiva) << db::Value(description) << db::Value(r.Debet)
+              << db::Value(r.Kredit) << db::Value(r.Erotus);
+        });
     return result;
 }
 

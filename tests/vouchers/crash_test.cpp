@@ -6,9 +6,11 @@
 
 #include <QProcess>
 #include <QSet>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 using namespace kontava;
 using kontava::test::Book;
@@ -35,7 +37,7 @@ TEST(CrashWhileSaving, AKilledSaveLeavesEveryVoucherWholeOrAbsent) {
         ASSERT_TRUE(saver.waitForStarted(10'000));
         // Once it is saving, a random moment more.
         ASSERT_TRUE(saver.waitForReadyRead(20'000)) << saver.readAllStandardError().toStdString();
-        saver.waitForReadyRead(delay(random));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
         ::kill(static_cast<pid_t>(saver.processId()), SIGKILL);
         ASSERT_TRUE(saver.waitForFinished(10'000));
         EXPECT_EQ(saver.exitStatus(), QProcess::CrashExit);
@@ -47,7 +49,7 @@ TEST(CrashWhileSaving, AKilledSaveLeavesEveryVoucherWholeOrAbsent) {
             }
         }
 
-        test::BookDb check(file, false); // writable, so it may recover the killed writer's log
+        test::BookDb check(file, false);
         EXPECT_EQ(check.value("PRAGMA integrity_check").text, "ok");
         for (const int number : printed) {
             EXPECT_EQ(check

@@ -215,7 +215,7 @@ TEST_F(AccountViews, AWorkTableRewriteThatFailsKeepsTheTableAsItWas) {
     };
     const Case cases[] = {{"tlSaldot", "INSERT", 3, [] { CalcBalances(); }},
                           {"tlSaldot", "DELETE", 2, [] { CalcBalances(); }},
-                          {"tlTarkastelut", "INSERT", 4, [this] { FillLedger(pankki); }}};
+                          {"tlTarkastelut", "INSERT", 2, [this] { FillLedger(pankki); }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         SharedDBC().SuljeDB();

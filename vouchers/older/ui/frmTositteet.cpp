@@ -568,8 +568,9 @@ void frmTositteet::cmdDelete() {
             m_data1->Recordset().Delete();
             DeleteVoucherEntries(book, key);
             transaction.commit();
-            m_data1->Refresh();
         });
+        // Also after a failure: the view shows what the book holds.
+        step([this] { m_data1->Refresh(); });
     }
     RefreshVoucherList();
     step([this] {

@@ -47,24 +47,30 @@ Side sideOfHex(const QString& hex) {
     return Side::Other;
 }
 
-// A work table is emptied and refilled in one transaction: a failure leaves it as it was, and one
-// commit for all rows keeps a long ledger quick to write.
+// A work table is emptied and refilled in one transaction, so a failure leaves it as it was. The
+// rows go in a few hundred to one INSERT: each statement through the layer costs more than the row.
 void rewriteRows(const QString& table, const std::function<void()>& empty, const QStringList& columns,
                  qsizetype rowCount,
                  const std::function<void(qsizetype row, db::Params& params)>& rowValues) {
+    constexpr qsizetype kRowsPerStatement = 400;
     db::Database db = SharedDBC().AvaaDB();
     QStringList markers;
     markers.fill(QStringLiteral("?"), columns.size());
-    const QString sql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    const QString tuple = QLatin1Char('(') + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString head =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
     db::Transaction transaction(db);
     empty();
-    db::Params params;
-    for (qsizetype row = 0; row < rowCount; ++row) {
-        params.clear();
-        rowValues(row, params);
-        db.Execute(sql, params);
+    for (qsizetype first = 0; first < rowCount; first += kRowsPerStatement) {
+        const qsizetype count = std::min(kRowsPerStatement, rowCount - first);
+        QStringList tuples;
+        tuples.fill(tuple, count);
+        db::Params params;
+        params.reserve(count * columns.size());
+        for (qsizetype row = first; row < first + count; ++row) {
+            rowValues(row, params);
+        }
+        db.Execute(head + tuples.join(QStringLiteral(", ")), params);
     }
     transaction.commit();
 }

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <cmath>
 #include <db/database.h>
+#include <db/transaction.h>
 #include <dbsettings/dbsettings.h>
 #include <limits>
 #include <ovsetts/IniFiles.h>
@@ -295,36 +296,27 @@ SaveResult SaveSettings(const SettingsFields& f) {
     try {
         // The book's settings change all together or not at all. The write lock is taken at once,
         // so a book that another program holds fails here rather than half-way.
-        book.Execute(QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            save(f.tYhdistys, kAssociationNameKey);
-            save(periodStart, "TilikausiAlku");
-            save(prevStart, "EdTilikausiAlku");
-            save(periodEnd, "TilikausiLoppu");
-            save(prevEnd, "EdTilikausiLoppu");
-            save(QString::number(calcAccount), "LaskettavaTili");
-            save(QString::number(profitAccount), "VoittoTaseella");
-            save(f.tEmail, "Email");
-            save(f.tSMTP, "SMTP");
-            save(switchText(f.chkVaakatulostus), "VaakaTulostus");
-            save(switchText(f.chkVanhatMallit), "VanhatMallit");
-            save(switchText(f.chkVanhatTositteet), "VanhatTositteet");
-            save(switchText(f.chkAutomaattisestiUusiTosite), "AutomaattisestiUusiTosite");
-            save(f.cmbFonts, "Fontti");
-            save(QString::number(fontSize), "FonttiKoko");
-            save(QString::number(margTop), "MargYla");
-            save(QString::number(margBottom), "MargAla");
-            save(QString::number(margLeft), "MargVas");
-            save(QString::number(margRight), "MargOik");
-            book.Execute(QStringLiteral("COMMIT"));
-        } catch (...) {
-            try {
-                book.Execute(QStringLiteral("ROLLBACK"));
-            } catch (const std::exception&) {
-                // A failed statement may have ended the transaction already; closing ends it too.
-            }
-            throw;
-        }
+        db::Transaction transaction(book);
+        save(f.tYhdistys, kAssociationNameKey);
+        save(periodStart, "TilikausiAlku");
+        save(prevStart, "EdTilikausiAlku");
+        save(periodEnd, "TilikausiLoppu");
+        save(prevEnd, "EdTilikausiLoppu");
+        save(QString::number(calcAccount), "LaskettavaTili");
+        save(QString::number(profitAccount), "VoittoTaseella");
+        save(f.tEmail, "Email");
+        save(f.tSMTP, "SMTP");
+        save(switchText(f.chkVaakatulostus), "VaakaTulostus");
+        save(switchText(f.chkVanhatMallit), "VanhatMallit");
+        save(switchText(f.chkVanhatTositteet), "VanhatTositteet");
+        save(switchText(f.chkAutomaattisestiUusiTosite), "AutomaattisestiUusiTosite");
+        save(f.cmbFonts, "Fontti");
+        save(QString::number(fontSize), "FonttiKoko");
+        save(QString::number(margTop), "MargYla");
+        save(QString::number(margBottom), "MargAla");
+        save(QString::number(margLeft), "MargVas");
+        save(QString::number(margRight), "MargOik");
+        transaction.commit();
     } catch (const db::DbError& e) {
         book.Close();
         ShowInfo(tr8(kNotStoredText) + QLatin1Char('\n') + e.message());

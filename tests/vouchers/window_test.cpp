@@ -1,4 +1,5 @@
 // The voucher window driven through its controls, offscreen, with scripted prompts.
+#include "book_db.h"
 #include "book_fixture.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
@@ -668,6 +669,32 @@ TEST_F(VoucherWindow, ClosingStoresPendingEditsUnlessARowFailsTheCheck) {
     click(QStringLiteral("cSulje"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
+              QStringLiteral("Jälkeen"));
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(key)), 2);
+}
+
+TEST_F(VoucherWindow, ASaveThatTheBookRefusesHalfWayIsToldAndStoresNothingUntilItSucceeds) {
+    // Regression: the header and the rows were written one by one, so a refused row left the
+    // voucher stored with only some of its entries.
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Ennen"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Jälkeen"));
+    enterDebit(0, QStringLiteral("1000"), QStringLiteral("10"));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("3000"));
+    leaveTo(edit(QStringLiteral("tKreditSumma_0")));
+    const std::filesystem::path file = book.path.toStdString();
+    const std::string before = test::allTables(file);
+    test::failNthWrite(file, "vi", "INSERT", 2);
+    click(QStringLiteral("cTallenna"));
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("Tietokantavirhe ")))
+        << prompts.texts()[0].toStdString();
+    EXPECT_EQ(test::allTables(file), before);
+
+    test::dropFailures(file);
+    click(QStringLiteral("cTallenna"));
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
               QStringLiteral("Jälkeen"));
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(key)), 2);

@@ -2,9 +2,11 @@
 
 #include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
+#include "db/transaction.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
@@ -85,6 +87,7 @@ frmNewTositteet::frmNewTositteet(QWidget* parent)
 }
 
 frmNewTositteet::~frmNewTositteet() {
+    const RecordReleaseScope together;
     releaseRows();
     curTosite.reset();
 }
@@ -347,6 +350,7 @@ void frmNewTositteet::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
+        const RecordReleaseScope together;
         releaseRows();
         curTosite.reset();
     } catch (...) {
@@ -423,27 +427,32 @@ void frmNewTositteet::FillVoucherList() {
 }
 
 void frmNewTositteet::LoadVoucher(std::shared_ptr<cTosite> voucher) {
-    // The voucher shown before goes first and stores its pending changes as it is released.
-    disconnect(m_nameConnection);
-    curTosite = std::move(voucher);
-    m_nameConnection = connect(curTosite.get(), &cTosite::NameChanged, this,
-                               [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
-    const RecordCollection<cVienti> debits = curTosite->GetViennit(QStringLiteral("D"));
-    const RecordCollection<cVienti> credits = curTosite->GetViennit(QStringLiteral("K"));
-    const int needed = std::max(debits.Count(), credits.Count());
-    if (needed > RowCount()) {
-        growRows(needed - 1);
-    }
-    InitRowPlaceholders();
-    for (int i = 0; i < RowCount(); ++i) {
-        DebitRows[i] = EmptyDebitRows[i];
-        CreditRows[i] = EmptyCreditRows[i];
-    }
-    for (int i = 0; i < RowCount(); ++i) {
-        DebitRows[i] = i < debits.Count() ? debits.at(i) : curTosite->AddNewVienti(QStringLiteral("D"));
-    }
-    for (int i = 0; i < RowCount(); ++i) {
-        CreditRows[i] = i < credits.Count() ? credits.at(i) : curTosite->AddNewVienti(QStringLiteral("K"));
+    // The voucher shown before goes first and stores its pending changes as it is released, it and
+    // its entries in one transaction.
+    {
+        const RecordReleaseScope together;
+        disconnect(m_nameConnection);
+        curTosite = std::move(voucher);
+        m_nameConnection = connect(curTosite.get(), &cTosite::NameChanged, this,
+                                   [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
+        const RecordCollection<cVienti> debits = curTosite->GetViennit(QStringLiteral("D"));
+        const RecordCollection<cVienti> credits = curTosite->GetViennit(QStringLiteral("K"));
+        const int needed = std::max(debits.Count(), credits.Count());
+        if (needed > RowCount()) {
+            growRows(needed - 1);
+        }
+        InitRowPlaceholders();
+        for (int i = 0; i < RowCount(); ++i) {
+            DebitRows[i] = EmptyDebitRows[i];
+            CreditRows[i] = EmptyCreditRows[i];
+        }
+        for (int i = 0; i < RowCount(); ++i) {
+            DebitRows[i] = i < debits.Count() ? debits.at(i) : curTosite->AddNewVienti(QStringLiteral("D"));
+        }
+        for (int i = 0; i < RowCount(); ++i) {
+            CreditRows[i] =
+                i < credits.Count() ? credits.at(i) : curTosite->AddNewVienti(QStringLiteral("K"));
+        }
     }
     ShowVoucher();
 }
@@ -586,8 +595,12 @@ void frmNewTositteet::applyTemplate(const std::function<std::shared_ptr<cTositeP
 }
 
 std::shared_ptr<cTosite> frmNewTositteet::NewVoucherFromTemplate(const cTositePohja& pohja) {
+    // The voucher and the entries of the template are stored together or not at all.
+    db::Database book = SharedDBC().AvaaDB();
+    db::Transaction transaction(book);
     std::shared_ptr<cTosite> voucher = NewVoucher();
     FillVoucherFromTemplate(*voucher, pohja);
+    transaction.commit();
     return voucher;
 }
 
@@ -792,13 +805,14 @@ void frmNewTositteet::cmdSave() {
     if (!ValidateVoucher()) {
         return;
     }
-    curTosite->Save(false);
-    for (const auto& entry : DebitRows) {
-        entry->Save(false);
+    // The voucher and every row, or nothing.
+    std::vector<Record*> records{curTosite.get()};
+    for (const auto* rows : {&DebitRows, &CreditRows}) {
+        for (const auto& entry : *rows) {
+            records.push_back(entry.get());
+        }
     }
-    for (const auto& entry : CreditRows) {
-        entry->Save(false);
-    }
+    Record::SaveTogether(records, false);
 }
 
 void frmNewTositteet::cmdDelete() {
@@ -898,8 +912,11 @@ void frmNewTositteet::cmdClose() {
     if (!ValidateVoucher()) {
         return;
     }
-    releaseRows();
-    curTosite.reset();
+    {
+        const RecordReleaseScope together;
+        releaseRows();
+        curTosite.reset();
+    }
     close();
 }
 

@@ -1,5 +1,6 @@
 // The older voucher window driven through its controls, offscreen, with scripted prompts.
 #include "../book_fixture.h"
+#include "book_db.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/record_view.h"
@@ -359,6 +360,22 @@ TEST_F(OlderVoucherWindow, DeletingAVoucherAsksThenRemovesItWithItsEntriesAndSho
     click(QStringLiteral("cPoista"));
     EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Yksi")});
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi"));
+}
+
+TEST_F(OlderVoucherWindow, ADeleteThatTheBookRefusesHalfWayKeepsTheVoucherAndAllItsEntries) {
+    // Regression: the voucher row went first and its entries after it, each on its own, so a
+    // refused entry left the entries of a deleted voucher behind.
+    const qint32 key = book.addVoucher(1, QDate(2012, 4, 4), QStringLiteral("Yksi"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("5"));
+    open();
+    const std::filesystem::path file = book.path.toStdString();
+    const std::string before = test::allTables(file);
+    test::failNthWrite(file, "vi", "DELETE", 2);
+    prompts.answerYes();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(test::allTables(file), before);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi")) << "the view shows the book";
 }
 
 TEST_F(OlderVoucherWindow, DeletingAnEntryAsksAndEmptiesTheFieldsWhenNoneIsLeft) {

@@ -2,6 +2,7 @@
 
 #include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
+#include "db/transaction.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/bound_controls.h"
 #include "platform/widgets/record_view.h"
@@ -552,13 +553,24 @@ void frmTositteet::cmdDelete() {
         step([this] { m_data1->Recordset().MoveLast(); });
     }
     if (prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
+        // The shown entry is stored first, as leaving the voucher would store it: inside the
+        // transaction of the view's connection the shared connection could not write.
         step([this] {
-            const qint32 key = voucherKey(*m_data1);
-            m_data1->Recordset().Delete();
-            m_data1->Refresh();
-            db::Database book = m_data1->Database();
-            DeleteVoucherEntries(book, key);
+            if (!CurrentEntry->IsEmpty()) {
+                CurrentEntry->Save(false);
+            }
         });
+        step([this] {
+            // The voucher and its entries, or nothing.
+            const qint32 key = voucherKey(*m_data1);
+            db::Database book = m_data1->Database();
+            db::Transaction transaction(book);
+            m_data1->Recordset().Delete();
+            DeleteVoucherEntries(book, key);
+            transaction.commit();
+        });
+        // Also after a failure: the view shows what the book holds.
+        step([this] { m_data1->Refresh(); });
     }
     RefreshVoucherList();
     step([this] {

@@ -1,8 +1,8 @@
 // kontava-statementwindowbench [VOUCHERS]: the statement window on a generated book of about 100 000
 // entries (40 000 vouchers by default) with a statutory income-statement model, a balance-sheet
-// model linked to it and a model of 300 rows: opening the window (account list and the tree of
-// every model), and each statement kind computed by the statement engine and laid out by its
-// template (not printed). Beside each, the raw SQLite reads of the same rows. Best of five runs.
+// model linked to it (the generator's) and a model of 300 rows: opening the window (account list and the tree
+// of every model), and each statement kind computed by the statement engine and laid out by its template (not
+// printed). Beside each, the raw SQLite reads of the same rows. Best of five runs.
 #include "bookgen.h"
 #include "db/database.h"
 #include "platform/prompts/prompts.h"
@@ -140,39 +140,9 @@ QString accountList(db::Database& book, int from, int to) {
     return list;
 }
 
-struct Models {
-    qint32 income = 0;
-    qint32 balance = 0;
-};
-
-// Accounts 1000-1490 assets, 1500-1990 liabilities and equity, 2000-2490 income, 2500-2990 costs.
-Models addModels(db::Database& book) {
-    Models m;
-    m.income = insertModel(book, QStringLiteral("Yhdistyksen tuloslaskelma"), 1, 0);
-    const qint32 tuotot =
-        insertRow(book, m.income, 0, 1, QStringLiteral("Varsinainen toiminta"), QStringLiteral("K"), {});
-    const qint32 kulut = insertRow(book, m.income, 0, 2, QStringLiteral("Kulut"), QStringLiteral("K"), {});
-    for (int g = 0; g < 5; ++g) {
-        insertRow(book, m.income, tuotot, g, QStringLiteral("Tuotot %1").arg(g + 1), QStringLiteral("K"),
-                  accountList(book, 2000 + g * 100, 2090 + g * 100), g == 0);
-        insertRow(book, m.income, kulut, g, QStringLiteral("Kulut %1").arg(g + 1), QStringLiteral("K"),
-                  accountList(book, 2500 + g * 100, 2590 + g * 100));
-    }
-    insertRow(book, m.income, 0, 3, QStringLiteral("Tilikauden tulos"), QStringLiteral("K"),
-              accountList(book, 1980, 1980), false, true, QStringLiteral("+%1,+%2,").arg(tuotot).arg(kulut));
-    m.balance = insertModel(book, QStringLiteral("Yhdistyksen tase"), 2, m.income);
-    const qint32 vastaavaa =
-        insertRow(book, m.balance, 0, 0, QStringLiteral("Vastaavaa"), QStringLiteral("D"), {});
-    const qint32 vastattavaa =
-        insertRow(book, m.balance, 0, 1, QStringLiteral("Vastattavaa"), QStringLiteral("K"), {});
-    for (int g = 0; g < 5; ++g) {
-        insertRow(book, m.balance, vastaavaa, g, QStringLiteral("Vastaavaa %1").arg(g + 1),
-                  QStringLiteral("D"), accountList(book, 1000 + g * 100, 1090 + g * 100));
-        insertRow(book, m.balance, vastattavaa, g, QStringLiteral("Vastattavaa %1").arg(g + 1),
-                  QStringLiteral("K"), accountList(book, 1500 + g * 100, 1590 + g * 100 - (g == 4 ? 10 : 0)));
-    }
-    insertRow(book, m.balance, vastattavaa, 5, QStringLiteral("Tilikauden tulos"), QStringLiteral("K"),
-              accountList(book, 1990, 1990));
+// The generated book's statutory models (1 the income statement, 2 the balance sheet linked to
+// it) and, beside them, a model of 300 rows for the tree.
+void addLargeModel(db::Database& book) {
     // A model of 300 rows: 30 groups of 9 leaves and 30 sub-groups.
     const qint32 big = insertModel(book, QStringLiteral("Suuri malli"), 1, 0);
     for (int g = 0; g < 30; ++g) {
@@ -183,10 +153,9 @@ Models addModels(db::Database& book) {
         for (int r = 0; r < 8; ++r) {
             insertRow(book, big, r < 4 ? sub : group, r + 1,
                       QStringLiteral("Rivi %1.%2").arg(g + 1).arg(r + 1), QStringLiteral("K"),
-                      accountList(book, 2000 + (g * 8 + r) % 100 * 10, 2000 + (g * 8 + r) % 100 * 10));
+                      accountList(book, 3000 + (g * 8 + r) % 100 * 10, 3000 + (g * 8 + r) % 100 * 10));
         }
     }
-    return m;
 }
 
 } // namespace
@@ -219,9 +188,15 @@ int main(int argc, char** argv) {
     db::Database book = SharedDBC().AvaaDB();
     addStatementTables(book);
     UpdateDatabase(book);
-    const Models models = addModels(book);
+    addLargeModel(book);
+    // The generator's statutory models and the balance sheet's profit account.
+    const qint32 incomeModel = 1;
+    const qint32 balanceModel = 2;
     s.ProfitAccountID =
-        book.OpenRecordset(QStringLiteral("SELECT tlID FROM tl WHERE tlNumero = 1990")).Field(0).toLong();
+        book.OpenRecordset(QStringLiteral("SELECT setString FROM Settings WHERE setKey = 'VoittoTaseella'"))
+            .Field(0)
+            .toString()
+            .toInt();
 
     sqlite3* raw = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
@@ -257,8 +232,8 @@ int main(int argc, char** argv) {
         options.perAccount = true;
         engine.setOptions(options);
         engine.setTurnoverNotice(false);
-        const statements::Outcome out = balance ? engine.RunBalanceSheet(models.balance, start, end)
-                                                : engine.RunIncomeStatement(models.income, start, end);
+        const statements::Outcome out = balance ? engine.RunBalanceSheet(balanceModel, start, end)
+                                                : engine.RunIncomeStatement(incomeModel, start, end);
         if (!out.ok) {
             throw std::runtime_error(out.messages.join(QLatin1Char(' ')).toStdString());
         }
@@ -290,7 +265,6 @@ int main(int argc, char** argv) {
         printFigure(name, lines, ms, rawSums, 1000);
     }
 #else
-    (void)models;
     std::printf("statement runs: the statement engine is not in this tree\n");
 #endif
     sqlite3_close(raw);

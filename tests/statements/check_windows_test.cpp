@@ -12,8 +12,10 @@
 #include "statements/ui/frmTarkistusVirheet.h"
 #include "test_environment.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QTimer>
@@ -279,4 +281,40 @@ TEST_F(CheckWindows, WithoutABookTheWindowsTellSoAndDoNotStay) {
     EXPECT_TRUE(!w || !w->isVisible());
 }
 
+// Every visible control within its parent and every caption within its control.
+QStringList clipped(QWidget* window) {
+    QStringList found;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->isWindow() || !c->isVisibleTo(window) || qobject_cast<QComboBox*>(c->parentWidget()) ||
+            qobject_cast<QAbstractScrollArea*>(c->parentWidget())) {
+            continue;
+        }
+        if (!c->parentWidget()->rect().contains(c->geometry())) {
+            found << c->objectName() + QStringLiteral(" past its parent's edge");
+        }
+        QString caption;
+        int room = 0;
+        if (auto* button = qobject_cast<QPushButton*>(c)) {
+            caption = button->text();
+            room = c->width() - 6;
+        } else if (auto* label = qobject_cast<QLabel*>(c)) {
+            caption = label->text();
+            room = label->contentsRect().width();
+        }
+        if (!caption.isEmpty() && c->fontMetrics().horizontalAdvance(caption) > room) {
+            found << c->objectName() + QStringLiteral(": \"") + caption + QStringLiteral("\" cut");
+        }
+    }
+    return found;
+}
+
 } // namespace
+
+TEST_F(CheckWindows, TheWindowsShowEveryControlWhole) {
+    frmTarkistusVirheet& w = openCheckWindow();
+    EXPECT_TRUE(clipped(&w).isEmpty()) << clipped(&w).join(QLatin1Char('\n')).toStdString();
+    frmTarkistaMallit dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(clipped(&dialog).isEmpty()) << clipped(&dialog).join(QLatin1Char('\n')).toStdString();
+}

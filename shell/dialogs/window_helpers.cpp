@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
@@ -76,6 +77,19 @@ void SelectAllOnFocus(QLineEdit* box) {
     if (box) {
         box->installEventFilter(new SelectAllFilter(box));
     }
+}
+
+int FindTypedItem(const QComboBox* box, const QString& typed) {
+    const QString prefix = typed.trimmed();
+    if (!box || prefix.isEmpty()) {
+        return -1;
+    }
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 void EnterAsTab(int keyCode) {

@@ -34,6 +34,23 @@ QString PlainAmountText(db::Currency amount) {
     return text;
 }
 
+QString AmountTextInCents(const QString& text) {
+    const auto amount = ReadAmount(text);
+    if (!amount) {
+        return text;
+    }
+    const db::Currency cents = amount->rounded(2, db::Rounding::HalfAwayFromZero);
+    return cents == *amount ? text : PlainAmountText(cents);
+}
+
+QString NoDateMessage(const QString& typed) {
+    const QString form = QStringLiteral("Kirjoita päivämäärä muodossa pp.kk.vvvv.");
+    if (typed.trimmed().isEmpty()) {
+        return QStringLiteral("Tositteella ei ole päivämäärää. ") + form;
+    }
+    return QStringLiteral("\"%1\" ei ole päivämäärä. ").arg(typed.trimmed()) + form;
+}
+
 QString CurrencyAmountText(db::Currency amount) {
     return amount.toFinnish(2) + QChar(0x00A0) + currencySymbol();
 }

@@ -188,7 +188,14 @@ void frmTositteet::wire() {
                  [](const QString& text) { return db::Value(text); });
     BindGrid(*m_data2, ui->grdViennit);
     m_data1->onReposition([this] { Data1Changed(); });
-    m_data1->onValidate([this](ValidateAction&, bool&) { Data1Changed(); });
+    m_data1->onValidate([this](ValidateAction& action, bool& save) {
+        if (action != ValidateAction::Delete && (save || m_data1->EditMode() != db::EditMode::None) &&
+            !dateTyped()) {
+            action = ValidateAction::Cancel;
+            return;
+        }
+        Data1Changed();
+    });
     m_data2->onReposition([this] { Data2Reposition(); });
     m_data2->onValidate([this](ValidateAction&, bool&) {
         CountTotals();
@@ -263,6 +270,7 @@ void frmTositteet::wire() {
     InstallEnterAsTab(ui->cmbTililuettelo);
     ui->cmbTililuettelo->installEventFilter(this);
     ui->cmbTililuettelo->lineEdit()->installEventFilter(this);
+    SelectAllOnFocus(ui->cmbTililuettelo->lineEdit());
     connect(ui->cmbTililuettelo, &QComboBox::currentIndexChanged, this, [this] { onAccountChanged(); });
     connect(ui->cmbTililuettelo, &QComboBox::editTextChanged, this, [this] { onAccountChanged(); });
     for (QRadioButton* option : {ui->optTyyppi_0, ui->optTyyppi_1}) {
@@ -453,6 +461,21 @@ void frmTositteet::onListClicked(int row) {
 
 // ---- The voucher view's events ----
 
+bool frmTositteet::dateTyped() {
+    QLineEdit* box = ui->tTositepvm;
+    if (!m_data1->HasCurrentRecord() || ReadDate(box->text())) {
+        return true;
+    }
+    // A voucher without a date would fall outside every dated report.
+    ShowInfo(NoDateMessage(QString()));
+    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+    return false;
+}
+
+bool frmTositteet::storeVoucher() {
+    return dateTyped() && store([this] { m_data1->UpdateRecord(); });
+}
+
 void frmTositteet::SavePendingEdits() {
     if (bAddingNew) {
         return;
@@ -461,7 +484,7 @@ void frmTositteet::SavePendingEdits() {
         step([this] { CurrentEntry->Save(false); });
     }
     if (m_data1->EditMode() != db::EditMode::None) {
-        store([this] { m_data1->UpdateRecord(); });
+        storeVoucher();
     }
 }
 
@@ -494,7 +517,7 @@ void frmTositteet::Data1Changed() {
 void frmTositteet::cmdNew() {
     bAutomateButtonOrder = true;
     cmdSave();
-    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
+    if (m_data1->EditMode() != db::EditMode::None && storeVoucher()) {
         step([this] { m_data1->UpdateControls(); });
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -522,7 +545,7 @@ void frmTositteet::cmdSave() {
     step([this, &mode] { mode = m_data1->EditMode(); });
     step([this] { CurrentEntry->Save(false); });
     step([this] { m_data2->Refresh(); });
-    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
+    if (m_data1->EditMode() != db::EditMode::None && storeVoucher()) {
         step([this] { m_data1->Recordset().SetBookmark(m_data1->Recordset().LastModified()); });
     }
     step([this, mode] {
@@ -547,8 +570,7 @@ void frmTositteet::cmdUndo() {
 
 void frmTositteet::cmdDelete() {
     const db::EditMode mode = m_data1->EditMode();
-    if (mode != db::EditMode::None && store([this] { m_data1->UpdateRecord(); }) &&
-        mode == db::EditMode::Add) {
+    if (mode != db::EditMode::None && storeVoucher() && mode == db::EditMode::Add) {
         step([this] { m_data1->Recordset().MoveLast(); });
     }
     if (prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
@@ -680,8 +702,11 @@ void frmTositteet::onDateLeft() {
     QLineEdit* box = ui->tTositepvm;
     const auto typed = ReadDate(box->text());
     if (!typed) {
+        // The text stays for mending; the voucher is not stored without a date (dateTyped).
         setVoucherField(QStringLiteral("toPvm"), db::Value());
-        box->setText(QString());
+        BeepIfEnabled();
+        ShowInfo(NoDateMessage(box->text()));
+        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
         return;
     }
     const SettingsState& settings = Settings();
@@ -771,6 +796,10 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) {
         onSideChosen();
     } else if (watched == ui->tSumma) {
+        // The change handling stores what the box then shows.
+        if (const QString cents = AmountTextInCents(ui->tSumma->text()); cents != ui->tSumma->text()) {
+            ui->tSumma->setText(cents);
+        }
         onAmountLeft();
     }
     return false;
@@ -999,12 +1028,7 @@ void frmTositteet::onAccountLeft() {
         const QString typed = box->currentText();
         int index = selectionIndex(box);
         if (index < 0 && !typed.trimmed().isEmpty()) {
-            for (int i = 0; i < box->count(); ++i) {
-                if (box->itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
-                    index = i;
-                    break;
-                }
-            }
+            index = FindTypedItem(box, typed);
             if (index < 0) {
                 BeepIfEnabled();
                 ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));

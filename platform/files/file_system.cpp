@@ -193,15 +193,23 @@ QString FileSystemObject::BuildPath(const QString& path, const QString& name) co
     if (name.isEmpty()) {
         return path;
     }
-    const bool endsWithSeparator = path.endsWith(QLatin1Char('/'));
-    const bool startsWithSeparator = name.startsWith(QLatin1Char('/'));
+    // A folder written the Windows way ("a:\\") ends in its own separator; one path never mixes
+    // the two, so a path that would is given this platform's.
+    const auto isSeparator = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    const bool endsWithSeparator = isSeparator(path.back());
+    const bool startsWithSeparator = isSeparator(name.front());
+    QString joined;
     if (endsWithSeparator && startsWithSeparator) {
-        return path + name.mid(1);
+        joined = path + name.mid(1);
+    } else if (endsWithSeparator || startsWithSeparator) {
+        joined = path + name;
+    } else {
+        joined = path + QLatin1Char('/') + name;
     }
-    if (endsWithSeparator || startsWithSeparator) {
-        return path + name;
+    if (joined.contains(QLatin1Char('\\')) && joined.contains(QLatin1Char('/'))) {
+        joined.replace(QLatin1Char('\\'), QLatin1Char('/'));
     }
-    return path + QLatin1Char('/') + name;
+    return joined;
 }
 
 QString FileSystemObject::GetFileName(const QString& path) const {

@@ -193,8 +193,8 @@ QString FileSystemObject::BuildPath(const QString& path, const QString& name) co
     if (name.isEmpty()) {
         return path;
     }
-    // A folder written the Windows way ("a:\\") ends in its own separator; one path never mixes
-    // the two, so a path that would is given this platform's.
+    // A folder written the Windows way ("a:\\") ends in its own separator; the joined path takes this
+    // platform's separator throughout, never a mix.
     const auto isSeparator = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
     const bool endsWithSeparator = isSeparator(path.back());
     const bool startsWithSeparator = isSeparator(name.front());
@@ -206,9 +206,8 @@ QString FileSystemObject::BuildPath(const QString& path, const QString& name) co
     } else {
         joined = path + QLatin1Char('/') + name;
     }
-    if (joined.contains(QLatin1Char('\\')) && joined.contains(QLatin1Char('/'))) {
-        joined.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    }
+    // A Windows folder would otherwise give a file of that odd name in the working folder.
+    joined.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return joined;
 }
 

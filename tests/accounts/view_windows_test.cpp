@@ -250,11 +250,13 @@ TEST_F(ViewWindows, TheListScrollsByTheWheelAndThePageKeys) {
     QScrollBar* bar = w.grid().scrollBar();
     ASSERT_EQ(bar->maximum(), 26);
     QLabel* cell = w.grid().cell(5, 2);
+    // Over a cell, as the cells pass the wheel on to the list they stand in.
     const auto wheel = [&](int notches) {
-        const QPointF at = QPointF(cell->rect().center());
-        QWheelEvent event(at, cell->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+        QWidget* list = cell->parentWidget();
+        const QPointF at = QPointF(cell->geometry().center());
+        QWheelEvent event(at, list->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(cell, &event);
+        QApplication::sendEvent(list, &event);
     };
     const int lines = QApplication::wheelScrollLines();
     wheel(-1);

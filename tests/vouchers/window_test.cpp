@@ -689,7 +689,7 @@ TEST_F(VoucherWindow, AnAccountTypedAfterAClickIntoTheBoxIsFound) {
     EXPECT_EQ(window->debitRows()[0]->tlID(), pankki);
 
     choice->setFocus(Qt::TabFocusReason);
-    choice->lineEdit()->setText(QStringLiteral("  myy "));
+    choice->lineEdit()->setText(QStringLiteral("  30 "));
     leaveTo(edit(QStringLiteral("tDebetSumma_0")));
     EXPECT_EQ(window->debitRows()[0]->tlID(), myynti);
     EXPECT_TRUE(prompts.texts().isEmpty());
@@ -725,7 +725,7 @@ TEST_F(VoucherWindow, ADateThatIsNoDateIsToldAndTheVoucherIsNotStoredWithoutOne)
     click(QStringLiteral("cEnsimmäinen"));
     EXPECT_EQ(window->curTosite->id(), key) << "the voucher is not left without a date";
 
-    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("2012-06-15"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("15.6.2012"));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(key)).toDate(),

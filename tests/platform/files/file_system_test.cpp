@@ -83,7 +83,7 @@ TEST_F(FileSystemTest, BuildPathAddsASeparatorOnlyWhereMissing) {
         {"", "seura.mdb", "seura.mdb"},
         {"/kirjat", "", "/kirjat"},
         // Fault: a Windows-written folder was joined with "/", giving "a:\\/seura.mdb".
-        {"a:\\", "seura.mdb", "a:\\seura.mdb"},
+        {"a:\\", "seura.mdb", "a:/seura.mdb"},
         {"c:\\varmistus", "seura.mdb", "c:/varmistus/seura.mdb"},
         {"/media/stick/", "\\seura.mdb", "/media/stick/seura.mdb"},
     };

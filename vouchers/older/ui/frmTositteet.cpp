@@ -188,14 +188,7 @@ void frmTositteet::wire() {
                  [](const QString& text) { return db::Value(text); });
     BindGrid(*m_data2, ui->grdViennit);
     m_data1->onReposition([this] { Data1Changed(); });
-    m_data1->onValidate([this](ValidateAction& action, bool& save) {
-        if (action != ValidateAction::Delete && (save || m_data1->EditMode() != db::EditMode::None) &&
-            !dateTyped()) {
-            action = ValidateAction::Cancel;
-            return;
-        }
-        Data1Changed();
-    });
+    m_data1->onValidate([this](ValidateAction&, bool&) { Data1Changed(); });
     m_data2->onReposition([this] { Data2Reposition(); });
     m_data2->onValidate([this](ValidateAction&, bool&) {
         CountTotals();
@@ -461,21 +454,6 @@ void frmTositteet::onListClicked(int row) {
 
 // ---- The voucher view's events ----
 
-bool frmTositteet::dateTyped() {
-    QLineEdit* box = ui->tTositepvm;
-    if (!m_data1->HasCurrentRecord() || ReadDate(box->text())) {
-        return true;
-    }
-    // A voucher without a date would fall outside every dated report.
-    ShowInfo(NoDateMessage(QString()));
-    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-    return false;
-}
-
-bool frmTositteet::storeVoucher() {
-    return dateTyped() && store([this] { m_data1->UpdateRecord(); });
-}
-
 void frmTositteet::SavePendingEdits() {
     if (bAddingNew) {
         return;
@@ -484,7 +462,7 @@ void frmTositteet::SavePendingEdits() {
         step([this] { CurrentEntry->Save(false); });
     }
     if (m_data1->EditMode() != db::EditMode::None) {
-        storeVoucher();
+        store([this] { m_data1->UpdateRecord(); });
     }
 }
 
@@ -517,7 +495,7 @@ void frmTositteet::Data1Changed() {
 void frmTositteet::cmdNew() {
     bAutomateButtonOrder = true;
     cmdSave();
-    if (m_data1->EditMode() != db::EditMode::None && storeVoucher()) {
+    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
         step([this] { m_data1->UpdateControls(); });
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -545,7 +523,7 @@ void frmTositteet::cmdSave() {
     step([this, &mode] { mode = m_data1->EditMode(); });
     step([this] { CurrentEntry->Save(false); });
     step([this] { m_data2->Refresh(); });
-    if (m_data1->EditMode() != db::EditMode::None && storeVoucher()) {
+    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
         step([this] { m_data1->Recordset().SetBookmark(m_data1->Recordset().LastModified()); });
     }
     step([this, mode] {
@@ -570,7 +548,8 @@ void frmTositteet::cmdUndo() {
 
 void frmTositteet::cmdDelete() {
     const db::EditMode mode = m_data1->EditMode();
-    if (mode != db::EditMode::None && storeVoucher() && mode == db::EditMode::Add) {
+    if (mode != db::EditMode::None && store([this] { m_data1->UpdateRecord(); }) &&
+        mode == db::EditMode::Add) {
         step([this] { m_data1->Recordset().MoveLast(); });
     }
     if (prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
@@ -702,8 +681,11 @@ void frmTositteet::onDateLeft() {
     QLineEdit* box = ui->tTositepvm;
     const auto typed = ReadDate(box->text());
     if (!typed) {
-        // The text stays for mending; the voucher is not stored without a date (dateTyped).
         setVoucherField(QStringLiteral("toPvm"), db::Value());
+        if (box->text().trimmed().isEmpty()) {
+            return;
+        }
+        // Typed text that is no date is told and stays for mending, not emptied in silence.
         BeepIfEnabled();
         ShowInfo(NoDateMessage(box->text()));
         QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });

@@ -78,10 +78,6 @@ private:
     // Voucher side.
     void FillVoucherList();
     void RefreshVoucherList();
-    // False, with a message and the focus on the date, while the shown voucher's date text is no date.
-    bool dateTyped();
-    // Stores the voucher view's pending edit; a voucher without a date is refused.
-    bool storeVoucher();
     void SavePendingEdits();
     bool CheckVouchersPrompt();
     void CreateEmptyEntry();

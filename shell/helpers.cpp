@@ -222,6 +222,19 @@ bool ClearReadOnly(const QString& path) {
     return !ec && !IsReadOnly(path);
 }
 
+int FirstItemBeginningWith(int count, const std::function<QString(int)>& itemText, const QString& typed) {
+    const QString prefix = typed.trimmed();
+    if (prefix.isEmpty()) {
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool IsNumericText(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) {

@@ -194,6 +194,12 @@ QString IntegerOnlyText(QString text, bool minusAllowed);
 // Whether text reads as a number under the Finnish regional rules.
 bool IsNumericText(const QString& text);
 
+// The account search of every account choice: the first of count items whose text begins with the
+// typed text, blanks around it ignored and letters compared without regard to case; -1 when none
+// does or nothing but blanks was typed. Items begin with the account number, so typed text finds
+// an account by its number's beginning.
+int FirstItemBeginningWith(int count, const std::function<QString(int)>& itemText, const QString& typed);
+
 // The typed Finnish dates of every window (the database layer reads them for bound fields too).
 using db::ReadDate;
 using db::ShortDateText;

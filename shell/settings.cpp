@@ -7,6 +7,7 @@
 #include "shell/report_access.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <db/database.h>
 #include <dbsettings/dbsettings.h>
@@ -111,6 +112,11 @@ std::optional<double> SettingNumber(const QString& text) {
     return v;
 }
 
+bool IsWindowsDrivePath(const QString& path) {
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:([\\\\/]|$)"));
+    return drive.match(path.trimmed()).hasMatch();
+}
+
 void ReadIniSettings() {
     auto& s = Settings();
     auto& ini = iniSection(kIniSection);
@@ -124,8 +130,8 @@ void ReadIniSettings() {
     }
 
     s.BackupFolder = readIni(ini, "DatabaseBackup");
-    if (s.BackupFolder.isEmpty()) {
-        s.BackupFolder = QStringLiteral("a:\\");
+    if (s.BackupFolder.isEmpty() || IsWindowsDrivePath(s.BackupFolder)) {
+        s.BackupFolder = documentsFolder();
         ini.Save(utf8(s.BackupFolder), "DatabaseBackup");
     }
 

@@ -111,7 +111,8 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PageModel> model,
     connect(savePdf_, &QPushButton::clicked, this, &ReportPreviewWindow::saveAsPdf);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
 
-    resize(900, 1000);
+    // Small enough for a laptop screen; the screen fit shrinks it further where needed.
+    resize(900, 700);
     updateControls();
 }
 

@@ -499,13 +499,14 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
     EXPECT_FALSE(ReadAmount(kept + QLatin1Char('9')));
     EXPECT_EQ(window->debitRows()[0]->Arvo(), *ReadAmount(kept));
 
-    // Dates: no date is cleared, one far outside the period is kept with the message.
+    // Dates: no date is told and kept for mending, one far outside the period is kept with the message.
     QLineEdit* date = edit(QStringLiteral("tTositepvm"));
     type(date, QStringLiteral("31.2."));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
-    EXPECT_EQ(date->text(), QString());
+    EXPECT_EQ(date->text(), QStringLiteral("31.2."));
     EXPECT_FALSE(window->curTosite->Paiva().isValid());
-    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QStringLiteral("31.2."))});
+    prompts.clearShown();
 
     type(date, QStringLiteral("15.6.2013"));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
@@ -698,4 +699,89 @@ TEST_F(VoucherWindow, ASaveThatTheBookRefusesHalfWayIsToldAndStoresNothingUntilI
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
               QStringLiteral("Jälkeen"));
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(key)), 2);
+}
+
+// Fault: a click into a box showing the blank item kept its blank, so typing 1910 gave " 1910",
+// which matched no account; the click now selects the box's text and the search ignores blanks.
+TEST_F(VoucherWindow, AnAccountTypedAfterAClickIntoTheBoxIsFound) {
+    open();
+    click(QStringLiteral("cUusi"));
+    QComboBox* choice = combo(QStringLiteral("cmbDebetTili_0"));
+    ASSERT_EQ(choice->currentText(), QStringLiteral(" "));
+    QTest::mouseClick(choice->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(choice->lineEdit(), QStringLiteral("1910"));
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    EXPECT_EQ(choice->currentText(), QStringLiteral("1910 Pankkitili"));
+    EXPECT_EQ(window->debitRows()[0]->tlID(), pankki);
+
+    choice->setFocus(Qt::TabFocusReason);
+    choice->lineEdit()->setText(QStringLiteral("  30 "));
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    EXPECT_EQ(window->debitRows()[0]->tlID(), myynti);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// Fault: a date that was no date emptied the field without a word and the voucher was stored
+// without a date, outside every dated report.
+TEST_F(VoucherWindow, ADateThatIsNoDateIsToldAndTheVoucherIsNotStoredWithoutOne) {
+    book.addVoucher(1, QDate(2012, 3, 10), QStringLiteral("Vuokra"));
+    open();
+    click(QStringLiteral("cUusi"));
+    const qint32 key = window->curTosite->id();
+    for (const char* typed : {"31.2.2012", "0.0.0", "kesäkuu"}) {
+        SCOPED_TRACE(typed);
+        prompts.clearShown();
+        const int beeps = system.beeps;
+        type(edit(QStringLiteral("tTositepvm")), QString::fromUtf8(typed));
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+        EXPECT_EQ(system.beeps, beeps + 1);
+        EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString::fromUtf8(typed))});
+        EXPECT_EQ(text(QStringLiteral("tTositepvm")), QString::fromUtf8(typed)) << "kept for mending";
+        EXPECT_TRUE(window->curTosite->Paiva().isNull());
+    }
+    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositepvm")));
+
+    prompts.clearShown();
+    action(QStringLiteral("mTallenna"))->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
+    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositepvm")));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(key)).toDate(),
+              QDate(2012, 3, 10))
+        << "the stored date stays";
+    click(QStringLiteral("cEnsimmäinen"));
+    EXPECT_EQ(window->curTosite->id(), key) << "the voucher is not left without a date";
+
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("15.6.2012"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(key)).toDate(),
+              QDate(2012, 6, 15));
+}
+
+// Fault: amounts with more than two decimals were stored so, while sums and reports show cents.
+TEST_F(VoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
+    open();
+    click(QStringLiteral("cUusi"));
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        {"1 234,567", "1234,57", "1234.57"},
+        {"0,005", "0,01", "0.01"},
+        {"-2,345", "-2,35", "-2.35"},
+        {"1 234,5", "1 234,5", "1234.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(edit(QStringLiteral("tKreditSumma_0")), QString::fromLatin1(c.typed));
+        leaveTo(combo(QStringLiteral("cmbDebetTili_1")));
+        EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QString::fromLatin1(c.shown));
+        EXPECT_EQ(window->creditRows()[0]->Arvo(), eur(c.stored));
+    }
+    enterDebit(0, QStringLiteral("1910"), QStringLiteral("7,125"));
+    leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("7,13"));
+    EXPECT_EQ(window->debitRows()[0]->Arvo(), eur("7.13"));
 }

@@ -56,6 +56,14 @@ bool isLeaving(const QEvent* event) {
            reason != Qt::MenuBarFocusReason;
 }
 
+// The change handling then stores what the box shows.
+void roundToCents(QLineEdit* box) {
+    const QString text = AmountTextInCents(box->text());
+    if (text != box->text()) {
+        box->setText(text);
+    }
+}
+
 bool amountIsNonZero(const QLineEdit* box) {
     const auto amount = ReadAmount(box->text());
     return amount && !amount->isZero();
@@ -229,6 +237,7 @@ void frmNewTositteet::wire() {
             choice->installEventFilter(this);
             if (choice->lineEdit()) {
                 choice->lineEdit()->installEventFilter(this);
+                SelectAllOnFocus(choice->lineEdit());
             }
         }
         for (QLineEdit* box : {tDebetSumma[r], tKreditSumma[r]}) {
@@ -286,11 +295,17 @@ bool frmNewTositteet::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         if (watched == tDebetSumma[r]) {
-            run([this, r] { onDebitAmountLeft(r); });
+            run([this, r] {
+                roundToCents(tDebetSumma[r]);
+                onDebitAmountLeft(r);
+            });
             return false;
         }
         if (watched == tKreditSumma[r]) {
-            run([this, r] { followUp(r, false); });
+            run([this, r] {
+                roundToCents(tKreditSumma[r]);
+                followUp(r, false);
+            });
             return false;
         }
     }
@@ -749,6 +764,12 @@ bool frmNewTositteet::ValidateVoucher() {
     if (!curTosite || curTosite->IsEmpty()) {
         return true;
     }
+    if (curTosite->Paiva().isNull()) {
+        cursor.SetCursor(this, 0);
+        ShowInfo(NoDateMessage(QString()));
+        ui->tTositepvm->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     for (bool debit : {true, false}) {
         const auto& rows = debit ? DebitRows : CreditRows;
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -996,11 +1017,11 @@ void frmNewTositteet::onDateLeft() {
     QLineEdit* box = ui->tTositepvm;
     const auto typed = ReadDate(box->text());
     if (!typed) {
-        if (!box->text().trimmed().isEmpty()) {
-            BeepIfEnabled();
-        }
+        // The text stays for mending; a voucher without a date is not stored (ValidateVoucher).
         curTosite->setPaiva(QDate());
-        box->setText(QString());
+        BeepIfEnabled();
+        ShowInfo(NoDateMessage(box->text()));
+        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
         return;
     }
     const SettingsState& settings = Settings();
@@ -1098,8 +1119,7 @@ void frmNewTositteet::onAccountLeft(int r, bool debit) {
     const QString text = choice->currentText();
     const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
     if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
-        const int found = FirstItemBeginningWith(
-            choice->count(), [choice](int i) { return choice->itemText(i); }, text);
+        const int found = FindTypedItem(choice, text);
         if (found >= 0) {
             selectIndex(choice, found);
             entry->settlID(choice->itemData(found, kItemDataRole).toInt());

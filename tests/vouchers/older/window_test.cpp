@@ -6,6 +6,7 @@
 #include "platform/widgets/record_view.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
+#include "vouchers/input_text.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 
@@ -593,9 +594,15 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
     QTest::keyClick(date, Qt::Key_Minus);
     EXPECT_EQ(date->text(), QStringLiteral("14.6.2010"));
 
+    // Text that is no date stays for mending, with a beep and a word; the voucher keeps no such date.
+    prompts.clearShown();
+    const int beeps = system.beeps;
     type(date, QStringLiteral("ei päivä"));
     leaveTo(QStringLiteral("tTositeSelite"));
-    EXPECT_EQ(date->text(), QString());
+    EXPECT_EQ(date->text(), QStringLiteral("ei päivä"));
+    EXPECT_EQ(system.beeps, beeps + 1);
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QStringLiteral("ei päivä"))});
+    type(date, QStringLiteral("14.6.2010"));
     type(edit(QStringLiteral("tTositenumero")), QStringLiteral("12b"));
     leaveTo(QStringLiteral("tTositeSelite"));
     EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString());
@@ -606,9 +613,9 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
     leaveTo(QStringLiteral("tTositenumero"));
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral(" "));
     click(QStringLiteral("cTallenna"));
-    EXPECT_EQ(
-        book.count(QStringLiteral("to"), QStringLiteral("toNumero = 7 AND toSelite = ' ' AND toPvm IS NULL")),
-        1);
+    EXPECT_EQ(book.count(QStringLiteral("to"),
+                         QStringLiteral("toNumero = 7 AND toSelite = ' ' AND toPvm = #6/14/2010#")),
+              1);
 }
 
 TEST_F(OlderVoucherWindow, NavigationStoresTypingAndBeepsAtTheEnds) {
@@ -795,3 +802,36 @@ TEST_F(OlderVoucherWindow, TheProgramsCheckFindsAnUnbalancedVoucher) {
 }
 
 } // namespace
+
+// Fault: a date that was no date emptied the field without a word.
+TEST_F(OlderVoucherWindow, ADateThatIsNoDateIsToldAndKeptForMending) {
+    book.addVoucher(4, QDate(2012, 3, 1), QStringLiteral("Edellinen"));
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("31.2.2012"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kassaan"));
+    EXPECT_EQ(system.beeps, 1);
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QStringLiteral("31.2.2012"))});
+    EXPECT_EQ(text(QStringLiteral("tTositepvm")), QStringLiteral("31.2.2012"));
+
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    action(QStringLiteral("mTallenna"))->trigger();
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 5 AND toPvm = #3/5/2012#")), 1);
+}
+
+// Fault: an amount with more than two decimals was stored so, while every sum shows cents.
+TEST_F(OlderVoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
+    book.addVoucher(4, QDate(2012, 3, 1), QStringLiteral("Edellinen"));
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
+    leaveTo(accountBox());
+    typeAccount(QStringLiteral("1000"));
+    leaveTo(edit(QStringLiteral("tSumma")));
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("1 234,567"));
+    leaveTo(QStringLiteral("tVientiSelite"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("1234,57"));
+    leaveTo(QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 1234.57")), 1);
+}

@@ -264,6 +264,7 @@ void frmTositteet::wire() {
     InstallEnterAsTab(ui->cmbTililuettelo);
     ui->cmbTililuettelo->installEventFilter(this);
     ui->cmbTililuettelo->lineEdit()->installEventFilter(this);
+    SelectAllOnFocus(ui->cmbTililuettelo->lineEdit());
     connect(ui->cmbTililuettelo, &QComboBox::currentIndexChanged, this, [this] { onAccountChanged(); });
     connect(ui->cmbTililuettelo, &QComboBox::editTextChanged, this, [this] { onAccountChanged(); });
     for (QRadioButton* option : {ui->optTyyppi_0, ui->optTyyppi_1}) {
@@ -693,7 +694,13 @@ void frmTositteet::onDateLeft() {
     const auto typed = ReadDate(box->text());
     if (!typed) {
         setVoucherField(QStringLiteral("toPvm"), db::Value());
-        box->setText(QString());
+        if (box->text().trimmed().isEmpty()) {
+            return;
+        }
+        // Typed text that is no date is told and stays for mending, not emptied in silence.
+        BeepIfEnabled();
+        ShowInfo(NoDateMessage(box->text()));
+        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
         return;
     }
     const SettingsState& settings = Settings();
@@ -783,6 +790,10 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) {
         onSideChosen();
     } else if (watched == ui->tSumma) {
+        // The change handling stores what the box then shows.
+        if (const QString cents = AmountTextInCents(ui->tSumma->text()); cents != ui->tSumma->text()) {
+            ui->tSumma->setText(cents);
+        }
         onAmountLeft();
     }
     return false;
@@ -1011,8 +1022,7 @@ void frmTositteet::onAccountLeft() {
         const QString typed = box->currentText();
         int index = selectionIndex(box);
         if (index < 0 && !typed.trimmed().isEmpty()) {
-            index = FirstItemBeginningWith(
-                box->count(), [box](int i) { return box->itemText(i); }, typed);
+            index = FindTypedItem(box, typed);
             if (index < 0) {
                 BeepIfEnabled();
                 ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));

@@ -172,6 +172,7 @@ void frmTositepohja::wire() {
             choice->installEventFilter(this);
             if (choice->lineEdit()) {
                 choice->lineEdit()->installEventFilter(this);
+                SelectAllOnFocus(choice->lineEdit());
             }
         }
         for (QLineEdit* box : {tDebetSumma[i], tKreditSumma[i]}) {
@@ -216,8 +217,15 @@ bool frmTositepohja::eventFilter(QObject* watched, QEvent* event) {
             onAccountLeft(i, watched == cmbDebetTili[i]);
             return false;
         }
-        if (watched == tDebetSumma[i]) {
-            onDebitAmountLeft(i);
+        if (watched == tDebetSumma[i] || watched == tKreditSumma[i]) {
+            QLineEdit* box = watched == tDebetSumma[i] ? tDebetSumma[i] : tKreditSumma[i];
+            // The change handling stores what the box then shows.
+            if (const QString cents = AmountTextInCents(box->text()); cents != box->text()) {
+                box->setText(cents);
+            }
+            if (box == tDebetSumma[i]) {
+                onDebitAmountLeft(i);
+            }
             return false;
         }
     }
@@ -523,8 +531,7 @@ void frmTositepohja::onAccountLeft(int i, bool debit) {
     const QString text = choice->currentText();
     const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
     if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
-        const int found = FirstItemBeginningWith(
-            choice->count(), [choice](int i) { return choice->itemText(i); }, text);
+        const int found = FindTypedItem(choice, text);
         if (found >= 0) {
             selectIndex(choice, found);
             row->settlID(choice->itemData(found, kItemDataRole).toInt());

@@ -434,6 +434,9 @@ QString engineText(int sqliteCode, const char* message) {
             sqliteCode == SQLITE_CONSTRAINT_ROWID) {
             return detail(QStringLiteral("Sama arvo olisi kahdesti avaimessa tai yksilöivässä indeksissä"));
         }
+        if (sqliteCode == SQLITE_CONSTRAINT_TRIGGER) {
+            return msg; // the book's own words, raised by its trigger
+        }
         return detail(QStringLiteral("Tietokannan ehto ei täyty"));
     case SQLITE_ERROR:
         if (msg.startsWith(QLatin1String("no such table")) || msg.startsWith(QLatin1String("no such view"))) {

@@ -211,14 +211,6 @@ void largeBook(const QString& path) {
                 kLargeVouchers * 5 / 2, double(timer.elapsed()));
     MaxLkmViennitPerTosite(); // the connection opened and the file in the cache
 
-    for (const char* when : {"first", "second"}) {
-        timer.restart();
-        frmNewTositteet::Open(frmNewTositteet::Mode::Ordinary);
-        QApplication::processEvents();
-        const double openMs = double(timer.nsecsElapsed()) / 1e6;
-        std::printf("open the window on the large book (%s time): %.1f ms (aim < 500 ms)\n", when, openMs);
-        WindowRegistry::closeAll();
-    }
     timer.restart();
     const QList<VoucherListLine> lines = VoucherListLines(false, false);
     const double linesMs = double(timer.nsecsElapsed()) / 1e6;
@@ -236,6 +228,14 @@ void largeBook(const QString& path) {
     std::printf("voucher list of %lld lines read through the layer: %.1f ms; raw SQLite floor: %.1f ms; "
                 "one list item per voucher on top (as before): %.1f ms\n",
                 static_cast<long long>(lines.size()), linesMs, rawListMs(path), itemsMs);
+    for (const char* when : {"first", "second"}) {
+        timer.restart();
+        frmNewTositteet::Open(frmNewTositteet::Mode::Ordinary);
+        QApplication::processEvents();
+        const double openMs = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("open the window on the large book (%s time): %.1f ms (aim < 500 ms)\n", when, openMs);
+        WindowRegistry::closeAll();
+    }
     SharedDBC().SuljeDB();
 }
 

@@ -434,8 +434,8 @@ QString engineText(int sqliteCode, const char* message) {
             sqliteCode == SQLITE_CONSTRAINT_ROWID) {
             return detail(QStringLiteral("Sama arvo olisi kahdesti avaimessa tai yksilöivässä indeksissä"));
         }
-        if (sqliteCode == SQLITE_CONSTRAINT_TRIGGER) {
-            return msg; // the book's own words, raised by its trigger
+        if (sqliteCode == SQLITE_CONSTRAINT || sqliteCode == SQLITE_CONSTRAINT_TRIGGER) {
+            return msg; // a trigger's RAISE: the book's own words
         }
         return detail(QStringLiteral("Tietokannan ehto ei täyty"));
     case SQLITE_ERROR:

@@ -183,7 +183,9 @@ void ShellSortIndexed(const std::vector<T>& values, std::vector<int32_t>& index,
 // its write permission bits is set (what chmod a-w or a copy from a read-only medium leaves),
 // whoever runs the program; a missing file is not read-only.
 bool IsReadOnly(const QString& path);
-// Gives the owner write permission back; false when the file is missing or the change fails.
+// Gives the owner write permission back, to the book and to the -wal and -shm files beside it
+// (one that cannot be changed is removed when it holds nothing to keep); false when the file is
+// missing or a change fails. Called while no connection of the program holds the book.
 bool ClearReadOnly(const QString& path);
 
 // Cuts text from its end until it reads as a number under the Finnish regional rules (12,5 and

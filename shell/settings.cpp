@@ -47,6 +47,11 @@ QString readIni(const ovsetts::IniFiles& ini, const char* key, const char* defau
     return QString::fromStdString(ini.Read(key, defaultValue));
 }
 
+// A path cut short would name another file or folder.
+QString readIniPath(const ovsetts::IniFiles& ini, const char* key) {
+    return QString::fromStdString(ini.ReadWhole(key));
+}
+
 } // namespace
 
 SettingsState& Settings() {
@@ -123,13 +128,13 @@ void ReadIniSettings() {
     const QString folder = programFolder();
     ini.Save(utf8(folder), "AppPath");
 
-    s.DatabasePath = readIni(ini, "Database");
+    s.DatabasePath = readIniPath(ini, "Database");
     if (s.DatabasePath.isEmpty()) {
         s.DatabasePath = folder + QStringLiteral("/demo1.mdb");
         ini.Save(utf8(s.DatabasePath), "Database");
     }
 
-    s.BackupFolder = readIni(ini, "DatabaseBackup");
+    s.BackupFolder = readIniPath(ini, "DatabaseBackup");
     if (s.BackupFolder.isEmpty() || IsWindowsDrivePath(s.BackupFolder)) {
         s.BackupFolder = documentsFolder();
         ini.Save(utf8(s.BackupFolder), "DatabaseBackup");

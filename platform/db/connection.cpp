@@ -89,7 +89,7 @@ void Connection::settle() {
 
 void Connection::ensureOpen() const {
     if (!db) {
-        throw DbError(err::ObjectClosed, QStringLiteral("The database is closed"));
+        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta on suljettu"));
     }
 }
 
@@ -97,7 +97,7 @@ void Connection::fail(int rc, const QString& sql) const {
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const int code = (extended & 0xFF) == (rc & 0xFF) ? extended : rc;
-    throw DbError(jetNumber(code, message), QString::fromUtf8(message), sql, code);
+    throw DbError(jetNumber(code, message), engineText(code, message), sql, code);
 }
 
 Statement Connection::prepare(const QString& sqliteSql, bool useCache) {
@@ -127,7 +127,7 @@ Statement Connection::prepare(const QString& sqliteSql, bool useCache) {
         fail(rc, sqliteSql);
     }
     if (!stmt) {
-        throw DbError(err::SyntaxError, QStringLiteral("Empty SQL statement"), sqliteSql);
+        throw DbError(err::SyntaxError, QStringLiteral("Tyhjä SQL-lause"), sqliteSql);
     }
     if (!useCache) {
         return Statement(stmt);
@@ -154,7 +154,7 @@ void Connection::bind(sqlite3_stmt* stmt, const Params& params, const QString& s
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size()) {
         throw DbError(err::NoSuchColumn,
-                      QStringLiteral("Wrong number of parameters: expected %1, given %2")
+                      QStringLiteral("Väärä määrä parametreja: odotettiin %1, annettiin %2")
                           .arg(expected)
                           .arg(params.size()),
                       sql);

@@ -162,11 +162,14 @@ Value columnValue(sqlite3_stmt* stmt, int column, const DeclaredType& type);
 // Converts a value for storage in a field of a type; throws the layer's errors when it does not fit.
 Value toFieldType(const Value& value, const DeclaredType& type, const QString& fieldName);
 int jetNumber(int sqliteCode, const char* message);
+// The Finnish description of a failure SQLite reported.
+QString engineText(int sqliteCode, const char* message);
 
 void registerFunctions(sqlite3* db);
 void createLayerIndexes(Connection& c);
-// Opens a raw SQLite connection with the layer's functions; throws the open errors.
-sqlite3* openRaw(const QString& path, int flags);
+// Opens a raw SQLite connection with the layer's functions (through uri when given); throws the
+// open errors.
+sqlite3* openRaw(const QString& path, int flags, const QString& uri = {});
 QString fileKeyOf(const QString& path);
 
 // Reserved counter keys of every open book of this process, so that a key handed out at AddNew

@@ -13,7 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -82,9 +82,9 @@ protected:
     }
     QStringList listLines() const {
         QStringList lines;
-        auto* list = get<QListWidget>(QStringLiteral("lstTositteet"));
-        for (int i = 0; i < list->count(); ++i) {
-            lines.append(list->item(i)->text());
+        const QAbstractItemModel* list = get<QListView>(QStringLiteral("lstTositteet"))->model();
+        for (int i = 0; i < list->rowCount(); ++i) {
+            lines.append(list->index(i, 0).data().toString());
         }
         return lines;
     }
@@ -582,7 +582,7 @@ TEST_F(VoucherWindow, NavigationBeepsAtTheEndsAndNeverReachesTheAuxiliaryVoucher
     EXPECT_EQ(window->curTosite->Numero(), 1);
     action(QStringLiteral("mSeuraavaan"))->trigger();
     EXPECT_EQ(window->curTosite->Numero(), 2);
-    EXPECT_EQ(get<QListWidget>(QStringLiteral("lstTositteet"))->currentItem()->text(),
+    EXPECT_EQ(get<QListView>(QStringLiteral("lstTositteet"))->currentIndex().data().toString(),
               QStringLiteral("2 Kaksi"));
     click(QStringLiteral("cSeuraava"));
     EXPECT_EQ(system.beeps, 3);
@@ -595,7 +595,8 @@ TEST_F(VoucherWindow, NavigationBeepsAtTheEndsAndNeverReachesTheAuxiliaryVoucher
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(window->curTosite->Numero(), 1);
 
-    get<QListWidget>(QStringLiteral("lstTositteet"))->setCurrentRow(1);
+    auto* list = get<QListView>(QStringLiteral("lstTositteet"));
+    list->setCurrentIndex(list->model()->index(1, 0));
     EXPECT_EQ(window->curTosite->Numero(), 2);
 }
 

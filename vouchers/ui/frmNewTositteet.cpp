@@ -20,6 +20,7 @@
 #include "vouchers/templates/ui/frmTositeHaku.h"
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
 #include "vouchers/templates/ui/frmTositepohja.h"
+#include "vouchers/voucher_list_model.h"
 #include "vouchers/voucher_queries.h"
 
 #include <QApplication>
@@ -212,11 +213,14 @@ void frmNewTositteet::wire() {
 
     ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
 
-    connect(ui->lstTositteet, &QListWidget::currentRowChanged, this, [this](int row) { onListChanged(row); });
-    connect(ui->lstTositteet, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    m_list = new VoucherListModel(this);
+    ui->lstTositteet->setModel(m_list);
+    connect(ui->lstTositteet->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { onListChanged(current.isValid() ? current.row() : -1); });
+    connect(ui->lstTositteet, &QListView::clicked, this, [this](const QModelIndex& index) {
         // A click on the selected line whose voucher is not the one shown (after a delete).
-        if (curTosite && item->data(kItemDataRole).toInt() != curTosite->id()) {
-            onListChanged(ui->lstTositteet->row(item));
+        if (curTosite && m_list->keyAt(index.row()) != curTosite->id()) {
+            onListChanged(index.row());
         }
     });
 
@@ -429,15 +433,10 @@ void frmNewTositteet::InitRowPlaceholders() {
 }
 
 void frmNewTositteet::FillVoucherList() {
-    const QList<VoucherListLine> lines = VoucherListLines(bAvaustosite, bPaatostosite);
+    QList<VoucherListLine> lines = VoucherListLines(bAvaustosite, bPaatostosite);
     const bool updating = ListUpdating;
     ListUpdating = true;
-    QListWidget* list = ui->lstTositteet;
-    list->clear();
-    for (const VoucherListLine& line : lines) {
-        auto* item = new QListWidgetItem(line.text, list);
-        item->setData(kItemDataRole, line.id);
-    }
+    m_list->setLines(std::move(lines));
     ListUpdating = updating;
 }
 
@@ -855,7 +854,7 @@ void frmNewTositteet::cmdDelete() {
     }
     const bool updating = ListUpdating;
     ListUpdating = true;
-    RemoveByItemData(ui->lstTositteet, key);
+    m_list->removeKey(key);
     ListUpdating = updating;
     LoadVoucher(EmptyVoucher);
 }
@@ -914,12 +913,11 @@ void frmNewTositteet::onListChanged(int row) {
     if (ListUpdating || row < 0) {
         return;
     }
-    QListWidgetItem* item = ui->lstTositteet->item(row);
-    if (!item) {
+    if (row >= m_list->rowCount()) {
         return;
     }
-    run([this, item] {
-        const qint32 key = item->data(kItemDataRole).toInt();
+    const qint32 key = m_list->keyAt(row);
+    run([this, key] {
         if (!ValidateVoucher()) {
             return;
         }
@@ -1162,22 +1160,11 @@ void frmNewTositteet::followUp(int r, bool debit) {
 void frmNewTositteet::onNameChanged(qint32 id, const QString& sName) {
     const QString line = QString::number(curTosite ? curTosite->Numero() : 0) + QLatin1Char(' ') + sName;
     ListUpdating = true;
-    QListWidget* list = ui->lstTositteet;
-    bool found = false;
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        if (item->data(kItemDataRole).toInt() == id) {
-            list->setCurrentRow(i);
-            if (item->text() != line) {
-                item->setText(line); // in place: the position and the list's scroll stay
-            }
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
-        auto* item = new QListWidgetItem(line, list);
-        item->setData(kItemDataRole, id);
+    const bool listed = m_list->rowOfKey(id) >= 0;
+    // In place: the position and the list's scroll stay; a voucher not listed yet goes last.
+    const int row = m_list->setText(id, line);
+    if (listed) {
+        ui->lstTositteet->setCurrentIndex(m_list->index(row));
     }
     ListUpdating = false;
 }

@@ -131,56 +131,61 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (126, 9990, 'Tilikauden voitto (tappio), tuloslaskelma', 'Tuloslaskelman voittorivin tili; ohjelma kirjaa tilikauden tuloksen tälle tilille.', 0, 0);
 
 -- Tuloslaskelma- ja tasemalli. Tilit (mrTilit) ovat tl-taulun avaimia.
-INSERT INTO ma (maID, maNimi, maTyyppi, maSuojattu) VALUES
-    (1, 'Tuloslaskelma', 1, 0),
-    (2, 'Tase', 2, 0);
+-- The balance sheet names its income statement (maTulosMaID) for the profit booking.
+INSERT INTO ma (maID, maNimi, maTyyppi, maSuojattu, maTulosMaID) VALUES
+    (1, 'Tuloslaskelma', 1, 0, 0),
+    (2, 'Tase', 2, 0, 1);
 
 INSERT INTO mr (mrID, mrmaID, mrBelongsToGroup, mrGroupOrder, mrtlID, mrTeksti, mrSaldoPuoli, mrviTyyppi, mrTilit, mrKaava, mrIsLiikevaihto, mrIsEquation, mrIsVoitto) VALUES
-    (1, 1, 0, 0, 0, 'Liikevaihto', 'K', 'K', ' ', '', 1, 0, 0), -- Liikevaihto
-    (2, 1, 1, 0, 0, 'Vastikkeet', 'K', 'K', '44,45,46,', '', 0, 0, 0), --   Vastikkeet [3000-3020]
-    (3, 1, 1, 1, 0, 'Käyttökorvaukset', 'K', 'K', '47,48,49,50,51,52,', '', 0, 0, 0), --   Käyttökorvaukset [3100-3150]
-    (4, 1, 1, 2, 0, 'Vuokratuotot', 'K', 'K', '53,54,55,56,', '', 0, 0, 0), --   Vuokratuotot [3200-3230]
-    (5, 1, 1, 3, 0, 'Muut tuotot', 'K', 'K', '57,58,', '', 0, 0, 0), --   Muut tuotot [3300-3390]
-    (6, 1, 0, 1, 0, 'Kiinteistön hoitokulut', 'K', 'K', ' ', '', 0, 0, 0), -- Kiinteistön hoitokulut
-    (7, 1, 6, 0, 0, 'Henkilöstökulut', 'K', 'K', '59,60,61,62,63,64,', '', 0, 0, 0), --   Henkilöstökulut [4000-4070]
-    (8, 1, 6, 1, 0, 'Hallinto', 'K', 'K', '65,66,67,68,69,70,71,72,73,74,', '', 0, 0, 0), --   Hallinto [4100-4190]
-    (9, 1, 6, 2, 0, 'Käyttö ja huolto', 'K', 'K', '75,76,77,78,79,80,81,', '', 0, 0, 0), --   Käyttö ja huolto [4200-4290]
-    (10, 1, 6, 3, 0, 'Ulkoalueiden hoito', 'K', 'K', '82,83,84,85,86,', '', 0, 0, 0), --   Ulkoalueiden hoito [4300-4340]
-    (11, 1, 6, 4, 0, 'Siivous', 'K', 'K', '87,88,89,90,', '', 0, 0, 0), --   Siivous [4400-4490]
-    (12, 1, 6, 5, 0, 'Lämmitys', 'K', 'K', '91,92,93,', '', 0, 0, 0), --   Lämmitys [4500-4520]
-    (13, 1, 6, 6, 0, 'Vesi ja jätevesi', 'K', 'K', '94,', '', 0, 0, 0), --   Vesi ja jätevesi [4600-4600]
-    (14, 1, 6, 7, 0, 'Sähkö ja kaasu', 'K', 'K', '95,96,', '', 0, 0, 0), --   Sähkö ja kaasu [4700-4710]
-    (15, 1, 6, 8, 0, 'Jätehuolto', 'K', 'K', '97,98,99,100,', '', 0, 0, 0), --   Jätehuolto [4800-4830]
-    (16, 1, 6, 9, 0, 'Vahinkovakuutukset', 'K', 'K', '101,102,103,', '', 0, 0, 0), --   Vahinkovakuutukset [4900-4920]
-    (17, 1, 6, 10, 0, 'Vuokrat', 'K', 'K', '104,105,', '', 0, 0, 0), --   Vuokrat [5000-5010]
-    (18, 1, 6, 11, 0, 'Kiinteistövero', 'K', 'K', '106,', '', 0, 0, 0), --   Kiinteistövero [5100-5100]
-    (19, 1, 6, 12, 0, 'Korjaukset', 'K', 'K', '107,108,109,110,111,112,113,', '', 0, 0, 0), --   Korjaukset [5200-5290]
-    (20, 1, 6, 13, 0, 'Muut hoitokulut', 'K', 'K', '114,', '', 0, 0, 0), --   Muut hoitokulut [5900-5900]
-    (21, 1, 0, 2, 0, 'Hoitokate', 'K', 'K', ' ', '+1,+6,', 0, 1, 0), -- Hoitokate
-    (22, 1, 0, 3, 0, 'Poistot', 'K', 'K', '115,116,117,', '', 0, 0, 0), -- Poistot [6800-6820]
-    (23, 1, 0, 4, 0, 'Liikevoitto (-tappio)', 'K', 'K', ' ', '+21,+22,', 0, 1, 0), -- Liikevoitto (-tappio)
-    (24, 1, 0, 5, 0, 'Rahoitustuotot ja -kulut', 'K', 'K', ' ', '', 0, 0, 0), -- Rahoitustuotot ja -kulut
-    (25, 1, 24, 0, 0, 'Rahoitustuotot', 'K', 'K', '118,119,120,', '', 0, 0, 0), --   Rahoitustuotot [9000-9100]
-    (26, 1, 24, 1, 0, 'Rahoituskulut', 'K', 'K', '121,122,123,', '', 0, 0, 0), --   Rahoituskulut [9300-9390]
-    (27, 1, 0, 6, 0, 'Voitto (tappio) ennen tilinpäätössiirtoja', 'K', 'K', ' ', '+23,+24,', 0, 1, 0), -- Voitto (tappio) ennen tilinpäätössiirtoja
-    (28, 1, 0, 7, 0, 'Tilinpäätössiirrot', 'K', 'K', '124,', '', 0, 0, 0), -- Tilinpäätössiirrot [9800-9800]
-    (29, 1, 0, 8, 0, 'Tuloverot', 'K', 'K', '125,', '', 0, 0, 0), -- Tuloverot [9900-9900]
-    (30, 1, 0, 9, 0, 'Tilikauden voitto (tappio)', 'K', 'K', '126,', '', 0, 0, 1), -- Tilikauden voitto (tappio) [9990-9990]
-    (31, 2, 0, 0, 0, 'Vastaavaa', 'D', 'D', ' ', '', 0, 0, 0), -- Vastaavaa
-    (32, 2, 31, 0, 0, 'Pysyvät vastaavat', 'D', 'D', ' ', '', 0, 0, 0), --   Pysyvät vastaavat
-    (33, 2, 32, 0, 0, 'Aineettomat hyödykkeet', 'D', 'D', '1,2,3,', '', 0, 0, 0), --     Aineettomat hyödykkeet [1000-1050]
-    (34, 2, 32, 1, 0, 'Aineelliset hyödykkeet', 'D', 'D', '4,5,6,7,8,', '', 0, 0, 0), --     Aineelliset hyödykkeet [1100-1190]
-    (35, 2, 32, 2, 0, 'Sijoitukset', 'D', 'D', '9,10,', '', 0, 0, 0), --     Sijoitukset [1300-1310]
-    (36, 2, 31, 1, 0, 'Vaihtuvat vastaavat', 'D', 'D', ' ', '', 0, 0, 0), --   Vaihtuvat vastaavat
-    (37, 2, 36, 0, 0, 'Saamiset', 'D', 'D', '11,12,13,14,15,16,', '', 0, 0, 0), --     Saamiset [1700-1760]
-    (38, 2, 36, 1, 0, 'Rahat ja pankkisaamiset', 'D', 'D', '17,18,19,20,', '', 0, 0, 0), --     Rahat ja pankkisaamiset [1910-1940]
-    (39, 2, 0, 1, 0, 'Vastattavaa', 'K', 'K', ' ', '', 0, 0, 0), -- Vastattavaa
-    (40, 2, 39, 0, 0, 'Oma pääoma', 'K', 'K', ' ', '', 0, 0, 0), --   Oma pääoma
-    (41, 2, 40, 0, 0, 'Osakepääoma', 'K', 'K', '21,', '', 0, 0, 0), --     Osakepääoma [2000-2000]
-    (42, 2, 40, 1, 0, 'Rahastot', 'K', 'K', '22,23,24,25,26,27,', '', 0, 0, 0), --     Rahastot [2010-2070]
-    (43, 2, 40, 2, 0, 'Edellisten tilikausien voitto (tappio)', 'K', 'K', '28,', '', 0, 0, 0), --     Edellisten tilikausien voitto (tappio) [2250-2250]
-    (44, 2, 40, 3, 0, 'Tilikauden voitto (tappio)', 'K', 'K', '29,', '', 0, 0, 0), --     Tilikauden voitto (tappio) [2370-2370]
-    (45, 2, 39, 1, 0, 'Tilinpäätössiirtojen kertymä', 'K', 'K', '30,', '', 0, 0, 0), --   Tilinpäätössiirtojen kertymä [2400-2400]
-    (46, 2, 39, 2, 0, 'Vieras pääoma', 'K', 'K', ' ', '', 0, 0, 0), --   Vieras pääoma
-    (47, 2, 46, 0, 0, 'Pitkäaikainen', 'K', 'K', '31,32,33,', '', 0, 0, 0), --     Pitkäaikainen [2600-2680]
-    (48, 2, 46, 1, 0, 'Lyhytaikainen', 'K', 'K', '34,35,36,37,38,39,40,41,42,43,', '', 0, 0, 0); --     Lyhytaikainen [2800-2970]
+    (1, 1, 0, 1, 0, 'Liikevaihto', 'K', 'K', ' ', '', 1, 0, 0), -- Liikevaihto
+    (2, 1, 1, 1, 0, 'Vastikkeet', 'K', 'K', '44,45,46,', '', 0, 0, 0), --   Vastikkeet [3000-3020]
+    (3, 1, 1, 2, 0, 'Käyttökorvaukset', 'K', 'K', '47,48,49,50,51,52,', '', 0, 0, 0), --   Käyttökorvaukset [3100-3150]
+    (4, 1, 1, 3, 0, 'Vuokratuotot', 'K', 'K', '53,54,55,56,', '', 0, 0, 0), --   Vuokratuotot [3200-3230]
+    (5, 1, 1, 4, 0, 'Muut tuotot', 'K', 'K', '57,58,', '', 0, 0, 0), --   Muut tuotot [3300-3390]
+    (6, 1, 0, 2, 0, 'Kiinteistön hoitokulut', 'K', 'K', ' ', '', 0, 0, 0), -- Kiinteistön hoitokulut
+    (7, 1, 6, 1, 0, 'Henkilöstökulut', 'K', 'K', '59,60,61,62,63,64,', '', 0, 0, 0), --   Henkilöstökulut [4000-4070]
+    (8, 1, 6, 2, 0, 'Hallinto', 'K', 'K', '65,66,67,68,69,70,71,72,73,74,', '', 0, 0, 0), --   Hallinto [4100-4190]
+    (9, 1, 6, 3, 0, 'Käyttö ja huolto', 'K', 'K', '75,76,77,78,79,80,81,', '', 0, 0, 0), --   Käyttö ja huolto [4200-4290]
+    (10, 1, 6, 4, 0, 'Ulkoalueiden hoito', 'K', 'K', '82,83,84,85,86,', '', 0, 0, 0), --   Ulkoalueiden hoito [4300-4340]
+    (11, 1, 6, 5, 0, 'Siivous', 'K', 'K', '87,88,89,90,', '', 0, 0, 0), --   Siivous [4400-4490]
+    (12, 1, 6, 6, 0, 'Lämmitys', 'K', 'K', '91,92,93,', '', 0, 0, 0), --   Lämmitys [4500-4520]
+    (13, 1, 6, 7, 0, 'Vesi ja jätevesi', 'K', 'K', '94,', '', 0, 0, 0), --   Vesi ja jätevesi [4600-4600]
+    (14, 1, 6, 8, 0, 'Sähkö ja kaasu', 'K', 'K', '95,96,', '', 0, 0, 0), --   Sähkö ja kaasu [4700-4710]
+    (15, 1, 6, 9, 0, 'Jätehuolto', 'K', 'K', '97,98,99,100,', '', 0, 0, 0), --   Jätehuolto [4800-4830]
+    (16, 1, 6, 10, 0, 'Vahinkovakuutukset', 'K', 'K', '101,102,103,', '', 0, 0, 0), --   Vahinkovakuutukset [4900-4920]
+    (17, 1, 6, 11, 0, 'Vuokrat', 'K', 'K', '104,105,', '', 0, 0, 0), --   Vuokrat [5000-5010]
+    (18, 1, 6, 12, 0, 'Kiinteistövero', 'K', 'K', '106,', '', 0, 0, 0), --   Kiinteistövero [5100-5100]
+    (19, 1, 6, 13, 0, 'Korjaukset', 'K', 'K', '107,108,109,110,111,112,113,', '', 0, 0, 0), --   Korjaukset [5200-5290]
+    (20, 1, 6, 14, 0, 'Muut hoitokulut', 'K', 'K', '114,', '', 0, 0, 0), --   Muut hoitokulut [5900-5900]
+    (21, 1, 0, 3, 0, 'Hoitokate', 'K', 'K', ' ', '+1,+6,', 0, 1, 0), -- Hoitokate
+    (22, 1, 0, 4, 0, 'Poistot', 'K', 'K', '115,116,117,', '', 0, 0, 0), -- Poistot [6800-6820]
+    (23, 1, 0, 5, 0, 'Liikevoitto (-tappio)', 'K', 'K', ' ', '+21,+22,', 0, 1, 0), -- Liikevoitto (-tappio)
+    (24, 1, 0, 6, 0, 'Rahoitustuotot ja -kulut', 'K', 'K', ' ', '', 0, 0, 0), -- Rahoitustuotot ja -kulut
+    (25, 1, 24, 1, 0, 'Rahoitustuotot', 'K', 'K', '118,119,120,', '', 0, 0, 0), --   Rahoitustuotot [9000-9100]
+    (26, 1, 24, 2, 0, 'Rahoituskulut', 'K', 'K', '121,122,123,', '', 0, 0, 0), --   Rahoituskulut [9300-9390]
+    (27, 1, 0, 7, 0, 'Voitto (tappio) ennen tilinpäätössiirtoja', 'K', 'K', ' ', '+23,+24,', 0, 1, 0), -- Voitto (tappio) ennen tilinpäätössiirtoja
+    (28, 1, 0, 8, 0, 'Tilinpäätössiirrot', 'K', 'K', '124,', '', 0, 0, 0), -- Tilinpäätössiirrot [9800-9800]
+    (29, 1, 0, 9, 0, 'Tuloverot', 'K', 'K', '125,', '', 0, 0, 0), -- Tuloverot [9900-9900]
+    (30, 1, 0, 10, 0, 'Tilikauden voitto (tappio)', 'K', 'K', '126,', '', 0, 0, 1), -- Tilikauden voitto (tappio) [9990-9990] (voittorivi)
+    (31, 2, 0, 1, 0, 'Vastaavaa', 'D', 'D', ' ', '', 0, 0, 0), -- Vastaavaa
+    (32, 2, 31, 1, 0, 'Pysyvät vastaavat', 'D', 'D', ' ', '', 0, 0, 0), --   Pysyvät vastaavat
+    (33, 2, 32, 1, 0, 'Aineettomat hyödykkeet', 'D', 'D', '1,2,3,', '', 0, 0, 0), --     Aineettomat hyödykkeet [1000-1050]
+    (34, 2, 32, 2, 0, 'Aineelliset hyödykkeet', 'D', 'D', '4,5,6,7,8,', '', 0, 0, 0), --     Aineelliset hyödykkeet [1100-1190]
+    (35, 2, 32, 3, 0, 'Sijoitukset', 'D', 'D', '9,10,', '', 0, 0, 0), --     Sijoitukset [1300-1310]
+    (36, 2, 31, 2, 0, 'Vaihtuvat vastaavat', 'D', 'D', ' ', '', 0, 0, 0), --   Vaihtuvat vastaavat
+    (37, 2, 36, 1, 0, 'Saamiset', 'D', 'D', '11,12,13,14,15,16,', '', 0, 0, 0), --     Saamiset [1700-1760]
+    (38, 2, 36, 2, 0, 'Rahat ja pankkisaamiset', 'D', 'D', '17,18,19,20,', '', 0, 0, 0), --     Rahat ja pankkisaamiset [1910-1940]
+    (39, 2, 0, 2, 0, 'Vastattavaa', 'K', 'K', ' ', '', 0, 0, 0), -- Vastattavaa
+    (40, 2, 39, 1, 0, 'Oma pääoma', 'K', 'K', ' ', '', 0, 0, 0), --   Oma pääoma
+    (41, 2, 40, 1, 0, 'Osakepääoma', 'K', 'K', '21,', '', 0, 0, 0), --     Osakepääoma [2000-2000]
+    (42, 2, 40, 2, 0, 'Rahastot', 'K', 'K', '22,23,24,25,26,27,', '', 0, 0, 0), --     Rahastot [2010-2070]
+    (43, 2, 40, 3, 0, 'Edellisten tilikausien voitto (tappio)', 'K', 'K', '28,', '', 0, 0, 0), --     Edellisten tilikausien voitto (tappio) [2250-2250]
+    (44, 2, 40, 4, 0, 'Tilikauden voitto (tappio)', 'K', 'K', '29,', '', 0, 0, 1), --     Tilikauden voitto (tappio) [2370-2370] (voittorivi)
+    (45, 2, 39, 2, 0, 'Tilinpäätössiirtojen kertymä', 'K', 'K', '30,', '', 0, 0, 0), --   Tilinpäätössiirtojen kertymä [2400-2400]
+    (46, 2, 39, 3, 0, 'Vieras pääoma', 'K', 'K', ' ', '', 0, 0, 0), --   Vieras pääoma
+    (47, 2, 46, 1, 0, 'Pitkäaikainen', 'K', 'K', '31,32,33,', '', 0, 0, 0), --     Pitkäaikainen [2600-2680]
+    (48, 2, 46, 2, 0, 'Lyhytaikainen', 'K', 'K', '34,35,36,37,38,39,40,41,42,43,', '', 0, 0, 0); --     Lyhytaikainen [2800-2970]
+
+-- Asetukset: taseen voittotili
+INSERT INTO Settings (setSection, setKey, setString) VALUES
+    ('KONTAVA', 'VoittoTaseella', '29');

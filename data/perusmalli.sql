@@ -137,42 +137,47 @@ INSERT INTO tl (tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo) VAL
     (132, 9990, 'Tilikauden ylijäämä (alijäämä), tuloslaskelma', 'Tuloslaskelman voittorivin tili; ohjelma kirjaa tilikauden tuloksen tälle tilille.', 0, 0);
 
 -- Tuloslaskelma- ja tasemalli. Tilit (mrTilit) ovat tl-taulun avaimia.
-INSERT INTO ma (maID, maNimi, maTyyppi, maSuojattu) VALUES
-    (1, 'Tuloslaskelma', 1, 0),
-    (2, 'Tase', 2, 0);
+-- The balance sheet names its income statement (maTulosMaID) for the profit booking.
+INSERT INTO ma (maID, maNimi, maTyyppi, maSuojattu, maTulosMaID) VALUES
+    (1, 'Tuloslaskelma', 1, 0, 0),
+    (2, 'Tase', 2, 0, 1);
 
 INSERT INTO mr (mrID, mrmaID, mrBelongsToGroup, mrGroupOrder, mrtlID, mrTeksti, mrSaldoPuoli, mrviTyyppi, mrTilit, mrKaava, mrIsLiikevaihto, mrIsEquation, mrIsVoitto) VALUES
-    (1, 1, 0, 0, 0, 'Varsinainen toiminta', 'K', 'K', ' ', '', 0, 0, 0), -- Varsinainen toiminta
-    (2, 1, 1, 0, 0, 'Tuotot', 'K', 'K', '39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,', '', 1, 0, 0), --   Tuotot [3000-3930]
-    (3, 1, 1, 1, 0, 'Toiminnan kulut', 'K', 'K', '54,55,56,57,58,59,60,61,62,63,64,65,66,67,', '', 0, 0, 0), --   Toiminnan kulut [4000-4930]
-    (4, 1, 1, 2, 0, 'Henkilöstökulut', 'K', 'K', '68,69,70,71,72,73,74,75,76,77,78,', '', 0, 0, 0), --   Henkilöstökulut [5000-6500]
-    (5, 1, 1, 3, 0, 'Poistot', 'K', 'K', '79,', '', 0, 0, 0), --   Poistot [6800-6800]
-    (6, 1, 1, 4, 0, 'Muut kulut', 'K', 'K', '80,81,82,83,84,85,86,87,88,89,90,91,92,93,94,95,96,97,98,99,100,101,102,103,104,105,106,107,', '', 0, 0, 0), --   Muut kulut [7000-7900]
-    (7, 1, 0, 1, 0, 'Varainhankinta', 'K', 'K', ' ', '', 0, 0, 0), -- Varainhankinta
-    (8, 1, 7, 0, 0, 'Tuotot', 'K', 'K', '108,109,110,111,112,113,114,115,116,', '', 0, 0, 0), --   Tuotot [8000-8490]
-    (9, 1, 7, 1, 0, 'Kulut', 'K', 'K', '117,118,119,120,', '', 0, 0, 0), --   Kulut [8500-8590]
-    (10, 1, 0, 2, 0, 'Sijoitus- ja rahoitustoiminta', 'K', 'K', ' ', '', 0, 0, 0), -- Sijoitus- ja rahoitustoiminta
-    (11, 1, 10, 0, 0, 'Tuotot', 'K', 'K', '121,122,123,124,', '', 0, 0, 0), --   Tuotot [9000-9100]
-    (12, 1, 10, 1, 0, 'Kulut', 'K', 'K', '125,126,127,', '', 0, 0, 0), --   Kulut [9300-9390]
-    (13, 1, 0, 3, 0, 'Yleisavustukset', 'K', 'K', '128,129,130,', '', 0, 0, 0), -- Yleisavustukset [9500-9520]
-    (14, 1, 0, 4, 0, 'Tilikauden tulos', 'K', 'K', ' ', '+1,+7,+10,+13,', 0, 1, 0), -- Tilikauden tulos
-    (15, 1, 0, 5, 0, 'Tuloverot', 'K', 'K', '131,', '', 0, 0, 0), -- Tuloverot [9900-9900]
-    (16, 1, 0, 6, 0, 'Tilikauden ylijäämä (alijäämä)', 'K', 'K', '132,', '', 0, 0, 1), -- Tilikauden ylijäämä (alijäämä) [9990-9990]
-    (17, 2, 0, 0, 0, 'Vastaavaa', 'D', 'D', ' ', '', 0, 0, 0), -- Vastaavaa
-    (18, 2, 17, 0, 0, 'Pysyvät vastaavat', 'D', 'D', ' ', '', 0, 0, 0), --   Pysyvät vastaavat
-    (19, 2, 18, 0, 0, 'Aineettomat hyödykkeet', 'D', 'D', '1,2,', '', 0, 0, 0), --     Aineettomat hyödykkeet [1000-1040]
-    (20, 2, 18, 1, 0, 'Aineelliset hyödykkeet', 'D', 'D', '3,4,5,6,7,', '', 0, 0, 0), --     Aineelliset hyödykkeet [1100-1190]
-    (21, 2, 18, 2, 0, 'Sijoitukset', 'D', 'D', '8,9,', '', 0, 0, 0), --     Sijoitukset [1300-1380]
-    (22, 2, 17, 1, 0, 'Vaihtuvat vastaavat', 'D', 'D', ' ', '', 0, 0, 0), --   Vaihtuvat vastaavat
-    (23, 2, 22, 0, 0, 'Vaihto-omaisuus', 'D', 'D', '10,11,', '', 0, 0, 0), --     Vaihto-omaisuus [1400-1450]
-    (24, 2, 22, 1, 0, 'Saamiset', 'D', 'D', '12,13,14,15,16,', '', 0, 0, 0), --     Saamiset [1700-1770]
-    (25, 2, 22, 2, 0, 'Rahoitusarvopaperit', 'D', 'D', '17,', '', 0, 0, 0), --     Rahoitusarvopaperit [1800-1800]
-    (26, 2, 22, 3, 0, 'Rahat ja pankkisaamiset', 'D', 'D', '18,19,20,', '', 0, 0, 0), --     Rahat ja pankkisaamiset [1900-1920]
-    (27, 2, 0, 1, 0, 'Vastattavaa', 'K', 'K', ' ', '', 0, 0, 0), -- Vastattavaa
-    (28, 2, 27, 0, 0, 'Oma pääoma', 'K', 'K', ' ', '', 0, 0, 0), --   Oma pääoma
-    (29, 2, 28, 0, 0, 'Rahastot', 'K', 'K', '21,22,23,', '', 0, 0, 0), --     Rahastot [2050-2070]
-    (30, 2, 28, 1, 0, 'Edellisten tilikausien ylijäämä (alijäämä)', 'K', 'K', '24,', '', 0, 0, 0), --     Edellisten tilikausien ylijäämä (alijäämä) [2250-2250]
-    (31, 2, 28, 2, 0, 'Tilikauden ylijäämä (alijäämä)', 'K', 'K', '25,', '', 0, 0, 0), --     Tilikauden ylijäämä (alijäämä) [2370-2370]
-    (32, 2, 27, 1, 0, 'Vieras pääoma', 'K', 'K', ' ', '', 0, 0, 0), --   Vieras pääoma
-    (33, 2, 32, 0, 0, 'Pitkäaikainen', 'K', 'K', '26,27,', '', 0, 0, 0), --     Pitkäaikainen [2600-2680]
-    (34, 2, 32, 1, 0, 'Lyhytaikainen', 'K', 'K', '28,29,30,31,32,33,34,35,36,37,38,', '', 0, 0, 0); --     Lyhytaikainen [2800-2980]
+    (1, 1, 0, 1, 0, 'Varsinainen toiminta', 'K', 'K', ' ', '', 0, 0, 0), -- Varsinainen toiminta
+    (2, 1, 1, 1, 0, 'Tuotot', 'K', 'K', '39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,', '', 1, 0, 0), --   Tuotot [3000-3930]
+    (3, 1, 1, 2, 0, 'Kulut', 'K', 'K', ' ', '', 0, 0, 0), --   Kulut
+    (4, 1, 3, 1, 0, 'Henkilöstökulut', 'K', 'K', '68,69,70,71,72,73,74,75,76,77,78,', '', 0, 0, 0), --     Henkilöstökulut [5000-6500]
+    (5, 1, 3, 2, 0, 'Poistot', 'K', 'K', '79,', '', 0, 0, 0), --     Poistot [6800-6800]
+    (6, 1, 3, 3, 0, 'Muut kulut', 'K', 'K', '54,55,56,57,58,59,60,61,62,63,64,65,66,67,80,81,82,83,84,85,86,87,88,89,90,91,92,93,94,95,96,97,98,99,100,101,102,103,104,105,106,107,', '', 0, 0, 0), --     Muut kulut [4000-7900]
+    (7, 1, 0, 2, 0, 'Varainhankinta', 'K', 'K', ' ', '', 0, 0, 0), -- Varainhankinta
+    (8, 1, 7, 1, 0, 'Tuotot', 'K', 'K', '108,109,110,111,112,113,114,115,116,', '', 0, 0, 0), --   Tuotot [8000-8490]
+    (9, 1, 7, 2, 0, 'Kulut', 'K', 'K', '117,118,119,120,', '', 0, 0, 0), --   Kulut [8500-8590]
+    (10, 1, 0, 3, 0, 'Sijoitus- ja rahoitustoiminta', 'K', 'K', ' ', '', 0, 0, 0), -- Sijoitus- ja rahoitustoiminta
+    (11, 1, 10, 1, 0, 'Tuotot', 'K', 'K', '121,122,123,124,', '', 0, 0, 0), --   Tuotot [9000-9100]
+    (12, 1, 10, 2, 0, 'Kulut', 'K', 'K', '125,126,127,', '', 0, 0, 0), --   Kulut [9300-9390]
+    (13, 1, 0, 4, 0, 'Yleisavustukset', 'K', 'K', '128,129,130,', '', 0, 0, 0), -- Yleisavustukset [9500-9520]
+    (14, 1, 0, 5, 0, 'Tilikauden tulos', 'K', 'K', ' ', '+1,+7,+10,+13,', 0, 1, 0), -- Tilikauden tulos
+    (15, 1, 0, 6, 0, 'Tuloverot', 'K', 'K', '131,', '', 0, 0, 0), -- Tuloverot [9900-9900]
+    (16, 1, 0, 7, 0, 'Tilikauden ylijäämä (alijäämä)', 'K', 'K', '132,', '', 0, 0, 1), -- Tilikauden ylijäämä (alijäämä) [9990-9990] (voittorivi)
+    (17, 2, 0, 1, 0, 'Vastaavaa', 'D', 'D', ' ', '', 0, 0, 0), -- Vastaavaa
+    (18, 2, 17, 1, 0, 'Pysyvät vastaavat', 'D', 'D', ' ', '', 0, 0, 0), --   Pysyvät vastaavat
+    (19, 2, 18, 1, 0, 'Aineettomat hyödykkeet', 'D', 'D', '1,2,', '', 0, 0, 0), --     Aineettomat hyödykkeet [1000-1040]
+    (20, 2, 18, 2, 0, 'Aineelliset hyödykkeet', 'D', 'D', '3,4,5,6,7,', '', 0, 0, 0), --     Aineelliset hyödykkeet [1100-1190]
+    (21, 2, 18, 3, 0, 'Sijoitukset', 'D', 'D', '8,9,', '', 0, 0, 0), --     Sijoitukset [1300-1380]
+    (22, 2, 17, 2, 0, 'Vaihtuvat vastaavat', 'D', 'D', ' ', '', 0, 0, 0), --   Vaihtuvat vastaavat
+    (23, 2, 22, 1, 0, 'Vaihto-omaisuus', 'D', 'D', '10,11,', '', 0, 0, 0), --     Vaihto-omaisuus [1400-1450]
+    (24, 2, 22, 2, 0, 'Saamiset', 'D', 'D', '12,13,14,15,16,', '', 0, 0, 0), --     Saamiset [1700-1770]
+    (25, 2, 22, 3, 0, 'Rahoitusarvopaperit', 'D', 'D', '17,', '', 0, 0, 0), --     Rahoitusarvopaperit [1800-1800]
+    (26, 2, 22, 4, 0, 'Rahat ja pankkisaamiset', 'D', 'D', '18,19,20,', '', 0, 0, 0), --     Rahat ja pankkisaamiset [1900-1920]
+    (27, 2, 0, 2, 0, 'Vastattavaa', 'K', 'K', ' ', '', 0, 0, 0), -- Vastattavaa
+    (28, 2, 27, 1, 0, 'Oma pääoma', 'K', 'K', ' ', '', 0, 0, 0), --   Oma pääoma
+    (29, 2, 28, 1, 0, 'Rahastot', 'K', 'K', '21,22,23,', '', 0, 0, 0), --     Rahastot [2050-2070]
+    (30, 2, 28, 2, 0, 'Edellisten tilikausien ylijäämä (alijäämä)', 'K', 'K', '24,', '', 0, 0, 0), --     Edellisten tilikausien ylijäämä (alijäämä) [2250-2250]
+    (31, 2, 28, 3, 0, 'Tilikauden ylijäämä (alijäämä)', 'K', 'K', '25,', '', 0, 0, 1), --     Tilikauden ylijäämä (alijäämä) [2370-2370] (voittorivi)
+    (32, 2, 27, 2, 0, 'Vieras pääoma', 'K', 'K', ' ', '', 0, 0, 0), --   Vieras pääoma
+    (33, 2, 32, 1, 0, 'Pitkäaikainen', 'K', 'K', '26,27,', '', 0, 0, 0), --     Pitkäaikainen [2600-2680]
+    (34, 2, 32, 2, 0, 'Lyhytaikainen', 'K', 'K', '28,29,30,31,32,33,34,35,36,37,38,', '', 0, 0, 0); --     Lyhytaikainen [2800-2980]
+
+-- Asetukset: taseen voittotili
+INSERT INTO Settings (setSection, setKey, setString) VALUES
+    ('KONTAVA', 'VoittoTaseella', '25');

@@ -1,5 +1,8 @@
 -- The base tables every book starts with. The program's schema upgrade adds the later fields,
--- tables and queries at its first start, so they are deliberately absent here.
+-- tables and queries at its first start, so they are deliberately absent here, except the two
+-- that a new book needs for its profit booking: ma.maTulosMaID, which links the balance sheet to
+-- its income statement, and table Settings (settings.sql), which names the balance sheet's
+-- profit account. Both are declared as the upgrade would add them, so it passes them by.
 --
 -- Storage: counter = INTEGER PRIMARY KEY AUTOINCREMENT, Long = INTEGER, Integer = SMALLINT,
 -- Boolean = BOOLEAN 0/1, Date = DATETIME holding 'YYYY-MM-DD', Text(n) = VARCHAR(n),
@@ -59,7 +62,8 @@ CREATE TABLE ma (
     maID INTEGER PRIMARY KEY AUTOINCREMENT,
     maNimi VARCHAR(50),
     maTyyppi SMALLINT,
-    maSuojattu BOOLEAN NOT NULL DEFAULT 0
+    maSuojattu BOOLEAN NOT NULL DEFAULT 0,
+    maTulosMaID INTEGER
 );
 
 CREATE TABLE mr (

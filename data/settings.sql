@@ -1,4 +1,5 @@
--- Table Settings for the demonstration book only; other books get it from the schema upgrade.
+-- Table Settings: the periods and the other settings of the demonstration book; in a template
+-- only the balance sheet's profit account, so a new book takes its periods from the current year.
 CREATE TABLE Settings (
     setID INTEGER PRIMARY KEY AUTOINCREMENT,
     setSection VARCHAR(255),

@@ -1,8 +1,9 @@
 // kontava-accountsbench [VOUCHERS]: the account views on a generated book of about 100 000 entries
 // (40 000 vouchers by default): the balances of every account, and the ledger and the daily balances
 // of the busiest account, each beside the raw SQLite query that reads the same rows. Run twice: on
-// the generator's book, where entries spread evenly over 200 accounts, and after most debit entries
-// were moved to one bank account, as in a real book. Each figure is the best of five runs.
+// the generator's book, where over a quarter of the entries fall on its bank account and the rest
+// spread over its 200 accounts, and after most debit entries were moved to its first account. Each
+// figure is the best of five runs.
 #include "accounts/account_views.h"
 #include "bookgen.h"
 #include "db/database.h"

@@ -470,9 +470,12 @@ class Group:
 
 
 class Leaf:
-    def __init__(self, text, low, high, turnover=False, profit=False):
-        self.text, self.low, self.high = text, low, high
+    def __init__(self, text, low, high, turnover=False, profit=False, also=()):
+        self.text, self.ranges = text, [(low, high), *also]
         self.turnover, self.profit = turnover, profit
+
+    def covers(self, number):
+        return any(low <= number <= high for low, high in self.ranges)
 
 
 class Formula:
@@ -480,13 +483,16 @@ class Formula:
         self.text, self.terms = text, terms
 
 
+# The layout of an association's income statement (Varsinainen toiminta, Varainhankinta,
+# Sijoitus- ja rahoitustoiminta, Yleisavustukset, Tilikauden tulos, Tuloverot, the surplus): each
+# group's sum row is its "Tuotto-/kulujäämä".
 ASSOCIATION_INCOME = [
     Group("Varsinainen toiminta",
           Leaf("Tuotot", 3000, 3999, turnover=True),
-          Leaf("Toiminnan kulut", 4000, 4999),
-          Leaf("Henkilöstökulut", 5000, 6799),
-          Leaf("Poistot", 6800, 6999),
-          Leaf("Muut kulut", 7000, 7999)),
+          Group("Kulut",
+                Leaf("Henkilöstökulut", 5000, 6799),
+                Leaf("Poistot", 6800, 6999),
+                Leaf("Muut kulut", 4000, 4999, also=[(7000, 7999)]))),
     Group("Varainhankinta",
           Leaf("Tuotot", 8000, 8499),
           Leaf("Kulut", 8500, 8999)),
@@ -515,7 +521,7 @@ ASSOCIATION_BALANCE = [
           Group("Oma pääoma",
                 Leaf("Rahastot", 2000, 2199),
                 Leaf("Edellisten tilikausien ylijäämä (alijäämä)", 2200, 2299),
-                Leaf("Tilikauden ylijäämä (alijäämä)", 2300, 2399)),
+                Leaf("Tilikauden ylijäämä (alijäämä)", 2300, 2399, profit=True)),
           Group("Vieras pääoma",
                 Leaf("Pitkäaikainen", 2500, 2799),
                 Leaf("Lyhytaikainen", 2800, 2999))),
@@ -570,7 +576,7 @@ HOUSING_BALANCE = [
                 Leaf("Osakepääoma", 2000, 2009),
                 Leaf("Rahastot", 2010, 2199),
                 Leaf("Edellisten tilikausien voitto (tappio)", 2200, 2299),
-                Leaf("Tilikauden voitto (tappio)", 2300, 2399)),
+                Leaf("Tilikauden voitto (tappio)", 2300, 2399, profit=True)),
           Leaf("Tilinpäätössiirtojen kertymä", 2400, 2499),
           Group("Vieras pääoma",
                 Leaf("Pitkäaikainen", 2500, 2799),
@@ -626,17 +632,20 @@ class Book:
             rows.append(row)
             if isinstance(node, Group):
                 row["turnover"] = node.turnover
-                for i, child in enumerate(node.children):
+                for i, child in enumerate(node.children, start=1):
                     add(ma_id, child, mr_id, i, depth + 1, side, top_ids)
             elif isinstance(node, Leaf):
-                numbers = [n for n in self.accounts if node.low <= n <= node.high]
+                numbers = [n for n in self.accounts if node.covers(n)]
                 assert numbers, (self.name, node.text)
                 for n in numbers:
                     assert n not in used, (self.name, n)
                     used[n] = node.text
                 row["tilit"] = "".join(f"{self.tl_id[n]}," for n in numbers)
+                assert len(row["tilit"]) <= 255, (self.name, node.text)
                 row["accounts"] = numbers
                 row["turnover"], row["profit"] = node.turnover, node.profit
+                if node.profit:
+                    profit_accounts[ma_id] = numbers
             else:
                 row["equation"] = True
                 terms = []
@@ -648,21 +657,27 @@ class Book:
 
         def model(ma_id, tops, balance):
             top_ids = {}
-            for i, node in enumerate(tops):
+            for i, node in enumerate(tops, start=1):
                 side = "K"
                 if balance:
                     side = "D" if node.text == "Vastaavaa" else "K"
                 top_ids[node.text] = add(ma_id, node, 0, i, 0, side, top_ids)
 
+        profit_accounts = {}
         model(1, self.income, False)
         model(2, self.balance, True)
         missing = [n for n in self.accounts if n not in used]
         assert not missing, (self.name, missing)
+        # One profit account in each model: the income statement's, which the profit booking
+        # writes to, and the balance sheet's, which the settings name.
+        assert all(len(profit_accounts.get(m, [])) == 1 for m in (1, 2)), (self.name, profit_accounts)
+        self.profit_account = profit_accounts[2][0]
 
         self.emit("-- Tuloslaskelma- ja tasemalli. Tilit (mrTilit) ovat tl-taulun avaimia.")
-        self.emit("INSERT INTO ma (maID, maNimi, maTyyppi, maSuojattu) VALUES")
-        self.emit("    (1, 'Tuloslaskelma', 1, 0),")
-        self.emit("    (2, 'Tase', 2, 0);")
+        self.emit("-- The balance sheet names its income statement (maTulosMaID) for the profit booking.")
+        self.emit("INSERT INTO ma (maID, maNimi, maTyyppi, maSuojattu, maTulosMaID) VALUES")
+        self.emit("    (1, 'Tuloslaskelma', 1, 0, 0),")
+        self.emit("    (2, 'Tase', 2, 0, 1);")
         self.emit()
         self.emit("INSERT INTO mr (mrID, mrmaID, mrBelongsToGroup, mrGroupOrder, mrtlID, mrTeksti, "
                   "mrSaldoPuoli, mrviTyyppi, mrTilit, mrKaava, mrIsLiikevaihto, mrIsEquation, mrIsVoitto) VALUES")
@@ -671,6 +686,8 @@ class Book:
             comment = "  " * r["depth"] + r["text"]
             if "accounts" in r:
                 comment += f" [{r['accounts'][0]}-{r['accounts'][-1]}]"
+            if r["profit"]:
+                comment += " (voittorivi)"
             lines.append((f"    ({r['mrID']}, {r['mrmaID']}, {r['parent']}, {r['order']}, 0, {q(r['text'])}, "
                           f"{q(r['side'])}, {q(r['side'])}, {q(r['tilit'])}, {q(r['kaava'])}, "
                           f"{int(r['turnover'])}, {int(r['equation'])}, {int(r['profit'])})", comment))
@@ -694,6 +711,10 @@ def template(name, title, chart, income, balance):
     book.header()
     book.write_chart()
     book.write_models()
+    # Only the balance sheet's profit account: a new book takes its periods from the current year.
+    book.emit("-- Asetukset: taseen voittotili")
+    book.emit("INSERT INTO Settings (setSection, setKey, setString) VALUES")
+    book.emit(f"    ('KONTAVA', 'VoittoTaseella', {q(str(book.tl_id[book.profit_account]))});")
     book.save()
     return book
 
@@ -1004,7 +1025,7 @@ def demo(chart):
                 ("TilikausiAlku", "1.1.2026"), ("TilikausiLoppu", "31.12.2026"),
                 ("EdTilikausiAlku", "1.1.2025"), ("EdTilikausiLoppu", "31.12.2025"),
                 ("LaskettavaTili", str(book.tl_id[1910])),
-                ("VoittoTaseella", str(book.tl_id[2370]))]
+                ("VoittoTaseella", str(book.tl_id[book.profit_account]))]
     book.emit("INSERT INTO Settings (setSection, setKey, setString) VALUES")
     book.emit(",\n".join(f"    ('KONTAVA', {q(k)}, {q(v)})" for k, v in settings) + ";")
     book.save()

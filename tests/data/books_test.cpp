@@ -1,6 +1,7 @@
 // The books the build places in the program folder: the demonstration book and the four
 // templates must open, hold exactly the base tables that the schema upgrade expects, and carry a
-// chart of accounts, statement models and (for demo1) vouchers that make sense as bookkeeping.
+// chart of accounts, linked statement models that a new book can book its profit with, and (for
+// demo1) vouchers that make sense as bookkeeping.
 #include "book_db.h"
 #include "test_environment.h"
 
@@ -69,7 +70,8 @@ const std::map<std::string, Columns>& baseTables() {
          {{"maID", "INTEGER"},
           {"maNimi", "VARCHAR(50)"},
           {"maTyyppi", "SMALLINT"},
-          {"maSuojattu", "BOOLEAN"}}},
+          {"maSuojattu", "BOOLEAN"},
+          {"maTulosMaID", "INTEGER"}}},
         {"mr",
          {{"mrID", "INTEGER"},
           {"mrmaID", "INTEGER"},
@@ -119,12 +121,13 @@ const std::map<std::string, Columns>& baseTables() {
 }
 
 // What the schema upgrade adds at the first start; a book that already had them would make the
-// upgrade skip steps the program relies on (defaults, the order of appended fields).
+// upgrade skip steps the program relies on (defaults, the order of appended fields). The books
+// carry ma.maTulosMaID already, declared as the upgrade declares it, since their models are linked.
 const std::vector<std::pair<std::string, std::string>> kUpgradeFields = {
     {"vi", "viPaatosvienti"},   {"viE", "viEPaatosvienti"}, {"to", "toPaatostosite"},
     {"toE", "toEPaatostosite"}, {"tula", "tulamrID"},       {"tase", "tasemrID"},
-    {"tl", "tlPrint"},          {"ma", "maTulosMaID"},      {"vi", "viAutomaatti"},
-    {"viE", "viEAutomaatti"},   {"to", "toAutomaatti"},     {"toE", "toEAutomaatti"},
+    {"tl", "tlPrint"},          {"vi", "viAutomaatti"},     {"viE", "viEAutomaatti"},
+    {"to", "toAutomaatti"},     {"toE", "toEAutomaatti"},
 };
 
 std::string quoted(const std::string& name) {
@@ -158,12 +161,9 @@ protected:
 TEST_P(EveryBook, OpensIntactWithExactlyTheBaseTables) {
     EXPECT_EQ(db_->value("PRAGMA integrity_check").text, "ok");
 
-    std::set<std::string> expected;
+    std::set<std::string> expected = {"Settings"};
     for (const auto& [name, columns] : baseTables()) {
         expected.insert(name);
-    }
-    if (isDemo()) {
-        expected.insert("Settings");
     }
     std::set<std::string> actual;
     for (const Row& r :
@@ -237,25 +237,20 @@ TEST_P(EveryBook, ChartOfAccountsIsUsable) {
 
 struct ModelRow {
     long long id, model, parent, order;
-    std::string text, side, accounts, formula;
-    bool turnover, equation, profit;
+    std::string text, accounts, formula;
+    bool equation;
 };
 
-TEST_P(EveryBook, StatementModelsCoverTheChart) {
-    const auto models = db_->rows("SELECT maID, maTyyppi, maNimi FROM ma ORDER BY maID");
-    ASSERT_EQ(models.size(), 2u);
-    EXPECT_EQ(models[0][1].asInt(), 1);
-    EXPECT_EQ(models[1][1].asInt(), 2);
-    const long long incomeId = models[0][0].asInt();
-
+// The shape of the rows: leaves name accounts, groups and formulas none, and a formula adds up
+// rows shown before it, in order, since it finds them among the rows already computed.
+TEST_P(EveryBook, ModelRowsAreLeavesGroupsOrEarlierRowFormulas) {
     std::map<long long, ModelRow> rows;
-    for (const Row& r :
-         db_->rows("SELECT mrID, mrmaID, mrBelongsToGroup, mrGroupOrder, mrTeksti, mrSaldoPuoli, "
-                   "mrTilit, mrKaava, mrIsLiikevaihto, mrIsEquation, mrIsVoitto FROM mr")) {
-        rows[r[0].asInt()] = {r[0].asInt(),      r[1].asInt(),      r[2].asInt(),      r[3].asInt(),
-                              r[4].text,         r[5].text,         r[6].text,         r[7].text,
-                              r[8].asInt() != 0, r[9].asInt() != 0, r[10].asInt() != 0};
+    for (const Row& r : db_->rows("SELECT mrID, mrmaID, mrBelongsToGroup, mrGroupOrder, mrTeksti, mrTilit, "
+                                  "mrKaava, mrIsEquation FROM mr")) {
+        rows[r[0].asInt()] = {r[0].asInt(), r[1].asInt(), r[2].asInt(), r[3].asInt(),
+                              r[4].text,    r[5].text,    r[6].text,    r[7].asInt() != 0};
     }
+    ASSERT_FALSE(rows.empty());
     std::map<long long, std::vector<long long>> children; // parent -> rows in display order
     for (const auto& [id, row] : rows) {
         children[row.parent].push_back(id);
@@ -265,63 +260,20 @@ TEST_P(EveryBook, StatementModelsCoverTheChart) {
             return std::tie(rows[a].model, rows[a].order) < std::tie(rows[b].model, rows[b].order);
         });
     }
-
-    std::set<long long> accountIds;
-    for (const Row& r : db_->rows("SELECT tlID FROM tl")) {
-        accountIds.insert(r[0].asInt());
-    }
-    std::map<long long, int> uses;
     for (const auto& [id, row] : rows) {
         SCOPED_TRACE(row.text);
-        EXPECT_TRUE(row.model == models[0][0].asInt() || row.model == models[1][0].asInt());
-        if (row.parent != 0) {
-            ASSERT_TRUE(rows.count(row.parent)) << "parent row exists";
-            EXPECT_EQ(rows[row.parent].model, row.model) << "parent in the same model";
-        }
         const bool group = children.count(id) > 0;
         const auto ids = splitIds(row.accounts);
         if (group || row.equation) {
             EXPECT_TRUE(ids.empty()) << "groups and formulas carry no accounts";
         } else {
             EXPECT_FALSE(ids.empty()) << "a leaf names its accounts";
-            EXPECT_EQ(row.accounts.back(), ',') << "each id is followed by a comma";
         }
         if (!row.equation) {
             EXPECT_TRUE(row.formula.empty());
         }
-        for (long long account : ids) {
-            EXPECT_TRUE(accountIds.count(account)) << account;
-            ++uses[account];
-        }
-    }
-    // The model checks want every account in exactly one row of the pair.
-    for (long long account : accountIds) {
-        EXPECT_EQ(uses[account], 1) << "account id " << account;
     }
 
-    // Sides: the income statement is read from the credit side; the balance sheet from the
-    // debit side under "Vastaavaa" and the credit side under "Vastattavaa".
-    std::function<void(long long, const std::string&)> checkSides = [&](long long parent,
-                                                                        const std::string& side) {
-        for (long long id : children[parent]) {
-            EXPECT_EQ(rows[id].side, side) << rows[id].text;
-            checkSides(id, side);
-        }
-    };
-    std::vector<std::string> balanceTops;
-    for (long long id : children[0]) {
-        if (rows[id].model == incomeId) {
-            EXPECT_EQ(rows[id].side, "K");
-            checkSides(id, "K");
-        } else {
-            balanceTops.push_back(rows[id].text);
-            checkSides(id, rows[id].side);
-        }
-    }
-    EXPECT_EQ(balanceTops, (std::vector<std::string>{"Vastaavaa", "Vastattavaa"}));
-
-    // Display order of each model; a formula may only add up rows shown before it, in order,
-    // since it finds them among the rows already computed.
     std::vector<long long> order;
     std::function<void(long long)> walk = [&](long long parent) {
         for (long long id : children[parent]) {
@@ -331,31 +283,16 @@ TEST_P(EveryBook, StatementModelsCoverTheChart) {
     };
     walk(0);
     auto position = [&](long long id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
-    int profitRows = 0;
-    int turnoverRows = 0;
     for (const auto& [id, row] : rows) {
-        profitRows += row.profit;
-        turnoverRows += row.turnover;
-        if (row.profit) {
-            EXPECT_EQ(row.model, incomeId);
-            EXPECT_EQ(row.parent, 0) << "the profit row stays out of the profit sum";
-            EXPECT_EQ(splitIds(row.accounts).size(), 1u);
-        }
         if (!row.equation) {
             continue;
         }
         SCOPED_TRACE(row.text);
         EXPECT_EQ(row.parent, 0);
         long long previous = -1;
-        for (const std::string& term : [&] {
-                 std::vector<std::string> terms;
-                 std::stringstream in(row.formula);
-                 std::string t;
-                 while (std::getline(in, t, ',')) {
-                     terms.push_back(t);
-                 }
-                 return terms;
-             }()) {
+        std::stringstream in(row.formula);
+        std::string term;
+        while (std::getline(in, term, ',')) {
             ASSERT_GE(term.size(), 2u);
             EXPECT_TRUE(term[0] == '+' || term[0] == '-');
             const long long target = std::stoll(term.substr(1));
@@ -366,17 +303,139 @@ TEST_P(EveryBook, StatementModelsCoverTheChart) {
             previous = position(target);
         }
     }
-    EXPECT_EQ(profitRows, 1);
-    EXPECT_EQ(turnoverRows, 1);
 }
 
-TEST_P(EveryBook, TemplatesHoldNoVouchers) {
+// The account ids of every model row, one row (mrID, tlID) per id; `rest` is what follows the
+// last comma, which must be empty.
+const std::string kAccountUses = R"(
+WITH RECURSIVE piece(mrID, rest, id) AS (
+    SELECT mrID, ltrim(COALESCE(mrTilit, '')), NULL FROM mr
+    UNION ALL
+    SELECT mrID, ltrim(substr(rest, instr(rest, ',') + 1)), trim(substr(rest, 1, instr(rest, ',') - 1))
+    FROM piece WHERE instr(rest, ',') > 0),
+uses(mrID, tlID) AS (SELECT mrID, CAST(id AS INTEGER) FROM piece WHERE id IS NOT NULL)
+)";
+
+// Every model row with the text of its top-level row and its model's type; a row that hangs
+// under no top-level row of its own model (an orphan, a cycle) is missing from it.
+const std::string kRowTree = R"(
+WITH RECURSIVE tree(mrID, model, top, kind, depth) AS (
+    SELECT mrID, mrmaID, mrTeksti, maTyyppi, 0 FROM mr JOIN ma ON mrmaID = maID WHERE mrBelongsToGroup = 0
+    UNION
+    SELECT c.mrID, t.model, t.top, t.kind, t.depth + 1 FROM mr c JOIN tree t
+        ON c.mrBelongsToGroup = t.mrID AND c.mrmaID = t.model WHERE t.depth < 30)
+)";
+
+std::vector<std::string> texts(const std::vector<Row>& rows) {
+    std::vector<std::string> out;
+    for (const Row& r : rows) {
+        std::string line;
+        for (const auto& cell : r) {
+            line += (line.empty() ? "" : " | ") + (cell.null ? std::string("NULL") : cell.text);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_P(EveryBook, EveryAccountStandsInExactlyOneRowOfItsStatement) {
+    EXPECT_EQ(texts(db_->rows(kAccountUses + "SELECT mrTeksti, mrTilit FROM piece JOIN mr USING (mrID) "
+                                             "WHERE instr(rest, ',') = 0 AND rest <> ''")),
+              std::vector<std::string>{})
+        << "each id is followed by a comma";
+    EXPECT_EQ(texts(db_->rows(kAccountUses + "SELECT mrTeksti, id FROM piece JOIN mr USING (mrID) "
+                                             "WHERE id = '' OR id GLOB '*[^0-9]*'")),
+              std::vector<std::string>{})
+        << "ids are whole numbers";
+    EXPECT_EQ(texts(db_->rows(kAccountUses + "SELECT mrTeksti, tlID FROM uses JOIN mr USING (mrID) "
+                                             "WHERE tlID NOT IN (SELECT tlID FROM tl)")),
+              std::vector<std::string>{})
+        << "ids name accounts";
+    EXPECT_EQ(
+        texts(db_->rows(kAccountUses + "SELECT tlNumero, tlNimi, (SELECT COUNT(*) FROM uses u WHERE "
+                                       "u.tlID = tl.tlID) AS n FROM tl WHERE n <> 1 ORDER BY tlNumero")),
+        std::vector<std::string>{})
+        << "accounts not in exactly one row of the two models";
+    // Balance-sheet accounts (1000-2999) in the balance sheet, the others in the income statement.
+    EXPECT_EQ(texts(db_->rows(kAccountUses + "SELECT tlNumero, mrTeksti, maTyyppi FROM uses JOIN mr USING "
+                                             "(mrID) JOIN ma ON mrmaID = maID JOIN tl USING (tlID) "
+                                             "WHERE (tlNumero < 3000) <> (maTyyppi = 2)")),
+              std::vector<std::string>{});
+}
+
+TEST_P(EveryBook, ModelsAreOneIncomeStatementAndTheBalanceSheetLinkedToIt) {
+    EXPECT_EQ(texts(db_->rows("SELECT maTyyppi, COUNT(*) FROM ma GROUP BY maTyyppi ORDER BY maTyyppi")),
+              (std::vector<std::string>{"1 | 1", "2 | 1"}));
+    EXPECT_EQ(db_->value("SELECT COUNT(*) FROM ma b JOIN ma t ON b.maTulosMaID = t.maID "
+                         "WHERE b.maTyyppi = 2 AND t.maTyyppi = 1")
+                  .asInt(),
+              1)
+        << "maTulosMaID of the balance sheet names the income statement";
+
+    // The rows form one tree per model, siblings in a defined order.
+    EXPECT_EQ(db_->value(kRowTree + "SELECT COUNT(DISTINCT mrID) FROM tree").asInt(),
+              db_->value("SELECT COUNT(*) FROM mr").asInt());
+    EXPECT_EQ(texts(db_->rows("SELECT mrmaID, mrBelongsToGroup, mrGroupOrder FROM mr "
+                              "GROUP BY mrmaID, mrBelongsToGroup, mrGroupOrder HAVING COUNT(*) > 1")),
+              std::vector<std::string>{});
+    EXPECT_EQ(texts(db_->rows("SELECT mrTeksti FROM mr JOIN ma ON mrmaID = maID WHERE maTyyppi = 2 "
+                              "AND mrBelongsToGroup = 0 ORDER BY mrGroupOrder")),
+              (std::vector<std::string>{"Vastaavaa", "Vastattavaa"}));
+    // Debit under Vastaavaa, credit under Vastattavaa and on every income-statement row.
+    EXPECT_EQ(texts(db_->rows(kRowTree + "SELECT mrTeksti, mrSaldoPuoli, mrviTyyppi FROM tree JOIN mr USING "
+                                         "(mrID) WHERE mrSaldoPuoli IS NOT (CASE WHEN kind = 1 THEN 'K' "
+                                         "WHEN top = 'Vastaavaa' THEN 'D' WHEN top = 'Vastattavaa' THEN 'K' "
+                                         "END) OR mrviTyyppi IS NOT mrSaldoPuoli")),
+              std::vector<std::string>{});
+    EXPECT_EQ(texts(db_->rows("SELECT maTyyppi, mrTeksti FROM mr JOIN ma ON mrmaID = maID "
+                              "WHERE mrIsLiikevaihto <> 0")),
+              std::vector<std::string>{
+                  "1 | " + std::string(GetParam() == "mallit/aoymalli.mdb" ? "Liikevaihto" : "Tuotot")})
+        << "one turnover row, in the income statement";
+}
+
+TEST_P(EveryBook, EachModelHasOneProfitRowAndTheSettingsNameTheBalanceSheetOne) {
+    EXPECT_EQ(texts(db_->rows("SELECT maTyyppi, COUNT(mrID) FROM ma LEFT JOIN mr ON mrmaID = maID AND "
+                              "mrIsVoitto <> 0 GROUP BY maID ORDER BY maTyyppi")),
+              (std::vector<std::string>{"1 | 1", "2 | 1"}));
+
+    // The income statement's profit row: at the top level, so the profit sum leaves it out, and
+    // on one account, which the booking writes the result to.
+    const auto income = db_->rows("SELECT mrBelongsToGroup, mrTilit FROM mr JOIN ma ON mrmaID = maID "
+                                  "WHERE maTyyppi = 1 AND mrIsVoitto <> 0");
+    ASSERT_EQ(income.size(), 1u);
+    EXPECT_EQ(income[0][0].asInt(), 0);
+    EXPECT_EQ(splitIds(income[0][1].text).size(), 1u);
+
+    const auto setting = db_->rows("SELECT setString FROM Settings WHERE setSection = 'KONTAVA' AND "
+                                   "setKey = 'VoittoTaseella'");
+    ASSERT_EQ(setting.size(), 1u);
+    const std::string profitAccount = setting[0][0].text;
+    ASSERT_EQ(db_->rows("SELECT tlID FROM tl WHERE tlID = " + std::to_string(std::stoll(profitAccount)) +
+                        " AND tlNumero BETWEEN 2000 AND 2999")
+                  .size(),
+              1u)
+        << "VoittoTaseella names a liabilities account: " << profitAccount;
+    EXPECT_NE(splitIds(income[0][1].text).front(), std::stoll(profitAccount))
+        << "the booking refuses one account for both";
+
+    // The balance sheet's profit row lists that account alone, in the equity.
+    EXPECT_EQ(
+        texts(db_->rows("SELECT r.mrTilit, p.mrTeksti FROM mr r JOIN ma ON r.mrmaID = maID JOIN mr p ON "
+                        "r.mrBelongsToGroup = p.mrID WHERE maTyyppi = 2 AND r.mrIsVoitto <> 0")),
+        std::vector<std::string>{profitAccount + ", | Oma pääoma"});
+}
+
+TEST_P(EveryBook, TemplatesHoldNoVouchersAndNoPeriods) {
     if (isDemo()) {
         GTEST_SKIP() << "the demonstration book has its vouchers";
     }
     for (const char* table : {"\"to\"", "vi", "toE", "viE", "tula", "tase"}) {
         EXPECT_EQ(db_->value(std::string("SELECT COUNT(*) FROM ") + table).asInt(), 0) << table;
     }
+    // A new book takes its periods from the current year; only the profit account is preset.
+    EXPECT_EQ(texts(db_->rows("SELECT setSection, setKey FROM Settings")),
+              std::vector<std::string>{"KONTAVA | VoittoTaseella"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, EveryBook, ::testing::ValuesIn(kBooks), [](const auto& info) {

@@ -85,10 +85,10 @@ TEST_F(TypedCommandsTest, EachCommandEmptiesItsTablesAndNoOthers) {
 }
 
 TEST_F(TypedCommandsTest, ABalanceModelStaysWhenItsIncomeModelIsRemoved) {
-    exec(book, QStringLiteral("ALTER TABLE ma ADD COLUMN maTulosMaID INTEGER"));
-    exec(book,
-         QStringLiteral(
-             "UPDATE ma SET maTulosMaID = (SELECT maID FROM ma WHERE maTyyppi = 1) WHERE maTyyppi = 2"));
+    ASSERT_EQ(number(book, QStringLiteral("SELECT COUNT(*) FROM ma b JOIN ma t ON b.maTulosMaID = t.maID "
+                                          "WHERE b.maTyyppi = 2 AND t.maTyyppi = 1")),
+              1)
+        << "the demonstration book links its balance sheet to its income statement";
     EXPECT_EQ(run(QStringLiteral("POISTA TULOSLASKELMAMALLIT")),
               QStringLiteral("Tuloslaskelmamallit poistettu."));
     EXPECT_EQ(counts(book)["ma2"], before["ma2"]);

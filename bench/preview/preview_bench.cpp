@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <sys/resource.h>
 
 using namespace kontava;
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     }
     const double laidOut = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     const double laidOutCpu = cpuSeconds() - cpuStart;
+    // What stays allocated once the rows are gone: the page model and the program's own.
+    const double heldAfterLayout = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 
     auto* window = new report::ReportPreviewWindow(model, report::PrintJob{}, nullptr);
     PaintWatch watch;
@@ -126,6 +129,8 @@ int main(int argc, char** argv) {
                 shown < 1.0 ? "(under 1 s)" : "(OVER 1 s)");
     std::printf("  peak memory           : %7.1f MB  (%.1f MB before the report)  %s\n", peakMegabytes(),
                 baseMemory, peakMegabytes() < 150 ? "(under 150 MB)" : "(OVER 150 MB)");
+    std::printf("  heap held after layout: %7.1f MB  (the page model with the program's own)\n",
+                heldAfterLayout);
     delete window;
     ResetSettings();
     return 0;

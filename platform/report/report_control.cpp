@@ -409,30 +409,28 @@ PageModel ReportControl::build(QString& caption) {
         const FieldRef right = columns[static_cast<std::size_t>(columnIndex(columns, t.right))];
         query.joins.push_back(ReportJoin{t.join, t.name, left, right});
     }
+    // Selection while the rows are read, so that only the report's own rows are kept.
+    const auto columnOf = [&](const FieldRef& f) { return columnIndex(columns, f); };
+    selection.bind(columnOf);
+    report.bind(columnOf);
     std::vector<ReportRow> rows;
     try {
-        rows = dataSource_->fetch(dataFile, query);
+        rows =
+            dataSource_->fetch(dataFile, query, [&](const ReportRow& row) { return selection.matches(row); });
+    } catch (const ConditionTypeError& e) {
+        raise(ReportErrorNumber::SelectionInvalid,
+              QStringLiteral("Raportin \"%1\" valintakaava on virheellinen: %2.").arg(name, e.message));
     } catch (const std::exception& e) {
         raise(ReportErrorNumber::DataFailed,
               QStringLiteral("Raportin \"%1\" tietoja ei voi lukea tietokannasta \"%2\": %3")
                   .arg(name, dataFile, QString::fromStdString(e.what())));
     }
 
-    // Selection and order.
-    const auto columnOf = [&](const FieldRef& f) { return columnIndex(columns, f); };
-    selection.bind(columnOf);
-    report.bind(columnOf);
+    // Order.
     std::vector<const ReportRow*> selected;
     selected.reserve(rows.size());
-    try {
-        for (const ReportRow& row : rows) {
-            if (selection.matches(row)) {
-                selected.push_back(&row);
-            }
-        }
-    } catch (const ConditionTypeError& e) {
-        raise(ReportErrorNumber::SelectionInvalid,
-              QStringLiteral("Raportin \"%1\" valintakaava on virheellinen: %2.").arg(name, e.message));
+    for (const ReportRow& row : rows) {
+        selected.push_back(&row);
     }
     // Groups come first, then the control's sort fields or, when none is set, the template's own.
     std::vector<SortKey> keys;

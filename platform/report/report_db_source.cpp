@@ -58,6 +58,11 @@ std::optional<QStringList> DatabaseDataSource::fieldNames(const QString& dataFil
 }
 
 std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const ReportQuery& query) {
+    return fetch(dataFile, query, {});
+}
+
+std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const ReportQuery& query,
+                                                 const RowFilter& keep) {
     db::Database book = openForReading(dataFile);
     db::Recordset rs = book.OpenRecordset(query.sql(), db::RecordsetType::ForwardOnly);
     const int columns = rs.FieldCount();
@@ -93,7 +98,9 @@ std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const 
             }
             row.push_back(std::move(value));
         }
-        rows.push_back(std::move(row));
+        if (!keep || keep(row)) {
+            rows.push_back(std::move(row));
+        }
         rs.MoveNext();
     }
     return rows;

@@ -114,16 +114,16 @@ void Record::ShareDatabase(const Record& from, Record& to) {
     to.m_bookGeneration = from.m_bookGeneration;
 }
 
-FieldValue Record::emptyValue(ColumnType type) {
-    switch (type) {
+FieldValue Record::emptyValue(const ColumnSpec& column) {
+    switch (column.type) {
     case ColumnType::Long:
-        return qint32(0);
+        return column.initialLong;
     case ColumnType::Boolean:
         return false;
     case ColumnType::Date:
         return QDate();
     case ColumnType::Text:
-        return QString();
+        return column.initialText ? QString::fromUtf8(column.initialText) : QString();
     case ColumnType::Currency:
         return db::Currency();
     }
@@ -133,7 +133,7 @@ FieldValue Record::emptyValue(ColumnType type) {
 void Record::Reset() {
     m_values.clear();
     for (const ColumnSpec& column : m_spec.columns) {
-        m_values.push_back(emptyValue(column.type));
+        m_values.push_back(emptyValue(column));
     }
     m_id = 0;
     m_changed = false;

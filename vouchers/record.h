@@ -32,6 +32,10 @@ struct ColumnSpec {
     ColumnType type;
     int textLimit = 0;           // Text: the column's size in characters; a longer value is cut
     bool blankWhenEmpty = false; // Text: an empty value is stored as one blank " "
+    // The value of a new record where it is not the type's empty value (a model's type 1, its
+    // name " ").
+    qint32 initialLong = 0;
+    const char* initialText = nullptr;
 };
 
 // A table whose rows go with the record's row: rows of table whose column refers to the key.
@@ -131,7 +135,7 @@ protected:
     static void ShareDatabase(const Record& from, Record& to);
 
 private:
-    static FieldValue emptyValue(ColumnType type);
+    static FieldValue emptyValue(const ColumnSpec& column);
     bool emptyRuleApplies() const;
     void deleteRow(db::Database& db, qint32 id);
 

@@ -61,6 +61,58 @@ qint32 AccountBook::addVoucher(qint32 number, const QDate& date, const QString& 
     return scalar(QStringLiteral("SELECT MAX(toID) FROM to")).toLong();
 }
 
+qint32 AccountBook::addOpeningVoucher(const QDate& date) {
+    database().Execute(
+        QStringLiteral(
+            "INSERT INTO to (toNumero, toPvm, toSelite, toAvaustosite) VALUES (0, ?, 'Avaus', True)"),
+        {date});
+    return scalar(QStringLiteral("SELECT MAX(toID) FROM to")).toLong();
+}
+
+qint32 AccountBook::addPreviousVoucher(qint32 number, const QDate& date, bool opening) {
+    const db::Value largest = scalar(QStringLiteral("SELECT MAX(toEID) FROM toE"));
+    const qint32 key = (largest.isNull() ? 0 : largest.toLong()) + 1;
+    database().Execute(
+        QStringLiteral("INSERT INTO toE (toEID, toENumero, toEPvm, toEAvaustosite) VALUES (?, ?, ?, ?)"),
+        {key, number, date, opening});
+    return key;
+}
+
+qint32 AccountBook::addPreviousEntryTo(qint32 voucherId, qint32 accountId, const QString& side,
+                                       const QString& amount) {
+    const db::Value largest = scalar(QStringLiteral("SELECT MAX(viEID) FROM viE"));
+    const qint32 key = (largest.isNull() ? 0 : largest.toLong()) + 1;
+    database().Execute(QStringLiteral("INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {key, voucherId, accountId, side, *db::Currency::fromInvariantText(amount)});
+    return key;
+}
+
+qint32 AccountBook::addModel(const QString& name, qint16 type, qint32 incomeModelId) {
+    database().Execute(QStringLiteral("INSERT INTO ma (maNimi, maTyyppi, maTulosMaID) VALUES (?, ?, ?)"),
+                       {name, int(type), incomeModelId});
+    return scalar(QStringLiteral("SELECT MAX(maID) FROM ma")).toLong();
+}
+
+qint32 AccountBook::addRow(qint32 modelId, const QString& text, const Row& row) {
+    database().Execute(
+        QStringLiteral(
+            "INSERT INTO mr (mrmaID, mrBelongsToGroup, mrGroupOrder, mrTeksti, mrSaldoPuoli, mrTilit, "
+            "mrKaava, mrIsLiikevaihto, mrIsEquation, mrIsVoitto, mrtlID, mrviTyyppi) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {modelId, row.parent, row.order, text, row.side, row.accounts, row.formula, row.turnover,
+         row.equation, row.profit, row.tlId, row.entrySide});
+    return scalar(QStringLiteral("SELECT MAX(mrID) FROM mr")).toLong();
+}
+
+QString AccountBook::ids(std::initializer_list<qint32> accounts) {
+    QString text;
+    for (qint32 id : accounts) {
+        text += QString::number(id) + QLatin1Char(',');
+    }
+    return text;
+}
+
 qint32 AccountBook::addEntry(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount,
                              EntryFlags flags) {
     database().Execute(

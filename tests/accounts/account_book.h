@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -32,10 +33,33 @@ public:
     // A name of nullopt stores Null.
     qint32 addAccount(qint32 number, const std::optional<QString>& name);
     qint32 addVoucher(qint32 number, const QDate& date, const QString& description = {});
+    // An opening-entries voucher (toAvaustosite True).
+    qint32 addOpeningVoucher(const QDate& date);
+    // A previous-period voucher (toE) and an entry on it; keys are the largest plus one.
+    qint32 addPreviousVoucher(qint32 number, const QDate& date, bool opening = false);
+    qint32 addPreviousEntryTo(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount);
     // amount as the invariant text "100.25"
     qint32 addEntry(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount,
                     EntryFlags flags = {});
     qint32 addPreviousEntry(qint32 accountId, const QString& side, const QString& amount, bool opening);
+
+    // A statement model (ma) and a row of it (mr); the row's flags by name.
+    qint32 addModel(const QString& name, qint16 type, qint32 incomeModelId = 0);
+    struct Row {
+        qint32 parent = 0;
+        qint32 order = 0;
+        QString side = QStringLiteral("K");
+        QString accounts; // mrTilit as stored
+        QString formula;  // mrKaava as stored
+        bool turnover = false;
+        bool equation = false;
+        bool profit = false;
+        qint32 tlId = 0;
+        QString entrySide;
+    };
+    qint32 addRow(qint32 modelId, const QString& text, const Row& row);
+    // mrTilit of accounts: "12,15,".
+    static QString ids(std::initializer_list<qint32> accounts);
 
     db::Database database() const;
     db::Value scalar(const QString& sql, const db::Params& params = {}) const;

@@ -1,0 +1,90 @@
+#pragma once
+// The stored encodings of a model row, read once into numbers, and the sign rule.
+//
+// mrTilit, the accounts of a row: account keys (tlID) in decimal, each followed by a comma, the
+// last one too ("12,15,"). No accounts is one blank " ", empty text or Null. The model checks
+// also treat "-1," as no accounts (IsNoAccountsList).
+//
+// mrKaava, the formula of a computed row: terms of a sign ("+" or "-"), a key in decimal and a
+// comma ("+12,-15,"). A positive key is a model row's mrID; a negative key is a model's maID
+// negated and stands for that model's profit row ("+-3," adds the profit of model 3).
+//
+// Malformed text is reported as such (a Finnish message naming the text), never passed into SQL.
+
+#include "db/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <span>
+#include <vector>
+
+namespace kontava::statements {
+
+// ---- mrTilit ----
+
+struct AccountList {
+    std::vector<qint32> ids; // in stored order; empty for a row without accounts
+    QString error;           // empty when the text was well formed; otherwise the Finnish message
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a stored account list. Blanks around ids are allowed and the last comma may be missing;
+// an empty piece between commas, a piece that is no whole number or one out of the 32-bit range
+// makes the list malformed (error set, ids holds the well-formed ones).
+AccountList ParseAccountList(const QString& mrTilit);
+// The stored form of ids: "12,15,"; empty text for none.
+QString FormatAccountList(std::span<const qint32> ids);
+// True when the text stands for no accounts: Null/empty, blanks only, or the older editor's "-1,".
+bool IsNoAccountsList(const QString& mrTilit);
+
+// ---- mrKaava ----
+
+struct FormulaTerm {
+    bool add = true; // "+" adds, "-" subtracts
+    qint32 key = 0;  // > 0 a model row (mrID); < 0 a model (-maID) whose profit row is meant
+    bool isModelProfit() const { return key < 0; }
+    qint32 rowId() const { return key > 0 ? key : 0; }
+    qint32 modelId() const { return key < 0 ? -key : 0; }
+    friend bool operator==(const FormulaTerm&, const FormulaTerm&) = default;
+};
+
+struct Formula {
+    std::vector<FormulaTerm> terms; // in stored order; empty for an empty formula
+    QString error;                  // empty when well formed; otherwise the Finnish message
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a stored formula. Empty or blank text has no terms; the last comma may be missing. A
+// term without a sign, with a sign other than + or -, without a key, with a key 0 or out of
+// range, or an empty term between commas makes the formula malformed (the well-formed terms
+// stay in terms).
+Formula ParseFormula(const QString& mrKaava);
+// One term as the formula buttons append it: "+12," or "--3,".
+QString FormatFormulaTerm(const FormulaTerm& term);
+
+// ---- Sign rule ----
+
+// A row whose side (mrSaldoPuoli) is exactly "D" is a debit row: debit entries (side exactly
+// "D") add and all others subtract. Any other side ("K", empty, "d", ...) is a credit row: debit
+// entries subtract and all others add.
+inline bool IsDebitRow(const QString& saldoPuoli) {
+    return saldoPuoli == QLatin1String("D");
+}
+inline bool IsDebitEntry(const QString& viTyyppi) {
+    return viTyyppi == QLatin1String("D");
+}
+// The signed amount of one entry on a row of the given side.
+db::Currency SignedAmount(const QString& saldoPuoli, const QString& viTyyppi, db::Currency amount);
+// The signed amount of a row's entries summed by side: debit = the entries whose side is exactly
+// "D", other = all the rest.
+db::Currency SignedSum(const QString& saldoPuoli, db::Currency debit, db::Currency other);
+
+// ---- One year back ----
+
+// The same day and month a year back or on. The last day of February maps to the last day of
+// February, both ways (28.2.2025 -> 29.2.2024, 29.2.2024 -> 28.2.2023), so a period's end always
+// maps to the other period's end.
+QDate OneYearBack(const QDate& date);
+QDate OneYearOn(const QDate& date);
+
+} // namespace kontava::statements

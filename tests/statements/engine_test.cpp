@@ -1,0 +1,619 @@
+// The statement engine over a small book whose figures are worked out by hand in each test.
+#include "account_book.h"
+#include "db/database.h"
+#include "db/transaction.h"
+#include "shell/settings.h"
+#include "statements/statement_engine.h"
+
+#include <gtest/gtest.h>
+
+using namespace kontava;
+using namespace kontava::statements;
+using kontava::test::AccountBook;
+using Row = kontava::test::AccountBook::Row;
+
+namespace {
+
+const QString N = QStringLiteral("<null>");
+
+// Period 2012, previous 2011. Income model: a group of sales and costs (costs a group of its
+// own), a formula row of the group's result and the profit row; balance model: assets, a
+// liabilities group with equity and the period's profit, the linked income statement's profit as
+// a formula row, and a check row (assets minus liabilities).
+class Engine : public ::testing::Test {
+protected:
+    AccountBook book;
+    Period period{QDate(2012, 1, 1), QDate(2012, 12, 31), QDate(2011, 1, 1), QDate(2011, 12, 31)};
+    qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    qint32 saamiset = book.addAccount(1500, QStringLiteral("Saamiset"));
+    qint32 paaoma = book.addAccount(2000, QStringLiteral("Oma pääoma"));
+    qint32 voittoTase = book.addAccount(2100, QStringLiteral("Tilikauden voitto"));
+    qint32 myynti = book.addAccount(3000, QStringLiteral("Myynti"));
+    qint32 muut = book.addAccount(3100, QStringLiteral("Muut tuotot"));
+    qint32 ostot = book.addAccount(4000, QStringLiteral("Ostot"));
+    qint32 vuokrat = book.addAccount(4100, QStringLiteral("Vuokrat"));
+    qint32 ylijaama = book.addAccount(9000, QStringLiteral("Tilikauden ylijäämä"));
+
+    qint32 tulos = book.addModel(QStringLiteral("Tuloslaskelma"), 1);
+    qint32 toiminta = book.addRow(tulos, QStringLiteral("Varsinainen toiminta"), {.order = 1});
+    qint32 rMyynti = book.addRow(
+        tulos, QStringLiteral("Myynti"),
+        {.parent = toiminta, .order = 1, .accounts = AccountBook::ids({myynti}), .turnover = true});
+    qint32 rMuut = book.addRow(tulos, QStringLiteral("Muut tuotot"),
+                               {.parent = toiminta, .order = 2, .accounts = AccountBook::ids({muut})});
+    qint32 kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.parent = toiminta, .order = 3});
+    qint32 rOstot = book.addRow(tulos, QStringLiteral("Ostot"),
+                                {.parent = kulut, .order = 1, .accounts = AccountBook::ids({ostot})});
+    qint32 rVuokrat = book.addRow(tulos, QStringLiteral("Vuokrat"),
+                                  {.parent = kulut, .order = 2, .accounts = AccountBook::ids({vuokrat})});
+    qint32 rTulos =
+        book.addRow(tulos, QStringLiteral("Tilikauden tulos"),
+                    {.order = 2, .formula = QStringLiteral("+%1,").arg(toiminta), .equation = true});
+    qint32 rVoitto = book.addRow(tulos, QStringLiteral("Ylijäämä"),
+                                 {.order = 3, .accounts = AccountBook::ids({ylijaama}), .profit = true});
+
+    qint32 tase = book.addModel(QStringLiteral("Tase"), 2, tulos);
+    qint32 vastaavaa =
+        book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 1, .side = QStringLiteral("D")});
+    qint32 bKassa = book.addRow(tase, QStringLiteral("Kassa"),
+                                {.parent = vastaavaa,
+                                 .order = 1,
+                                 .side = QStringLiteral("D"),
+                                 .accounts = AccountBook::ids({kassa})});
+    qint32 bSaamiset = book.addRow(tase, QStringLiteral("Saamiset"),
+                                   {.parent = vastaavaa,
+                                    .order = 2,
+                                    .side = QStringLiteral("D"),
+                                    .accounts = AccountBook::ids({saamiset})});
+    qint32 vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 2});
+    qint32 omaPaaoma = book.addRow(tase, QStringLiteral("Oma pääoma"), {.parent = vastattavaa, .order = 1});
+    qint32 bPaaoma = book.addRow(tase, QStringLiteral("Pääoma"),
+                                 {.parent = omaPaaoma, .order = 1, .accounts = AccountBook::ids({paaoma})});
+    qint32 bVoitto = book.addRow(
+        tase, QStringLiteral("Tilikauden voitto"),
+        {.parent = omaPaaoma, .order = 2, .accounts = AccountBook::ids({voittoTase}), .profit = true});
+    qint32 bTulos =
+        book.addRow(tase, QStringLiteral("Tuloslaskelman tulos"),
+                    {.order = 3, .formula = QStringLiteral("+-%1,").arg(tulos), .equation = true});
+    qint32 bErotus = book.addRow(tase, QStringLiteral("Tasetarkistus"),
+                                 {.order = 4,
+                                  .formula = QStringLiteral("+%1,-%2,").arg(vastaavaa).arg(vastattavaa),
+                                  .equation = true});
+
+    void SetUp() override {
+        const qint32 avaus = book.addOpeningVoucher(QDate(2012, 1, 1));
+        book.addEntry(avaus, kassa, "D", "500");
+        book.addEntry(avaus, paaoma, "K", "500");
+        voucher(1, QDate(2012, 1, 10), kassa, myynti, "1000");
+        voucher(2, QDate(2012, 3, 15), ostot, kassa, "300");
+        voucher(3, QDate(2012, 7, 1), vuokrat, kassa, "200");
+        voucher(4, QDate(2012, 12, 31), kassa, muut, "50");
+
+        const qint32 edAvaus = book.addPreviousVoucher(0, QDate(2011, 1, 1), true);
+        book.addPreviousEntryTo(edAvaus, kassa, "D", "300");
+        book.addPreviousEntryTo(edAvaus, paaoma, "K", "300");
+        const qint32 p1 = book.addPreviousVoucher(1, QDate(2011, 2, 5));
+        book.addPreviousEntryTo(p1, kassa, "D", "800");
+        book.addPreviousEntryTo(p1, myynti, "K", "800");
+        const qint32 p2 = book.addPreviousVoucher(2, QDate(2011, 6, 1));
+        book.addPreviousEntryTo(p2, ostot, "D", "400");
+        book.addPreviousEntryTo(p2, kassa, "K", "400");
+    }
+
+    void voucher(qint32 number, const QDate& date, qint32 debit, qint32 credit, const char* amount) {
+        const qint32 v = book.addVoucher(number, date);
+        book.addEntry(v, debit, "D", amount);
+        book.addEntry(v, credit, "K", amount);
+    }
+
+    std::unique_ptr<StatementEngine> engine(const StatementOptions& options = {}) {
+        db_ = book.database();
+        auto e = std::make_unique<StatementEngine>(db_, period, voittoTase);
+        e->setOptions(options);
+        return e;
+    }
+
+    std::vector<QStringList> tula() const {
+        return book.rows(QStringLiteral(
+            "SELECT tulaTyyppi, tulaTeksti, tulaMerkki, tulamrID, tulaIsGroupRow, tulaToteutunutKuluva, "
+            "tulaToteutunutEdellinen, tulaToteutunutKuluvaAlusta, tulaToteutunutEdellinenAlusta, "
+            "tulaMuutosAlusta, "
+            "tulaProsLvastaKuluva, tulaProsLvastaKuluvaAlusta, tulaProsMuutos, tulaProsMuutosAlusta "
+            "FROM tula ORDER BY tulaID"));
+    }
+    // Text, K, E, KA, EA.
+    std::vector<QStringList> tulaAmounts() const {
+        return book.rows(QStringLiteral("SELECT tulaTeksti, tulaToteutunutKuluva, tulaToteutunutEdellinen, "
+                                        "tulaToteutunutKuluvaAlusta, tulaToteutunutEdellinenAlusta FROM tula "
+                                        "ORDER BY tulaID"));
+    }
+    std::vector<QStringList> taseRows() const {
+        return book.rows(QStringLiteral(
+            "SELECT taseTyyppi, taseteksti, taseMerkki, tasemrID, taseIsGroupRow, taseAlkusaldo, taseMuutos, "
+            "taseLoppusaldo, taseLoppusaldoEdellinen, taseMuutosEdelliseen, taseMuutosProsEdelliseen, "
+            "tasetlID, "
+            "taseviTyyppi, tasePrintGroup FROM tase ORDER BY taseID"));
+    }
+    // Number, date, account, side, amount of the automatic entries of one period.
+    std::vector<QStringList> automatic(bool current) const {
+        return book.rows(
+            current
+                ? QStringLiteral("SELECT toNumero, toPvm, vitlID, viTyyppi, viArvo, viSelite FROM vi, to "
+                                 "WHERE vitoID = toID AND viAutomaatti = True ORDER BY viID")
+                : QStringLiteral("SELECT toENumero, toEPvm, viEtlID, viETyyppi, viEArvo, viESelite FROM "
+                                 "viE, toE WHERE viEtoID = toEID AND viEAutomaatti = True ORDER BY viEID"));
+    }
+    QString id(qint32 v) const { return QString::number(v); }
+
+    db::Database db_;
+};
+
+// Texts as AccountBook::rows gives them: Booleans "True"/"False", per cents as the engine forms them.
+QStringList L(std::initializer_list<QString> values) {
+    QStringList list;
+    for (const QString& v : values) {
+        list << (v == QLatin1String("1b")   ? QStringLiteral("True")
+                 : v == QLatin1String("0b") ? QStringLiteral("False")
+                                            : v);
+    }
+    return list;
+}
+
+QString pct(double numerator, double divisor) {
+    return db::Value(numerator / divisor * 100.0).toString();
+}
+
+} // namespace
+
+// ---- Income statement ----
+
+TEST_F(Engine, IncomeStatementEveryColumnByHand) {
+    auto e = engine();
+    const Outcome out = e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    ASSERT_TRUE(out.ok) << out.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(out.messages.isEmpty());
+    // Turnover 1000 (range) and 1000 (from start); previous year: sales 800, purchases 400.
+    // Profit booked before the build: 1000 + 50 - 300 - 200 = 550, previous year 800 - 400 = 400.
+    const std::vector<QStringList> expected = {
+        L({"0", "Varsinainen toiminta", N, id(toiminta), "1b", N, N, N, N, N, N, N, N, N}),
+        L({"1", "Myynti", N, N, "0b", "1000", "800", "1000", "800", "200", "100", "100", "25", "25"}),
+        L({"1", "Muut tuotot", N, N, "0b", "50", "0", "50", "0", "50", "5", "5", N, N}),
+        L({"1", "Kulut", N, id(kulut), "1b", N, N, N, N, N, N, N, N, N}),
+        L({"2", "Ostot", N, N, "0b", "-300", "-400", "-300", "-400", "100", "-30", "-30", "-25", "-25"}),
+        L({"2", "Vuokrat", N, N, "0b", "-200", "0", "-200", "0", "-200", "-20", "-20", N, N}),
+        L({"1", "Kulut", "**", N, "1b", "-500", "-400", "-500", "-400", "-100", "-50", "-50", "25", "25"}),
+        L({N, N, N, N, "1b", N, N, N, N, N, N, N, N, N}),
+        L({"0", "Varsinainen toiminta", "**", N, "1b", "550", "400", "550", "400", "150", pct(550, 1000),
+           pct(550, 1000), "37.5", "37.5"}),
+        L({N, N, N, N, "1b", N, N, N, N, N, N, N, N, N}),
+        L({"7", "Tilikauden tulos", "**", N, "1b", "550", "400", "550", "400", "150", pct(550, 1000),
+           pct(550, 1000), "37.5", "37.5"}),
+        L({N, N, N, N, "0b", N, N, N, N, N, N, N, N, N}),
+        L({"0", "Ylijäämä", "**", N, "1b", "550", "400", "550", "400", "150", pct(550, 1000), pct(550, 1000),
+           "37.5", "37.5"}),
+    };
+    EXPECT_EQ(tula(), expected);
+    EXPECT_EQ(automatic(true),
+              (std::vector<QStringList>{
+                  L({"-2", "2012-12-31", id(ylijaama), "K", "550", "Automaattikirjaukset"}),
+                  L({"-2", "2012-12-31", id(voittoTase), "K", "550", "Automaattikirjaukset"})}));
+    EXPECT_EQ(automatic(false),
+              (std::vector<QStringList>{
+                  L({"-2", "2011-12-31", id(ylijaama), "K", "400", "Automaattikirjaukset"}),
+                  L({"-2", "2011-12-31", id(voittoTase), "K", "400", "Automaattikirjaukset"})}));
+    EXPECT_EQ(e->profitSums().current, db::Currency::fromUnits(550));
+}
+
+TEST_F(Engine, ItemisingUsedAccountsOnlyAndEmptyListAccountLine) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
+                            {AccountBook::ids({ostot, saamiset}), rOstot});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ' ' WHERE mrID = ?"),
+                            db::Params{rVuokrat});
+    auto e = engine({.perAccount = true, .usedAccountsOnly = true});
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
+    const auto rows = tulaAmounts();
+    // Ostot: heading, "4000 Ostot" (Saamiset has nothing and is left out), sum, blank; Vuokrat,
+    // whose list is empty: heading, no account line (account -1 has nothing), sum of zeros, blank.
+    const std::vector<QStringList> kulutPart = {
+        L({"Kulut", N, N, N, N}),
+        L({"Ostot", N, N, N, N}),
+        L({"4000 Ostot", "-300", "-400", "-300", "-400"}),
+        L({"Ostot", "-300", "-400", "-300", "-400"}),
+        L({N, N, N, N, N}),
+        L({"Vuokrat", N, N, N, N}),
+        L({"Vuokrat", "0", "0", "0", "0"}),
+        L({N, N, N, N, N}),
+        L({"Kulut", "-300", "-400", "-300", "-400"}),
+    };
+    const auto first = std::find(rows.begin(), rows.end(), L({"Kulut", N, N, N, N}));
+    ASSERT_NE(first, rows.end());
+    EXPECT_EQ(std::vector<QStringList>(first, first + kulutPart.size()), kulutPart);
+
+    auto all = engine({.perAccount = true});
+    ASSERT_TRUE(all->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
+    EXPECT_EQ(book.count(QStringLiteral("tula"), QStringLiteral("tulaTeksti = '1500 Saamiset'")), 1);
+    EXPECT_EQ(
+        book.count(QStringLiteral("tula"), QStringLiteral("tulaTeksti = '' AND tulaToteutunutKuluva = 0")), 1)
+        << "the empty list gives one account line with an empty label";
+}
+
+TEST_F(Engine, RangeAfterPeriodStartBooksTheEarlierPartSeparatelyInBothPeriods) {
+    auto e = engine();
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 3, 1), QDate(2012, 12, 31)).ok);
+    // Range 1.3.-31.12.2012: 50 - 300 - 200 = -450; from the start 550; the part before: 1000.
+    // A year back, 1.3.-31.12.2011: -400; from the start 400; before: 800.
+    EXPECT_EQ(automatic(true),
+              (std::vector<QStringList>{
+                  L({"-2", "2012-12-31", id(ylijaama), "D", "450", "Automaattikirjaukset"}),
+                  L({"-2", "2012-12-31", id(voittoTase), "D", "450", "Automaattikirjaukset"}),
+                  L({"-2", "2012-02-29", id(ylijaama), "K", "1000", "Automaattikirjaukset"}),
+                  L({"-2", "2012-02-29", id(voittoTase), "K", "1000", "Automaattikirjaukset"})}));
+    EXPECT_EQ(automatic(false),
+              (std::vector<QStringList>{
+                  L({"-2", "2011-12-31", id(ylijaama), "D", "400", "Automaattikirjaukset"}),
+                  L({"-2", "2011-12-31", id(voittoTase), "D", "400", "Automaattikirjaukset"}),
+                  L({"-2", "2011-02-28", id(ylijaama), "K", "800", "Automaattikirjaukset"}),
+                  L({"-2", "2011-02-28", id(voittoTase), "K", "800", "Automaattikirjaukset"})}));
+    // The profit line shows the range (-450) and from the start (-450 + 1000 = 550).
+    const auto rows = tulaAmounts();
+    EXPECT_EQ(rows.back(), L({"Ylijäämä", "-450", "-400", "550", "400"}));
+    EXPECT_EQ(rows[1], L({"Myynti", "0", "0", "1000", "800"}));
+}
+
+TEST_F(Engine, FormulaTermsAreFoundByRowNotByCaption) {
+    // A second group captioned "Kulut" at the top level with other amounts: the formula names the
+    // first one by its key and must not take the other one's sums.
+    const qint32 toinen = book.addRow(tulos, QStringLiteral("Kulut"), {.order = 4});
+    book.addRow(tulos, QStringLiteral("Muut kulut"),
+                {.parent = toinen, .order = 1, .accounts = AccountBook::ids({myynti})});
+    const qint32 f = book.addRow(
+        tulos, QStringLiteral("Kulut yhteensä"),
+        {.order = 5, .formula = QStringLiteral("+%1,+%2,").arg(kulut).arg(toinen), .equation = true});
+    Q_UNUSED(f);
+    auto e = engine();
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
+    const auto rows = tulaAmounts();
+    // kulut (-500, -400) plus the second group (sales on a credit row: 1000, 800).
+    EXPECT_EQ(rows.back(), L({"Kulut yhteensä", "500", "400", "500", "400"}));
+}
+
+TEST_F(Engine, FormulaNamingAnotherModelsProfitAndMissingRowsAndModels) {
+    // A second income model whose formula adds the first model's profit row and names a row and a
+    // model that do not exist.
+    const qint32 toinen = book.addModel(QStringLiteral("Toinen"), 1);
+    book.addRow(toinen, QStringLiteral("Tulos muualta"),
+                {.order = 1, .formula = QStringLiteral("+-%1,+99999,--88888,").arg(tulos), .equation = true});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
+                            {AccountBook::ids({myynti}), rVoitto});
+    auto e = engine();
+    const Outcome out = e->RunIncomeStatement(toinen, QDate(2012, 1, 1), QDate(2012, 12, 31), false);
+    ASSERT_TRUE(out.ok);
+    // The profit row of the first model now lists the sales account: 1000 / 800.
+    EXPECT_EQ(tulaAmounts().front(), L({"Tulos muualta", "1000", "800", "1000", "800"}));
+    ASSERT_EQ(out.messages.size(), 3) << out.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(out.messages[0],
+              QStringLiteral("Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja liikevaihtoon "
+                             "ei voida laskea ilman liikevaihtorivin määrittelyä."));
+    EXPECT_EQ(out.messages[1],
+              QStringLiteral("Mallin rivin \"Tulos muualta\" kaava viittaa riviin 99999, jota ei ole."));
+    EXPECT_EQ(out.messages[2],
+              QStringLiteral("Mallin rivin \"Tulos muualta\" kaava viittaa tuloslaskelmamallin 88888 "
+                             "voittoriviin, jota ei ole."));
+}
+
+TEST_F(Engine, PruningRemovesEmptyGroupsAndNeverARealLineAfterAPair) {
+    // An empty group at the top level; inside a group with amounts, two consecutive empty lines
+    // with one caption (which pairing by text takes for a heading and its sum, deleting the line
+    // after the "sum" with them) followed by a real line.
+    const qint32 tyhja = book.addRow(tulos, QStringLiteral("Tyhjä"), {.order = 4});
+    book.addRow(tulos, QStringLiteral("Ei mitään"),
+                {.parent = tyhja, .order = 1, .accounts = AccountBook::ids({saamiset})});
+    book.addRow(tulos, QStringLiteral("Sama"),
+                {.parent = toiminta, .order = 10, .accounts = AccountBook::ids({saamiset})});
+    book.addRow(tulos, QStringLiteral("Sama"),
+                {.parent = toiminta, .order = 11, .accounts = AccountBook::ids({saamiset})});
+    book.addRow(tulos, QStringLiteral("Perässä"),
+                {.parent = toiminta, .order = 12, .accounts = AccountBook::ids({muut})});
+    auto e = engine({.groupsOnly = true});
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
+    const std::vector<QStringList> expected = {
+        L({"Varsinainen toiminta", N, N, N, N}),
+        L({"Myynti", "1000", "800", "1000", "800"}),
+        L({"Muut tuotot", "50", "0", "50", "0"}),
+        L({"Kulut", N, N, N, N}),
+        L({"Ostot", "-300", "-400", "-300", "-400"}),
+        L({"Vuokrat", "-200", "0", "-200", "0"}),
+        L({"Kulut", "-500", "-400", "-500", "-400"}),
+        L({N, N, N, N, N}),
+        L({"Perässä", "50", "0", "50", "0"}),
+        L({"Varsinainen toiminta", "600", "400", "600", "400"}),
+        L({N, N, N, N, N}),
+        L({"Tilikauden tulos", "600", "400", "600", "400"}),
+    };
+    // The profit line without amounts went with its blank row, the empty group with its blank row,
+    // and the last separator (after the formula row) is removed by the clean-up.
+    EXPECT_EQ(tulaAmounts(), expected);
+}
+
+TEST_F(Engine, TiesInRowOrderGoByKey) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrGroupOrder = 1 WHERE mrBelongsToGroup = ?"),
+                            db::Params{toiminta});
+    // A second turnover row with a larger key does not count.
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrIsLiikevaihto = True WHERE mrID = ?"),
+                            db::Params{rMuut});
+    auto e = engine();
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
+    const auto rows =
+        book.rows(QStringLiteral("SELECT tulaTeksti, tulaProsLvastaKuluva FROM tula ORDER BY tulaID"));
+    EXPECT_EQ(rows[1], L({"Myynti", "100"}));
+    EXPECT_EQ(rows[2], L({"Muut tuotot", "5"}));
+    EXPECT_EQ(rows[3][0], QStringLiteral("Kulut"));
+}
+
+TEST_F(Engine, PeriodAcrossNewYearEndingOnLastOfFebruaryKeepsLeapDayOfThePreviousPeriod) {
+    period = {QDate(2024, 3, 1), QDate(2025, 2, 28), QDate(2023, 3, 1), QDate(2024, 2, 29)};
+    const qint32 v = book.addVoucher(10, QDate(2025, 2, 28));
+    book.addEntry(v, myynti, "K", "70");
+    const qint32 w = book.addVoucher(11, QDate(2024, 12, 31));
+    book.addEntry(w, myynti, "K", "30");
+    const qint32 p = book.addPreviousVoucher(10, QDate(2024, 2, 29));
+    book.addPreviousEntryTo(p, myynti, "K", "5");
+    const qint32 q = book.addPreviousVoucher(11, QDate(2024, 1, 2));
+    book.addPreviousEntryTo(q, myynti, "K", "2");
+    auto e = engine();
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2025, 1, 1), QDate(2025, 2, 28), false).ok);
+    // Range 1.1.-28.2.2025: 70; from 1.3.2024: 100. A year back 1.1.-29.2.2024: 5 + 2; from
+    // 1.3.2023: the same (the 2011 entries lie outside).
+    EXPECT_EQ(tulaAmounts()[1], L({"Myynti", "70", "7", "100", "7"}));
+}
+
+TEST_F(Engine, LowerCaseSideCountsAsCredit) {
+    const qint32 v = book.addVoucher(10, QDate(2012, 5, 5));
+    book.addEntry(v, myynti, "d", "10");
+    auto e = engine();
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
+    EXPECT_EQ(tulaAmounts()[1], L({"Myynti", "1010", "800", "1010", "800"}));
+}
+
+// ---- Balance sheet ----
+
+TEST_F(Engine, BalanceSheetWithProfitBookingEveryColumnByHand) {
+    auto e = engine();
+    const Outcome out = e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    ASSERT_TRUE(out.ok) << out.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(out.messages.isEmpty());
+    // Cash: opening 500, change 1000 - 300 - 200 + 50 = 550, closing 1050; previous closing
+    // 300 + 800 - 400 = 700. Equity 500 (previous 300); the period's profit 550 (previous 400),
+    // booked before the build.
+    const std::vector<QStringList> expected = {
+        L({"0", "Vastaavaa", "", id(vastaavaa), "1b", N, N, N, N, N, N, "0", "", "1"}),
+        L({"1", "Kassa", N, N, "0b", "500", "550", "1050", "700", "350", "50", "0", "", "1"}),
+        L({"1", "Saamiset", N, N, "0b", "0", "0", "0", "0", "0", N, "0", "", "1"}),
+        L({"0", "Vastaavaa", "**", N, "1b", "500", "550", "1050", "700", "350", "50", "0", "", "1"}),
+        L({"0", "Vastattavaa", "", id(vastattavaa), "1b", N, N, N, N, N, N, "0", "", "2"}),
+        L({"1", "Oma pääoma", "", id(omaPaaoma), "1b", N, N, N, N, N, N, "0", "", "2"}),
+        L({"2", "Pääoma", N, N, "0b", "500", "0", "500", "300", "200", pct(200, 300), "0", "", "2"}),
+        L({"2", "Tilikauden voitto", N, N, "0b", "0", "550", "550", "400", "150", "37.5", "0", "", "2"}),
+        L({"1", "Oma pääoma", "**", N, "1b", "500", "550", "1050", "700", "350", "50", "0", "", "2"}),
+        L({N, N, N, N, "1b", N, N, N, N, N, N, N, N, "2"}),
+        L({"0", "Vastattavaa", "**", N, "1b", "500", "550", "1050", "700", "350", "50", "0", "", "2"}),
+        L({"0", "Tuloslaskelman tulos", N, N, "0b", "0", "550", "550", "400", "150", "37.5", "0", "", "2"}),
+        L({"0", "Tasetarkistus", N, N, "0b", "0", "0", "0", "0", "0", N, "0", "", "2"}),
+    };
+    EXPECT_EQ(taseRows(), expected);
+    EXPECT_EQ(book.count(QStringLiteral("tula")), 0) << "the linked income statement is read, not written";
+}
+
+TEST_F(Engine, BalanceItemisingGivesAccountLinesForThePeriodChange) {
+    auto e = engine({.perAccount = true});
+    ASSERT_TRUE(e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    EXPECT_EQ(book.rows(QStringLiteral(
+                  "SELECT tasetlID, taseLoppusaldo, tasePrintGroup FROM tase WHERE tasetlID > 0 "
+                  "AND taseIsGroupRow = False ORDER BY taseID")),
+              (std::vector<QStringList>{L({id(kassa), "1050", "1"}), L({id(saamiset), "0", "1"}),
+                                        L({id(paaoma), "500", "2"}), L({id(voittoTase), "550", "2"})}));
+}
+
+TEST_F(Engine, ProfitRowDeeperInTheIncomeModelIsFound) {
+    const qint32 ryhma = book.addRow(tulos, QStringLiteral("Tulos"), {.order = 9});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrBelongsToGroup = ? WHERE mrID = ?"),
+                            {ryhma, rVoitto});
+    auto e = engine();
+    ASSERT_TRUE(e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT taseMuutos, taseLoppusaldoEdellinen FROM tase WHERE tasetlID = 0 "
+                                 "AND taseteksti = 'Tuloslaskelman tulos'")),
+        (std::vector<QStringList>{L({"550", "400"})}));
+}
+
+TEST_F(Engine, BalanceFormulaEvaluatesEveryTermWithItsSign) {
+    // Minus the profit, and a second term naming a row: -profit + cash.
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
+                            {QStringLiteral("--%1,+%2,").arg(tulos).arg(bKassa), bTulos});
+    auto e = engine();
+    ASSERT_TRUE(e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT taseAlkusaldo, taseMuutos, taseLoppusaldo, taseLoppusaldoEdellinen "
+                                 "FROM tase WHERE taseteksti = 'Tuloslaskelman tulos'")),
+        (std::vector<QStringList>{L({"500", "0", "500", "300"})}));
+}
+
+TEST_F(Engine, BalancePruningKeepsTopLevelLinesAndRemovesEmptyGroups) {
+    auto e = engine({.groupsOnly = true});
+    ASSERT_TRUE(e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    EXPECT_EQ(book.count(QStringLiteral("tase"), QStringLiteral("taseteksti = 'Saamiset'")), 0);
+    EXPECT_EQ(book.count(QStringLiteral("tase"), QStringLiteral("taseteksti = 'Tasetarkistus'")), 1);
+    EXPECT_EQ(book.count(QStringLiteral("tase"), QStringLiteral("taseteksti = 'Kassa'")), 1);
+}
+
+TEST_F(Engine, OlderLayoutIndentsDeeperLeavesAndKeepsSeparators) {
+    auto e = engine({.cleanUp = false, .deeperLeafIndent = true});
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
+    const auto rows = book.rows(QStringLiteral("SELECT tulaTyyppi, tulaTeksti FROM tula ORDER BY tulaID"));
+    EXPECT_EQ(rows[1], L({"2", "Myynti"}));
+    EXPECT_EQ(rows[4], L({"3", "Ostot"}));
+    EXPECT_EQ(rows.back(), L({N, N}));
+}
+
+// ---- Refusals, bad input and failures ----
+
+TEST_F(Engine, RefusalsLeaveTheBookAsItWasWithTheirMessages) {
+    const QString no = QStringLiteral("\r\nTilikauden ylijäämän kirjauksia ei tehdä.");
+    auto e = engine();
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    const auto tulaBefore = tula();
+    const auto autoBefore = automatic(true);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<Outcome(StatementEngine&)> act;
+        QStringList messages;
+    };
+    const qint32 bare = book.addModel(QStringLiteral("Ilman linkkiä"), 2);
+    const std::vector<Case> cases = {
+        {"no profit row",
+         [&] { book.database().Execute(QStringLiteral("UPDATE mr SET mrIsVoitto = False")); },
+         [&](StatementEngine& s) {
+             return s.RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
+         },
+         {QStringLiteral("Voittotiliä ei ole määritelty tuloslaskelmaan.") + no}},
+        {"no balance profit account",
+         [] {},
+         [&](StatementEngine&) {
+             StatementEngine s(db_, period, 0);
+             return s.BookPeriodProfit(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
+         },
+         {QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty asetuksissa.") + no}},
+        {"both missing",
+         [&] { book.database().Execute(QStringLiteral("UPDATE mr SET mrIsVoitto = False")); },
+         [&](StatementEngine&) {
+             StatementEngine s(db_, period, 0);
+             return s.BookPeriodProfit(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
+         },
+         {QStringLiteral("Voittotiliä ei ole määritelty tuloslaskelmaan.") + no,
+          QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty asetuksissa.") + no}},
+        {"same account",
+         [] {},
+         [&](StatementEngine&) {
+             StatementEngine s(db_, period, ylijaama);
+             return s.RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
+         },
+         {QStringLiteral("Voittotili tuloslaskelmassa on sama kuin voittotili taseella.") + no}},
+        {"balance model without income model",
+         [] {},
+         [&](StatementEngine& s) { return s.RunBalanceSheet(bare, QDate(2012, 1, 1), QDate(2012, 12, 31)); },
+         {QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella tilikauden voitto "
+                         "kirjataan.")}},
+        {"range ends before it starts",
+         [] {},
+         [&](StatementEngine& s) {
+             return s.RunIncomeStatement(tulos, QDate(2012, 5, 1), QDate(2012, 4, 30));
+         },
+         {QStringLiteral("Aikavälin loppupäivä 30.4.2012 on ennen alkupäivää 1.5.2012.")}},
+        {"range outside both periods",
+         [] {},
+         [&](StatementEngine& s) { return s.RunBalanceSheet(tase, QDate(2015, 1, 1), QDate(2015, 12, 31)); },
+         {QStringLiteral("Aikaväli 1.1.2015 - 31.12.2015 ei osu nykyiselle eikä edelliselle tilikaudelle.")}},
+        {"account list with letters",
+         [&] {
+             book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = '12,abc,' WHERE mrID = ?"),
+                                     db::Params{rMuut});
+         },
+         [&](StatementEngine& s) {
+             return s.RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
+         },
+         {QStringLiteral(
+             "Mallin rivin \"Muut tuotot\" tilit ovat virheelliset.\r\nRivin tililuettelo \"12,abc,\" on "
+             "virheellinen: \"abc\" ei ole tilin tunnus.")}},
+        {"model that does not exist",
+         [] {},
+         [&](StatementEngine& s) {
+             return s.RunIncomeStatement(4242, QDate(2012, 1, 1), QDate(2012, 12, 31));
+         },
+         {QStringLiteral("Mallia ei löydy (tunnus 4242).")}},
+    };
+    for (const Case& c : cases) {
+        db::Database db = book.database();
+        db::Transaction undo(db); // each case's arrangement is undone afterwards
+        c.arrange();
+        auto s = engine();
+        const Outcome out = c.act(*s);
+        EXPECT_FALSE(out.ok) << c.name;
+        EXPECT_EQ(out.messages, c.messages) << c.name;
+        EXPECT_EQ(tula(), tulaBefore) << c.name;
+        EXPECT_EQ(automatic(true), autoBefore) << c.name;
+        undo.rollback();
+    }
+}
+
+TEST_F(Engine, FailureHalfWayThroughABookingLeavesTheBookUnchanged) {
+    auto e = engine();
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    const auto tulaBefore = tula();
+    const auto current = automatic(true);
+    const auto previous = automatic(false);
+    // The progress report right after this booking's current-period vouchers are written fails
+    // (the previous run's vouchers are already deleted by then).
+    auto failing = engine();
+    bool failed = false;
+    failing->setProgress([&](int, int) {
+        if (!failed && book.count(QStringLiteral("to"),
+                                  QStringLiteral("toAutomaatti = True AND toPvm = '2012-02-29'")) > 0) {
+            failed = true;
+            throw std::runtime_error("keskeytetty");
+        }
+    });
+    EXPECT_THROW(failing->RunIncomeStatement(tulos, QDate(2012, 3, 1), QDate(2012, 12, 31)),
+                 std::runtime_error);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(automatic(true), current);
+    EXPECT_EQ(automatic(false), previous);
+    EXPECT_EQ(tula(), tulaBefore);
+
+    // Inside a caller's transaction the booking is a savepoint: the caller's rollback undoes it.
+    db::Database db = book.database();
+    {
+        db::Transaction outer(db);
+        auto inner = engine();
+        ASSERT_TRUE(inner->BookPeriodProfit(tulos, QDate(2012, 3, 1), QDate(2012, 12, 31)).ok);
+        EXPECT_EQ(automatic(true).size(), 4u);
+    }
+    EXPECT_EQ(automatic(true), current);
+}
+
+TEST_F(Engine, BadInputGivesEmptyOrZeroStatementsNotErrors) {
+    const qint32 empty = book.addModel(QStringLiteral("Tyhjä"), 1);
+    auto e = engine();
+    Outcome out = e->RunIncomeStatement(empty, QDate(2012, 1, 1), QDate(2012, 12, 31), false);
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(book.count(QStringLiteral("tula")), 0);
+
+    // Rows without accounts, and a book without a previous period.
+    const qint32 bare = book.addModel(QStringLiteral("Tilitön"), 1);
+    book.addRow(bare, QStringLiteral("Ei tilejä"),
+                {.order = 1, .accounts = QStringLiteral(" "), .turnover = true});
+    book.addRow(bare, QStringLiteral("Tyhjä teksti"), {.order = 2});
+    period.prevStart = QDate();
+    period.prevEnd = QDate();
+    auto f = engine();
+    out = f->RunIncomeStatement(bare, QDate(2012, 1, 1), QDate(2012, 12, 31), false);
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(tula(), (std::vector<QStringList>{
+                          L({"0", "Ei tilejä", "**", N, "1b", "0", "0", "0", "0", "0", N, N, N, N}),
+                          L({N, N, N, N, "1b", N, N, N, N, N, N, N, N, N}),
+                          L({"0", "Tyhjä teksti", "**", N, "1b", "0", "0", "0", "0", "0", N, N, N, N})}));
+}
+
+TEST_F(Engine, CycleInParentLinksIsToldAndTheWalkEnds) {
+    // The turnover row is its own parent's parent.
+    const qint32 a = book.addRow(tulos, QStringLiteral("Kehä A"), {.order = 8, .turnover = true});
+    const qint32 b = book.addRow(tulos, QStringLiteral("Kehä B"), {.parent = a, .order = 1});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrBelongsToGroup = ? WHERE mrID = ?"), {b, a});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrIsLiikevaihto = False WHERE mrID = ?"),
+                            db::Params{rMyynti});
+    auto e = engine();
+    const Outcome out = e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false);
+    EXPECT_TRUE(out.ok);
+    ASSERT_EQ(out.messages.size(), 1);
+    EXPECT_TRUE(out.messages[0].contains(QStringLiteral("kehän"))) << out.messages[0].toStdString();
+}

@@ -1,0 +1,248 @@
+// The model records and the stored encodings of a model row.
+#include "account_book.h"
+#include "statements/model_encoding.h"
+#include "statements/model_records.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace kontava;
+using namespace kontava::statements;
+using kontava::test::AccountBook;
+
+namespace {
+
+class ModelRecords : public ::testing::Test {
+protected:
+    AccountBook book;
+};
+
+} // namespace
+
+// ---- cMalli ----
+
+TEST_F(ModelRecords, NewModelHasItsDefaultsAndIsNotWrittenUnlessChanged) {
+    {
+        auto model = std::make_shared<cMalli>();
+        EXPECT_EQ(model->id(), 0);
+        EXPECT_EQ(model->Nimi(), QStringLiteral(" "));
+        EXPECT_EQ(model->Tyyppi(), 1);
+        EXPECT_FALSE(model->IsChanged());
+    }
+    EXPECT_EQ(book.count(QStringLiteral("ma")), 0);
+    {
+        auto model = std::make_shared<cMalli>();
+        model->setTyyppi(2);
+    }
+    EXPECT_EQ(book.count(QStringLiteral("ma")), 1);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT maTyyppi FROM ma")).toLong(), 2);
+}
+
+TEST_F(ModelRecords, NewModelSavedWithoutTypeStoresTypeOneAndAReadOfAMissingKeyResets) {
+    cMalli model;
+    model.setNimi(QStringLiteral("Tulos"));
+    ASSERT_TRUE(model.Save(false));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT maTyyppi FROM ma WHERE maID = ?"), {model.id()}).toLong(),
+              1);
+    EXPECT_FALSE(model.Read(999));
+    EXPECT_EQ(model.id(), 0);
+    EXPECT_EQ(model.Nimi(), QStringLiteral(" "));
+    EXPECT_EQ(model.Tyyppi(), 1);
+}
+
+TEST_F(ModelRecords, NameSetterBlanksEmptyTextCutsAndAlwaysRaisesNameChanged) {
+    cMalli model;
+    QSignalSpy spy(&model, &cMalli::NameChanged);
+    model.setNimi(QString());
+    EXPECT_EQ(model.Nimi(), QStringLiteral(" "));
+    model.setNimi(QString(60, QLatin1Char('x')));
+    EXPECT_EQ(model.Nimi().size(), 50);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(1).toString().size(), 50);
+    EXPECT_EQ(spy.at(1).at(2).value<qint16>(), 1);
+}
+
+TEST_F(ModelRecords, PlaceholderReadsNeutralAndStoresNothing) {
+    cMalli model;
+    model.setIsEmpty(true);
+    EXPECT_EQ(model.Tyyppi(), 1);
+    EXPECT_EQ(model.id(), 0);
+    auto row = model.AddModelRow(QStringLiteral("A"), 0, QStringLiteral("K"));
+    EXPECT_TRUE(row->IsEmpty());
+    EXPECT_EQ(book.count(QStringLiteral("mr")), 0);
+}
+
+TEST_F(ModelRecords, DeleteOfAModelRemovesEveryRowWhateverItsDepth) {
+    const qint32 m = book.addModel(QStringLiteral("Tase"), 2);
+    const qint32 other = book.addModel(QStringLiteral("Muu"), 2);
+    const qint32 a = book.addRow(m, QStringLiteral("A"), {});
+    const qint32 b = book.addRow(m, QStringLiteral("B"), {.parent = a});
+    book.addRow(m, QStringLiteral("C"), {.parent = b});
+    book.addRow(other, QStringLiteral("X"), {});
+    cMalli model;
+    ASSERT_TRUE(model.Read(m));
+    model.Delete();
+    EXPECT_EQ(model.id(), 0);
+    EXPECT_EQ(book.count(QStringLiteral("ma")), 1);
+    EXPECT_EQ(book.count(QStringLiteral("mr")), 1);
+}
+
+// ---- cMalliRivi ----
+
+TEST_F(ModelRecords, AddModelRowOfModelAndOfRow) {
+    cMalli model;
+    model.setTyyppi(2);
+    ASSERT_TRUE(model.Save(false));
+    auto top = model.AddModelRow(QStringLiteral("Vastaavaa"), 0, QStringLiteral("D"));
+    ASSERT_NE(top->id(), 0);
+    EXPECT_EQ(top->Tilit(), QStringLiteral(" "));
+    EXPECT_EQ(top->SaldoPuoli(), QStringLiteral("D"));
+    EXPECT_EQ(top->BelongsToGroup(), 0);
+    auto child = top->AddModelRow(QStringLiteral("Rahat"), 0, QString());
+    EXPECT_EQ(child->SaldoPuoli(), QStringLiteral("D")) << "an empty side takes the parent's";
+    EXPECT_EQ(child->BelongsToGroup(), top->id());
+    EXPECT_EQ(child->MalliId(), model.id());
+    auto emptySide = model.AddModelRow(QStringLiteral("X"), 0, QString());
+    EXPECT_EQ(emptySide->SaldoPuoli(), QString());
+    EXPECT_TRUE(top->HasSubGroups());
+    EXPECT_FALSE(child->HasSubGroups());
+}
+
+TEST_F(ModelRecords, SetterRulesCutAndCompareBeforeTheCut) {
+    cMalliRivi row;
+    row.setSaldoPuoli(QStringLiteral("Debet"));
+    EXPECT_EQ(row.SaldoPuoli(), QStringLiteral("D"));
+    QSignalSpy spy(&row, &cMalliRivi::NameChanged);
+    row.setTeksti(QString(60, QLatin1Char('y')));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(1).toString().size(), 50);
+    row.setTeksti(QString());
+    EXPECT_EQ(row.Teksti(), QString()) << "only the model's name turns empty into a blank";
+}
+
+TEST_F(ModelRecords, DefaultGroupOrderIsLargestSiblingPlusOne) {
+    const qint32 m = book.addModel(QStringLiteral("T"), 1);
+    const qint32 g = book.addRow(m, QStringLiteral("G"), {});
+    cMalliRivi row;
+    row.setMalliId(m);
+    row.setBelongsToGroup(g);
+    row.SetDefaultGroupOrder();
+    EXPECT_EQ(row.GroupOrder(), 1);
+    book.addRow(m, QStringLiteral("a"), {.parent = g, .order = 1});
+    book.addRow(m, QStringLiteral("b"), {.parent = g, .order = 4});
+    row.SetDefaultGroupOrder();
+    EXPECT_EQ(row.GroupOrder(), 5);
+}
+
+TEST_F(ModelRecords, DeleteOfARowRemovesItsSubtreeAndOnlyIt) {
+    const qint32 m = book.addModel(QStringLiteral("T"), 1);
+    const qint32 a = book.addRow(m, QStringLiteral("A"), {});
+    const qint32 b = book.addRow(m, QStringLiteral("B"), {.parent = a});
+    const qint32 c = book.addRow(m, QStringLiteral("C"), {.parent = b});
+    book.addRow(m, QStringLiteral("D"), {.parent = c});
+    book.addRow(m, QStringLiteral("Muu"), {});
+    cMalliRivi row;
+    ASSERT_TRUE(row.Read(a));
+    EXPECT_TRUE(row.Delete());
+    EXPECT_EQ(book.count(QStringLiteral("mr")), 1);
+    cMalliRivi never;
+    EXPECT_TRUE(never.Delete());
+    never.setIsEmpty(true);
+    EXPECT_FALSE(never.Delete());
+}
+
+TEST_F(ModelRecords, DeleteOfARowInACycleOfParentLinksEnds) {
+    const qint32 m = book.addModel(QStringLiteral("T"), 1);
+    const qint32 a = book.addRow(m, QStringLiteral("A"), {});
+    const qint32 b = book.addRow(m, QStringLiteral("B"), {.parent = a});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrBelongsToGroup = ? WHERE mrID = ?"), {b, a});
+    cMalliRivi row;
+    ASSERT_TRUE(row.Read(a));
+    EXPECT_TRUE(row.Delete());
+    EXPECT_EQ(book.count(QStringLiteral("mr")), 0);
+}
+
+// ---- Encodings ----
+
+TEST(AccountListEncoding, ReadsStoredFormsAndReportsMalformedText) {
+    struct Case {
+        const char* text;
+        std::vector<qint32> ids;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"12,15,", {12, 15}, true},
+        {"12,15", {12, 15}, true},
+        {" 7 , 8 ,", {7, 8}, true},
+        {"", {}, true},
+        {" ", {}, true},
+        {"-1,", {-1}, true},
+        {"12,abc,", {12}, false},
+        {"12,,15,", {12, 15}, false},
+        {"1); DROP TABLE vi;--", {}, false},
+        {"99999999999,", {}, false},
+        {"1.5,", {}, false},
+    };
+    for (const Case& c : cases) {
+        const AccountList list = ParseAccountList(QString::fromUtf8(c.text));
+        EXPECT_EQ(list.ids, c.ids) << c.text;
+        EXPECT_EQ(list.ok(), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_TRUE(list.error.startsWith(QStringLiteral("Rivin tililuettelo"))) << c.text;
+        }
+    }
+    const std::vector<qint32> ids{12, 15};
+    EXPECT_EQ(FormatAccountList(ids), QStringLiteral("12,15,"));
+    EXPECT_TRUE(IsNoAccountsList(QStringLiteral(" ")));
+    EXPECT_TRUE(IsNoAccountsList(QStringLiteral("-1,")));
+    EXPECT_FALSE(IsNoAccountsList(QStringLiteral("12,")));
+}
+
+TEST(FormulaEncoding, ReadsTermsOfRowsAndModelProfitsAndReportsMalformedText) {
+    const Formula f = ParseFormula(QStringLiteral("+12,-15,+-3,--4,"));
+    ASSERT_TRUE(f.ok());
+    const std::vector<FormulaTerm> expected{{true, 12}, {false, 15}, {true, -3}, {false, -4}};
+    EXPECT_EQ(f.terms, expected);
+    EXPECT_TRUE(f.terms[2].isModelProfit());
+    EXPECT_EQ(f.terms[2].modelId(), 3);
+    EXPECT_EQ(f.terms[0].rowId(), 12);
+    EXPECT_EQ(FormatFormulaTerm(f.terms[3]), QStringLiteral("--4,"));
+    EXPECT_TRUE(ParseFormula(QStringLiteral("  ")).terms.empty());
+    EXPECT_TRUE(ParseFormula(QStringLiteral("+12")).ok());
+    for (const char* bad : {"12,", "*12,", "+,", "+0,", "+12,,-3,", "+x,"}) {
+        EXPECT_FALSE(ParseFormula(QString::fromUtf8(bad)).ok()) << bad;
+    }
+}
+
+TEST(SignRule, ExactlyDIsDebitEverythingElseCredit) {
+    const db::Currency hundred = db::Currency::fromUnits(100);
+    struct Case {
+        const char* row;
+        const char* entry;
+        qint64 units;
+    };
+    for (const Case& c : std::vector<Case>{{"D", "D", 100},
+                                           {"D", "K", -100},
+                                           {"K", "D", -100},
+                                           {"K", "K", 100},
+                                           {"", "K", 100},
+                                           {"d", "D", -100},
+                                           {"K", "d", 100}}) {
+        EXPECT_EQ(SignedAmount(QString::fromUtf8(c.row), QString::fromUtf8(c.entry), hundred),
+                  db::Currency::fromUnits(c.units))
+            << c.row << "/" << c.entry;
+    }
+    EXPECT_EQ(SignedSum(QStringLiteral("D"), db::Currency::fromUnits(30), db::Currency::fromUnits(10)),
+              db::Currency::fromUnits(20));
+    EXPECT_EQ(SignedSum(QStringLiteral("K"), db::Currency::fromUnits(30), db::Currency::fromUnits(10)),
+              db::Currency::fromUnits(-20));
+}
+
+TEST(OneYear, LastDayOfFebruaryMapsToLastDayOfFebruaryBothWays) {
+    EXPECT_EQ(OneYearBack(QDate(2025, 2, 28)), QDate(2024, 2, 29));
+    EXPECT_EQ(OneYearBack(QDate(2024, 2, 29)), QDate(2023, 2, 28));
+    EXPECT_EQ(OneYearOn(QDate(2024, 2, 29)), QDate(2025, 2, 28));
+    EXPECT_EQ(OneYearOn(QDate(2027, 2, 28)), QDate(2028, 2, 29));
+    EXPECT_EQ(OneYearBack(QDate(2025, 2, 27)), QDate(2024, 2, 27));
+    EXPECT_EQ(OneYearBack(QDate(2025, 12, 31)), QDate(2024, 12, 31));
+}

@@ -22,6 +22,7 @@
 #include "shell/settingswindow/frmService.h"
 #include "shell/startup.h"
 #include "shell/support.h"
+#include "statements/ui/frmNewTulosJaTase.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/record.h"
 #include "vouchers/ui/frmNewTositteet.h"
@@ -53,6 +54,14 @@ void OpenVoucherWindow(VoucherMode mode) {
         return;
     }
     frmNewTositteet::Open(mode);
+}
+
+// The statement window; the older one, chosen in the settings, comes with a later part of the
+// program and opens nothing until then.
+void OpenStatementWindow() {
+    if (!Settings().UseOldStatementWindow) {
+        frmNewTulosJaTase::Open();
+    }
 }
 
 // A failure while opening a window: "Odottamaton virhe: <number> / <description>".
@@ -197,11 +206,8 @@ void frmMain::buildMenus() {
             [] { frmService::ShowModal(); });
     connect(mTietoja, &QAction::triggered, this, [] { frmAboutOrvanta::ShowModal(); });
 
-    // The windows these open come with later parts of the program; until then they stay off
-    // rather than open something that is not there.
-    for (const char* name : {"mTulosJaTase"}) {
-        findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
-    }
+    connect(findChild<QAction*>(QStringLiteral("mTulosJaTase")), &QAction::triggered, this,
+            [] { OpenReportingFailure(OpenStatementWindow); });
 }
 
 QPushButton* frmMain::addButton(const char* name, const QString& caption, const QString& tip) {
@@ -238,8 +244,9 @@ void frmMain::buildButtons() {
         addButton("cTositteet", QStringLiteral("Tositteet"), QStringLiteral("Avaa Tositteet"));
     connect(tositteet, &QPushButton::clicked, this,
             [] { OpenReportingFailure([] { OpenVoucherWindow(VoucherMode::Ordinary); }); });
-    addButton("cTulosJaTase", QStringLiteral("Tulos ja tase"), QStringLiteral("Avaa Tulos ja tase"))
-        ->setEnabled(false);
+    QPushButton* tulosJaTase =
+        addButton("cTulosJaTase", QStringLiteral("Tulos ja tase"), QStringLiteral("Avaa Tulos ja tase"));
+    connect(tulosJaTase, &QPushButton::clicked, this, [] { OpenReportingFailure(OpenStatementWindow); });
     QPushButton* tilit = addButton("cTilit", QStringLiteral("Tilit"), QStringLiteral("Avaa Tilit"));
     connect(tilit, &QPushButton::clicked, this, [] { OpenReportingFailure([] { frmTilitNew::Open(); }); });
     QPushButton* kayttotuki = addButton("cKayttotuki", QStringLiteral("Käyttötuki"),

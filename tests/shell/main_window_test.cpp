@@ -95,7 +95,7 @@ TEST_F(MainWindow, ButtonsCarryTheirCaptionsAndTips) {
         bool enabled;
     } buttons[] = {
         {"cTositteet", "Tositteet", "Avaa Tositteet", true},
-        {"cTulosJaTase", "Tulos ja tase", "Avaa Tulos ja tase", false},
+        {"cTulosJaTase", "Tulos ja tase", "Avaa Tulos ja tase", true},
         {"cTilit", "Tilit", "Avaa Tilit", true},
         {"cKayttotuki", "Käyttötuki", "Avaa käyttötukisivu selainohjelmaan", true},
         {"cSulje", "Sulje", "", true},
@@ -150,7 +150,7 @@ TEST_F(MainWindow, MenusHoldEveryItemInOrder) {
         bool enabled;
     } items[] = {
         {"mTositteet", "&Tositteet", true},
-        {"mTulosJaTase", "T&ulos ja tase", false},
+        {"mTulosJaTase", "T&ulos ja tase", true},
         {"mTilit", "T&ilit", true},
         {"mAsetukset", "&Asetukset", true},
         {"mAvausviennit", "Avausviennit", true},

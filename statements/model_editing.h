@@ -1,0 +1,57 @@
+#pragma once
+// What the model editor changes in tables ma and mr besides one record at a time: the tree of
+// every model read at once, a row moved to another parent (its whole subtree with it) and the
+// two order moves among siblings. The book is passed in; writes of several rows run in one
+// transaction.
+
+#include <QString>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace kontava {
+class cMalliRivi;
+}
+
+namespace kontava::statements {
+
+struct ModelRowNode {
+    qint32 id = 0;
+    QString text;
+    std::vector<ModelRowNode> children; // by mrGroupOrder, ties by key
+};
+
+struct ModelTreeEntry {
+    qint32 id = 0;
+    qint16 type = 0; // 1 or 2
+    QString name;
+    std::vector<ModelRowNode> rows; // the top-level rows
+};
+
+// Every model of type 1 and 2, by type and name, each with its rows as a tree. Models of another
+// type are left out (never deleted); rows whose parent is missing or whose parent links form a
+// cycle are not reachable and are left out too. Two queries, whatever the size.
+std::vector<ModelTreeEntry> ReadModelTree(db::Database& book);
+// The rows below parentId (0: the top-level rows) of model maID, as a tree.
+std::vector<ModelRowNode> ReadRowChildren(db::Database& book, qint32 maID, qint32 parentId);
+
+// Moves row rowId, with every row below it, under the model row targetRowId, or to the top level
+// of model targetModelId when targetRowId is 0. Under a row it takes that row's model and side;
+// at the top level it keeps its side. The whole subtree takes the new model and, when the side is
+// not empty, the side; the row goes last among its new siblings. One transaction. Returns an
+// empty text when done, otherwise the Finnish reason (nothing changed): a move onto the row
+// itself or below it, a row or target that is no longer there.
+QString MoveRowTo(db::Database& book, qint32 rowId, qint32 targetModelId, qint32 targetRowId);
+
+// The order buttons: move the row one place down (after its next sibling) or up, exchanging
+// orders with that sibling and saving the row through its record. False when there is nowhere
+// to go (the caller beeps). One transaction.
+bool MoveRowDown(db::Database& book, cMalliRivi& row);
+bool MoveRowUp(db::Database& book, cMalliRivi& row);
+
+// Whether another model of this type already has this name (blank-insensitive at both ends).
+bool ModelNameTaken(db::Database& book, qint32 maID, qint16 type, const QString& name);
+
+} // namespace kontava::statements

@@ -1,0 +1,743 @@
+// The statement window's model editor, driven through its controls offscreen with scripted
+// prompts: the tree, the model and row details, the commands, the account list, the formula, drag
+// and drop, the order buttons, protection and undo.
+#include "account_book.h"
+#include "accounts/ui/frmLisaaTili.h"
+#include "gui_helpers.h"
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/settings.h"
+#include "shell/ui/frmMain.h"
+#include "statements/ui/frmNewTulosJaTase.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+using namespace kontava;
+using kontava::test::AccountBook;
+using kontava::test::click;
+using kontava::test::control;
+using kontava::test::type;
+
+namespace {
+
+class StatementWindow : public ::testing::Test {
+protected:
+    void TearDown() override {
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
+
+    frmNewTulosJaTase& open() {
+        frmNewTulosJaTase::Open();
+        window = WindowRegistry::find<frmNewTulosJaTase>();
+        EXPECT_TRUE(window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return *window;
+    }
+
+    QTreeWidget* tree() const { return control<QTreeWidget>(window, QStringLiteral("tvMalli")); }
+    QListWidget* list(const char* name) const {
+        return control<QListWidget>(window, QString::fromLatin1(name));
+    }
+    QLineEdit* edit(const char* name) const { return control<QLineEdit>(window, QString::fromLatin1(name)); }
+    QCheckBox* box(const char* name) const { return control<QCheckBox>(window, QString::fromLatin1(name)); }
+    QWidget* widget(const char* name) const { return control<QWidget>(window, QString::fromLatin1(name)); }
+
+    QTreeWidgetItem* node(const QString& key) const {
+        QTreeWidgetItem* n = window->FindNode(key);
+        EXPECT_TRUE(n) << key.toStdString();
+        return n;
+    }
+    static QString ma(qint32 id) { return QStringLiteral("ma") + QString::number(id); }
+    static QString mr(qint32 id) { return QStringLiteral("mr") + QString::number(id); }
+
+    // A press and release on the node, as the user clicks it.
+    void clickItem(QTreeWidgetItem* item) {
+        ASSERT_TRUE(item);
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) {
+            p->setExpanded(true);
+        }
+        tree()->scrollToItem(item);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(item).center());
+    }
+    void clickNode(const QString& key) { clickItem(window->FindNode(key)); }
+
+    QStringList childTexts(QTreeWidgetItem* parent) const {
+        QStringList texts;
+        for (int i = 0; parent && i < parent->childCount(); ++i) {
+            texts << parent->child(i)->text(0);
+        }
+        return texts;
+    }
+    QStringList markedAccounts() const {
+        QStringList texts;
+        for (QListWidgetItem* item : list("lstTilit")->selectedItems()) {
+            texts << item->text();
+        }
+        texts.sort();
+        return texts;
+    }
+    QListWidgetItem* accountItem(const QString& text) const {
+        const auto found = list("lstTilit")->findItems(text, Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1) << text.toStdString();
+        return found.value(0);
+    }
+    // A click on the account's item, which toggles its mark.
+    void toggleAccount(const QString& text) {
+        QListWidgetItem* item = accountItem(text);
+        ASSERT_TRUE(item);
+        QListWidget* l = list("lstTilit");
+        l->scrollToItem(item);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(item).center());
+    }
+    void chooseSumRow(const QString& text) {
+        QListWidget* l = list("lstSummaRivit");
+        const auto found = l->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        l->scrollToItem(found[0]);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found[0]).center());
+    }
+    // Drags the node with key from onto the node with key onto through the tree's drag handlers.
+    void dragAndDrop(const QString& from, const QString& onto) {
+        clickNode(from);
+        const bool started = window->tvMalli_OLEStartDrag();
+        if (started) {
+            QTreeWidgetItem* target = window->FindNode(onto);
+            ASSERT_TRUE(target);
+            tree()->scrollToItem(target);
+            window->tvMalli_OLEDragOver(tree()->visualItemRect(target).center());
+            window->tvMalli_OLEDragDrop();
+        }
+        window->tvMalli_OLECompleteDrag();
+    }
+
+    QString rowText(qint32 id, const char* column) const {
+        return book
+            .scalar(QStringLiteral("SELECT %1 FROM mr WHERE mrID = ?").arg(QLatin1String(column)), {id})
+            .toString();
+    }
+    qint32 rowLong(qint32 id, const char* column) const {
+        return book
+            .scalar(QStringLiteral("SELECT %1 FROM mr WHERE mrID = ?").arg(QLatin1String(column)), {id})
+            .toLong();
+    }
+
+    AccountBook book;
+    ScriptedPrompts prompts;
+    frmNewTulosJaTase* window = nullptr;
+};
+
+// An income-statement model with a group of two leaves and a balance-sheet model with its two
+// main groups, over three accounts.
+class ModelBook : public StatementWindow {
+protected:
+    void SetUp() override {
+        a3000 = book.addAccount(3000, QStringLiteral("Myynti"));
+        a4000 = book.addAccount(4000, QStringLiteral("Ostot"));
+        a1910 = book.addAccount(1910, QStringLiteral("Pankki"));
+        tulos = book.addModel(QStringLiteral("Tuloslaskelma A"), 1);
+        tuotot = book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1});
+        myynti = book.addRow(tulos, QStringLiteral("Myynti"),
+                             {.parent = tuotot, .order = 1, .accounts = AccountBook::ids({a3000})});
+        muut = book.addRow(tulos, QStringLiteral("Muut tuotot"), {.parent = tuotot, .order = 2});
+        kulut =
+            book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = AccountBook::ids({a4000})});
+        tase = book.addModel(QStringLiteral("Tase A"), 2, tulos);
+        vastaavaa = book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 0, .side = QStringLiteral("D")});
+        vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 1});
+    }
+
+    qint32 a3000 = 0, a4000 = 0, a1910 = 0;
+    qint32 tulos = 0, tuotot = 0, myynti = 0, muut = 0, kulut = 0;
+    qint32 tase = 0, vastaavaa = 0, vastattavaa = 0;
+};
+
+} // namespace
+
+// ---- Opening and the tree ----
+
+TEST_F(ModelBook, OpensWithTheTreeOfEveryModelAndNothingCurrent) {
+    open();
+    ASSERT_EQ(tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(tree()->topLevelItem(0)->text(0), QStringLiteral("Tuloslaskelma"));
+    EXPECT_EQ(tree()->topLevelItem(1)->text(0), QStringLiteral("Tase"));
+    EXPECT_EQ(childTexts(window->IncomeRoot()), QStringList{QStringLiteral("Tuloslaskelma A")});
+    EXPECT_EQ(childTexts(node(ma(tulos))), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut")}));
+    EXPECT_EQ(childTexts(node(mr(tuotot))),
+              (QStringList{QStringLiteral("Myynti"), QStringLiteral("Muut tuotot")}));
+    EXPECT_EQ(childTexts(node(ma(tase))),
+              (QStringList{QStringLiteral("Vastaavaa"), QStringLiteral("Vastattavaa")}));
+    EXPECT_TRUE(window->curModel->IsEmpty());
+    EXPECT_TRUE(window->curModelRow->IsEmpty());
+    EXPECT_FALSE(widget("frameMalli")->isVisible());
+    for (const char* name : {"cTallenna", "cPoista", "cTulosta", "cPeru"}) {
+        EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    }
+    // The account list: the no-accounts item first, then the accounts in text order.
+    QListWidget* accounts = list("lstTilit");
+    ASSERT_EQ(accounts->count(), 4);
+    EXPECT_EQ(accounts->item(0)->text(), QStringLiteral("[Ei tilejä]"));
+    EXPECT_EQ(accounts->item(1)->text(), QStringLiteral("1910 Pankki"));
+    EXPECT_EQ(accounts->item(3)->text(), QStringLiteral("4000 Ostot"));
+}
+
+// Cause: the tree builder deleted every model whose type was neither 1 nor 2, leaving its rows orphaned.
+TEST_F(ModelBook, BuildingTheTreeDeletesNoModelOfAnotherType) {
+    const qint32 odd = book.addModel(QStringLiteral("Outo"), 3);
+    book.addRow(odd, QStringLiteral("Rivi"), {});
+    open();
+    EXPECT_EQ(book.count(QStringLiteral("ma"), QStringLiteral("maID = %1").arg(odd)), 1);
+    EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(odd)), 1);
+    EXPECT_EQ(window->FindNode(ma(odd)), nullptr);
+}
+
+TEST_F(ModelBook, ClickingModelsAndRowsShowsThemAndARowOfAnotherModelLoadsItsModel) {
+    open();
+    clickNode(ma(tase));
+    EXPECT_EQ(window->curModel->id(), tase);
+    EXPECT_TRUE(widget("frameMalli")->isVisible());
+    EXPECT_TRUE(widget("cmbTuloslaskelma")->isVisible());
+    EXPECT_EQ(control<QComboBox>(window, QStringLiteral("cmbTuloslaskelma"))->currentText(),
+              QStringLiteral("Tuloslaskelma A"));
+    EXPECT_FALSE(widget("frameRivinTiedot")->isVisible());
+
+    clickNode(mr(myynti));
+    EXPECT_EQ(window->curModel->id(), tulos);
+    EXPECT_EQ(window->curModelRow->id(), myynti);
+    EXPECT_FALSE(widget("cmbTuloslaskelma")->isVisible());
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti"));
+    EXPECT_EQ(markedAccounts(), QStringList{QStringLiteral("3000 Myynti")});
+    EXPECT_EQ(control<QPlainTextEdit>(window, QStringLiteral("lblTilit"))->toPlainText(),
+              QStringLiteral("3000 Myynti\n"));
+
+    // A model node keeps the current row, also of another model.
+    clickNode(ma(tase));
+    EXPECT_EQ(window->curModel->id(), tase);
+    EXPECT_EQ(window->curModelRow->id(), myynti);
+    EXPECT_TRUE(widget("frameRivinTiedot")->isVisible());
+}
+
+TEST_F(ModelBook, TypingNamesRenamesTheNodesAndAPressInTheTreeStoresThem) {
+    open();
+    clickNode(mr(kulut));
+    type(edit("tOtsake"), QStringLiteral("Kulut yhteensä"));
+    EXPECT_EQ(node(mr(kulut))->text(0), QStringLiteral("Kulut yhteensä"));
+    clickNode(ma(tulos));
+    EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Kulut yhteensä"));
+    type(edit("tMallinNimi"), QStringLiteral("Tulos B"));
+    EXPECT_EQ(node(ma(tulos))->text(0), QStringLiteral("Tulos B"));
+    clickItem(window->IncomeRoot());
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), {tulos}).toString(),
+              QStringLiteral("Tulos B"));
+}
+
+TEST_F(ModelBook, AModelNameLeftEmptyOrTakenIsRefusedAndNotStored) {
+    book.addModel(QStringLiteral("Toinen"), 1);
+    open();
+    clickNode(ma(tulos));
+    const struct {
+        QString typed;
+        QString message;
+    } cases[] = {
+        {QString(), QStringLiteral("Anna mallille nimi.")},
+        {QStringLiteral("toinen "),
+         QStringLiteral("Samanniminen malli on jo olemassa: anna mallille toinen nimi.")},
+    };
+    for (const auto& c : cases) {
+        prompts.clearShown();
+        type(edit("tMallinNimi"), c.typed);
+        if (c.typed.isEmpty()) {
+            edit("tMallinNimi")->clear();
+        }
+        click(window, QStringLiteral("cTallenna"));
+        EXPECT_EQ(prompts.texts(), QStringList{c.message});
+        // A press in the tree is refused too: the model stays current and unstored.
+        prompts.clearShown();
+        clickNode(ma(tase));
+        EXPECT_EQ(window->curModel->id(), tulos);
+        EXPECT_EQ(prompts.texts(), QStringList{c.message});
+        EXPECT_EQ(book.scalar(QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), {tulos}).toString(),
+                  QStringLiteral("Tuloslaskelma A"));
+    }
+    click(window, QStringLiteral("cPeru"));
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tuloslaskelma A"));
+}
+
+TEST_F(StatementWindow, WithoutABookTheWindowTellsAndDoesNotStay) {
+    Settings().DatabasePath = QStringLiteral("unknown");
+    frmNewTulosJaTase::Open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!")});
+    frmNewTulosJaTase* w = WindowRegistry::find<frmNewTulosJaTase>();
+    EXPECT_TRUE(!w || !w->isVisible());
+}
+
+// ---- New and delete ----
+
+TEST_F(ModelBook, NewOnTheRootsMakesModelsAndOnAModelOrRowMakesRowsLast) {
+    open();
+    clickItem(window->BalanceRoot());
+    click(window, QStringLiteral("cUusi"));
+    const qint32 newTase = window->curModel->id();
+    ASSERT_NE(newTase, 0);
+    EXPECT_EQ(window->curModel->Nimi(), QStringLiteral("Uusi tasemalli"));
+    EXPECT_EQ(window->curModel->Tyyppi(), 2);
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT mrTeksti, mrSaldoPuoli, mrGroupOrder FROM mr WHERE mrmaID = %1 "
+                                 "ORDER BY mrGroupOrder")
+                      .arg(newTase)),
+        (std::vector<QStringList>{{"Vastaavaa", "D", "0"}, {"Vastattavaa", "K", "1"}}));
+    EXPECT_EQ(window->curModelRow->Teksti(), QStringLiteral("Vastaavaa"));
+    EXPECT_TRUE(edit("tMallinNimi")->hasFocus());
+    EXPECT_EQ(childTexts(node(ma(newTase))),
+              (QStringList{QStringLiteral("Vastaavaa"), QStringLiteral("Vastattavaa")}));
+
+    clickItem(window->IncomeRoot());
+    click(window, QStringLiteral("cUusi"));
+    EXPECT_EQ(window->curModel->Nimi(), QStringLiteral("Uusi tuloslaskelmamalli"));
+
+    clickNode(ma(tulos));
+    click(window, QStringLiteral("cUusi"));
+    const qint32 top = window->curModelRow->id();
+    EXPECT_EQ(rowText(top, "mrSaldoPuoli"), QStringLiteral("K"));
+    EXPECT_EQ(rowLong(top, "mrGroupOrder"), 3);
+    EXPECT_EQ(childTexts(node(ma(tulos))).last(), QStringLiteral("Uusi rivi"));
+    EXPECT_TRUE(edit("tOtsake")->hasFocus());
+
+    clickNode(mr(vastaavaa));
+    click(window, QStringLiteral("cUusi"));
+    const qint32 child = window->curModelRow->id();
+    EXPECT_EQ(rowLong(child, "mrBelongsToGroup"), vastaavaa);
+    EXPECT_EQ(rowText(child, "mrSaldoPuoli"), QStringLiteral("D"));
+}
+
+TEST_F(ModelBook, DeleteRefusesRootsAndGroupsAndAsksBeforeDeleting) {
+    open();
+    clickNode(ma(tulos));
+    clickItem(window->IncomeRoot());
+    click(window, QStringLiteral("cPoista"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Valitse poistettavaksi malli tai mallin rivi!")});
+
+    prompts.clearShown();
+    clickNode(mr(tuotot));
+    click(window, QStringLiteral("cPoista"));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Ryhmää, jolla on alaryhmiä, ei voi poistaa.\r\n\r\n"
+                                         "Poista ensin poistettavan ryhmän alaryhmät.")});
+
+    prompts.clearShown();
+    clickNode(mr(muut));
+    prompts.answerNo();
+    click(window, QStringLiteral("cPoista"));
+    EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrID = %1").arg(muut)), 1);
+    prompts.answerYes();
+    click(window, QStringLiteral("cPoista"));
+    EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrID = %1").arg(muut)), 0);
+    EXPECT_EQ(window->FindNode(mr(muut)), nullptr);
+    EXPECT_EQ(window->curModelRow->id(), 0);
+
+    clickNode(ma(tulos));
+    prompts.answerYes();
+    click(window, QStringLiteral("cPoista"));
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Poistetaanko näytössä oleva malli?"));
+    EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(tulos)), 0);
+    EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(tase)), 2);
+}
+
+// ---- The account list ----
+
+TEST_F(ModelBook, MarkingAccountsStoresThemInListOrder) {
+    open();
+    clickNode(mr(muut));
+    toggleAccount(QStringLiteral("4000 Ostot"));
+    toggleAccount(QStringLiteral("3000 Myynti"));
+    EXPECT_EQ(window->curModelRow->Tilit(), AccountBook::ids({a3000, a4000}));
+    EXPECT_EQ(control<QPlainTextEdit>(window, QStringLiteral("lblTilit"))->toPlainText(),
+              QStringLiteral("3000 Myynti\n4000 Ostot\n"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(rowText(muut, "mrTilit"), AccountBook::ids({a3000, a4000}));
+    toggleAccount(QStringLiteral("4000 Ostot"));
+    EXPECT_EQ(window->curModelRow->Tilit(), AccountBook::ids({a3000}));
+}
+
+// Cause: showing a row stored its list again from the list box, dropping ids that the box does not
+// hold and marking the row changed, even on a protected model.
+TEST_F(ModelBook, ShowingARowNeverRewritesItsAccountsAndKeepsIdsTheBoxDoesNotShow) {
+    const qint32 row = book.addRow(tulos, QStringLiteral("Sekalaiset"),
+                                   {.order = 3, .accounts = QStringLiteral("%1,%2,").arg(a4000).arg(999)});
+    open();
+    clickNode(mr(row));
+    EXPECT_FALSE(window->curModelRow->IsChanged());
+    EXPECT_EQ(markedAccounts(), QStringList{QStringLiteral("4000 Ostot")});
+    // A change by the user keeps the account the list does not show.
+    toggleAccount(QStringLiteral("1910 Pankki"));
+    EXPECT_EQ(window->curModelRow->Tilit(), QStringLiteral("%1,%2,%3,").arg(a1910).arg(a4000).arg(999));
+}
+
+TEST_F(ModelBook, AnAccountListEditedIntoNonsenseIsToldAndNotRewrittenByShowingIt) {
+    const qint32 row = book.addRow(tulos, QStringLiteral("Sotku"),
+                                   {.order = 3, .accounts = QStringLiteral("%1,,x,").arg(a4000)});
+    open();
+    clickNode(mr(row));
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_FALSE(prompts.texts()[0].isEmpty());
+    EXPECT_EQ(markedAccounts(), QStringList{QStringLiteral("4000 Ostot")});
+    clickNode(ma(tulos));
+    EXPECT_EQ(rowText(row, "mrTilit"), QStringLiteral("%1,,x,").arg(a4000));
+}
+
+TEST_F(ModelBook, MarkingAnAccountOnAGroupAsksToClearTheGroupsAccounts) {
+    open();
+    clickNode(mr(tuotot));
+    prompts.answerYes();
+    toggleAccount(QStringLiteral("3000 Myynti"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Pääryhmään ei pidä valita tilejä. Valitse tilejä vain alimman tason "
+                                   "ryhmiin.\r\n\r\nPoistetaanko tämän ryhmän tilivalinnat?")});
+    EXPECT_TRUE(markedAccounts().isEmpty());
+    EXPECT_EQ(window->curModelRow->Tilit(), QString());
+    prompts.answerNo();
+    toggleAccount(QStringLiteral("3000 Myynti"));
+    EXPECT_EQ(window->curModelRow->Tilit(), AccountBook::ids({a3000}));
+}
+
+// Cause: a list longer than mrTilit's 255 characters was cut mid-term, turning the last id into another
+// account.
+TEST_F(ModelBook, AnAccountListTooLongForItsColumnIsRefused) {
+    // Keys of seven digits: each id with its comma takes eight characters, 31 of them 248.
+    QString stored;
+    for (int i = 0; i < 32; ++i) {
+        book.database().Execute(QStringLiteral("INSERT INTO tl (tlID, tlNumero, tlNimi) VALUES (?, ?, ?)"),
+                                {1000000 + i, 5000 + i, QStringLiteral("Tili %1").arg(i)});
+        if (i < 31) {
+            stored += QString::number(1000000 + i) + QLatin1Char(',');
+        }
+    }
+    const qint32 row = book.addRow(tulos, QStringLiteral("Paljon"), {.order = 3, .accounts = stored});
+    open();
+    clickNode(mr(row));
+    toggleAccount(QStringLiteral("5031 Tili 31"));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral(
+                  "Rivin tililuettelo ei mahdu 255 merkkiin: valitse riville vähemmän tilejä.")});
+    EXPECT_EQ(window->curModelRow->Tilit(), stored);
+    EXPECT_FALSE(accountItem(QStringLiteral("5031 Tili 31"))->isSelected());
+    EXPECT_EQ(markedAccounts().size(), 31);
+}
+
+TEST_F(ModelBook, LisaaTiliAddsTheAccountToTheListAndToTheRowAndItsCloseBoxCancels) {
+    open();
+    clickNode(mr(muut));
+    // The close box of the dialog adds nothing.
+    test::whileModal([&] { window->mLisaaTili_Click(); }, [](QDialog& d) { d.close(); });
+    EXPECT_EQ(list("lstTilit")->count(), 4);
+    test::whileModal([&] { window->mLisaaTili_Click(); },
+                     [](QDialog& d) {
+                         type(control<QLineEdit>(&d, QStringLiteral("tTilinumero")), QStringLiteral("3100"));
+                         type(control<QLineEdit>(&d, QStringLiteral("tNimi")), QStringLiteral("Jäsenmaksut"));
+                         click(&d, QStringLiteral("cLisaa"));
+                     });
+    const qint32 added = book.scalar(QStringLiteral("SELECT tlID FROM tl WHERE tlNumero = 3100")).toLong();
+    ASSERT_NE(added, 0);
+    EXPECT_EQ(markedAccounts(), QStringList{QStringLiteral("3100 Jäsenmaksut")});
+    EXPECT_EQ(window->curModelRow->Tilit(), AccountBook::ids({added}));
+    EXPECT_EQ(list("lstTilit")->item(3)->text(), QStringLiteral("3100 Jäsenmaksut"));
+}
+
+// ---- The formula ----
+
+TEST_F(ModelBook, SummaaVahennaAndTyhjennaEditTheFormulaShownInReadableForm) {
+    open();
+    clickNode(mr(kulut));
+    box("chkUseEquation")->click();
+    EXPECT_TRUE(window->curModelRow->IsEquation());
+    click(window, QStringLiteral("cPlussaa")); // nothing chosen: nothing added
+    EXPECT_EQ(window->curModelRow->Kaava(), QString());
+    chooseSumRow(QStringLiteral("Tuotot"));
+    click(window, QStringLiteral("cPlussaa"));
+    chooseSumRow(QStringLiteral("Myynti"));
+    click(window, QStringLiteral("cMiinusta"));
+    EXPECT_EQ(window->curModelRow->Kaava(), QStringLiteral("+%1,-%2,").arg(tuotot).arg(myynti));
+    EXPECT_EQ(edit("lblKaava")->text(), QStringLiteral("+[Tuotot]-[Myynti]"));
+    click(window, QStringLiteral("cTyhjennaKaava"));
+    EXPECT_EQ(window->curModelRow->Kaava(), QString());
+    EXPECT_EQ(edit("lblKaava")->text(), QString());
+}
+
+TEST_F(ModelBook, ABalanceRowOffersEveryProfitRowAndShowsItAsTheModelsProfit) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrIsVoitto = 1 WHERE mrID = ?"), db::Params{kulut});
+    open();
+    clickNode(mr(vastattavaa));
+    QListWidget* rows = list("lstSummaRivit");
+    ASSERT_GE(rows->count(), 4);
+    EXPECT_EQ(rows->item(0)->text(), QStringLiteral("[Ei rivejä]"));
+    EXPECT_EQ(rows->item(1)->text(), QStringLiteral("Tuloslaskelma A : [Voitto / Tappio]"));
+    chooseSumRow(QStringLiteral("Tuloslaskelma A : [Voitto / Tappio]"));
+    click(window, QStringLiteral("cPlussaa"));
+    EXPECT_EQ(window->curModelRow->Kaava(), QStringLiteral("+-%1,").arg(tulos));
+    EXPECT_EQ(edit("lblKaava")->text(), QStringLiteral("+[Tuloslaskelma A : Voitto/Tappio]"));
+}
+
+TEST_F(ModelBook, AStoredFormulaWithLettersOrUnknownRowsIsShownWithoutHarm) {
+    const qint32 row =
+        book.addRow(tulos, QStringLiteral("Laskettu"),
+                    {.order = 3, .formula = QStringLiteral("+%1,+9999,+abc,").arg(tuotot), .equation = true});
+    open();
+    clickNode(mr(row));
+    EXPECT_TRUE(edit("lblKaava")->text().startsWith(QStringLiteral("+[Tuotot]+[]")));
+    clickNode(ma(tulos));
+    EXPECT_EQ(rowText(row, "mrKaava"), QStringLiteral("+%1,+9999,+abc,").arg(tuotot));
+}
+
+// Cause: a formula longer than mrKaava's 255 characters was cut mid-term.
+TEST_F(ModelBook, AFormulaTermThatWouldNotFitIsRefused) {
+    open();
+    clickNode(mr(kulut));
+    chooseSumRow(QStringLiteral("Tuotot"));
+    int pressed = 0;
+    while (prompts.texts().isEmpty() && pressed < 100) {
+        click(window, QStringLiteral("cPlussaa"));
+        ++pressed;
+    }
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Kaava ei mahdu 255 merkkiin: termiä ei lisätty.")});
+    EXPECT_LE(window->curModelRow->Kaava().size(), 255);
+    EXPECT_TRUE(window->curModelRow->Kaava().endsWith(QLatin1Char(',')));
+}
+
+// ---- Drag and drop ----
+
+TEST_F(ModelBook, RootsAndModelsCannotBeDragged) {
+    open();
+    clickItem(window->IncomeRoot());
+    EXPECT_FALSE(window->tvMalli_OLEStartDrag());
+    clickNode(ma(tulos));
+    EXPECT_FALSE(window->tvMalli_OLEStartDrag());
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Et voi siirtää pääryhmiä!"),
+                                            QStringLiteral("Et voi siirtää kokonaista mallia!")}));
+}
+
+// Cause: a drop into another model left the moved subtree's mrmaID and order stale, so deleting the
+// old model later destroyed rows of the new one.
+TEST_F(ModelBook, ADropIntoAnotherModelMovesTheWholeSubtreeLastAmongItsNewSiblings) {
+    const qint32 grandChild = book.addRow(tulos, QStringLiteral("Alarivi"), {.parent = myynti});
+    open();
+    dragAndDrop(mr(tuotot), mr(vastaavaa));
+    EXPECT_EQ(rowLong(tuotot, "mrmaID"), tase);
+    EXPECT_EQ(rowLong(tuotot, "mrBelongsToGroup"), vastaavaa);
+    EXPECT_EQ(rowText(tuotot, "mrSaldoPuoli"), QStringLiteral("D"));
+    for (const qint32 id : {myynti, muut, grandChild}) {
+        EXPECT_EQ(rowLong(id, "mrmaID"), tase) << id;
+        EXPECT_EQ(rowText(id, "mrSaldoPuoli"), QStringLiteral("D")) << id;
+    }
+    EXPECT_EQ(node(mr(tuotot))->parent(), node(mr(vastaavaa)));
+    EXPECT_EQ(childTexts(node(mr(tuotot))),
+              (QStringList{QStringLiteral("Myynti"), QStringLiteral("Muut tuotot")}));
+
+    // Dropped on a model: a top-level row, last, its side kept.
+    dragAndDrop(mr(kulut), ma(tase));
+    EXPECT_EQ(rowLong(kulut, "mrmaID"), tase);
+    EXPECT_EQ(rowLong(kulut, "mrBelongsToGroup"), 0);
+    EXPECT_EQ(rowLong(kulut, "mrGroupOrder"), 2);
+    EXPECT_EQ(rowText(kulut, "mrSaldoPuoli"), QStringLiteral("K"));
+
+    clickNode(ma(tulos));
+    prompts.answerYes();
+    click(window, QStringLiteral("cPoista"));
+    EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(tase)), 7);
+}
+
+// Cause: a drop onto the dragged row's own descendant made a cycle of parent links.
+TEST_F(ModelBook, ADropOntoItsOwnDescendantOrItselfIsRefused) {
+    open();
+    dragAndDrop(mr(tuotot), mr(myynti));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Riviä ei voi siirtää oman alarivinsä alle.")});
+    EXPECT_EQ(rowLong(tuotot, "mrBelongsToGroup"), 0);
+    EXPECT_EQ(rowLong(myynti, "mrBelongsToGroup"), tuotot);
+    EXPECT_TRUE(node(mr(myynti)));
+    prompts.clearShown();
+    dragAndDrop(mr(tuotot), mr(tuotot));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(rowLong(tuotot, "mrBelongsToGroup"), 0);
+}
+
+// Cause: after a drop of the current row, the next save wrote its old parent back from the stale object.
+TEST_F(ModelBook, AfterADropOfTheCurrentRowTheNextSaveKeepsItsNewPlace) {
+    open();
+    dragAndDrop(mr(muut), mr(kulut));
+    EXPECT_EQ(window->curModelRow->id(), muut);
+    type(edit("tOtsake"), QStringLiteral("Muut"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(rowLong(muut, "mrBelongsToGroup"), kulut);
+    EXPECT_EQ(rowText(muut, "mrTeksti"), QStringLiteral("Muut"));
+}
+
+// ---- Row order ----
+
+TEST_F(StatementWindow, OrderButtonsExchangeOrdersWithTheNeighbouringSibling) {
+    const qint32 m = book.addModel(QStringLiteral("T"), 1);
+    struct Case {
+        std::vector<qint32> orders;
+        int moved;
+        bool down;
+        std::vector<qint32> expected;
+    } cases[] = {
+        {{1, 2, 3}, 1, true, {1, 3, 2}},  {{1, 2, 3}, 0, false, {0, 2, 3}}, {{0, 0, 0}, 1, true, {0, 1, 0}},
+        {{0, 0, 0}, 1, false, {1, 0, 1}}, {{1, 3}, 0, true, {2, 3}},        {{2, 3, 3}, 0, true, {3, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        book.database().Execute(QStringLiteral("DELETE FROM mr"));
+        std::vector<qint32> ids;
+        for (size_t i = 0; i < c.orders.size(); ++i) {
+            ids.push_back(book.addRow(m, QStringLiteral("R%1").arg(i), {.order = c.orders[i]}));
+        }
+        open();
+        window->cSelaa_Click();
+        clickNode(mr(ids[static_cast<size_t>(c.moved)]));
+        click(window, c.down ? QStringLiteral("cHigherGroupOrder") : QStringLiteral("cLowerGroupOrder"));
+        for (size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(rowLong(ids[i], "mrGroupOrder"), c.expected[i])
+                << "case moving " << c.moved << " row " << i;
+        }
+        EXPECT_EQ(tree()->currentItem(), window->FindNode(mr(ids[static_cast<size_t>(c.moved)])));
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+TEST_F(ModelBook, MovingDownShowsTheRowAfterItsSiblingAndALoneRowStaysPut) {
+    open();
+    clickNode(mr(myynti));
+    click(window, QStringLiteral("cHigherGroupOrder"));
+    EXPECT_EQ(childTexts(node(mr(tuotot))),
+              (QStringList{QStringLiteral("Muut tuotot"), QStringLiteral("Myynti")}));
+    EXPECT_EQ(childTexts(node(ma(tulos))), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut")}));
+    const qint32 lone = book.addRow(tase, QStringLiteral("Yksin"), {.parent = vastaavaa});
+    window->cSelaa_Click();
+    clickNode(mr(lone));
+    click(window, QStringLiteral("cHigherGroupOrder"));
+    EXPECT_EQ(rowLong(lone, "mrGroupOrder"), 0);
+}
+
+// ---- Protection, flags and undo ----
+
+TEST_F(ModelBook, AProtectedModelCanBeLookedAtButNotChanged) {
+    open();
+    clickNode(mr(myynti));
+    box("chkMaSuojattu")->click();
+    EXPECT_TRUE(window->curModel->Suojattu());
+    for (const char* name : {"cUusi", "cTallenna", "cPoista", "cPeru", "tOtsake", "lstTilit", "cPlussaa"}) {
+        EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    }
+    for (const char* name : {"mUusi", "mTallenna", "mPoista", "mPeru"}) {
+        EXPECT_FALSE(control<QAction>(window, QString::fromLatin1(name))->isEnabled()) << name;
+    }
+    EXPECT_TRUE(widget("tMallinNimi")->isEnabled());
+    EXPECT_TRUE(widget("chkMaSuojattu")->isEnabled());
+    clickNode(ma(tase));
+    EXPECT_TRUE(book.scalar(QStringLiteral("SELECT maSuojattu FROM ma WHERE maID = ?"), {tulos}).toBool());
+    clickNode(mr(myynti));
+    EXPECT_FALSE(widget("tOtsake")->isEnabled());
+    box("chkMaSuojattu")->click();
+    EXPECT_TRUE(widget("tOtsake")->isEnabled());
+    EXPECT_TRUE(widget("cUusi")->isEnabled());
+}
+
+TEST_F(ModelBook, FlagBoxesWriteTheRowAndPeruTakesBackTheRowAndTheModel) {
+    open();
+    clickNode(mr(kulut));
+    box("chkIsLiikevaihto")->click();
+    box("chkVoitto")->click();
+    type(edit("tMallinNimi"), QStringLiteral("Muutettu"));
+    EXPECT_TRUE(window->curModelRow->IsLiikevaihto());
+    EXPECT_TRUE(window->curModelRow->IsVoitto());
+    click(window, QStringLiteral("cPeru"));
+    EXPECT_FALSE(window->curModelRow->IsLiikevaihto());
+    EXPECT_FALSE(box("chkVoitto")->isChecked());
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tuloslaskelma A"));
+    EXPECT_EQ(node(ma(tulos))->text(0), QStringLiteral("Tuloslaskelma A"));
+    box("chkVoitto")->click();
+    clickNode(ma(tase));
+    EXPECT_TRUE(book.scalar(QStringLiteral("SELECT mrIsVoitto FROM mr WHERE mrID = ?"), {kulut}).toBool());
+}
+
+// Cause: a typed income-model text that matched no model linked the balance model to the last
+// model of the list at the next save.
+TEST_F(ModelBook, ATypedIncomeModelThatMatchesNoneKeepsTheStoredLink) {
+    const qint32 other = book.addModel(QStringLiteral("Viimeinen"), 1);
+    open();
+    clickNode(ma(tase));
+    auto* combo = control<QComboBox>(window, QStringLiteral("cmbTuloslaskelma"));
+    type(combo->lineEdit(), QStringLiteral("xyz"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.texts().contains(
+        QStringLiteral("Valitse tuloslaskelmamalli, jolta tilikauden voitto kirjataan.")));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT maTulosMaID FROM ma WHERE maID = ?"), {tase}).toLong(),
+              tulos);
+    // The first letters of a name, in any case, pick that model.
+    type(combo->lineEdit(), QStringLiteral("vii"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT maTulosMaID FROM ma WHERE maID = ?"), {tase}).toLong(),
+              other);
+}
+
+TEST_F(ModelBook, ClosingTheWindowStoresTheChangedRowAndModel) {
+    open();
+    clickNode(mr(kulut));
+    type(edit("tOtsake"), QStringLiteral("Menot"));
+    window->close();
+    QApplication::processEvents();
+    EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Menot"));
+}
+
+TEST_F(ModelBook, AvaaKaikkiRebuildsTheTreeWithEveryNodeOpen) {
+    open();
+    book.addRow(tulos, QStringLiteral("Uusi ulkoa"), {.order = 9});
+    click(window, QStringLiteral("cAvaaKaikki"));
+    EXPECT_EQ(childTexts(node(ma(tulos))).last(), QStringLiteral("Uusi ulkoa"));
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+        if ((*it)->childCount() > 0) {
+            EXPECT_TRUE((*it)->isExpanded()) << (*it)->text(0).toStdString();
+        }
+    }
+}
+
+TEST_F(ModelBook, ResizingGrowsTheTreeAndMovesThePanelsRightOnly) {
+    open();
+    const int treeWidth = tree()->width();
+    const int frameLeft = widget("frameMalli")->x();
+    window->resize(window->width() + 100, window->height() + 50);
+    QApplication::processEvents();
+    EXPECT_EQ(tree()->width(), treeWidth + 100);
+    EXPECT_EQ(widget("frameMalli")->x(), frameLeft + 100);
+    window->resize(window->width() - 300, window->height() - 200);
+    QApplication::processEvents();
+    EXPECT_EQ(tree()->width(), treeWidth);
+    EXPECT_EQ(widget("frameMalli")->x(), frameLeft);
+}
+
+// ---- Opening from the main window ----
+
+TEST_F(ModelBook, TheMainWindowOpensItUnlessTheOlderWindowIsChosen) {
+    frmMain& main = WindowRegistry::instance<frmMain>();
+    Settings().UseOldStatementWindow = true;
+    click(&main, QStringLiteral("cTulosJaTase"));
+    EXPECT_EQ(WindowRegistry::find<frmNewTulosJaTase>(), nullptr);
+    Settings().UseOldStatementWindow = false;
+    click(&main, QStringLiteral("cTulosJaTase"));
+    frmNewTulosJaTase* w = WindowRegistry::find<frmNewTulosJaTase>();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tuloslaskelma ja tase"));
+    control<QAction>(&main, QStringLiteral("mTulosJaTase"))->trigger();
+    EXPECT_EQ(WindowRegistry::find<frmNewTulosJaTase>(), w) << "the open window comes forward";
+    // The model checks and the chart listing by model come with their own windows.
+    for (const char* name : {"mTarkistaTilikartta", "mAvaaTarkistusikkuna", "mTulTililuettelo"}) {
+        EXPECT_FALSE(control<QAction>(w, QString::fromLatin1(name))->isEnabled()) << name;
+    }
+}

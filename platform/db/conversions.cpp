@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace db::detail {
 
@@ -21,7 +22,35 @@ QString dateTimeToStorage(const QDateTime& dateTime) {
     return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// "yyyy-MM-dd" read digit by digit: the reports read a date per row, and the format parser costs
+// more than the rest of the row.
+std::optional<QDate> plainStoredDate(const QString& t) {
+    if (t.size() != 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-')) {
+        return std::nullopt;
+    }
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9') {
+                return std::nullopt;
+            }
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
 Value dateFromStorage(const QString& text) {
+    if (const auto date = plainStoredDate(text)) {
+        return date->isValid() ? Value(*date) : Value();
+    }
     const QString t = text.trimmed();
     if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-')) {
         return {};

@@ -432,7 +432,8 @@ QStringList tableRows(const QString& path, const QString& table) {
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList cells;
         for (int i = 0; i < rs.FieldCount(); ++i) {
-            cells << rs.Field(i).toString();
+            const db::Value v = rs.Field(i);
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
         }
         rows << cells.join(QLatin1Char('|'));
     }

@@ -383,13 +383,13 @@ TEST_F(SettingsWindow, ASaveWritesBackOnlyTheSettingsFileKeysTheUserChanged) {
         QFile file(iniPath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[KONTAVA]\r\nDatabase=" + book.toUtf8() +
-                   "\r\nDatabaseBackup=D:\\Kirjat\\kirjanpit\xF6\r\nMultiDb=-1\r\n");
+                   "\r\nDatabaseBackup=/media/Kirjat/kirjanpit\xF6\r\nMultiDb=-1\r\n");
     }
     ReadIniSettings();
     const QByteArray before = iniBytes();
 
     frmAsetukset& w = open();
-    EXPECT_EQ(field(w, "tVarmistus")->text(), QStringLiteral("D:\\Kirjat\\kirjanpitö"));
+    EXPECT_EQ(field(w, "tVarmistus")->text(), QStringLiteral("/media/Kirjat/kirjanpitö"));
     EXPECT_TRUE(control<QCheckBox>(w, "chkMoniseuratuki")->isChecked());
     leave(field(w, "tVarmistus")); // the window's own separator is no edit of the user's
     retype(field(w, "tYhdistys"), QStringLiteral("Uudet Rämpijät"));
@@ -398,7 +398,7 @@ TEST_F(SettingsWindow, ASaveWritesBackOnlyTheSettingsFileKeysTheUserChanged) {
     EXPECT_TRUE(closed());
     EXPECT_EQ(iniBytes(), before);
     EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Uudet Rämpijät"));
-    EXPECT_EQ(Settings().BackupFolder, QStringLiteral("D:\\Kirjat\\kirjanpitö"));
+    EXPECT_EQ(Settings().BackupFolder, QStringLiteral("/media/Kirjat/kirjanpitö"));
 
     // An edited field is written, and only its line changes.
     frmAsetukset& again = open();
@@ -406,7 +406,7 @@ TEST_F(SettingsWindow, ASaveWritesBackOnlyTheSettingsFileKeysTheUserChanged) {
     control<QPushButton>(again, "cTallenna")->click();
     EXPECT_TRUE(closed());
     QByteArray expected = before;
-    expected.replace("DatabaseBackup=D:\\Kirjat\\kirjanpit\xF6", "DatabaseBackup=/media/tikku/");
+    expected.replace("DatabaseBackup=/media/Kirjat/kirjanpit\xF6", "DatabaseBackup=/media/tikku/");
     EXPECT_EQ(iniBytes(), expected);
     EXPECT_EQ(Settings().BackupFolder, QStringLiteral("/media/tikku/"));
 }

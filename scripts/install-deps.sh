@@ -11,6 +11,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils python3-aiosmtpd
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -18,6 +18,15 @@ std::optional<db::Currency> ReadAmount(const QString& text) {
     return db::Currency::parseFinnish(t);
 }
 
+int FirstItemBeginningWith(int count, const std::function<QString(int)>& itemText, const QString& typed) {
+    for (int i = 0; i < count; ++i) {
+        if (itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 QString PlainAmountText(db::Currency amount) {
     QString text = amount.toFinnish(4, db::Rounding::HalfEven, false);
     if (text.contains(QLatin1Char(','))) {

@@ -151,6 +151,26 @@ private:
         tokens_.push_back({TokenType::End, QStringLiteral("kaavan loppu"), static_cast<int>(n) + 1});
     }
 
+    // Parsing and evaluation recurse once per parenthesis and "not"; a bound on the depth keeps
+    // any text from running them out of stack.
+    static constexpr int kMaxNesting = 100;
+    class Nesting {
+    public:
+        Nesting(ConditionParser& parser, int position) : parser_(parser) {
+            if (++parser_.nesting_ > kMaxNesting) {
+                parser_.fail(
+                    QStringLiteral("kaavassa on yli %1 sisäkkäistä sulkua tai not-sanaa").arg(kMaxNesting),
+                    position);
+            }
+        }
+        ~Nesting() { --parser_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        ConditionParser& parser_;
+    };
+
     const Token& peek() const { return tokens_[pos_]; }
     const Token& take() { return tokens_[pos_++]; }
     bool isWord(const Token& t, const char* word) const {
@@ -199,6 +219,7 @@ private:
     int parseNot() {
         if (isWord(peek(), "not")) {
             const int position = take().position;
+            const Nesting nesting(*this, position);
             Node node;
             node.type = NodeType::Not;
             node.children = {parseNot()};
@@ -295,6 +316,7 @@ private:
         const Token t = take();
         switch (t.type) {
         case TokenType::LParen: {
+            const Nesting nesting(*this, t.position);
             const int inner = parseOr();
             expect(TokenType::RParen, QStringLiteral(")"));
             return inner;
@@ -365,6 +387,7 @@ private:
     Condition& out_;
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    int nesting_ = 0;
 };
 
 Condition Condition::parse(const QString& text) {

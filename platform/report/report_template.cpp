@@ -91,7 +91,8 @@ public:
         s.replace(QLatin1Char(','), QLatin1Char('.'));
         bool ok = false;
         const double d = s.toDouble(&ok);
-        if (!ok || d < min || d > max) {
+        // Written so that "nan" (which reads as a number) is out of every range.
+        if (!ok || !(d >= min && d <= max)) {
             fail(QStringLiteral("määreen %1 arvo \"%2\" ei ole luku väliltä %3–%4")
                      .arg(QLatin1String(name), *v)
                      .arg(min)

@@ -9,6 +9,7 @@
 #include "shell/settings.h"
 #include "shell/settingswindow/font_names.h"
 #include "shell/settingswindow/frmAboutOrvanta.h"
+#include "statements/ui/frmKaudenVaihto.h"
 #include "ui_frmAsetukset.h"
 
 #include <QAction>
@@ -75,8 +76,6 @@ frmAsetukset::frmAsetukset(QWidget* parent) : QMainWindow(parent), ui(std::make_
     ui->cPeru->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     ui->cSulje->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     ui->cTietokantavalita->setMaximumWidth(ui->cTietokantavalita->fontMetrics().horizontalAdvance(u'M') * 3);
-    // The period change comes with the statements.
-    ui->cVaihdaTilikausi->setEnabled(false);
     connectFields();
 
     loading_ = true;
@@ -125,6 +124,7 @@ void frmAsetukset::connectFields() {
     connect(ui->cPeru, &QPushButton::clicked, this, &frmAsetukset::Peru);
     connect(ui->cSulje, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->cTietokantavalita, &QPushButton::clicked, this, &frmAsetukset::TietokantaValitse);
+    connect(ui->cVaihdaTilikausi, &QPushButton::clicked, this, &frmAsetukset::VaihdaTilikausi);
 
     for (QCheckBox* check : {ui->chkMoniseuratuki, ui->chkVaakatulostus, ui->chkVanhatMallit,
                              ui->chkVanhatTositteet, ui->chkAutomaattisestiUusiTosite}) {
@@ -368,6 +368,24 @@ void frmAsetukset::TietokantaValitse() {
     if (Fields() != before) {
         changed_ = true;
     }
+}
+
+void frmAsetukset::VaihdaTilikausi() {
+    try {
+        frmKaudenVaihto dialog(this);
+        dialog.exec();
+    } catch (const db::DbError& e) {
+        ShowInfo(QStringLiteral("Tilikauden vaihtoa ei voi aloittaa.\n\nVirhe: %1 / %2")
+                     .arg(e.number())
+                     .arg(e.message()));
+        return;
+    }
+    const auto& s = Settings();
+    ui->tTilikausiAlku->setText(dateText(s.PeriodStart));
+    ui->tEdTilikausiAlku->setText(dateText(s.PrevPeriodStart));
+    ui->tTilikausiLoppu->setText(dateText(s.PeriodEnd));
+    ui->tEdTilikausiLoppu->setText(dateText(s.PrevPeriodEnd));
+    Tallenna();
 }
 
 void frmAsetukset::closeEvent(QCloseEvent* event) {

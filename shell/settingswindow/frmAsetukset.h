@@ -39,6 +39,10 @@ public:
     void Peru();
     // "...": another book for this run.
     void TietokantaValitse();
+    // "Vaihda tilikausi": the period-change window, modal; when it has closed, the period fields
+    // show the program-wide dates (the new ones only when the change committed) and the whole
+    // save runs.
+    void VaihdaTilikausi();
 
     // The fields as the save reads them.
     SettingsFields Fields() const;

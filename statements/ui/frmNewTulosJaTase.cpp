@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "statements/model_editing.h"
 #include "statements/model_encoding.h"
+#include "statements/ui/model_check_commands.h"
 #include "statements/ui/model_tree.h"
 #include "ui_frmNewTulosJaTase.h"
 
@@ -41,7 +42,8 @@ struct ModelCheckHooks {
 };
 
 ModelCheckHooks& checkHooks() {
-    static ModelCheckHooks hooks;
+    static ModelCheckHooks hooks{&mTarkistaTilikartta_Click, &mAvaaTarkistusikkuna_Click,
+                                 &mTulTililuettelo_Click};
     return hooks;
 }
 

@@ -113,6 +113,14 @@ QString AccountBook::ids(std::initializer_list<qint32> accounts) {
     return text;
 }
 
+void AccountBook::setSetting(const QString& key, const QString& value) {
+    database().Execute(QStringLiteral("DELETE FROM Settings WHERE setSection = 'KONTAVA' AND setKey = ?"),
+                       {key});
+    database().Execute(
+        QStringLiteral("INSERT INTO Settings (setSection, setKey, setString) VALUES ('KONTAVA', ?, ?)"),
+        {key, value});
+}
+
 qint32 AccountBook::addEntry(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount,
                              EntryFlags flags) {
     database().Execute(

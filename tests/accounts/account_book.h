@@ -60,6 +60,8 @@ public:
     qint32 addRow(qint32 modelId, const QString& text, const Row& row);
     // mrTilit of accounts: "12,15,".
     static QString ids(std::initializer_list<qint32> accounts);
+    // A key of table Settings, section "KONTAVA" (added or replaced).
+    void setSetting(const QString& key, const QString& value);
 
     db::Database database() const;
     db::Value scalar(const QString& sql, const db::Params& params = {}) const;

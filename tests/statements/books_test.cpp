@@ -1,10 +1,11 @@
 // The statement models of every book the build makes: each account of the chart stands in exactly
 // one row of the book's income-statement and balance-sheet models, and both statements run with
-// the profit booking, the balance sheet balancing.
+// the profit booking, the balance sheet balancing; the model checks find nothing in them.
 #include "db/database.h"
 #include "shell/helpers.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
+#include "statements/model_checks.h"
 #include "statements/model_encoding.h"
 #include "statements/statement_engine.h"
 #include "test_environment.h"
@@ -40,6 +41,11 @@ TEST_P(BookModels, EveryAccountInExactlyOneRowAndBothStatementsRun) {
     const qint32 income = NzLong(models.Field(1), 0);
     models.Close();
     ASSERT_NE(income, 0) << "the balance-sheet model names no income-statement model";
+
+    // The model checks find nothing in the models the book ships with.
+    for (const cMalliVirhe& f : CheckModels(book, income, balance)) {
+        ADD_FAILURE() << f.VirheTeksti.toStdString() << " @ " << f.HierarkiaTeksti.simplified().toStdString();
+    }
 
     std::map<qint32, int> rowsOf;
     db::Recordset rows =

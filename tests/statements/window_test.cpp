@@ -736,8 +736,8 @@ TEST_F(ModelBook, TheMainWindowOpensItUnlessTheOlderWindowIsChosen) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tuloslaskelma ja tase"));
     control<QAction>(&main, QStringLiteral("mTulosJaTase"))->trigger();
     EXPECT_EQ(WindowRegistry::find<frmNewTulosJaTase>(), w) << "the open window comes forward";
-    // The model checks and the chart listing by model come with their own windows.
+    // The model checks and the chart listing by model are wired to their commands.
     for (const char* name : {"mTarkistaTilikartta", "mAvaaTarkistusikkuna", "mTulTililuettelo"}) {
-        EXPECT_FALSE(control<QAction>(w, QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_TRUE(control<QAction>(w, QString::fromLatin1(name))->isEnabled()) << name;
     }
 }

@@ -1081,13 +1081,8 @@ void frmNewTositteet::onAccountLeft(int r, bool debit) {
     const QString text = choice->currentText();
     const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
     if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
-        int found = -1;
-        for (int i = 0; i < choice->count(); ++i) {
-            if (choice->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
-                found = i;
-                break;
-            }
-        }
+        const int found = FirstItemBeginningWith(
+            choice->count(), [choice](int i) { return choice->itemText(i); }, text);
         if (found >= 0) {
             selectIndex(choice, found);
             entry->settlID(choice->itemData(found, kItemDataRole).toInt());

@@ -161,6 +161,19 @@ TEST(SelectionFormula, SyntaxFaultsNameTheirPlace) {
     }
 }
 
+// Found by fuzzing: every parenthesis and "not" recursed once, so a long run of them overflowed the
+// stack instead of being a syntax fault.
+TEST(SelectionFormula, DeepNestingIsASyntaxFaultNotAStackOverflow) {
+    for (const QString& open : {QStringLiteral("("), QStringLiteral("not "), QStringLiteral("not (")}) {
+        const QString deep = open.repeated(100'000) + QStringLiteral("True");
+        EXPECT_THROW(Condition::parse(deep), ConditionSyntaxError) << open.toStdString();
+    }
+    // Nesting far beyond the program's own formulas still parses.
+    const QString fifty = QStringLiteral("(").repeated(50) + QStringLiteral("not {to.toAvaustosite}") +
+                          QStringLiteral(")").repeated(50);
+    EXPECT_TRUE(evaluate(fifty, row(QDate(2024, 3, 31), 5, false, "D", 0)));
+}
+
 TEST(SelectionFormula, ValuesThatDoNotMeetAreAnErrorNotASilentlyEmptyReport) {
     const ReportRow r = row(QDate(2024, 3, 31), 5, false, "D", 0);
     const char* faults[] = {"{to.toPvm} = 5", "{vi.viTyyppi} > Date(2024,1,1)", "{to.toNumero}",

@@ -72,6 +72,13 @@ TEST(ReportTemplateLoad, FaultsNameTheirLine) {
         {wrap("<detail height=\"5\"><sum field=\"vi.viArvo\"/></detail>"), 3,
          "summa <sum> ei käy rivien osioon"},
         {wrap("<detail height=\"x\"/>"), 3, "määreen height arvo \"x\" ei ole luku"},
+        // Found while writing the fuzz target: "nan" reads as a number and passed every range check
+        // (NaN compares false).
+        {wrap("<detail height=\"nan\"/>"), 3, "määreen height arvo \"nan\" ei ole luku"},
+        {wrap("<detail height=\"5\"><field name=\"tl.tlNumero\" decimals=\"NaN\"/></detail>"), 3,
+         "määreen decimals arvo \"NaN\""},
+        {"<report><margins left=\"nan\"/><tables><table name=\"tl\"/></tables></report>", 1,
+         "määreen left arvo \"nan\""},
         {wrap("<detail height=\"5\"><text align=\"middle\">a</text></detail>"), 3,
          "määreen align arvo \"middle\""},
         {wrap("<detail height=\"5\"/><detail height=\"5\"/>"), 3, "osio <detail> on pohjassa kahdesti"},

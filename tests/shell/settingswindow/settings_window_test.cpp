@@ -150,7 +150,7 @@ TEST_F(SettingsWindow, OpensShowingTheSettings) {
     EXPECT_EQ(fonts->currentText(), QStringLiteral("Ei Tällaista Fonttia"));
     EXPECT_EQ(control<QComboBox>(w, "cmbFonttiKoko")->currentText(), QStringLiteral("10"));
     EXPECT_EQ(control<QProgressBar>(w, "pBar1")->value(), 0);
-    EXPECT_FALSE(control<QPushButton>(w, "cVaihdaTilikausi")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w, "cVaihdaTilikausi")->isEnabled());
     EXPECT_EQ(control<QCheckBox>(w, "chkVanhatTositteet")->text(),
               QStringLiteral("Käytä Kontava 2.x tapaa vientien kirjauksessa "));
     EXPECT_EQ(field(w, "tMargYla")->toolTip(), QStringLiteral("Tulosteen ylämarginaali millimetreinä"));
@@ -401,6 +401,53 @@ TEST_F(SettingsWindow, CancellingTheBookChoiceChangesNothing) {
     EXPECT_EQ(field(w, "tTietokanta")->text(), book);
     EXPECT_EQ(Settings().DatabasePath, book);
     EXPECT_FALSE(w.Changed());
+}
+
+TEST_F(SettingsWindow, APeriodChangeMovesTheDatesThenTheFieldsShowThemAndTheSaveStoresAll) {
+    frmAsetukset& w = open();
+    // A date typed before the change gives way to the new period; the other edits are saved.
+    retype(field(w, "tTilikausiAlku"), QStringLiteral("1.2.2024"));
+    retype(field(w, "tYhdistys"), QStringLiteral("Uudet Rämpijät"));
+    prompts.answerYes();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        shown = modal->objectName();
+        // No opening entries: the blank model will do.
+        modal->findChild<QComboBox*>(QStringLiteral("cmbTasemalli"))->setCurrentIndex(0);
+        modal->findChild<QCheckBox*>(QStringLiteral("chkTeeAvausviennit"))->setChecked(false);
+        modal->findChild<QPushButton*>(QStringLiteral("cTilikaudenvaihto"))->click();
+    });
+    control<QPushButton>(w, "cVaihdaTilikausi")->click();
+    EXPECT_EQ(shown, QStringLiteral("frmKaudenVaihto"));
+    ASSERT_EQ(prompts.texts().size(), 2) << prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(
+        prompts.texts()[0].startsWith(QStringLiteral("Suljetaanko tilikausi 1.1.2024 - 31.12.2024 ")));
+    EXPECT_EQ(prompts.texts()[1], QStringLiteral("Tilikauden vaihto tehty."));
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(storedSetting(book, QStringLiteral("TilikausiAlku")), QStringLiteral("1.1.2025"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("TilikausiLoppu")), QStringLiteral("31.12.2025"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("EdTilikausiAlku")), QStringLiteral("1.1.2024"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("EdTilikausiLoppu")), QStringLiteral("31.12.2024"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Uudet Rämpijät"));
+    EXPECT_EQ(Settings().PeriodStart, QDate(2025, 1, 1));
+    EXPECT_EQ(Settings().PrevPeriodEnd, QDate(2024, 12, 31));
+}
+
+TEST_F(SettingsWindow, ACancelledPeriodChangeShowsTheProgramDatesAndStillSaves) {
+    frmAsetukset& w = open();
+    retype(field(w, "tTilikausiAlku"), QStringLiteral("1.2.2024"));
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        modal->findChild<QPushButton*>(QStringLiteral("cPeru"))->click();
+    });
+    control<QPushButton>(w, "cVaihdaTilikausi")->click();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(storedSetting(book, QStringLiteral("TilikausiAlku")), QStringLiteral("1.1.2024"));
+    EXPECT_EQ(Settings().PeriodStart, QDate(2024, 1, 1));
 }
 
 TEST_F(SettingsWindow, TietojaOpensTheAboutWindow) {

@@ -999,12 +999,8 @@ void frmTositteet::onAccountLeft() {
         const QString typed = box->currentText();
         int index = selectionIndex(box);
         if (index < 0 && !typed.trimmed().isEmpty()) {
-            for (int i = 0; i < box->count(); ++i) {
-                if (box->itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
-                    index = i;
-                    break;
-                }
-            }
+            index = FirstItemBeginningWith(
+                box->count(), [box](int i) { return box->itemText(i); }, typed);
             if (index < 0) {
                 BeepIfEnabled();
                 ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));

@@ -517,13 +517,8 @@ void frmTositepohja::onAccountLeft(int i, bool debit) {
     const QString text = choice->currentText();
     const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
     if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
-        int found = -1;
-        for (int k = 0; k < choice->count(); ++k) {
-            if (choice->itemText(k).startsWith(text, Qt::CaseInsensitive)) {
-                found = k;
-                break;
-            }
-        }
+        const int found = FirstItemBeginningWith(
+            choice->count(), [choice](int i) { return choice->itemText(i); }, text);
         if (found >= 0) {
             selectIndex(choice, found);
             row->settlID(choice->itemData(found, kItemDataRole).toInt());

@@ -1,0 +1,521 @@
+#include "statements/model_checks.h"
+
+#include "db/database.h"
+#include "db/transaction.h"
+#include "shell/helpers.h"
+#include "statements/model_encoding.h"
+#include "statements/statement_engine.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+namespace kontava::statements {
+
+const QString kNotCheckedAllUsed = QStringLiteral("Ei tarkistettu: Onko kaikki tilit käytössä.");
+const QString kNotCheckedOnce =
+    QStringLiteral("Ei tarkistettu: Onko sama tili useampaan kertaan taseessa tai tuloslaskelmassa.");
+const QString kRowCycle =
+    QStringLiteral("Mallin rivit ovat toistensa alla: rivien ryhmäviittaukset muodostavat kehän.");
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct Row {
+    qint32 id = 0;
+    qint32 model = 0;
+    qint32 parent = 0;
+    qint32 order = 0;
+    QString text;
+    std::optional<QString> side; // nullopt: Null
+    QString accounts;            // Null read as empty
+    QString formula;
+    std::optional<bool> equation;
+    bool profit = false;
+
+    // A list that is blank after trimming (one blank, as a new row has it) has no accounts.
+    bool hasAccounts() const { return !accounts.trimmed().isEmpty(); }
+    bool isEquation() const { return equation.value_or(false); }
+};
+
+struct Model {
+    QString name;
+    std::optional<qint32> type;
+};
+
+// The models and their rows, read once per call; the checks are cheap over it.
+struct Snapshot {
+    std::map<qint32, Row> rows; // by key: the order the checks report in
+    std::unordered_map<qint32, std::vector<qint32>> children;
+    std::map<qint32, Model> models;
+
+    explicit Snapshot(db::Database& book) {
+        db::Recordset rs = book.OpenRecordset(
+            QStringLiteral("SELECT mrID, mrmaID, mrBelongsToGroup, mrGroupOrder, mrTeksti, mrSaldoPuoli, "
+                           "mrTilit, mrKaava, mrIsEquation, mrIsVoitto FROM mr"),
+            db::RecordsetType::ForwardOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Row r;
+            r.id = NzLong(rs.Field(0), 0);
+            r.model = NzLong(rs.Field(1), 0);
+            r.parent = NzLong(rs.Field(2), 0);
+            r.order = NzLong(rs.Field(3), 0);
+            r.text = NzString(rs.Field(4), QString());
+            if (const db::Value side = rs.Field(5); !side.isNull()) {
+                r.side = side.toString();
+            }
+            r.accounts = NzString(rs.Field(6), QString());
+            r.formula = NzString(rs.Field(7), QString());
+            if (const db::Value eq = rs.Field(8); !eq.isNull()) {
+                r.equation = NzBool(eq, false);
+            }
+            r.profit = NzBool(rs.Field(9), false);
+            rows.emplace(r.id, r);
+        }
+        rs.Close();
+        for (const auto& [id, r] : rows) {
+            children[r.parent].push_back(id);
+        }
+        for (auto& [parent, list] : children) {
+            std::sort(list.begin(), list.end(), [this](qint32 a, qint32 b) {
+                const Row& x = rows.at(a);
+                const Row& y = rows.at(b);
+                return std::tie(x.order, x.id) < std::tie(y.order, y.id);
+            });
+        }
+        db::Recordset ma = book.OpenRecordset(QStringLiteral("SELECT maID, maNimi, maTyyppi FROM ma"),
+                                              db::RecordsetType::ForwardOnly);
+        for (; !ma.Eof(); ma.MoveNext()) {
+            Model m;
+            m.name = NzString(ma.Field(1), QString());
+            if (const db::Value type = ma.Field(2); !type.isNull()) {
+                m.type = NzLong(type, 0);
+            }
+            models.emplace(NzLong(ma.Field(0), 0), m);
+        }
+        ma.Close();
+    }
+
+    const Row* row(qint32 id) const {
+        const auto it = rows.find(id);
+        return it == rows.end() ? nullptr : &it->second;
+    }
+    const Model* model(qint32 id) const {
+        const auto it = models.find(id);
+        return it == models.end() ? nullptr : &it->second;
+    }
+    const std::vector<qint32>& childrenOf(qint32 id) const {
+        static const std::vector<qint32> none;
+        const auto it = children.find(id);
+        return it == children.end() ? none : it->second;
+    }
+    template <class F> void forRowsOf(qint32 maID, F f) const {
+        for (const auto& [id, r] : rows) {
+            if (r.model == maID) {
+                f(r);
+            }
+        }
+    }
+
+    // The rows from the row up to its top-level row, the row first. cycle: the walk came back to
+    // a row it had passed; complete: it ended at a row directly under a model.
+    struct Walk {
+        std::vector<const Row*> up;
+        bool cycle = false;
+        bool complete = false;
+    };
+    Walk walkUp(qint32 mrID) const {
+        Walk walk;
+        std::set<qint32> seen;
+        for (const Row* r = row(mrID); r;) {
+            if (!seen.insert(r->id).second) {
+                walk.cycle = true;
+                return walk;
+            }
+            walk.up.push_back(r);
+            if (r->parent <= 0) {
+                walk.complete = true;
+                return walk;
+            }
+            r = row(r->parent);
+        }
+        return walk;
+    }
+
+    QString rowPath(qint32 mrID, qint32 maID, MalliVirheet* findings) const {
+        const Walk walk = walkUp(mrID);
+        const Model* m = model(maID);
+        QString path = (m ? m->name : QString()) + kCrLf;
+        int depth = 0;
+        for (auto it = walk.up.rbegin(); it != walk.up.rend(); ++it) {
+            ++depth;
+            path += QString(2 * depth, QLatin1Char(' ')) + (*it)->text + kCrLf;
+        }
+        if (walk.cycle && findings) {
+            const bool told = std::any_of(findings->begin(), findings->end(), [&](const cMalliVirhe& f) {
+                return f.VirheTeksti == kRowCycle && f.HierarkiaTeksti == path;
+            });
+            if (!told) {
+                findings->push_back({mrID, kRowCycle, path});
+            }
+        }
+        return path;
+    }
+
+    int rowSide(qint32 mrID) const {
+        const Walk walk = walkUp(mrID);
+        if (!walk.complete || walk.up.empty()) {
+            return 0;
+        }
+        const QString& top = walk.up.back()->text;
+        if (top.contains(QLatin1String("Vastattavaa"), Qt::CaseInsensitive)) {
+            return 2;
+        }
+        return top.contains(QLatin1String("Vastaavaa"), Qt::CaseInsensitive) ? 1 : 0;
+    }
+
+    // Depth first below each top-level row, as the tree shows them; the walk follows the parent
+    // links wherever they lead and so may visit rows of other models: the order grows with it.
+    std::vector<qint32> displayOrder(qint32 maID) const {
+        std::vector<qint32> order;
+        std::set<qint32> seen;
+        const auto collect = [&](auto&& self, qint32 parent) -> void {
+            for (qint32 child : childrenOf(parent)) {
+                if (seen.insert(child).second) {
+                    order.push_back(child);
+                    self(self, child);
+                }
+            }
+        };
+        for (qint32 top : childrenOf(0)) {
+            const Row& r = rows.at(top);
+            if (r.model != maID || !seen.insert(top).second) {
+                continue;
+            }
+            order.push_back(top);
+            if (!r.isEquation()) {
+                collect(collect, top);
+            }
+        }
+        return order;
+    }
+
+    void add(MalliVirheet& findings, const Row& r, const QString& message, qint32 maID) const {
+        const QString path = rowPath(r.id, maID, &findings);
+        findings.push_back({r.id, message, path});
+    }
+};
+
+void rowCycles(const Snapshot& s, MalliVirheet& f, qint32 maID) {
+    s.forRowsOf(maID, [&](const Row& r) { s.rowPath(r.id, maID, &f); });
+}
+
+void formulaAndAccounts(const Snapshot& s, MalliVirheet& f, qint32 maID) {
+    s.forRowsOf(maID, [&](const Row& r) {
+        if (r.isEquation() && r.hasAccounts()) {
+            s.add(f, r, QStringLiteral("Mallissa on valittuna sekä tilejä, että käytä kaavaa."), maID);
+        }
+    });
+}
+
+void accountLists(const Snapshot& s, MalliVirheet& f, qint32 maID) {
+    s.forRowsOf(maID, [&](const Row& r) {
+        if (!r.hasAccounts()) {
+            return;
+        }
+        if (const AccountList list = ParseAccountList(r.accounts); !list.ok()) {
+            s.add(f, r, list.error, maID);
+        }
+    });
+}
+
+void accountsOnGroups(const Snapshot& s, MalliVirheet& f, qint32 maID) {
+    s.forRowsOf(maID, [&](const Row& r) {
+        if (r.hasAccounts() && !IsNoAccountsList(r.accounts) && !s.childrenOf(r.id).empty()) {
+            s.add(f, r, QStringLiteral("Mallissa on valittuna tilejä pääryhmään."), maID);
+        }
+    });
+}
+
+void balanceSides(const Snapshot& s, MalliVirheet& f, qint32 maID) {
+    const Model* m = s.model(maID);
+    if (!m) {
+        return;
+    }
+    const bool income = m->type == 1;
+    s.forRowsOf(maID, [&](const Row& r) {
+        if (!r.hasAccounts() || !r.side) {
+            return;
+        }
+        if (income) {
+            if (*r.side == QLatin1String("D")) {
+                s.add(f, r, QStringLiteral("Tuloslaskelmassa on valittuna saldopuoleksi debet."), maID);
+            }
+            return;
+        }
+        const int side = s.rowSide(r.id);
+        if (side == 1 && *r.side == QLatin1String("K")) {
+            s.add(f, r, QStringLiteral("Vastaavaa-puolella on valittuna saldopuoleksi kredit."), maID);
+        } else if (side == 2 && *r.side == QLatin1String("D")) {
+            s.add(f, r, QStringLiteral("Vastattavaa-puolella on valittuna saldopuoleksi debet."), maID);
+        }
+    });
+}
+
+void profitRows(const Snapshot& s, MalliVirheet& f, qint32 maID) {
+    std::vector<const Row*> profit;
+    s.forRowsOf(maID, [&](const Row& r) {
+        if (r.profit) {
+            profit.push_back(&r);
+        }
+    });
+    if (profit.size() > 1) {
+        s.add(f, *profit.front(),
+              QStringLiteral("Mallissa on %1 riviä, jotka on merkitty Voitto / Tappio riviksi.")
+                  .arg(profit.size()),
+              maID);
+    }
+}
+
+void unusedFormula(const Snapshot& s, MalliVirheet& f, qint32 maID) {
+    s.forRowsOf(maID, [&](const Row& r) {
+        if (r.equation == false && !r.formula.isEmpty()) {
+            s.add(f, r, QStringLiteral("Mallissa on luotu kaava, joka ei ole käytössä."), maID);
+        }
+    });
+}
+
+void formulaTerms(const Snapshot& s, MalliVirheet& f, qint32 maID) {
+    s.forRowsOf(maID, [&](const Row& r) {
+        if (!r.isEquation()) {
+            return;
+        }
+        const Formula formula = ParseFormula(r.formula);
+        if (!formula.ok()) {
+            s.add(f, r, formula.error, maID);
+        }
+        for (const FormulaTerm& term : formula.terms) {
+            if (term.isModelProfit()) {
+                bool found = false;
+                s.forRowsOf(term.modelId(), [&](const Row& p) { found = found || p.profit; });
+                if (!found) {
+                    s.add(f, r,
+                          QStringLiteral("Kaavassa on viittaus mallin Voitto / Tappio -riviin, jota ei ole "
+                                         "(mallin tunnus %1).")
+                              .arg(term.modelId()),
+                          maID);
+                }
+            } else if (!s.row(term.rowId())) {
+                s.add(f, r,
+                      QStringLiteral("Kaavassa on viittaus riviin, jota ei ole (rivin tunnus %1).")
+                          .arg(term.rowId()),
+                      maID);
+            }
+        }
+    });
+}
+
+void formulaOrder(const Snapshot& s, MalliVirheet& f, qint32 maID) {
+    const std::vector<qint32> order = s.displayOrder(maID);
+    std::unordered_map<qint32, int> index;
+    for (int i = 0; i < int(order.size()); ++i) {
+        index.emplace(order[i], i);
+    }
+    for (const auto& [id, r] : s.rows) {
+        if (!r.isEquation()) {
+            continue;
+        }
+        // Malformed terms are CheckFormulaTerms' findings; the well-formed ones are walked here.
+        const Formula formula = ParseFormula(r.formula);
+        if (formula.terms.size() < 2) {
+            continue;
+        }
+        std::optional<int> previous;
+        for (const FormulaTerm& term : formula.terms) {
+            const auto it = index.find(term.key);
+            if (it == index.end()) {
+                continue;
+            }
+            if (previous && *previous > it->second) {
+                f.push_back(
+                    {0, QStringLiteral("Kaavassa summausjärjestys on väärin."), s.rowPath(id, maID, &f)});
+            }
+            previous = it->second;
+        }
+    }
+}
+
+// Each account of tl, by key, with how many account-list entries of the two models name it.
+std::vector<std::pair<qint32, int>> accountCounts(db::Database& book, const Snapshot& s, qint32 t, qint32 b) {
+    std::vector<std::pair<qint32, int>> counts;
+    db::Recordset rs = book.OpenRecordset(QStringLiteral("SELECT tlID FROM tl ORDER BY tlID"),
+                                          db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        counts.emplace_back(NzLong(rs.Field(0), 0), 0);
+    }
+    rs.Close();
+    for (const auto& [id, r] : s.rows) {
+        if ((r.model != t && r.model != b) || !r.hasAccounts()) {
+            continue;
+        }
+        // A malformed list's well-formed keys count; the list itself is CheckAccountLists' finding.
+        for (qint32 key : ParseAccountList(r.accounts).ids) {
+            const auto it = std::lower_bound(counts.begin(), counts.end(), std::make_pair(key, 0),
+                                             [](const auto& a, const auto& k) { return a.first < k.first; });
+            if (it != counts.end() && it->first == key) {
+                ++it->second;
+            }
+        }
+    }
+    return counts;
+}
+
+} // namespace
+
+MalliVirheet CheckModels(db::Database& book, qint32 incomeModelId, qint32 balanceModelId) {
+    MalliVirheet findings;
+    if (incomeModelId == 0 && balanceModelId == 0) {
+        return findings;
+    }
+    const Snapshot s(book);
+    if (incomeModelId > 0) {
+        rowCycles(s, findings, incomeModelId);
+        formulaAndAccounts(s, findings, incomeModelId);
+        accountLists(s, findings, incomeModelId);
+        accountsOnGroups(s, findings, incomeModelId);
+        profitRows(s, findings, incomeModelId);
+        unusedFormula(s, findings, incomeModelId);
+        formulaTerms(s, findings, incomeModelId);
+        formulaOrder(s, findings, incomeModelId);
+    }
+    if (balanceModelId > 0) {
+        rowCycles(s, findings, balanceModelId);
+        formulaAndAccounts(s, findings, balanceModelId);
+        accountLists(s, findings, balanceModelId);
+        accountsOnGroups(s, findings, balanceModelId);
+        balanceSides(s, findings, balanceModelId);
+        profitRows(s, findings, balanceModelId);
+        unusedFormula(s, findings, balanceModelId);
+        formulaTerms(s, findings, balanceModelId);
+        formulaOrder(s, findings, balanceModelId);
+    }
+    if (incomeModelId != 0 && balanceModelId != 0) {
+        CheckAllAccountsUsed(book, findings, incomeModelId, balanceModelId);
+        CheckAccountsOnce(book, findings, incomeModelId, balanceModelId);
+    } else {
+        findings.push_back({0, kNotCheckedAllUsed, QString()});
+        findings.push_back({0, kNotCheckedOnce, QString()});
+    }
+    return findings;
+}
+
+void CheckRowCycles(db::Database& book, MalliVirheet& findings, qint32 maID) {
+    rowCycles(Snapshot(book), findings, maID);
+}
+
+void CheckFormulaAndAccounts(db::Database& book, MalliVirheet& findings, qint32 maID) {
+    formulaAndAccounts(Snapshot(book), findings, maID);
+}
+
+void CheckAccountLists(db::Database& book, MalliVirheet& findings, qint32 maID) {
+    accountLists(Snapshot(book), findings, maID);
+}
+
+void CheckAccountsOnGroups(db::Database& book, MalliVirheet& findings, qint32 maID) {
+    accountsOnGroups(Snapshot(book), findings, maID);
+}
+
+void CheckBalanceSides(db::Database& book, MalliVirheet& findings, qint32 maID) {
+    balanceSides(Snapshot(book), findings, maID);
+}
+
+void CheckProfitRows(db::Database& book, MalliVirheet& findings, qint32 maID) {
+    profitRows(Snapshot(book), findings, maID);
+}
+
+void CheckUnusedFormula(db::Database& book, MalliVirheet& findings, qint32 maID) {
+    unusedFormula(Snapshot(book), findings, maID);
+}
+
+void CheckFormulaTerms(db::Database& book, MalliVirheet& findings, qint32 maID) {
+    formulaTerms(Snapshot(book), findings, maID);
+}
+
+void CheckFormulaOrder(db::Database& book, MalliVirheet& findings, qint32 maID) {
+    formulaOrder(Snapshot(book), findings, maID);
+}
+
+void CheckAllAccountsUsed(db::Database& book, MalliVirheet& findings, qint32 incomeModelId,
+                          qint32 balanceModelId) {
+    const Snapshot s(book);
+    for (const auto& [id, n] : accountCounts(book, s, incomeModelId, balanceModelId)) {
+        if (n == 0) {
+            findings.push_back(
+                {0, QStringLiteral("Kaikki tilit eivät ole käytössä."), AccountLabel(book, id)});
+        }
+    }
+}
+
+void CheckAccountsOnce(db::Database& book, MalliVirheet& findings, qint32 incomeModelId,
+                       qint32 balanceModelId) {
+    const Snapshot s(book);
+    for (const auto& [id, n] : accountCounts(book, s, incomeModelId, balanceModelId)) {
+        if (n > 1) {
+            findings.push_back(
+                {0, QStringLiteral("Sama tili on mallissa useampaan kertaan."), AccountLabel(book, id)});
+        }
+    }
+}
+
+void FixBalanceSides(db::Database& book, qint32 maID) {
+    const Snapshot s(book);
+    const Model* m = s.model(maID);
+    if (!m) {
+        return;
+    }
+    db::Transaction tx(book);
+    const auto set = [&book](qint32 id, const char* side) {
+        book.Execute(QStringLiteral("UPDATE mr SET mrSaldoPuoli = ? WHERE mrID = ?"),
+                     {QString::fromLatin1(side), id});
+    };
+    s.forRowsOf(maID, [&](const Row& r) {
+        if (!r.side) {
+            return;
+        }
+        if (m->type == 1) {
+            if (*r.side != QLatin1String("K")) {
+                set(r.id, "K");
+            }
+            return;
+        }
+        const int side = s.rowSide(r.id);
+        if (side == 1 && *r.side != QLatin1String("D")) {
+            set(r.id, "D");
+        } else if (side == 2 && *r.side != QLatin1String("K")) {
+            set(r.id, "K");
+        }
+    });
+    tx.commit();
+}
+
+QString RowPath(db::Database& book, qint32 mrID, qint32 maID, MalliVirheet* findings) {
+    return Snapshot(book).rowPath(mrID, maID, findings);
+}
+
+int RowSide(db::Database& book, qint32 mrID) {
+    return Snapshot(book).rowSide(mrID);
+}
+
+std::vector<qint32> DisplayOrder(db::Database& book, qint32 maID) {
+    return Snapshot(book).displayOrder(maID);
+}
+
+QString AccountLabel(db::Database& book, qint32 tlID) {
+    return ModelAccountLabel(book, tlID, true);
+}
+
+} // namespace kontava::statements

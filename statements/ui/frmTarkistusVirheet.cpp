@@ -1,0 +1,140 @@
+#include "statements/ui/frmTarkistusVirheet.h"
+
+#include "db/database.h"
+#include "db/errors.h"
+#include "platform/prompts/prompts.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
+#include "shell/dialogs/form_position.h"
+#include "shell/helpers.h"
+#include "shell/settings.h"
+#include "statements/model_checks.h"
+#include "statements/ui/model_check_commands.h"
+#include "ui_frmTarkistusVirheet.h"
+
+#include <QCloseEvent>
+
+namespace kontava {
+
+namespace {
+const QString kSettingsMessage = QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!");
+
+QString describe(const std::exception& e) {
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e)) {
+        return dbError->message();
+    }
+    return QString::fromUtf8(e.what());
+}
+} // namespace
+
+frmTarkistusVirheet::frmTarkistusVirheet(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::frmTarkistusVirheet>()) {
+    ui->setupUi(this);
+    choice_ = new ModelChoice(ui->cmbTulosmalli, ui->cmbTasemalli);
+    connect(ui->cTarkista, &QPushButton::clicked, this, [this] { cTarkista_Click(); });
+    connect(ui->mKorjausSaldopuoli, &QAction::triggered, this, [this] { mKorjausSaldopuoli_Click(); });
+    connect(ui->cSulje, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->mSulje, &QAction::triggered, this, &QWidget::close);
+}
+
+frmTarkistusVirheet::~frmTarkistusVirheet() = default;
+
+void frmTarkistusVirheet::Open() {
+    if (auto* open = WindowRegistry::find<frmTarkistusVirheet>()) {
+        if (open->loaded_) {
+            WindowRegistry::bringForward(*open);
+            return;
+        }
+        // One that closed itself on opening and waits to be deleted opens anew.
+        delete open;
+    }
+    auto& window = WindowRegistry::instance<frmTarkistusVirheet>();
+    if (window.Load()) {
+        WindowRegistry::bringForward(window);
+    }
+}
+
+bool frmTarkistusVirheet::Load() {
+    LoadFormPosition(this);
+    loaded_ = true;
+    const QString path = Settings().DatabasePath;
+    QString failure;
+    if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
+        failure = kSettingsMessage;
+    } else {
+        try {
+            choice_->Fill();
+        } catch (const std::exception& e) {
+            failure = kSettingsMessage + QStringLiteral("\r\n") + describe(e);
+        }
+    }
+    if (failure.isEmpty()) {
+        return true;
+    }
+    ShowInfo(failure);
+    close();
+    return false;
+}
+
+void frmTarkistusVirheet::closeEvent(QCloseEvent* event) {
+    if (loaded_) {
+        StoreFormPosition(this);
+        loaded_ = false;
+    }
+    event->accept();
+}
+
+void frmTarkistusVirheet::cTarkista_Click() {
+    const qint32 income = choice_->incomeModel();
+    const qint32 balance = choice_->balanceModel();
+    if (income == 0 && balance == 0) {
+        ShowInfo(QStringLiteral("Valitse tarkistettava tulos- ja tasemalli."));
+        return;
+    }
+    MalliVirheet findings;
+    try {
+        db::Database book = SharedDBC().AvaaDB();
+        findings = statements::CheckModels(book, income, balance);
+    } catch (const std::exception& e) {
+        ShowInfo(QStringLiteral("Mallien tarkistus epäonnistui: ") + describe(e));
+        return;
+    }
+    ui->lstVirheet->clear();
+    if (findings.empty()) {
+        ui->lstVirheet->addItem(QStringLiteral("Tarkistus suoritettu virheettömästi."));
+        return;
+    }
+    for (const cMalliVirhe& finding : findings) {
+        ui->lstVirheet->addItem(FindingLine(finding));
+    }
+}
+
+void frmTarkistusVirheet::mKorjausSaldopuoli_Click() {
+    if (!prompts().askYesNo(
+            QStringLiteral("Tämä toiminto käy läpi tuloslaskelma ja tasemallin ja korjaa niiden "
+                           "saldopuoli valinnan.\r\n\r\nHaluatko jatkaa?"),
+            MessageIcon::None)) {
+        return;
+    }
+    const qint32 income = choice_->incomeModel();
+    const qint32 balance = choice_->balanceModel();
+    QString message = QStringLiteral("Korjaukset tehty.");
+    if (income == 0 && balance == 0) {
+        message = QStringLiteral("Valitse korjattava tulos- ja / tai tasemalli.");
+    } else {
+        try {
+            db::Database book = SharedDBC().AvaaDB();
+            if (income != 0) {
+                statements::FixBalanceSides(book, income);
+            }
+            if (balance != 0) {
+                statements::FixBalanceSides(book, balance);
+            }
+        } catch (const std::exception& e) {
+            message = QStringLiteral("Saldopuolten korjaus epäonnistui: ") + describe(e);
+        }
+    }
+    ShowInfo(message);
+}
+
+} // namespace kontava

@@ -1,0 +1,423 @@
+// The period change over a small book whose closing balances are worked out by hand
+// (period_change_fixture.h): what moves where, the opening voucher, the new dates, and that every
+// refusal and failure leaves the book exactly as it was.
+#include "book_db.h"
+#include "db/transaction.h"
+#include "period_change_fixture.h"
+#include "shell/dbc.h"
+#include "shell/helpers.h"
+#include "shell/schema_upgrade.h"
+#include "shell/settings.h"
+#include "statements/period_change.h"
+#include "test_environment.h"
+
+#include <QProcess>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace kontava;
+using namespace kontava::statements;
+using kontava::test::PeriodChangeBook;
+using Row = kontava::test::AccountBook::Row;
+
+namespace {
+
+class PeriodChangeTest : public ::testing::Test {
+protected:
+    PeriodChangeBook f;
+    Period period{QDate(2012, 1, 1), QDate(2012, 12, 31), QDate(2011, 1, 1), QDate(2011, 12, 31)};
+    std::vector<std::pair<int, QString>> steps;
+
+    PeriodChangeResult change(qint32 model, bool opening = true, qint32 profitAccount = -1) {
+        db::Database book = f.book.database();
+        return ChangePeriod(book, period, profitAccount < 0 ? f.voittoTase : profitAccount,
+                            {.balanceModelId = model, .openingEntries = opening},
+                            [this](int finished, const QString& status) {
+                                if (steps.empty() || steps.back() != std::pair{finished, status}) {
+                                    steps.emplace_back(finished, status);
+                                }
+                            });
+    }
+
+    // Runs raw SQL beside the program's connection (triggers, which the SQL layer does not take).
+    void raw(const std::string& sql) {
+        kontava::test::BookDb db(f.book.path.toStdString(), false);
+        db.exec(sql);
+    }
+
+    QString id(qint32 v) const { return QString::number(v); }
+    // The opening voucher's entries: account, side, amount, opening and automatic flags.
+    std::vector<QStringList> openingEntries() const {
+        return f.book.rows(
+            QStringLiteral("SELECT vitlID, viTyyppi, viArvo, viAvausvienti, viAutomaatti, viSelite "
+                           "FROM vi ORDER BY viID"));
+    }
+};
+
+} // namespace
+
+TEST_F(PeriodChangeTest, ClosesThePeriodAndOpensTheNextWithItsClosingBalances) {
+    const auto oldVouchers = f.vouchers(true, QStringLiteral("toAutomaatti = False"));
+    const auto oldEntries = f.entries(true, QStringLiteral("viAutomaatti = False"));
+    ASSERT_EQ(oldVouchers.size(), 9u);
+
+    const PeriodChangeResult r = change(f.tase);
+    ASSERT_TRUE(r.ok) << r.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(r.messages.isEmpty());
+
+    // The previous-period tables hold the old period, keys and every field kept ...
+    EXPECT_EQ(f.vouchers(false, QStringLiteral("toEAutomaatti = False")), oldVouchers);
+    EXPECT_EQ(f.entries(false, QStringLiteral("viEAutomaatti = False")), oldEntries);
+    // ... and the profit booked for the whole period; the stale booking is gone, and nothing of 2011.
+    EXPECT_EQ(
+        f.book.rows(QStringLiteral("SELECT toENumero, toEPvm, viEtlID, viETyyppi, viEArvo FROM toE, viE "
+                                   "WHERE viEtoID = toEID AND toEAutomaatti = True ORDER BY viEID")),
+        (std::vector<QStringList>{QStringList{"-2", "2012-12-31", id(f.ylijaama), "K", "420"},
+                                  QStringList{"-2", "2012-12-31", id(f.voittoTase), "K", "420"}}));
+    EXPECT_EQ(f.book.count(QStringLiteral("toE")), 10);
+    EXPECT_EQ(f.book.count(QStringLiteral("viE")), 22);
+
+    // The current tables hold only the opening voucher: each balance on the side the account really
+    // has (a credit row under Vastaavaa gives "K", a debit row under Vastattavaa "D"); no entry
+    // for a zero balance. Regression: the side followed the row's main group while the balance was
+    // signed by the row's own side, so those two rows opened on the wrong side.
+    EXPECT_EQ(f.vouchers(true),
+              (std::vector<QStringList>{QStringList{id(r.openingVoucherId), "0", "2013-01-01",
+                                                    "Tilinavausviennit", "True", "False", "False"}}));
+    const QString T = QStringLiteral("True"), F = QStringLiteral("False"), N = QStringLiteral("<null>");
+    EXPECT_EQ(openingEntries(), (std::vector<QStringList>{
+                                    QStringList{id(f.kassa), "D", "1360", T, F, N},
+                                    QStringList{id(f.pankki), "K", "40", T, F, N},
+                                    QStringList{id(f.saamiset), "D", "380", T, F, N},
+                                    QStringList{id(f.poistot), "K", "200", T, F, N},
+                                    QStringList{id(f.paaoma), "K", "1100", T, F, N},
+                                    QStringList{id(f.voittoTase), "K", "420", T, F, N},
+                                    QStringList{id(f.ennakot), "D", "50", T, F, N},
+                                    QStringList{id(f.velat), "K", "30", T, F, N},
+                                }));
+    EXPECT_EQ(r.openingEntryCount, 8);
+    EXPECT_EQ(f.book.scalar(QStringLiteral("SELECT SUM(viArvo) FROM vi WHERE viTyyppi = 'D'")).toCurrency(),
+              f.book.scalar(QStringLiteral("SELECT SUM(viArvo) FROM vi WHERE viTyyppi = 'K'")).toCurrency());
+
+    // The dates moved on, in table Settings too.
+    EXPECT_EQ(r.period.start, QDate(2013, 1, 1));
+    EXPECT_EQ(r.period.end, QDate(2013, 12, 31));
+    EXPECT_EQ(r.period.prevStart, QDate(2012, 1, 1));
+    EXPECT_EQ(r.period.prevEnd, QDate(2012, 12, 31));
+    EXPECT_EQ(f.setting(QStringLiteral("TilikausiAlku")), QStringLiteral("1.1.2013"));
+    EXPECT_EQ(f.setting(QStringLiteral("TilikausiLoppu")), QStringLiteral("31.12.2013"));
+    EXPECT_EQ(f.setting(QStringLiteral("EdTilikausiAlku")), QStringLiteral("1.1.2012"));
+    EXPECT_EQ(f.setting(QStringLiteral("EdTilikausiLoppu")), QStringLiteral("31.12.2012"));
+
+    // The work tables keep the balance sheet the entries came from.
+    EXPECT_GT(f.book.count(QStringLiteral("tase"), QStringLiteral("tasetlID > 0 AND taseIsGroupRow = False")),
+              0);
+
+    // Every phase was told, in order, before the commit.
+    std::vector<std::pair<int, QString>> expected;
+    for (int phase = 1; phase <= kPeriodChangePhases; ++phase) {
+        expected.emplace_back(phase - 1, PeriodChangeStatus(phase));
+    }
+    expected.emplace_back(6, PeriodChangeStatus(6));
+    EXPECT_EQ(steps, expected);
+}
+
+TEST_F(PeriodChangeTest, TheNewPeriodOpensWithTheBalancesItClosesWith) {
+    // The next year's balance sheet, before any voucher, shows as opening balance what this one
+    // showed as closing balance: a change, then the next one from the same model, stays balanced.
+    ASSERT_TRUE(change(f.tase).ok);
+    const auto closing =
+        f.book.rows(QStringLiteral("SELECT tasetlID, taseLoppusaldo FROM tase WHERE tasetlID > 0 AND "
+                                   "taseIsGroupRow = False ORDER BY taseID"));
+    period = {QDate(2013, 1, 1), QDate(2013, 12, 31), QDate(2012, 1, 1), QDate(2012, 12, 31)};
+    const PeriodChangeResult second = change(f.tase);
+    ASSERT_TRUE(second.ok) << second.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.book.rows(QStringLiteral("SELECT tasetlID, taseAlkusaldo FROM tase WHERE tasetlID > 0 AND "
+                                         "taseIsGroupRow = False ORDER BY taseID")),
+              closing);
+    // The second change replaced the previous period: 2012 is gone, 2013 (its opening voucher and
+    // the zero profit booking) is there.
+    EXPECT_EQ(f.book.count(QStringLiteral("toE"), QStringLiteral("toEPvm < #1/1/2013#")), 0);
+    EXPECT_EQ(f.book.count(QStringLiteral("toE")), 2);
+}
+
+TEST(NextPeriod, PreviousIsTheCurrentAndTheNewRunsTwelveMonthsFromTheDayAfter) {
+    // Regression: every date moved to the same day a year on, so 1.3.-28.2. left 29.2. of a leap
+    // year in no period, and a long first period overlapped the next.
+    struct Case {
+        const char* what;
+        QDate start, end, newStart, newEnd;
+    } cases[] = {
+        {"calendar year", QDate(2012, 1, 1), QDate(2012, 12, 31), QDate(2013, 1, 1), QDate(2013, 12, 31)},
+        {"across New Year", QDate(2012, 7, 1), QDate(2013, 6, 30), QDate(2013, 7, 1), QDate(2014, 6, 30)},
+        {"into a leap year's February", QDate(2022, 3, 1), QDate(2023, 2, 28), QDate(2023, 3, 1),
+         QDate(2024, 2, 29)},
+        {"out of a leap year's February", QDate(2023, 3, 1), QDate(2024, 2, 29), QDate(2024, 3, 1),
+         QDate(2025, 2, 28)},
+        {"a period that ended on 28.2. of a leap year", QDate(2023, 3, 1), QDate(2024, 2, 28),
+         QDate(2024, 2, 29), QDate(2025, 2, 28)},
+        {"a long first period", QDate(2011, 7, 1), QDate(2012, 12, 31), QDate(2013, 1, 1),
+         QDate(2013, 12, 31)},
+        {"a short first period", QDate(2012, 10, 1), QDate(2012, 12, 31), QDate(2013, 1, 1),
+         QDate(2013, 12, 31)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Period next = NextPeriod({c.start, c.end, c.start.addYears(-1), c.start.addDays(-1)});
+        EXPECT_EQ(next.prevStart, c.start);
+        EXPECT_EQ(next.prevEnd, c.end);
+        EXPECT_EQ(next.start, c.newStart);
+        EXPECT_EQ(next.end, c.newEnd);
+        // No day falls between two periods, whatever the year.
+        EXPECT_EQ(next.start, c.end.addDays(1));
+        EXPECT_EQ(NextPeriod(next).start, next.end.addDays(1));
+    }
+}
+
+TEST_F(PeriodChangeTest, AFailureInAnyPhaseLeavesTheBookExactlyAsItWas) {
+    // Regression: the change ran without a transaction, so a failure half-way left the period half
+    // moved (the previous period deleted, or the entries copied and not yet emptied).
+    struct Case {
+        int phase;
+        const char* trigger;
+    } cases[] = {
+        {1, "BEFORE INSERT ON tase"},
+        {2, "BEFORE DELETE ON viE WHEN OLD.viEAutomaatti = 0"},
+        {3, "BEFORE INSERT ON viE WHEN NEW.viEAutomaatti = 0"},
+        {4, "BEFORE DELETE ON \"to\" WHEN OLD.toAutomaatti = 0"},
+        {5, "BEFORE UPDATE ON Settings"},
+        {6, "BEFORE INSERT ON vi WHEN NEW.viAvausvienti = 1"},
+    };
+    const auto before = f.contents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        raw(std::string("CREATE TRIGGER fails ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'estetty'); END");
+        steps.clear();
+        EXPECT_THROW(change(f.tase), db::DbError);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back().second, PeriodChangeStatus(c.phase));
+        raw("DROP TRIGGER fails");
+        const auto after = f.contents();
+        for (const auto& [table, rows] : before) {
+            EXPECT_EQ(after.at(table), rows) << table.toStdString();
+        }
+    }
+    // Nothing was left open: the same connection makes the whole change afterwards.
+    EXPECT_TRUE(change(f.tase).ok);
+}
+
+TEST_F(PeriodChangeTest, ARefusedProfitBookingStopsItBeforeAnythingMoves) {
+    // Regression: a refused booking did not stop the change, so the opening entries missed the
+    // year's result (or carried the stale automatic voucher's 999).
+    const auto before = f.contents();
+    const PeriodChangeResult r = change(f.tase, true, /*profitAccount*/ 0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages,
+              QStringList{QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty "
+                                         "asetuksissa.\r\nTilikauden ylijäämän kirjauksia ei tehdä.")});
+    EXPECT_EQ(f.contents(), before);
+}
+
+TEST_F(PeriodChangeTest, ABalanceModelWithoutItsIncomeStatementStopsIt) {
+    f.book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"),
+                              db::Params{f.tase});
+    const auto unlinked = f.contents();
+    for (const qint32 model : {f.tase, 0}) {
+        const PeriodChangeResult r = change(model);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.messages,
+                  QStringList{QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka "
+                                             "perusteella tilikauden voitto kirjataan.")});
+        EXPECT_EQ(f.contents(), unlinked);
+    }
+}
+
+TEST_F(PeriodChangeTest, OpeningEntriesThatMissABalanceAreRefusedNamingTheAccounts) {
+    // Regression: the opening voucher was never checked, so an account missing from the model lost
+    // its balance, an account in two rows was counted twice, and nobody checked the balance.
+    struct Case {
+        const char* what;
+        std::function<void(PeriodChangeBook&)> spoil;
+        QStringList messages;
+    } cases[] = {
+        {"an account missing from the model",
+         [](PeriodChangeBook& b) {
+             b.book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ' ' WHERE mrID = ?"),
+                                       db::Params{b.rVelat});
+         },
+         {QStringLiteral(
+              "Tilinavausviennit eivät vastaa tasetilien loppusaldoja:\r\n"
+              "2500 Velat: taseen mukaan 0,00, vientien mukaan kredit 30,00\r\n\r\n"
+              "Tasemallissa pitää olla jokainen tasetili ja kukin vain kerran, eikä tasetili saa olla "
+              "tuloslaskelmamallissa. Tilikautta ei vaihdettu."),
+          QStringLiteral(
+              "Tilinavausviennit eivät ole tasan: debet 1\u00a0790,00, kredit 1\u00a0760,00.\r\n\r\n"
+              "Tarkista tilikauden tositteet ja tuloslaskelmamalli. Tilikautta ei vaihdettu.")}},
+        {"an account in two rows",
+         [](PeriodChangeBook& b) {
+             b.book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
+                                       {test::AccountBook::ids({b.velat, b.kassa}), b.rVelat});
+         },
+         {QStringLiteral(
+              "Tilinavausviennit eivät vastaa tasetilien loppusaldoja:\r\n"
+              "1000 Kassa: taseen mukaan debet 2\u00a0720,00, vientien mukaan debet 1\u00a0360,00\r\n\r\n"
+              "Tasemallissa pitää olla jokainen tasetili ja kukin vain kerran, eikä tasetili saa olla "
+              "tuloslaskelmamallissa. Tilikautta ei vaihdettu."),
+          QStringLiteral(
+              "Tilinavausviennit eivät ole tasan: debet 3\u00a0150,00, kredit 1\u00a0790,00.\r\n\r\n"
+              "Tarkista tilikauden tositteet ja tuloslaskelmamalli. Tilikautta ei vaihdettu.")}},
+        {"an account in both models",
+         [](PeriodChangeBook& b) {
+             b.book.database().Execute(
+                 QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrmaID = ? AND mrTeksti = 'Kulut'"),
+                 {test::AccountBook::ids({b.ostot, b.velat}), b.tulos});
+         },
+         // Velat counted as an expense too: the profit is 30 higher, and Velat is no balance account.
+         {QStringLiteral(
+              "Tilinavausviennit eivät vastaa tasetilien loppusaldoja:\r\n"
+              "2500 Velat: taseen mukaan kredit 30,00, vientien mukaan 0,00\r\n\r\n"
+              "Tasemallissa pitää olla jokainen tasetili ja kukin vain kerran, eikä tasetili saa olla "
+              "tuloslaskelmamallissa. Tilikautta ei vaihdettu."),
+          QStringLiteral(
+              "Tilinavausviennit eivät ole tasan: debet 1\u00a0790,00, kredit 1\u00a0820,00.\r\n\r\n"
+              "Tarkista tilikauden tositteet ja tuloslaskelmamalli. Tilikautta ei vaihdettu.")}},
+        {"a voucher that does not balance",
+         [](PeriodChangeBook& b) {
+             const qint32 v = b.book.addVoucher(9, QDate(2012, 12, 1));
+             b.book.addEntry(v, b.kassa, QStringLiteral("D"), QStringLiteral("10"));
+         },
+         {QStringLiteral(
+             "Tilinavausviennit eivät ole tasan: debet 1\u00a0800,00, kredit 1\u00a0790,00.\r\n\r\n"
+             "Tarkista tilikauden tositteet ja tuloslaskelmamalli. Tilikautta ei vaihdettu.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case spoils the book inside a transaction of its own, which the next case undoes.
+        db::Database book = f.book.database();
+        db::Transaction spoiled(book);
+        c.spoil(f);
+        const auto before = f.contents();
+        const PeriodChangeResult r = ChangePeriod(book, period, f.voittoTase, {.balanceModelId = f.tase});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.messages, c.messages);
+        EXPECT_EQ(f.contents(), before);
+    }
+}
+
+TEST_F(PeriodChangeTest, AProfitShownByAFormulaRowWithAnAccountOpensOnThatAccount) {
+    // The balance model shows the period's result as a formula row over the income statement,
+    // carrying the profit account in mrtlID, instead of an account row.
+    f.book.database().Execute(QStringLiteral("UPDATE mr SET mrIsEquation = True, mrTilit = ' ', mrKaava = ?, "
+                                             "mrtlID = ?, mrIsVoitto = False WHERE mrID = ?"),
+                              {QStringLiteral("+-%1,").arg(f.tulos), f.voittoTase, f.rVoitto});
+    const PeriodChangeResult r = change(f.tase);
+    ASSERT_TRUE(r.ok) << r.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        f.book.rows(QStringLiteral("SELECT viTyyppi, viArvo FROM vi WHERE vitlID = %1").arg(f.voittoTase)),
+        (std::vector<QStringList>{QStringList{"K", "420"}}));
+}
+
+TEST_F(PeriodChangeTest, WithoutOpeningEntriesThePeriodMovesOnAsItIs) {
+    f.book.database().Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES ('vanha')"));
+    const auto old = f.vouchers(true);
+    const PeriodChangeResult r = change(/*blank model*/ 0, /*opening*/ false);
+    ASSERT_TRUE(r.ok);
+    // No booking: the stale automatic voucher goes along as it was.
+    EXPECT_EQ(f.vouchers(false), old);
+    EXPECT_EQ(f.book.count(QStringLiteral("to")), 0);
+    EXPECT_EQ(f.book.count(QStringLiteral("vi")), 0);
+    EXPECT_EQ(f.book.count(QStringLiteral("tase")), 0);
+    EXPECT_EQ(r.openingVoucherId, 0);
+    EXPECT_EQ(f.setting(QStringLiteral("TilikausiAlku")), QStringLiteral("1.1.2013"));
+}
+
+TEST_F(PeriodChangeTest, ABalanceSheetWithoutAccountLinesWritesNoOpeningVoucher) {
+    f.book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ' ' WHERE mrmaID = ?"),
+                              db::Params{f.tase});
+    f.book.database().Execute(QStringLiteral("DELETE FROM vi"));
+    f.book.database().Execute(QStringLiteral("DELETE FROM to"));
+    const PeriodChangeResult r = change(f.tase);
+    ASSERT_TRUE(r.ok) << r.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.openingVoucherId, 0);
+    // Only the zero profit booking moved; nothing is in the new period.
+    EXPECT_EQ(f.book.count(QStringLiteral("to")), 0);
+    EXPECT_EQ(f.book.count(QStringLiteral("toE")), 1);
+}
+
+TEST_F(PeriodChangeTest, AKilledChangeLeavesEitherTheOldOrTheNewBook) {
+    // The helper makes the change on the book and stops until it is killed: after the previous
+    // period was deleted and the current one copied (at the start of phase 4), after the last
+    // phase before the commit (7), after the commit (8). The book must then be the one before or
+    // the one after, whole. (A failure in each phase is the test above.)
+    const auto before = f.contents();
+    SharedDBC().SuljeDB();
+    for (const int stop : {4, kPeriodChangePhases + 1, kPeriodChangePhases + 2}) {
+        SCOPED_TRACE(stop);
+        QProcess helper;
+        helper.start(
+            QStringLiteral(KONTAVA_PERIOD_CHANGER),
+            {f.book.path, QString::number(f.tase), QString::number(f.voittoTase), QString::number(stop)});
+        ASSERT_TRUE(helper.waitForStarted(10'000));
+        ASSERT_TRUE(helper.waitForReadyRead(60'000)) << helper.readAllStandardError().toStdString();
+        EXPECT_EQ(helper.readAllStandardOutput().trimmed(),
+                  QByteArray("stopped ") + QByteArray::number(stop));
+        ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
+        ASSERT_TRUE(helper.waitForFinished(10'000));
+
+        kontava::test::BookDb check(f.book.path.toStdString(), false);
+        EXPECT_EQ(check.value("PRAGMA integrity_check").text, "ok");
+        const auto after = f.contents();
+        if (stop <= kPeriodChangePhases + 1) {
+            for (const auto& [table, rows] : before) {
+                EXPECT_EQ(after.at(table), rows) << table.toStdString();
+            }
+        } else {
+            EXPECT_EQ(f.setting(QStringLiteral("TilikausiAlku")), QStringLiteral("1.1.2013"));
+            EXPECT_EQ(f.book.count(QStringLiteral("to")), 1);
+            EXPECT_EQ(f.book.count(QStringLiteral("vi")), 8);
+            EXPECT_EQ(f.book.count(QStringLiteral("toE")), 10);
+        }
+        SharedDBC().SuljeDB();
+    }
+}
+
+namespace {
+class ShippedBook : public ::testing::TestWithParam<const char*> {};
+} // namespace
+
+TEST_P(ShippedBook, ClosesItsPeriodWithABalancedOpeningVoucher) {
+    const auto path = test::copyFromBuildProgramDir(GetParam());
+    db::Database book = db::Engine::OpenDatabase(QString::fromStdString(path.string()));
+    UpdateDatabase(book);
+    LoadSettings(book);
+    db::Recordset models = book.OpenRecordset(
+        QStringLiteral("SELECT maID FROM ma WHERE maTyyppi = 2 ORDER BY maID"), db::RecordsetType::Snapshot);
+    ASSERT_FALSE(models.Eof());
+    const qint32 balance = NzLong(models.Field(0), 0);
+    models.Close();
+
+    const Period period = PeriodFromSettings();
+    const PeriodChangeResult r =
+        ChangePeriod(book, period, Settings().ProfitAccountID, {.balanceModelId = balance});
+    ASSERT_TRUE(r.ok) << r.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.period.start, period.end.addDays(1));
+    const auto sum = [&book](const char* side) {
+        db::Recordset rs =
+            book.OpenRecordset(QStringLiteral("SELECT SUM(viArvo), COUNT(*) FROM vi WHERE viTyyppi = ?"),
+                               db::RecordsetType::Snapshot, {QString::fromLatin1(side)});
+        const db::Currency total = NzCurrency(rs.Field(0), db::Currency());
+        rs.Close();
+        return total;
+    };
+    EXPECT_EQ(sum("D"), sum("K"));
+    // The templates have no vouchers; the demonstration book opens with its balances.
+    if (QByteArray(GetParam()) == "demo1.mdb") {
+        EXPECT_GT(r.openingEntryCount, 0);
+    }
+    book.Close();
+    ResetSettings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, ShippedBook,
+                         ::testing::Values("demo1.mdb", "mallit/perusmalli.mdb", "mallit/aoymalli.mdb",
+                                           "mallit/tervakko.mdb", "mallit/kuparo.mdb"));

@@ -1,0 +1,248 @@
+// The period-change window, offscreen, driven by its controls' names over the book of
+// period_change_fixture.h, its questions and messages answered through ScriptedPrompts.
+#include "book_db.h"
+#include "period_change_fixture.h"
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/widgets/twips.h"
+#include "shell/settings.h"
+#include "statements/period_change.h"
+#include "statements/ui/frmKaudenVaihto.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace kontava {
+namespace {
+
+using test::PeriodChangeBook;
+
+const QString kQuestion = QStringLiteral(
+    "Suljetaanko tilikausi 1.1.2012 - 31.12.2012 ja avataanko uusi tilikausi 1.1.2013 - 31.12.2013?\n\n"
+    "Tilikauden 1.1.2012 - 31.12.2012 tositteet siirretään vertailutiedoiksi, ja edellisen tilikauden "
+    "1.1.2011 - 31.12.2011 tositteet poistetaan.");
+const QString kDone = QStringLiteral("Tilikauden vaihto tehty.");
+
+// A window that will not close, as a voucher window whose user keeps an unsaved voucher.
+class StubbornWindow : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+class PeriodWindow : public ::testing::Test {
+protected:
+    PeriodChangeBook f;
+    ScriptedPrompts prompts;
+
+    void SetUp() override { Settings().AppTitle = QStringLiteral("Kontava"); }
+
+    template <class T> static T* control(QWidget& w, const char* name) {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static void chooseModel(frmKaudenVaihto& w, const QString& name) {
+        auto* box = control<QComboBox>(w, "cmbTasemalli");
+        box->setCurrentIndex(box->findText(name));
+    }
+    static void start(frmKaudenVaihto& w) { control<QPushButton>(w, "cTilikaudenvaihto")->click(); }
+};
+
+TEST_F(PeriodWindow, OpensShowingThePeriodsAndTheBalanceModelsWithNoneChosen) {
+    f.book.addModel(QStringLiteral("Ahtaampi tase"), 2, f.tulos);
+    frmKaudenVaihto w;
+    w.show();
+    EXPECT_EQ(w.objectName(), QStringLiteral("frmKaudenVaihto"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tilikauden vaihto"));
+    EXPECT_EQ(control<QLabel>(w, "lblTilikausiAlku")->text(), QStringLiteral("1.1.2012"));
+    EXPECT_EQ(control<QLabel>(w, "lblTilikausiLoppu")->text(), QStringLiteral("31.12.2012"));
+    EXPECT_EQ(control<QLabel>(w, "lblTilikausiUusiAlku")->text(), QStringLiteral("1.1.2013"));
+    EXPECT_EQ(control<QLabel>(w, "lblTilikausiUusiLoppu")->text(), QStringLiteral("31.12.2013"));
+    EXPECT_EQ(control<QLabel>(w, "Label1")->text(),
+              QStringLiteral("Valitse tasemalli, jonka mukaan uudet avaussaldot kirjataan:"));
+    auto* models = control<QComboBox>(w, "cmbTasemalli");
+    ASSERT_EQ(models->count(), 3);
+    EXPECT_EQ(models->itemText(0), QStringLiteral(" "));
+    EXPECT_EQ(models->itemData(0).toInt(), 0);
+    EXPECT_EQ(models->itemText(1), QStringLiteral("Ahtaampi tase"));
+    EXPECT_EQ(models->itemText(2), QStringLiteral("Tase"));
+    EXPECT_EQ(models->itemData(2).toInt(), f.tase);
+    EXPECT_EQ(models->currentIndex(), -1);
+    auto* check = control<QCheckBox>(w, "chkTeeAvausviennit");
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(check->text(), QStringLiteral("Tee tilikauden avausviennit taseen perusteella"));
+    EXPECT_EQ(control<QLabel>(w, "lblStatus")->text(), QString());
+    auto* bar = control<QProgressBar>(w, "pBar");
+    EXPECT_EQ(bar->maximum(), 6);
+    EXPECT_EQ(bar->value(), 0);
+    // A fixed size, at least the designed one and never smaller than the fonts need.
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_GE(w.width(), twipsToPixels(frmKaudenVaihto::kWidthTwips));
+    EXPECT_GE(w.height(), twipsToPixels(frmKaudenVaihto::kHeightTwips));
+    EXPECT_GE(w.width(), w.minimumSizeHint().width());
+    EXPECT_GE(w.height(), w.minimumSizeHint().height());
+}
+
+TEST_F(PeriodWindow, WithoutAChosenModelItAsksForOneAndChangesNothing) {
+    const auto before = f.contents();
+    frmKaudenVaihto w;
+    w.show();
+    start(w);
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Valitse tasemalli, jonka mukaan kirjataan avausviennit!")});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(f.contents(), before);
+}
+
+TEST_F(PeriodWindow, ANoToTheQuestionNamingThePeriodChangesNothing) {
+    // Regression: nothing asked before the change, so a second click closed another year and
+    // deleted the real previous period.
+    const auto before = f.contents();
+    frmKaudenVaihto w;
+    w.show();
+    chooseModel(w, QStringLiteral("Tase"));
+    prompts.answerNo();
+    start(w);
+    EXPECT_EQ(prompts.texts(), QStringList{kQuestion});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.changed());
+    EXPECT_EQ(f.contents(), before);
+}
+
+TEST_F(PeriodWindow, WhileItRunsNothingStartsItAgainOrClosesItAndDoneIsToldAfterTheCommit) {
+    // Regression: the change could be started twice while it ran, and its window closed mid-way.
+    frmKaudenVaihto w;
+    w.show();
+    chooseModel(w, QStringLiteral("Tase"));
+    prompts.answerYes();
+    bool checked = false;
+    QTimer::singleShot(0, &w, [&] {
+        checked = true;
+        EXPECT_TRUE(w.running());
+        for (const char* name : {"cTilikaudenvaihto", "cPeru", "cmbTasemalli", "chkTeeAvausviennit"}) {
+            EXPECT_FALSE(control<QWidget>(w, name)->isEnabled()) << name;
+        }
+        EXPECT_FALSE(w.close());
+        w.reject();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(control<QLabel>(w, "lblStatus")->text(), statements::PeriodChangeStatus(1));
+        // Nothing is committed yet, and nothing told.
+        test::BookDb other(f.book.path.toStdString(), false);
+        EXPECT_EQ(other.value("SELECT setString FROM Settings WHERE setKey = 'TilikausiAlku'").text,
+                  "1.1.2012");
+        EXPECT_EQ(prompts.texts(), QStringList{kQuestion});
+    });
+    start(w);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(prompts.texts(), (QStringList{kQuestion, kDone}));
+    EXPECT_TRUE(w.changed());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(control<QProgressBar>(w, "pBar")->value(), 6);
+    // The program-wide dates move with the book.
+    const auto& s = Settings();
+    EXPECT_EQ(s.PeriodStart, QDate(2013, 1, 1));
+    EXPECT_EQ(s.PeriodEnd, QDate(2013, 12, 31));
+    EXPECT_EQ(s.PrevPeriodStart, QDate(2012, 1, 1));
+    EXPECT_EQ(s.PrevPeriodEnd, QDate(2012, 12, 31));
+    EXPECT_EQ(s.ReportStartDate, QDate(2013, 1, 1));
+    EXPECT_EQ(s.ReportEndDate, QDate(2013, 12, 31));
+    EXPECT_TRUE(s.ReportPerAccount);
+    EXPECT_EQ(f.setting(QStringLiteral("TilikausiAlku")), QStringLiteral("1.1.2013"));
+    EXPECT_EQ(f.book.count(QStringLiteral("vi")), 8);
+}
+
+TEST_F(PeriodWindow, AFailureIsToldAndLeavesBookDatesAndWindowAsTheyWere) {
+    {
+        test::BookDb db(f.book.path.toStdString(), false);
+        db.exec("CREATE TRIGGER fails BEFORE INSERT ON viE WHEN NEW.viEAutomaatti = 0 "
+                "BEGIN SELECT RAISE(ABORT, 'estetty'); END");
+    }
+    const auto before = f.contents();
+    frmKaudenVaihto w;
+    w.show();
+    chooseModel(w, QStringLiteral("Tase"));
+    prompts.answerYes();
+    start(w);
+    ASSERT_EQ(prompts.texts().size(), 2);
+    EXPECT_TRUE(prompts.texts()[1].startsWith(
+        QStringLiteral("Tilikauden vaihto ei onnistunut, kirjanpitoa ei muutettu.\n\nVirhe: ")))
+        << prompts.texts()[1].toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.changed());
+    EXPECT_TRUE(control<QPushButton>(w, "cTilikaudenvaihto")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w, "cPeru")->isEnabled());
+    EXPECT_EQ(control<QProgressBar>(w, "pBar")->value(), 0);
+    EXPECT_EQ(Settings().PeriodStart, QDate(2012, 1, 1));
+    EXPECT_EQ(f.contents(), before);
+}
+
+TEST_F(PeriodWindow, ARefusalIsToldWithItsOwnMessageAndTheWindowStaysForAnotherChoice) {
+    Settings().ProfitAccountID = 0;
+    const auto before = f.contents();
+    frmKaudenVaihto w;
+    w.show();
+    chooseModel(w, QStringLiteral("Tase"));
+    prompts.answerYes();
+    start(w);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kQuestion, QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole "
+                                                     "määritelty asetuksissa.\r\nTilikauden "
+                                                     "ylijäämän kirjauksia ei tehdä.")}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(f.contents(), before);
+    // Without opening entries the blank model will do.
+    chooseModel(w, QStringLiteral(" "));
+    control<QCheckBox>(w, "chkTeeAvausviennit")->setChecked(false);
+    prompts.answerYes();
+    start(w);
+    EXPECT_EQ(prompts.texts().back(), kDone);
+    EXPECT_EQ(f.book.count(QStringLiteral("to")), 0);
+    EXPECT_EQ(Settings().PeriodStart, QDate(2013, 1, 1));
+}
+
+TEST_F(PeriodWindow, OtherWindowsCloseFirstAndOneThatStaysOpenStopsTheChange) {
+    // Regression: open voucher windows kept rows that the change deleted, and an unsaved new
+    // voucher landed in the new period.
+    const auto before = f.contents();
+    frmKaudenVaihto w;
+    w.show();
+    QWidget willClose;
+    willClose.show();
+    StubbornWindow stubborn;
+    stubborn.show();
+    chooseModel(w, QStringLiteral("Tase"));
+    prompts.answerYes();
+    start(w);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kQuestion, QStringLiteral("Sulje ensin muut ikkunat. Tilikautta ei "
+                                                     "vaihdettu.")}));
+    EXPECT_EQ(f.contents(), before);
+    EXPECT_TRUE(w.isVisible());
+
+    stubborn.hide();
+    willClose.show();
+    prompts.answerYes();
+    start(w);
+    EXPECT_FALSE(willClose.isVisible());
+    EXPECT_EQ(prompts.texts().back(), kDone);
+}
+
+TEST_F(PeriodWindow, PeruClosesWithoutAChange) {
+    const auto before = f.contents();
+    frmKaudenVaihto w;
+    w.show();
+    control<QPushButton>(w, "cPeru")->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_FALSE(w.changed());
+    EXPECT_EQ(f.contents(), before);
+}
+
+} // namespace
+} // namespace kontava

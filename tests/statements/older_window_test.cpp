@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -181,11 +183,11 @@ TEST_F(OlderWindow, OpensWithTheTreeAndOnlyTheNewCommandEnabled) {
     // Cause: the tree builder deleted every model of a type other than 1 or 2.
     EXPECT_EQ(book.count(QStringLiteral("ma"), QStringLiteral("maID = %1").arg(odd)), 1);
     EXPECT_EQ(list("lstTilit")->item(0)->text(), QStringLiteral("[Ei tilejä]"));
-    // The run, its print and the chart listing are not part of this window yet; the checks
-    // wait for their hook.
-    for (const char* name : {"mTulosta", "mTulTililuettelo", "mTarkistaTilikartta"}) {
+    // The run, its print and the chart listing are not part of this window yet.
+    for (const char* name : {"mTulosta", "mTulTililuettelo"}) {
         EXPECT_FALSE(action(name)->isEnabled()) << name;
     }
+    EXPECT_TRUE(action("mTarkistaTilikartta")->isEnabled());
 }
 
 TEST_F(OlderWindow, ClickingModelsAndRowsMovesBothViewsAndShowsTheRow) {
@@ -541,15 +543,78 @@ TEST_F(OlderWindow, DeleteAsksAndRemovesTheRowWithItsSubRows) {
 
 // ---- The model checks' hook, the main window ----
 
-TEST_F(OlderWindow, TheCheckMenuRunsTheHookOnceItIsSet) {
-    int runs = 0;
-    frmTulosJaTaseOLD::SetModelCheckHook([&runs](QWidget*) { ++runs; });
+TEST_F(OlderWindow, TheModelChecksRunOneByOneAndTellEachFinding) {
     open();
-    ASSERT_TRUE(action("mTarkistaTilikartta")->isEnabled());
-    action("mTarkistaTilikartta")->trigger();
-    EXPECT_EQ(runs, 1);
-    frmTulosJaTaseOLD::SetModelCheckHook({});
-    EXPECT_FALSE(action("mTarkistaTilikartta")->isEnabled());
+    // A pending side is stored before the checks read the tables; the side check runs for the
+    // income statement too.
+    clickNode(mr(kulut));
+    option("optDebet")->click();
+    test::whileModal([&] { action("mTarkistaTilikartta")->trigger(); },
+                     [](QDialog& d) {
+                         EXPECT_EQ(d.objectName(), QStringLiteral("frmTarkistaMallit"));
+                         click(&d, QStringLiteral("cTarkista"));
+                     });
+    QStringList texts = prompts.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts.first(),
+              QStringLiteral("Tuloslaskelmassa on valittuna saldopuoleksi debet.\r\n\r\nKohdassa:\r\n"
+                             "Tuloslaskelma A\r\n  Kulut\r\n"));
+    EXPECT_EQ(prompts.shown().first().icon, MessageIcon::None);
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Kaikki tilit eivät ole käytössä.\r\n\r\nKohdassa:\r\n1910 Pankki")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.last(), QStringLiteral("Tarkistus suoritettu."));
+
+    // Only the income statement chosen: the two notices count as findings.
+    option("optKredit")->click();
+    prompts.clearShown();
+    test::whileModal([&] { action("mTarkistaTilikartta")->trigger(); },
+                     [](QDialog& d) {
+                         auto* balance = control<QComboBox>(&d, QStringLiteral("cmbTasemalli"));
+                         balance->setFocus();
+                         QTest::keyClicks(balance->lineEdit(), QStringLiteral("x"));
+                         click(&d, QStringLiteral("cTarkista"));
+                     });
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("Ei tarkistettu: Onko kaikki tilit käytössä.\r\n\r\nKohdassa:\r\n"),
+                           QStringLiteral("Ei tarkistettu: Onko sama tili useampaan kertaan taseessa tai "
+                                          "tuloslaskelmassa.\r\n\r\nKohdassa:\r\n"),
+                           QStringLiteral("Tarkistus suoritettu.")}));
+
+    // Cancelled: nothing said.
+    prompts.clearShown();
+    test::whileModal([&] { action("mTarkistaTilikartta")->trigger(); },
+                     [](QDialog& d) { click(&d, QStringLiteral("cPeruuta")); });
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// Every visible control within its parent and every caption within its control.
+TEST_F(OlderWindow, ShowsEveryControlWhole) {
+    open();
+    clickNode(mr(myynti));
+    QStringList found;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->isWindow() || !c->isVisibleTo(window) || !c->parentWidget() ||
+            qobject_cast<QAbstractScrollArea*>(c->parentWidget())) {
+            continue;
+        }
+        if (!c->parentWidget()->rect().contains(c->geometry())) {
+            found << c->objectName() + QStringLiteral(" past its parent's edge");
+        }
+        QString caption;
+        int room = 0;
+        if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+            caption = button->text();
+            room = c->width() - (qobject_cast<QPushButton*>(c) ? 6 : 24);
+        } else if (auto* label = qobject_cast<QLabel*>(c)) {
+            caption = label->text();
+            room = label->contentsRect().width();
+        }
+        if (!caption.isEmpty() && c->fontMetrics().horizontalAdvance(caption) > room) {
+            found << c->objectName() + QStringLiteral(": \"") + caption + QStringLiteral("\" cut");
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(OlderWindow, TheMainWindowOpensItWhenTheOlderWindowIsChosen) {

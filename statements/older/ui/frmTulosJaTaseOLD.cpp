@@ -15,9 +15,12 @@
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "shell/settingswindow/frmAboutOrvanta.h"
+#include "statements/model_checks.h"
 #include "statements/model_editing.h"
 #include "statements/model_encoding.h"
 #include "statements/model_records.h"
+#include "statements/ui/frmTarkistaMallit.h"
+#include "statements/ui/model_check_commands.h"
 #include "statements/ui/model_tree.h"
 #include "ui_frmTulosJaTaseOLD.h"
 
@@ -36,11 +39,6 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 // mrTilit and mrKaava hold at most 255 characters; a longer text would be refused by the column.
 constexpr int kListLimit = 255;
-
-std::function<void(QWidget*)>& checkHook() {
-    static std::function<void(QWidget*)> hook;
-    return hook;
-}
 
 qint32 keyNumber(const QString& key) {
     return key.mid(2).toInt();
@@ -108,13 +106,6 @@ void frmTulosJaTaseOLD::Open() {
     });
 }
 
-void frmTulosJaTaseOLD::SetModelCheckHook(std::function<void(QWidget*)> checkModels) {
-    checkHook() = std::move(checkModels);
-    if (auto* window = WindowRegistry::find<frmTulosJaTaseOLD>()) {
-        window->ui->mTarkistaTilikartta->setEnabled(static_cast<bool>(checkHook()));
-    }
-}
-
 bool frmTulosJaTaseOLD::Load() {
     AccountListLoading = false;
     ui->pBar->setValue(0);
@@ -176,12 +167,7 @@ void frmTulosJaTaseOLD::connectControls() {
     }
     ui->mTulosta->setEnabled(false);
     ui->mTulTililuettelo->setEnabled(false);
-    ui->mTarkistaTilikartta->setEnabled(static_cast<bool>(checkHook()));
-    connect(ui->mTarkistaTilikartta, &QAction::triggered, this, [this] {
-        if (checkHook()) {
-            RunHandler([this] { checkHook()(this); });
-        }
-    });
+    on(ui->mTarkistaTilikartta, &QAction::triggered, &frmTulosJaTaseOLD::mTarkistaTilikartta_Click);
 
     BindLineEdit(*data1_, ui->tMallinNimi, QStringLiteral("maNimi"));
     BindLineEdit(*data2_, ui->tOtsake, QStringLiteral("mrTeksti"));
@@ -1179,6 +1165,56 @@ void frmTulosJaTaseOLD::cAvaaKaikki_Click() {
     }
     tree->show();
     tree->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- The model checks ----
+
+void frmTulosJaTaseOLD::mTarkistaTilikartta_Click() {
+    qint32 income = 0;
+    qint32 balance = 0;
+    {
+        frmTarkistaMallit dialog(this);
+        if (dialog.IsLoaded()) {
+            dialog.exec();
+        }
+        income = dialog.TulosMaID;
+        balance = dialog.TaseMaID;
+    }
+    if (income == 0 && balance == 0) {
+        return;
+    }
+    // The checks read the tables: what is pending is stored first.
+    StorePending(*data2_);
+    StorePending(*data1_);
+    db::Database book = data1_->Database();
+    MalliVirheet findings;
+    // The single checks one by one, the side check for both models.
+    for (const qint32 maID : {income, balance}) {
+        if (maID <= 0) {
+            continue;
+        }
+        statements::CheckRowCycles(book, findings, maID);
+        statements::CheckFormulaAndAccounts(book, findings, maID);
+        statements::CheckAccountLists(book, findings, maID);
+        statements::CheckAccountsOnGroups(book, findings, maID);
+        statements::CheckBalanceSides(book, findings, maID);
+        statements::CheckProfitRows(book, findings, maID);
+        statements::CheckUnusedFormula(book, findings, maID);
+        statements::CheckFormulaTerms(book, findings, maID);
+        statements::CheckFormulaOrder(book, findings, maID);
+    }
+    if (income == 0 || balance == 0) {
+        findings.push_back({0, statements::kNotCheckedAllUsed, QString()});
+        findings.push_back({0, statements::kNotCheckedOnce, QString()});
+    } else {
+        statements::CheckAllAccountsUsed(book, findings, income, balance);
+        statements::CheckAccountsOnce(book, findings, income, balance);
+    }
+    for (const cMalliVirhe& finding : findings) {
+        prompts().plain(FindingBoxText(finding));
+    }
+    ShowInfo(findings.empty() ? QStringLiteral("Tarkistus suoritettu virheettömästi.")
+                              : QStringLiteral("Tarkistus suoritettu."));
 }
 
 } // namespace kontava

@@ -37,10 +37,6 @@ public:
     static void Open();
     bool IsLoaded() const { return loaded_; }
 
-    // The model checks ("Tarkista tilikartta") come with the model-check code; until a hook is set
-    // the menu item is disabled.
-    static void SetModelCheckHook(std::function<void(QWidget*)> checkModels);
-
     RecordView& Data1() const { return *data1_; }
     RecordView& Data2() const { return *data2_; }
 
@@ -63,6 +59,9 @@ public:
     void cTyhjennaKaava_Click();
     void cHigherGroupOrder_Click();
     void cLowerGroupOrder_Click();
+    // "Tarkista tilikartta": the choice of the models, the single checks one by one (the side
+    // check for both models), one box per finding, then the closing note.
+    void mTarkistaTilikartta_Click();
     // Loads the selected node into the panels.
     void tvMalli_Click();
 

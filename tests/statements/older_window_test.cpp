@@ -275,6 +275,39 @@ TEST_F(OlderWindow, OnlyWhatTheUserChangedIsStoredWhenTheRowIsLeft) {
     EXPECT_EQ(rowText(keep, "mrTilit"), QStringLiteral("%1,%2,999,").arg(a3000).arg(a4000));
 }
 
+TEST_F(OlderWindow, AddingAnAccountFromThePopupMarksItOnTheRow) {
+    open();
+    clickNode(mr(muut));
+    test::whileModal([&] { action("mLisaaTili")->trigger(); }, [](QDialog& d) { d.close(); });
+    EXPECT_EQ(list("lstTilit")->count(), 4);
+    test::whileModal([&] { action("mLisaaTili")->trigger(); },
+                     [](QDialog& d) {
+                         type(control<QLineEdit>(&d, QStringLiteral("tTilinumero")), QStringLiteral("3100"));
+                         type(control<QLineEdit>(&d, QStringLiteral("tNimi")), QStringLiteral("Jäsenmaksut"));
+                         click(&d, QStringLiteral("cLisaa"));
+                     });
+    const qint32 added = NzLong(book.scalar(QStringLiteral("SELECT tlID FROM tl WHERE tlNumero = 3100")), 0);
+    ASSERT_NE(added, 0);
+    EXPECT_EQ(control<QPlainTextEdit>(window, QStringLiteral("lblTilit"))->toPlainText(),
+              QStringLiteral("3100 Jäsenmaksut\n"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(rowText(muut, "mrTilit"), AccountBook::ids({added}));
+}
+
+TEST_F(OlderWindow, ExpandAllRebuildsAndOpensEveryNode) {
+    open();
+    clickNode(mr(myynti));
+    book.addRow(tulos, QStringLiteral("Lisätty muualla"), {.order = 5});
+    click(window, QStringLiteral("cAvaaKaikki"));
+    EXPECT_EQ(childTexts(ma(tulos)), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut"),
+                                                  QStringLiteral("Lisätty muualla")}));
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+        EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded()) << (*it)->text(0).toStdString();
+    }
+    EXPECT_EQ(tree()->currentItem(), window->FindNode(mr(myynti)));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti"));
+}
+
 // Cause: a list of marks longer than the column was refused by the view without a word.
 TEST_F(OlderWindow, MarksLongerThanTheColumnAreToldAndTheRowKept) {
     QStringList many;

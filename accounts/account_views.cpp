@@ -2,6 +2,7 @@
 
 #include "accounts/cTilienSaldo.h"
 #include "db/database.h"
+#include "db/transaction.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 
@@ -46,10 +47,11 @@ Side sideOfHex(const QString& hex) {
     return Side::Other;
 }
 
-// Rows go into a work table in chunks of one INSERT each: the engine commits every statement, so
-// a statement per row would make a long ledger slow to write.
-void insertRows(const QString& table, const QStringList& columns, qsizetype rowCount,
-                const std::function<void(qsizetype row, db::Params& params)>& rowValues) {
+// A work table is emptied and refilled in one transaction, so a failure leaves it as it was. The
+// rows go in a few hundred to one INSERT: each statement through the layer costs more than the row.
+void rewriteRows(const QString& table, const std::function<void()>& empty, const QStringList& columns,
+                 qsizetype rowCount,
+                 const std::function<void(qsizetype row, db::Params& params)>& rowValues) {
     constexpr qsizetype kRowsPerStatement = 400;
     db::Database db = SharedDBC().AvaaDB();
     QStringList markers;
@@ -57,6 +59,8 @@ void insertRows(const QString& table, const QStringList& columns, qsizetype rowC
     const QString tuple = QLatin1Char('(') + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
     const QString head =
         QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+    db::Transaction transaction(db);
+    empty();
     for (qsizetype first = 0; first < rowCount; first += kRowsPerStatement) {
         const qsizetype count = std::min(kRowsPerStatement, rowCount - first);
         QStringList tuples;
@@ -68,6 +72,7 @@ void insertRows(const QString& table, const QStringList& columns, qsizetype rowC
         }
         db.Execute(head + tuples.join(QStringLiteral(", ")), params);
     }
+    transaction.commit();
 }
 
 QString cut(const QString& text, qsizetype limit) {
@@ -111,7 +116,6 @@ bool HasEntries(qint32 accountId) {
 }
 
 Balances CalcBalances() {
-    cTilienSaldot::Tyhjenna();
     db::Database db = SharedDBC().AvaaDB();
 
     struct Sums {
@@ -151,10 +155,11 @@ Balances CalcBalances() {
     }
     accounts.Close();
 
-    insertRows(
-        QStringLiteral("tlSaldot"),
+    rewriteRows(
+        QStringLiteral("tlSaldot"), [] { cTilienSaldot::Tyhjenna(); },
         {QStringLiteral("Tili"), QStringLiteral("Debet"), QStringLiteral("Kredit"), QStringLiteral("Erotus")},
-        static_cast<qsizetype>(result.rows.size()), [&](qsizetype i, db::Params& p) {
+        static_cast<qsizetype>(result.rows.size()),
+        [&](qsizetype i, db::Params& p) {
             const BalanceRow& r = result.rows[static_cast<size_t>(i)];
             p << db::Value(cut(r.Tili, 255)) << db::Value(r.Debet) << db::Value(r.Kredit)
               << db::Value(r.Erotus);
@@ -163,9 +168,9 @@ Balances CalcBalances() {
 }
 
 Ledger FillLedger(qint32 accountId) {
-    cTiliTarkastelut::Tyhjenna();
     Ledger result;
     if (accountId == 0) {
+        cTiliTarkastelut::Tyhjenna();
         return result;
     }
     db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
@@ -195,15 +200,17 @@ Ledger FillLedger(qint32 accountId) {
     }
     rs.Close();
 
-    insertRows(QStringLiteral("tlTarkastelut"),
-               {QStringLiteral("Numero"), QStringLiteral("Paiva"), QStringLiteral("Selite"),
-                QStringLiteral("Debet"), QStringLiteral("Kredit"), QStringLiteral("Erotus")},
-               static_cast<qsizetype>(result.rows.size()), [&](qsizetype i, db::Params& p) {
-                   const LedgerRow& r = result.rows[static_cast<size_t>(i)];
-                   const QString description = r.Selite.isEmpty() ? QStringLiteral(" ") : cut(r.Selite, 255);
-                   p << db::Value(r.Numero) << db::Value(r.Paiva) << db::Value(description)
-                     << db::Value(r.Debet) << db::Value(r.Kredit) << db::Value(r.Erotus);
-               });
+    rewriteRows(
+        QStringLiteral("tlTarkastelut"), [] { cTiliTarkastelut::Tyhjenna(); },
+        {QStringLiteral("Numero"), QStringLiteral("Paiva"), QStringLiteral("Selite"), QStringLiteral("Debet"),
+         QStringLiteral("Kredit"), QStringLiteral("Erotus")},
+        static_cast<qsizetype>(result.rows.size()),
+        [&](qsizetype i, db::Params& p) {
+            const LedgerRow& r = result.rows[static_cast<size_t>(i)];
+            const QString description = r.Selite.isEmpty() ? QStringLiteral(" ") : cut(r.Selite, 255);
+            p << db::Value(r.Numero) << db::Value(r.Paiva) << db::Value(description) << db::Value(r.Debet)
+              << db::Value(r.Kredit) << db::Value(r.Erotus);
+        });
     return result;
 }
 

@@ -1,5 +1,7 @@
 // Kontava: the windowed program.
 #include "platform/prompts/qt_prompts.h"
+#include "platform/widgets/desktop_setup.h"
+#include "platform/widgets/screen_fit.h"
 #include "platform/widgets/widget_system_services.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
@@ -12,6 +14,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kontava"));
     QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
+    kontava::InstallQtTranslations(&app);
+    kontava::UseProgramFont();
+    kontava::KeepWindowsOnScreen(&app);
 
     kontava::QtPrompts prompts;
     kontava::setPrompts(&prompts);

@@ -1,7 +1,7 @@
 // The account search of the voucher windows: typed text against the account choices (the demo
 // book's chart, number blank name, and items made of the input).
 #include "fuzz_support.h"
-#include "vouchers/input_text.h"
+#include "shell/helpers.h"
 
 #include <QStringList>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -54,20 +54,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             int(items.size()), [&items](int i) { return items[i]; }, text);
     };
     const int found = search(typed);
+    const QString prefix = typed.trimmed();
     if (found < -1 || found >= items.size()) {
         Fail("the search gave no item and no -1", typed);
     }
-    for (int i = 0; i < (found < 0 ? items.size() : found); ++i) {
-        if (items[i].startsWith(typed, Qt::CaseInsensitive)) {
+    for (int i = 0; i < (found < 0 && !prefix.isEmpty() ? items.size() : found); ++i) {
+        if (items[i].startsWith(prefix, Qt::CaseInsensitive)) {
             Fail("an earlier item begins with the typed text", typed + QStringLiteral(" / ") + items[i]);
         }
     }
-    if (found >= 0 && !items[found].startsWith(typed, Qt::CaseInsensitive)) {
+    if (found >= 0 && (prefix.isEmpty() || !items[found].startsWith(prefix, Qt::CaseInsensitive))) {
         Fail("the item found does not begin with the typed text",
              typed + QStringLiteral(" / ") + items[found]);
     }
     // The beginning of an item, as typed or in capitals, finds that item or one before it.
     const QString start = items[pick].left(cut);
+    if (start.trimmed().isEmpty() || start.front().isSpace()) {
+        return 0; // blanks before the text are not searched for
+    }
     for (const QString& text : {start, start.toUpper(), start.toLower()}) {
         if (text.compare(start, Qt::CaseInsensitive) != 0) {
             continue;

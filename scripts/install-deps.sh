@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 libgl-dev
+  qt6-translations-l10n
   libsqlite3-dev sqlite3
   libcurl4-openssl-dev
   fonts-liberation fonts-dejavu-core

@@ -2,6 +2,8 @@
 
 #include "ProfileFile.h"
 
+#include <limits>
+
 namespace ovsetts::Api {
 
 namespace {
@@ -12,6 +14,10 @@ constexpr std::size_t kBufferSize = 255;
 std::string ReadIniString(const std::string& file, const std::string& section, const std::string& key,
                           const std::string& /*defaultValue*/) {
     return profile::GetString(section, key, "", kBufferSize, file);
+}
+
+std::string ReadWholeIniString(const std::string& file, const std::string& section, const std::string& key) {
+    return profile::GetString(section, key, "", std::numeric_limits<std::size_t>::max(), file);
 }
 
 bool WriteIniString(const std::string& file, const std::string& section, const std::string& key,

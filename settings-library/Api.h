@@ -11,6 +11,9 @@ namespace ovsetts::Api {
 std::string ReadIniString(const std::string& file, const std::string& section, const std::string& key,
                           const std::string& defaultValue);
 
+// The key's whole value, however long; "" when the key is missing or empty.
+std::string ReadWholeIniString(const std::string& file, const std::string& section, const std::string& key);
+
 // True when the write FAILED.
 bool WriteIniString(const std::string& file, const std::string& section, const std::string& key,
                     const std::string& value);

@@ -115,6 +115,15 @@ std::string IniFiles::Read(const std::string& sKey, const std::string& sDefValue
     }
 }
 
+std::string IniFiles::ReadWhole(const std::string& sKey, const std::string& sDefValue) const {
+    try {
+        std::string value = Api::ReadWholeIniString(sInifile, sSection, sKey);
+        return value.empty() ? sDefValue : value;
+    } catch (...) {
+        return sDefValue;
+    }
+}
+
 bool IniFiles::Save(const std::string& sValue, const std::string& sKey) const {
     try {
         return !Api::WriteIniString(sInifile, sSection, sKey, sValue);

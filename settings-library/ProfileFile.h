@@ -7,8 +7,9 @@
 
 namespace ovsetts::profile {
 
-// The first value of the key in the section, cut to bufferSize - 1 characters (never inside a
-// UTF-8 character), or defaultValue when the file, section or key is missing or unreadable.
+// The first value of the key in the section as UTF-8 (a value that is no valid UTF-8 is read as
+// Windows-1252), cut to bufferSize - 1 characters (never inside a character), or defaultValue
+// when the file, section or key is missing or unreadable.
 std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
                       std::size_t bufferSize, const std::string& fileName);
 

@@ -20,7 +20,7 @@ db::Database DBC::AvaaDB() {
     if (open_) {
         SuljeDB();
     }
-    database_ = db::Engine::OpenDatabase(wanted);
+    database_ = db::Engine::OpenDatabase(wanted, BookOpenOptions());
     path_ = wanted;
     open_ = true;
     return database_;
@@ -31,6 +31,12 @@ void DBC::SuljeDB() noexcept {
     open_ = false;
     database_.Close();
     database_ = db::Database();
+}
+
+db::OpenOptions BookOpenOptions() {
+    db::OpenOptions options;
+    options.requiredTables = {QStringLiteral("to"), QStringLiteral("tl")};
+    return options;
 }
 
 } // namespace kontava

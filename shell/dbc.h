@@ -18,7 +18,8 @@ public:
 
     // The open book, opened at the first call and reopened when Settings().DatabasePath differs
     // from the path it was opened with (letter case counts). Every caller gets a handle to the
-    // same connection. An open failure (db::DbError with 3024, 3044, ...) goes to the caller and
+    // same connection, opened with BookOpenOptions(). An open failure (db::DbError with 3024, 3044,
+    // 3049, ...) goes to the caller and
     // leaves the connection closed, so a later call after the path is corrected opens normally.
     db::Database AvaaDB();
 
@@ -52,5 +53,10 @@ private:
 
 // The one connection of the program, created on first use. ResetSettings() closes and drops it.
 DBC& SharedDBC();
+
+// How the program opens the book it is told to use: a file without the vouchers table and the
+// chart of accounts, which books of every version have, is another program's and is refused
+// (db::err::NotABook) before anything is written to it.
+db::OpenOptions BookOpenOptions();
 
 } // namespace kontava

@@ -219,7 +219,43 @@ bool ClearReadOnly(const QString& path) {
         return false;
     }
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-    return !ec && !IsReadOnly(path);
+    if (ec || IsReadOnly(path)) {
+        return false;
+    }
+    // SQLite made the book's -wal and -shm files with the book's mode: left write-protected, every
+    // write to the book made writable would still fail.
+    for (const std::string side : {"-wal", "-shm"}) {
+        const fs::path file = p.string() + side;
+        if (!fs::is_regular_file(file, ec)) {
+            ec.clear();
+            continue;
+        }
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+        if (!ec && !IsReadOnly(QString::fromStdString(file.string()))) {
+            continue;
+        }
+        // One this user may not change is removed when it holds nothing to keep (the index file,
+        // an empty log): the next connection makes it again. A log with rows in it stays.
+        ec.clear();
+        const bool nothingToKeep = side == "-shm" || fs::file_size(file, ec) == 0;
+        if (ec || !nothingToKeep || !fs::remove(file, ec) || ec) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int FirstItemBeginningWith(int count, const std::function<QString(int)>& itemText, const QString& typed) {
+    const QString prefix = typed.trimmed();
+    if (prefix.isEmpty()) {
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 bool IsNumericText(const QString& text) {

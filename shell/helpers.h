@@ -183,7 +183,9 @@ void ShellSortIndexed(const std::vector<T>& values, std::vector<int32_t>& index,
 // its write permission bits is set (what chmod a-w or a copy from a read-only medium leaves),
 // whoever runs the program; a missing file is not read-only.
 bool IsReadOnly(const QString& path);
-// Gives the owner write permission back; false when the file is missing or the change fails.
+// Gives the owner write permission back, to the book and to the -wal and -shm files beside it
+// (one that cannot be changed is removed when it holds nothing to keep); false when the file is
+// missing or a change fails. Called while no connection of the program holds the book.
 bool ClearReadOnly(const QString& path);
 
 // Cuts text from its end until it reads as a number under the Finnish regional rules (12,5 and
@@ -193,6 +195,12 @@ QString NumericOnlyText(QString text, bool minusAllowed);
 QString IntegerOnlyText(QString text, bool minusAllowed);
 // Whether text reads as a number under the Finnish regional rules.
 bool IsNumericText(const QString& text);
+
+// The account search of every account choice: the first of count items whose text begins with the
+// typed text, blanks around it ignored and letters compared without regard to case; -1 when none
+// does or nothing but blanks was typed. Items begin with the account number, so typed text finds
+// an account by its number's beginning.
+int FirstItemBeginningWith(int count, const std::function<QString(int)>& itemText, const QString& typed);
 
 // The typed Finnish dates of every window (the database layer reads them for bound fields too).
 using db::ReadDate;

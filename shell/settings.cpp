@@ -7,6 +7,7 @@
 #include "shell/report_access.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <db/database.h>
 #include <dbsettings/dbsettings.h>
@@ -44,6 +45,11 @@ ovsetts::IniFiles& iniSection(const char* section) {
 
 QString readIni(const ovsetts::IniFiles& ini, const char* key, const char* defaultValue = "") {
     return QString::fromStdString(ini.Read(key, defaultValue));
+}
+
+// A path cut short would name another file or folder.
+QString readIniPath(const ovsetts::IniFiles& ini, const char* key) {
+    return QString::fromStdString(ini.ReadWhole(key));
 }
 
 } // namespace
@@ -111,21 +117,26 @@ std::optional<double> SettingNumber(const QString& text) {
     return v;
 }
 
+bool IsWindowsDrivePath(const QString& path) {
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:([\\\\/]|$)"));
+    return drive.match(path.trimmed()).hasMatch();
+}
+
 void ReadIniSettings() {
     auto& s = Settings();
     auto& ini = iniSection(kIniSection);
     const QString folder = programFolder();
     ini.Save(utf8(folder), "AppPath");
 
-    s.DatabasePath = readIni(ini, "Database");
+    s.DatabasePath = readIniPath(ini, "Database");
     if (s.DatabasePath.isEmpty()) {
         s.DatabasePath = folder + QStringLiteral("/demo1.mdb");
         ini.Save(utf8(s.DatabasePath), "Database");
     }
 
-    s.BackupFolder = readIni(ini, "DatabaseBackup");
-    if (s.BackupFolder.isEmpty()) {
-        s.BackupFolder = QStringLiteral("a:\\");
+    s.BackupFolder = readIniPath(ini, "DatabaseBackup");
+    if (s.BackupFolder.isEmpty() || IsWindowsDrivePath(s.BackupFolder)) {
+        s.BackupFolder = documentsFolder();
         ini.Save(utf8(s.BackupFolder), "DatabaseBackup");
     }
 

@@ -85,8 +85,12 @@ db::DbSettings& DbSettingsObject();
 
 // Section "KONTAVA" of the settings file: AppPath := the program folder; DatabasePath :=
 // Database, BackupFolder := DatabaseBackup (defaults written back at once: the program folder's
-// demo1.mdb and "a:\"); MultiDbEnabled := MultiDb is a number other than 0 (anything else: off).
+// demo1.mdb and the user's documents folder, which also replaces a Windows drive path such as
+// "a:\"); MultiDbEnabled := MultiDb is a number other than 0 (anything else: off).
 void ReadIniSettings();
+
+// A path that begins with a Windows drive letter ("a:\", "C:/Varmistus"): no folder of this platform.
+bool IsWindowsDrivePath(const QString& path);
 
 // DatabasePath := path, and the settings file's Database := path. True when the file was written;
 // DatabasePath takes the path either way.

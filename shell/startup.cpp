@@ -3,6 +3,7 @@
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
+#include "shell/dbc.h"
 #include "shell/helpers.h"
 #include "shell/report_access.h"
 #include "shell/schema_upgrade.h"
@@ -77,7 +78,65 @@ bool renameWithSideFiles(const QString& from, const QString& to) {
     return true;
 }
 
+// Rows of a table of the repaired book; a table the repair could not bring back counts 0.
+qint64 rowCount(db::Database& book, const char* table) {
+    try {
+        db::Recordset rs = book.OpenRecordset(
+            QStringLiteral("SELECT Count(*) AS n FROM [%1]").arg(QString::fromLatin1(table)),
+            db::RecordsetType::Snapshot);
+        const qint64 n = rs.Eof() ? 0 : rs.Field(QStringLiteral("n")).toLong();
+        rs.Close();
+        return n;
+    } catch (const db::DbError&) {
+        return 0;
+    }
+}
+
+// "1 tosite", "140 tositetta": a Finnish count takes the singular after 1, the partitive after
+// any other number.
+QString counted(qint64 n, const char* one, const char* other) {
+    return QString::number(n) + QLatin1Char(' ') + tr8(n == 1 ? one : other);
+}
+
 } // namespace
+
+bool AcceptRepairedBook(db::Database& book, const QString& path) {
+    struct Main {
+        const char* table;
+        const char* one;
+        const char* other;
+    };
+    const Main tables[] = {
+        {"to", "tosite", "tositetta"},
+        {"vi", "vienti", "vientiä"},
+        {"tl", "tili", "tiliä"},
+    };
+    QStringList counts;
+    QStringList empty;
+    for (const Main& m : tables) {
+        const qint64 n = rowCount(book, m.table);
+        counts << counted(n, m.one, m.other);
+        if (n == 0) {
+            empty << tr8(m.other);
+        }
+    }
+    prompts().plain(tr8("Tietokanta on korjattu. Korjatussa tietokannassa on ") + counts[0] +
+                    QStringLiteral(", ") + counts[1] + tr8(" ja ") + counts[2] + QStringLiteral(".\n") +
+                    tr8("Vioittunut alkuperäinen tietokanta on tallessa nimellä ") + path +
+                    QStringLiteral("OLD"));
+    if (empty.isEmpty()) {
+        return true;
+    }
+    QString missing = empty.takeLast();
+    if (!empty.isEmpty()) {
+        missing = empty.join(QStringLiteral(", ")) + tr8(" eikä ") + missing;
+    }
+    return prompts().askYesNo(
+        tr8("Korjatussa tietokannassa ei ole yhtään ") + missing +
+        tr8(", joten tietoja on voinut kadota korjauksessa. Jatketaanko korjatulla "
+            "tietokannalla?\nJos et jatka, palauta tietokanta varmuuskopiolta ennen kuin "
+            "käytät Kontavaa."));
+}
 
 OpenFailure OpenBook(const QString& path, db::Database& book, QString* message) {
     book = db::Database();
@@ -85,7 +144,7 @@ OpenFailure OpenBook(const QString& path, db::Database& book, QString* message) 
         return OpenFailure::Missing;
     }
     try {
-        book = db::Engine::OpenDatabase(path);
+        book = db::Engine::OpenDatabase(path, BookOpenOptions());
         return OpenFailure::None;
     } catch (const db::DbError& e) {
         if (message) {
@@ -97,6 +156,8 @@ OpenFailure OpenBook(const QString& path, db::Database& book, QString* message) 
             return OpenFailure::Missing;
         case db::err::Damaged:
             return judgeContents(path);
+        case db::err::NotABook:
+            return OpenFailure::NotABook;
         case db::err::FileInUse:
         case db::err::Locked:
             return OpenFailure::Locked;
@@ -262,6 +323,10 @@ void StartUp::OpenTheBook(db::Database& book) {
             if (again != OpenFailure::None) {
                 ShowInfo(OpenFailureText(again == OpenFailure::Damaged ? OpenFailure::Other : again,
                                          s.DatabasePath, engineMessage));
+            } else if (!AcceptRepairedBook(book, s.DatabasePath)) {
+                // Declined: the start goes on without the book, so a backup can be restored.
+                book.Close();
+                book = db::Database();
             }
             return;
         }

@@ -36,6 +36,11 @@ QString OpenFailureText(OpenFailure failure, const QString& path, const QString&
 // book is at path.
 bool RepairRoad(const QString& path);
 
+// After the repair road opened the repaired book at path: tells the user how many vouchers,
+// entries and accounts it holds and that the damaged original is kept as path & "OLD", and, when
+// one of these tables came back empty, asks whether to go on with it. True to go on.
+bool AcceptRepairedBook(db::Database& book, const QString& path);
+
 // The currency notice, when the user's currency format still shows "mk".
 void CheckCurrencySymbol();
 

@@ -18,15 +18,6 @@ std::optional<db::Currency> ReadAmount(const QString& text) {
     return db::Currency::parseFinnish(t);
 }
 
-int FirstItemBeginningWith(int count, const std::function<QString(int)>& itemText, const QString& typed) {
-    for (int i = 0; i < count; ++i) {
-        if (itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 QString PlainAmountText(db::Currency amount) {
     QString text = amount.toFinnish(4, db::Rounding::HalfEven, false);
     if (text.contains(QLatin1Char(','))) {
@@ -41,6 +32,23 @@ QString PlainAmountText(db::Currency amount) {
         text = QStringLiteral("0");
     }
     return text;
+}
+
+QString AmountTextInCents(const QString& text) {
+    const auto amount = ReadAmount(text);
+    if (!amount) {
+        return text;
+    }
+    const db::Currency cents = amount->rounded(2, db::Rounding::HalfAwayFromZero);
+    return cents == *amount ? text : PlainAmountText(cents);
+}
+
+QString NoDateMessage(const QString& typed) {
+    const QString form = QStringLiteral("Kirjoita päivämäärä muodossa pp.kk.vvvv.");
+    if (typed.trimmed().isEmpty()) {
+        return QStringLiteral("Tositteella ei ole päivämäärää. ") + form;
+    }
+    return QStringLiteral("\"%1\" ei ole päivämäärä. ").arg(typed.trimmed()) + form;
 }
 
 QString CurrencyAmountText(db::Currency amount) {

@@ -15,13 +15,15 @@ namespace kontava {
 // text that is no amount or lies outside the Currency range. More than four decimals round half to even.
 std::optional<db::Currency> ReadAmount(const QString& text);
 
-// The account search of the voucher windows' account choices: the first of count items whose text
-// begins with the typed text, letters compared without regard to case; -1 when none does. The
-// items begin with the account number, so typed text finds an account by its number's beginning.
-int FirstItemBeginningWith(int count, const std::function<QString(int)>& itemText, const QString& typed);
-
 // An amount as a plain number: no grouping, no symbol, no trailing zeros (12,5; 0).
 QString PlainAmountText(db::Currency amount);
+
+// What an amount box shows once left: a typed amount with more than two decimals rounded to cents
+// (half away from zero, as the sums and reports show it) in the plain form; any other text as it is.
+QString AmountTextInCents(const QString& text);
+
+// The message for a voucher date box whose text is no date; an empty text says the date is missing.
+QString NoDateMessage(const QString& typed);
 
 // An amount as the sums show it: "1 234,56 €".
 QString CurrencyAmountText(db::Currency amount);

@@ -1,6 +1,7 @@
 #include "vouchers/record.h"
 
 #include "db/database.h"
+#include "db/transaction.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
@@ -18,6 +19,28 @@ RecordErrorReporter& errorReporter() {
 
 QString keyText(qint32 id) {
     return QString::number(id);
+}
+
+QString releaseFailureText(const char* table, qint32 id, const QString& detail) {
+    if (detail.isNull()) {
+        return QStringLiteral("Muutosten tallennus epäonnistui (%1, avain %2).")
+            .arg(QString::fromUtf8(table), keyText(id));
+    }
+    return QStringLiteral("Muutosten tallennus epäonnistui (%1, avain %2): %3")
+        .arg(QString::fromUtf8(table), keyText(id), detail);
+}
+
+// The text of the exception being handled; a null text when it tells none.
+QString currentErrorText() {
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
 }
 
 db::Value toDbValue(const ColumnSpec& column, const FieldValue& value) {
@@ -75,23 +98,84 @@ Record::Record(const TableSpec& spec) : m_spec(spec) {
     Reset();
 }
 
+struct RecordReleaseScope::State {
+    db::Database book;
+    std::unique_ptr<db::Transaction> transaction;
+    bool failed = false;
+    QString message;
+};
+
+namespace {
+RecordReleaseScope::State*& openScope() {
+    static RecordReleaseScope::State* scope = nullptr;
+    return scope;
+}
+} // namespace
+
+RecordReleaseScope::RecordReleaseScope() {
+    if (!openScope()) {
+        m_state = std::make_unique<State>();
+        openScope() = m_state.get();
+    }
+}
+
+RecordReleaseScope::~RecordReleaseScope() {
+    if (!m_state) {
+        return;
+    }
+    openScope() = nullptr;
+    if (m_state->transaction) {
+        if (m_state->failed) {
+            m_state->transaction->rollback();
+        } else {
+            try {
+                m_state->transaction->commit();
+            } catch (...) {
+                m_state->failed = true;
+                m_state->message = QStringLiteral("Muutosten tallennus epäonnistui: ") + currentErrorText();
+            }
+        }
+    }
+    if (m_state->failed) {
+        ReportRecordError(m_state->message);
+    }
+}
+
 Record::~Record() {
     // The release-save: the last holder let go of a record with pending changes.
     if (m_isEmpty || !m_changed) {
         return;
     }
+    releaseSave();
+}
+
+void Record::releaseSave() {
+    RecordReleaseScope::State* scope = openScope();
+    if (scope && scope->failed) {
+        return; // the scope's work is rolled back anyway
+    }
+    bool inScope = false;
     try {
+        if (scope) {
+            db::Database book = database();
+            if (!scope->transaction) {
+                scope->book = book;
+                inScope = true;
+                scope->transaction = std::make_unique<db::Transaction>(scope->book);
+            } else {
+                // Every record of a book works through the shared connection of that book.
+                inScope = book.Name() == scope->book.Name();
+            }
+        }
         Save(false);
-    } catch (const db::DbError& e) {
-        ReportRecordError(QStringLiteral("Muutosten tallennus epäonnistui (%1, avain %2): %3")
-                              .arg(QString::fromUtf8(m_spec.table), keyText(m_id), e.message()));
-    } catch (const std::exception& e) {
-        ReportRecordError(
-            QStringLiteral("Muutosten tallennus epäonnistui (%1, avain %2): %3")
-                .arg(QString::fromUtf8(m_spec.table), keyText(m_id), QString::fromUtf8(e.what())));
     } catch (...) {
-        ReportRecordError(QStringLiteral("Muutosten tallennus epäonnistui (%1, avain %2).")
-                              .arg(QString::fromUtf8(m_spec.table), keyText(m_id)));
+        const QString message = releaseFailureText(m_spec.table, m_id, currentErrorText());
+        if (inScope) {
+            scope->failed = true;
+            scope->message = message;
+        } else {
+            ReportRecordError(message);
+        }
     }
 }
 
@@ -333,10 +417,56 @@ bool Record::Delete() {
     }
     if (m_id != 0) {
         db::Database db = database();
-        deleteRow(db, m_id);
+        if (m_spec.dependants.empty()) {
+            deleteRow(db, m_id); // one statement
+        } else {
+            db::Transaction transaction(db);
+            deleteRow(db, m_id);
+            transaction.commit();
+        }
     }
     Reset();
     return false;
+}
+
+void Record::SaveTogether(std::span<Record* const> records, bool Force) {
+    struct Held {
+        Record* record;
+        std::vector<FieldValue> values;
+        std::vector<FieldValue> undo;
+        qint32 id;
+        bool changed;
+    };
+    std::vector<Held> held;
+    Record* first = nullptr;
+    bool writes = false;
+    for (Record* record : records) {
+        if (!record || record->m_isEmpty) {
+            continue;
+        }
+        held.push_back({record, record->m_values, record->m_undo, record->m_id, record->m_changed});
+        first = first ? first : record;
+        writes = writes || Force || record->m_changed;
+    }
+    if (!writes) {
+        return; // nothing to write takes no write lock
+    }
+    try {
+        db::Database book = first->database();
+        db::Transaction transaction(book);
+        for (const Held& h : held) {
+            h.record->Save(Force);
+        }
+        transaction.commit();
+    } catch (...) {
+        for (Held& h : held) {
+            h.record->m_values = std::move(h.values);
+            h.record->m_undo = std::move(h.undo);
+            h.record->m_id = h.id;
+            h.record->m_changed = h.changed;
+        }
+        throw;
+    }
 }
 
 } // namespace kontava

@@ -98,9 +98,16 @@ public:
     // Writes the row when changed or forced: False for a placeholder and for an entry that the
     // empty rule keeps from the database (which deletes its stored row instead).
     bool Save(bool Force);
-    // Deletes the row and its dependants and resets the record; a record never stored is only
-    // reset. Always False, as callers use no result.
+    // Deletes the row and its dependants, all of them or (on a failure, which is thrown) none,
+    // and resets the record; a record never stored is only reset. Always False, as callers use no
+    // result.
     bool Delete();
+
+    // Saves records as one write (a voucher and its entries, a template and its rows): every row
+    // is written or, on a failure, none is; then each record holds its key, values, undo copy and
+    // changed flag as before the call, and the error is thrown. Placeholders are passed over;
+    // the records work on one book (made from one another or read from the shared connection).
+    static void SaveTogether(std::span<Record* const> records, bool Force);
 
     const TableSpec& table() const { return m_spec; }
 
@@ -138,6 +145,7 @@ private:
     static FieldValue emptyValue(const ColumnSpec& column);
     bool emptyRuleApplies() const;
     void deleteRow(db::Database& db, qint32 id);
+    void releaseSave();
 
     const TableSpec& m_spec;
     mutable std::shared_ptr<db::Database> m_db;
@@ -147,6 +155,26 @@ private:
     qint32 m_id = 0;
     bool m_changed = false;
     bool m_isEmpty = false;
+};
+
+// While a scope is open, the records let go on this thread store their pending changes (their
+// release-save) in one transaction on their book, so a voucher and its entries that a window lets
+// go reach the book together or not at all. The scope ends when it is destroyed: the
+// transaction commits; after a failed release-save it rolls back instead, the later release-saves
+// of the scope are skipped, and the failure is reported once, as a failed release-save is.
+// Records of another book than the first one saved in the scope save on their own, as without it.
+// Scopes do not nest: an inner one changes nothing.
+class RecordReleaseScope {
+public:
+    RecordReleaseScope();
+    ~RecordReleaseScope();
+    RecordReleaseScope(const RecordReleaseScope&) = delete;
+    RecordReleaseScope& operator=(const RecordReleaseScope&) = delete;
+
+    struct State; // the open transaction and the first failure, inside the record base only
+
+private:
+    std::unique_ptr<State> m_state;
 };
 
 // A collection of records in the order the database returned them, each under a text key

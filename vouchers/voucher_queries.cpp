@@ -52,12 +52,13 @@ QString VoucherListSql(bool bAvaustosite, bool bPaatostosite) {
 QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite) {
     QList<VoucherListLine> lines;
     db::Database db = SharedDBC().AvaaDB();
-    db::Recordset rs =
-        db.OpenRecordset(VoucherListSql(bAvaustosite, bPaatostosite), db::RecordsetType::ForwardOnly);
+    // Only the three columns shown, read by position: the list of a large book is read row by row.
+    QString sql = VoucherListSql(bAvaustosite, bPaatostosite);
+    sql.replace(QStringLiteral("SELECT * FROM"), QStringLiteral("SELECT toID, toNumero, toSelite FROM"));
+    db::Recordset rs = db.OpenRecordset(sql, db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        lines.append({NzLong(rs.Field(QStringLiteral("toID")), 0),
-                      QString::number(NzLong(rs.Field(QStringLiteral("toNumero")), 0)) + QLatin1Char(' ') +
-                          NzString(rs.Field(QStringLiteral("toSelite")), QString())});
+        lines.append({NzLong(rs.Field(0), 0), QString::number(NzLong(rs.Field(1), 0)) + QLatin1Char(' ') +
+                                                  NzString(rs.Field(2), QString())});
     }
     rs.Close();
     return lines;

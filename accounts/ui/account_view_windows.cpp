@@ -34,8 +34,11 @@ QWidget* makeCentral(QMainWindow* window, const char* name, const QString& capti
     auto* central = new QWidget(window);
     central->setObjectName(QStringLiteral("centralwidget"));
     window->setCentralWidget(central);
-    // The design's client area; the menu bar comes on top of it.
-    central->setMinimumSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    // The design's client area, with a margin on the right and at the bottom: the design's
+    // rightmost button and frames end at its very edge. The menu bar comes on top of it.
+    constexpr int kMarginTwips = 120;
+    central->setMinimumSize(twipsToPixels(widthTwips + kMarginTwips),
+                            twipsToPixels(heightTwips + kMarginTwips));
     return central;
 }
 

@@ -107,6 +107,10 @@ frmTilitNew& frmTilitNew::Open() {
 }
 
 void frmTilitNew::closeEvent(QCloseEvent* event) {
+    if (!LeaveCurrent()) {
+        event->ignore();
+        return;
+    }
     // The release saves a changed account.
     curTili.reset();
     StoreFormPosition(this);
@@ -217,6 +221,38 @@ void frmTilitNew::RemoveNode(qint32 key, const QString& suffix) {
     delete FindNode(QString::number(key) + suffix);
 }
 
+bool frmTilitNew::NumberFree() {
+    if (curTili->IsEmpty() || curTili->id() == 0 || !curTili->IsChanged()) {
+        return true;
+    }
+    db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM tl WHERE tlNumero = ? AND tlID <> ?"),
+        db::RecordsetType::Snapshot, {curTili->Numero(), curTili->id()});
+    if (NzLong(rs.Field(0), 0) == 0) {
+        return true;
+    }
+    ShowInfo(QStringLiteral("Tilinumerolla ") + ui->tTilinumero->text() + QStringLiteral(" löytyy jo tili."));
+    ui->tTilinumero->setFocus(Qt::OtherFocusReason);
+    ui->tTilinumero->selectAll();
+    return false;
+}
+
+bool frmTilitNew::LeaveCurrent() {
+    if (!curTili || curTili->IsEmpty()) {
+        return true;
+    }
+    if (curTili->id() != 0 && curTili->id() == newAccountId_ && curTili->Numero() == 0 &&
+        curTili->Nimi().trimmed().isEmpty()) {
+        // A new account left without a number and a name is not kept.
+        const qint32 key = curTili->id();
+        curTili->Delete();
+        RemoveNode(key, kAccountSuffix);
+        newAccountId_ = 0;
+        return true;
+    }
+    return NumberFree();
+}
+
 std::shared_ptr<cTili> frmTilitNew::NewAccount() {
     auto account = std::make_shared<cTili>();
     account->Save(true);
@@ -318,6 +354,9 @@ void frmTilitNew::tvTilit_Click() {
     if (!key.endsWith(kAccountSuffix, Qt::CaseInsensitive)) {
         return;
     }
+    if (!LeaveCurrent()) {
+        return;
+    }
     // The account shown is stored before the clicked one is read: a click on the account being
     // edited would otherwise show what was stored before the edit.
     if (curTili->IsChanged()) {
@@ -335,12 +374,19 @@ void frmTilitNew::tvTilit_Click() {
 void frmTilitNew::cUusi_Click() {
     cMouseCursor busy;
     busy.SetCursor(this, 11);
+    if (!LeaveCurrent()) {
+        return;
+    }
     SetCurrent(NewAccount());
+    newAccountId_ = curTili->id();
     ui->tTilinumero->setFocus(Qt::OtherFocusReason);
     ui->tTilinumero->selectAll();
 }
 
 bool frmTilitNew::cTallenna_Click() {
+    if (!NumberFree()) {
+        return false;
+    }
     try {
         curTili->Save(false);
     } catch (const db::DbError& e) {
@@ -384,6 +430,9 @@ void frmTilitNew::cPeru_Click() {
 void frmTilitNew::Step(std::shared_ptr<cTili> (cTili::*move)() const) {
     cMouseCursor busy;
     busy.SetCursor(this, 11);
+    if (!LeaveCurrent()) {
+        return;
+    }
     std::shared_ptr<cTili> found = ((*curTili).*move)();
     if (found->IsEmpty()) {
         beep();

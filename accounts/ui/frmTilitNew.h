@@ -50,6 +50,12 @@ private:
     void RemoveNode(qint32 key, const QString& suffix);
     std::shared_ptr<cTili> NewAccount();
     void ResetCurrent();
+    // False, with the add-account dialog's message, while the current account's changed number is
+    // another account's.
+    bool NumberFree();
+    // Before another account is shown or the window closes: drops a new account still without a
+    // number and a name; False (the current account stays) when NumberFree refuses.
+    bool LeaveCurrent();
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
     void curTili_NameChanged(qint32 id, qint32 lNumero, const QString& sName);
 
@@ -69,6 +75,7 @@ private:
     std::unique_ptr<Ui::frmTilitNew> ui;
     std::array<QTreeWidgetItem*, 10> groups_{};
     bool inNumberChange_ = false;
+    qint32 newAccountId_ = 0; // the account that "Uusi" made last
 };
 
 } // namespace kontava

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -34,9 +35,21 @@ double seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+// The process's processor time: on a shared machine it moves far less than the wall clock.
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+struct Floor {
+    double wall = 0;
+    double cpu = 0;
+};
+
 // Reads every column of every row of a query with raw SQLite: what reading these rows costs at
 // the least.
-double rawScan(const QString& path, const char* sql) {
+Floor rawScan(const QString& path, const char* sql) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
@@ -44,6 +57,7 @@ double rawScan(const QString& path, const char* sql) {
     }
     QElapsedTimer timer;
     timer.start();
+    const double cpu = cpuSeconds();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db);
@@ -61,27 +75,33 @@ double rawScan(const QString& path, const char* sql) {
         }
     }
     sqlite3_finalize(stmt);
-    const double elapsed = seconds(timer);
+    const Floor floor{seconds(timer), cpuSeconds() - cpu};
     sqlite3_close(db);
-    return sink == -1 ? 0 : elapsed;
+    return sink == -1 ? Floor{} : floor;
 }
 
 struct Step {
     double compute = 0;
     double layout = 0;
+    double computeCpu = 0;
+    double layoutCpu = 0;
     std::size_t pages = 0;
     double total() const { return compute + layout; }
+    double totalCpu() const { return computeCpu + layoutCpu; }
 };
 
 Step journal(const QDate& start, const QDate& end) {
     Step step;
     QElapsedTimer timer;
     timer.start();
+    double cpu = cpuSeconds();
     db::Database database = SharedDBC().AvaaDB();
     const JournalFigures figures = ComputeJournalFigures(database, start, end, ReportMode::Ordinary);
     step.compute = seconds(timer);
+    step.computeCpu = cpuSeconds() - cpu;
 
     timer.restart();
+    cpu = cpuSeconds();
     report::ReportControl control;
     control.setDataSource(std::make_shared<report::DatabaseDataSource>());
     ResetReportFormulas(control);
@@ -91,6 +111,7 @@ Step journal(const QDate& start, const QDate& end) {
     control.setSelectionFormula(JournalSelectionFormula(start, end, ReportMode::Ordinary));
     step.pages = control.layout().pages.size();
     step.layout = seconds(timer);
+    step.layoutCpu = cpuSeconds() - cpu;
     return step;
 }
 
@@ -98,6 +119,7 @@ Step ledger(const QDate& start, const QDate& end) {
     Step step;
     QElapsedTimer timer;
     timer.start();
+    double cpu = cpuSeconds();
     db::Database database = SharedDBC().AvaaDB();
     const auto flags = VoucherWindowFlags::of(ReportMode::Ordinary);
     ClearAccountBalances(database);
@@ -106,8 +128,10 @@ Step ledger(const QDate& start, const QDate& end) {
     MarkPrintedAccounts(database, start, end, false, flags.entryMode());
     BuildLedgerVoucher(database, start, flags);
     step.compute = seconds(timer);
+    step.computeCpu = cpuSeconds() - cpu;
 
     timer.restart();
+    cpu = cpuSeconds();
     report::ReportControl control;
     control.setDataSource(std::make_shared<report::DatabaseDataSource>());
     ResetReportFormulas(control);
@@ -121,22 +145,28 @@ Step ledger(const QDate& start, const QDate& end) {
     control.setSortField(1, QStringLiteral("+{to.toNumero}"));
     step.pages = control.layout().pages.size();
     step.layout = seconds(timer);
+    step.layoutCpu = cpuSeconds() - cpu;
     return step;
 }
 
-void printFigures(const char* name, const std::function<Step()>& run, double floor) {
+// Wall-clock and processor time, each the best of the runs.
+void printFigures(const char* name, const std::function<Step()>& run, const Floor& floor) {
     std::vector<Step> steps;
     for (int i = 0; i < kRuns; ++i) {
         steps.push_back(run());
     }
     const Step best = *std::min_element(steps.begin(), steps.end(),
                                         [](const Step& a, const Step& b) { return a.total() < b.total(); });
+    const Step bestCpu = *std::min_element(
+        steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.totalCpu() < b.totalCpu(); });
     std::printf("%s (best of %d runs, first run %.3f s)\n", name, kRuns, steps.front().total());
-    std::printf("  compute in the book        : %7.3f s\n", best.compute);
-    std::printf("  read, select, lay out      : %7.3f s  (%zu pages)\n", best.layout, best.pages);
-    std::printf("  total                      : %7.3f s  %s\n", best.total(),
-                best.total() < 3.0 ? "(under 3 s)" : "(OVER 3 s)");
-    std::printf("  raw SQLite, the same rows  : %7.3f s  (%.1fx)\n", floor, best.total() / floor);
+    std::printf("  compute in the book        : %7.3f s  (cpu %.3f s)\n", best.compute, bestCpu.computeCpu);
+    std::printf("  read, select, lay out      : %7.3f s  (cpu %.3f s, %zu pages)\n", best.layout,
+                bestCpu.layoutCpu, best.pages);
+    std::printf("  total                      : %7.3f s  (cpu %.3f s)  %s\n", best.total(),
+                bestCpu.totalCpu(), best.total() < 0.5 ? "(under 0.5 s)" : "(OVER 0.5 s)");
+    std::printf("  raw SQLite, the same rows  : %7.3f s  (cpu %.3f s)  %.1fx, cpu %.1fx\n", floor.wall,
+                floor.cpu, best.total() / floor.wall, bestCpu.totalCpu() / floor.cpu);
 }
 
 } // namespace
@@ -170,7 +200,7 @@ int main(int argc, char** argv) {
         const QDate start = s.PeriodStart;
         const QDate end = s.PeriodEnd;
 
-        const double journalFloor = rawScan(
+        const Floor journalFloor = rawScan(
             path, "SELECT \"to\".toID, toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite, viID, "
                   "viTyyppi, viArvo, viSelite, tlNumero, tlNimi FROM \"to\" LEFT JOIN vi ON \"to\".toID = "
                   "vi.vitoID LEFT JOIN tl ON vi.vitlID = tl.tlID");
@@ -178,7 +208,7 @@ int main(int argc, char** argv) {
             "journal, ordinary vouchers of the whole period", [&] { return journal(start, end); },
             journalFloor);
 
-        const double ledgerFloor = rawScan(
+        const Floor ledgerFloor = rawScan(
             path,
             "SELECT tlID, tlNumero, tlNimi, tlAlkusaldo, tlLoppusaldo, tlPrint, viID, viTyyppi, viArvo, "
             "viSelite, viAvausvienti, viPaatosvienti, toNumero, toPvm, toAvaustosite FROM tl INNER JOIN vi "

@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace kontava::report;
 
@@ -69,6 +71,15 @@ const char* kTemplate = R"(<report title="Päiväkirja">
   </pageFooter>
 </report>
 )";
+
+// The process's processor time: on a shared machine it moves far less than the wall clock.
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+constexpr int kRuns = 3;
 
 std::shared_ptr<MemoryDataSource> largeBook() {
     auto book = std::make_shared<MemoryDataSource>();
@@ -151,34 +162,44 @@ int main(int argc, char** argv) {
     control.setSortField(0, QStringLiteral("+{vi.viID}"));
     control.setSectionFont(0, QStringLiteral("ALL;Times New Roman;9;X;X;X;X"));
 
-    timer.restart();
-    PageModel model;
-    try {
-        model = control.layout();
-    } catch (const ReportException& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    const double layout = timer.nsecsElapsed() / 1e9;
-
+    // Each step's best of the runs, wall clock and processor time apart.
+    double layout = 1e9, layoutCpu = 1e9, write = 1e9, writeCpu = 1e9;
+    double pages = 0;
     const QString pdf = dir.filePath(QStringLiteral("paikirja.pdf"));
-    timer.restart();
-    if (const auto reason = writePdf(model, pdf)) {
-        std::fprintf(stderr, "%s\n", qPrintable(*reason));
-        return 1;
-    }
-    const double write = timer.nsecsElapsed() / 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        timer.restart();
+        double cpu = cpuSeconds();
+        PageModel model;
+        try {
+            model = control.layout();
+        } catch (const ReportException& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        layout = std::min(layout, timer.nsecsElapsed() / 1e9);
+        layoutCpu = std::min(layoutCpu, cpuSeconds() - cpu);
 
-    const double pages = static_cast<double>(model.pages.size());
+        timer.restart();
+        cpu = cpuSeconds();
+        if (const auto reason = writePdf(model, pdf)) {
+            std::fprintf(stderr, "%s\n", qPrintable(*reason));
+            return 1;
+        }
+        write = std::min(write, timer.nsecsElapsed() / 1e9);
+        writeCpu = std::min(writeCpu, cpuSeconds() - cpu);
+        pages = static_cast<double>(model.pages.size());
+    }
+
     const double total = layout + write;
-    std::printf("report engine, %d detail rows in %d groups (book generated in %.2f s)\n", kEntries,
-                kEntries / kEntriesPerVoucher, generate);
-    std::printf("  read, select, sort, lay out : %7.3f s  %10.0f rows/s  %8.0f pages/s\n", layout,
-                kEntries / layout, pages / layout);
-    std::printf("  write PDF                   : %7.3f s  %10.0f rows/s  %8.0f pages/s\n", write,
-                kEntries / write, pages / write);
-    std::printf("  total                       : %7.3f s  %10.0f rows/s  %8.0f pages/s\n", total,
-                kEntries / total, pages / total);
+    std::printf("report engine, %d detail rows in %d groups (book generated in %.2f s), best of %d runs\n",
+                kEntries, kEntries / kEntriesPerVoucher, generate, kRuns);
+    std::printf("  read, select, sort, lay out : %7.3f s  %10.0f rows/s  %8.0f pages/s  (cpu %.3f s)\n",
+                layout, kEntries / layout, pages / layout, layoutCpu);
+    std::printf(
+        "  write PDF                   : %7.3f s  %10.0f rows/s  %8.0f pages/s  (cpu %.3f s, %.0f pages/s)\n",
+        write, kEntries / write, pages / write, writeCpu, pages / writeCpu);
+    std::printf("  total                       : %7.3f s  %10.0f rows/s  %8.0f pages/s  (cpu %.3f s)\n",
+                total, kEntries / total, pages / total, layoutCpu + writeCpu);
     std::printf("  %.0f pages, PDF %.1f MB\n", pages, QFileInfo(pdf).size() / 1e6);
     return 0;
 }

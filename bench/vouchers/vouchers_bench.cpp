@@ -1,7 +1,9 @@
 // The voucher window on a book of 100,000 entries in 10,000 vouchers (200 accounts): opening the
 // window (offscreen) and stepping through 1,000 vouchers with "Seur.". Each figure is printed next
 // to the raw SQLite queries of the same step, the floor it is measured against, and the load's
-// entry count is compared with the two counting queries per voucher it replaced.
+// entry count is compared with the two counting queries per voucher it replaced. Then the window
+// opens on a book of 100,000 vouchers and 250,000 entries, first and second time, next to the raw
+// SQLite read of its voucher list and to a list that makes one item per voucher.
 #include "book_builder.h"
 #include "db/database.h"
 #include "platform/widgets/window_registry.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -131,6 +134,111 @@ double perVoucherCountMs() {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+constexpr int kLargeVouchers = 100'000;
+
+// 100,000 vouchers with a debit and a credit entry each, and a third entry on every second one.
+void fillLargeBook(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    exec(db, "BEGIN");
+    exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO tl (tlNumero, tlNimi) SELECT 1000 + i * 10, 'Tili ' || i FROM n")
+                 .arg(kAccounts)
+                 .toUtf8()
+                 .constData());
+    exec(db, QStringLiteral(
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                 "INSERT INTO \"to\" (toNumero, toPvm, toSelite) "
+                 "SELECT i, date('2012-01-01', '+' || (i % 365) || ' days'), 'Jäsenmaksu ' || i FROM n")
+                 .arg(kLargeVouchers)
+                 .toUtf8()
+                 .constData());
+    exec(db, QStringLiteral("INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
+                            "SELECT t.toID, 1 + t.toID % %1, s.side, 25.5, t.toSelite "
+                            "FROM \"to\" t, (SELECT 'D' AS side UNION ALL SELECT 'K') s")
+                 .arg(kAccounts)
+                 .toUtf8()
+                 .constData());
+    exec(db,
+         QStringLiteral("INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
+                        "SELECT toID, 1 + (toID * 3) % %1, 'D', 1.5, toSelite FROM \"to\" WHERE toID % 2 = 0")
+             .arg(kAccounts)
+             .toUtf8()
+             .constData());
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// The floor of the list: the same rows read in raw SQLite, each line's text made.
+double rawListMs(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt* list = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT toID, toNumero, toSelite FROM \"to\" WHERE toAvaustosite = 0 AND "
+                       "toPaatostosite = 0 AND toNumero >= 0 ORDER BY toNumero",
+                       -1, &list, nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::pair<int, QString>> lines;
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        lines.emplace_back(
+            sqlite3_column_int(list, 0),
+            QString::number(sqlite3_column_int(list, 1)) + QLatin1Char(' ') +
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 2))));
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    sqlite3_finalize(list);
+    sqlite3_close(db);
+    return ms;
+}
+
+void largeBook(const QString& path) {
+    const char* source = std::getenv("KONTAVA_SOURCE_DIR");
+    const std::filesystem::path schema =
+        std::filesystem::path(source ? source : KONTAVA_SOURCE_DIR) / "data" / "schema.sql";
+    data::buildBookFile(path.toStdString(), {schema});
+    Settings().DatabasePath = path;
+    {
+        db::Database db = SharedDBC().AvaaDB();
+        UpdateDatabase(db);
+    }
+    SharedDBC().SuljeDB();
+    QElapsedTimer timer;
+    timer.start();
+    fillLargeBook(path);
+    std::printf("\nlarge book: %d vouchers, %d entries, generated in %.0f ms\n", kLargeVouchers,
+                kLargeVouchers * 5 / 2, double(timer.elapsed()));
+    MaxLkmViennitPerTosite(); // the connection opened and the file in the cache
+
+    timer.restart();
+    const QList<VoucherListLine> lines = VoucherListLines(false, false);
+    const double linesMs = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    {
+        QListWidget items;
+        for (const VoucherListLine& line : lines) {
+            auto* item = new QListWidgetItem(line.text, &items);
+            item->setData(Qt::UserRole, line.id);
+        }
+        items.show();
+        QApplication::processEvents();
+    }
+    const double itemsMs = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("voucher list of %lld lines read through the layer: %.1f ms; raw SQLite floor: %.1f ms; "
+                "one list item per voucher on top (as before): %.1f ms\n",
+                static_cast<long long>(lines.size()), linesMs, rawListMs(path), itemsMs);
+    for (const char* when : {"first", "second"}) {
+        timer.restart();
+        frmNewTositteet::Open(frmNewTositteet::Mode::Ordinary);
+        QApplication::processEvents();
+        const double openMs = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("open the window on the large book (%s time): %.1f ms (aim < 500 ms)\n", when, openMs);
+        WindowRegistry::closeAll();
+    }
+    SharedDBC().SuljeDB();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -203,6 +311,7 @@ int main(int argc, char** argv) {
     std::printf("raw SQLite floor of one step (next, row, two sides): %.3f ms\n", rawStepMs(path, kSteps));
 
     WindowRegistry::closeAll();
+    largeBook(dir.filePath(QStringLiteral("hyvin-suuri.mdb")));
     ResetSettings();
     return 0;
 }

@@ -75,6 +75,7 @@ void Connection::close() noexcept {
         forgetTransaction(*this); // SQLite rolls the open transaction back on close
         transactionDepth = 0;
     }
+    unregisterConnection(*this);
     // The last connection to a book checkpoints the WAL into the file and removes it.
     sqlite3_close_v2(db);
     db = nullptr;
@@ -88,7 +89,7 @@ void Connection::settle() {
 
 void Connection::ensureOpen() const {
     if (!db) {
-        throw DbError(err::ObjectClosed, QStringLiteral("The database is closed"));
+        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta on suljettu"));
     }
 }
 
@@ -96,7 +97,7 @@ void Connection::fail(int rc, const QString& sql) const {
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const int code = (extended & 0xFF) == (rc & 0xFF) ? extended : rc;
-    throw DbError(jetNumber(code, message), QString::fromUtf8(message), sql, code);
+    throw DbError(jetNumber(code, message), engineText(code, message), sql, code);
 }
 
 Statement Connection::prepare(const QString& sqliteSql, bool useCache) {
@@ -126,7 +127,7 @@ Statement Connection::prepare(const QString& sqliteSql, bool useCache) {
         fail(rc, sqliteSql);
     }
     if (!stmt) {
-        throw DbError(err::SyntaxError, QStringLiteral("Empty SQL statement"), sqliteSql);
+        throw DbError(err::SyntaxError, QStringLiteral("Tyhjä SQL-lause"), sqliteSql);
     }
     if (!useCache) {
         return Statement(stmt);
@@ -153,7 +154,7 @@ void Connection::bind(sqlite3_stmt* stmt, const Params& params, const QString& s
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size()) {
         throw DbError(err::NoSuchColumn,
-                      QStringLiteral("Wrong number of parameters: expected %1, given %2")
+                      QStringLiteral("Väärä määrä parametreja: odotettiin %1, annettiin %2")
                           .arg(expected)
                           .arg(params.size()),
                       sql);
@@ -288,7 +289,35 @@ QHash<QString, qint64>& reservations() {
     return r;
 }
 
+// Open connections by file key. A key (device and inode) can come back for another file once a
+// book is deleted, so reservations live only while some connection holds the book open.
+QHash<QString, int>& openConnections() {
+    static QHash<QString, int> n;
+    return n;
+}
+
 } // namespace
+
+void registerConnection(Connection& c, const QString& fileKey) {
+    QMutexLocker lock(&reservationMutex());
+    c.fileKey = fileKey;
+    ++openConnections()[fileKey];
+}
+
+void unregisterConnection(Connection& c) noexcept {
+    if (c.fileKey.isEmpty()) {
+        return;
+    }
+    QMutexLocker lock(&reservationMutex());
+    auto it = openConnections().find(c.fileKey);
+    if (it != openConnections().end() && --it.value() <= 0) {
+        openConnections().erase(it);
+        const QString prefix = c.fileKey + QLatin1Char('\n');
+        for (auto r = reservations().begin(); r != reservations().end();) {
+            r = r.key().startsWith(prefix) ? reservations().erase(r) : std::next(r);
+        }
+    }
+}
 
 qint64 reserveCounter(Connection& c, const QString& table) {
     // The largest key ever handed out: the AUTOINCREMENT sequence or the largest rowid.

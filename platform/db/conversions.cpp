@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace db::detail {
 
@@ -21,7 +22,35 @@ QString dateTimeToStorage(const QDateTime& dateTime) {
     return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// "yyyy-MM-dd" read digit by digit: the reports read a date per row, and the format parser costs
+// more than the rest of the row.
+std::optional<QDate> plainStoredDate(const QString& t) {
+    if (t.size() != 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-')) {
+        return std::nullopt;
+    }
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9') {
+                return std::nullopt;
+            }
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
 Value dateFromStorage(const QString& text) {
+    if (const auto date = plainStoredDate(text)) {
+        return date->isValid() ? Value(*date) : Value();
+    }
     const QString t = text.trimmed();
     if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-')) {
         return {};
@@ -324,16 +353,16 @@ Value toFieldType(const Value& value, const DeclaredType& type, const QString& f
             if (type.type == DataType::Text && text.size() > type.size) {
                 throw DbError(
                     err::FieldTooSmall,
-                    QStringLiteral("The field %1 holds at most %2 characters").arg(fieldName).arg(type.size));
+                    QStringLiteral("Kenttään %1 mahtuu enintään %2 merkkiä").arg(fieldName).arg(type.size));
             }
             return Value(text);
         }
         }
     } catch (const DbError& e) {
         if (e.number() == err::Overflow || e.number() == err::FieldTooSmall) {
-            throw DbError(e.number(), e.message() + QStringLiteral(" (field %1)").arg(fieldName));
+            throw DbError(e.number(), e.message() + QStringLiteral(" (kenttä %1)").arg(fieldName));
         }
-        throw DbError(err::TypeMismatch, QStringLiteral("Data type mismatch in field %1").arg(fieldName));
+        throw DbError(err::TypeMismatch, QStringLiteral("Tietotyyppi ei sovi kenttään %1").arg(fieldName));
     }
     return value;
 }
@@ -388,6 +417,67 @@ int jetNumber(int sqliteCode, const char* message) {
         return err::General;
     default:
         return err::General;
+    }
+}
+
+QString engineText(int sqliteCode, const char* message) {
+    const QString msg = QString::fromUtf8(message ? message : "");
+    // What SQLite names after the colon: a table, a column, an index's columns.
+    const auto detail = [&msg](const QString& finnish) {
+        const qsizetype colon = msg.indexOf(QLatin1String(": "));
+        return colon < 0 ? finnish : finnish + QStringLiteral(": ") + msg.mid(colon + 2);
+    };
+    switch (sqliteCode & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Tietokanta on lukittu: toinen käyttäjä tai ohjelma käsittelee sitä");
+    case SQLITE_READONLY:
+        return QStringLiteral("Tietokantaan ei voi kirjoittaa: se on kirjoitussuojattu tai avattu vain "
+                              "luettavaksi");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Tietokanta on vioittunut");
+    case SQLITE_NOTADB:
+        return QStringLiteral("Tiedosto ei ole tietokanta");
+    case SQLITE_FULL:
+        return QStringLiteral("Levy on täynnä");
+    case SQLITE_IOERR:
+        return QStringLiteral("Levyvirhe tietokantaa luettaessa tai kirjoitettaessa");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Ei oikeutta käyttää tietokantaa");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Tietokantatiedostoa ei voi avata");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Muisti loppui");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("Toiminto keskeytettiin");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Arvo on liian suuri tallennettavaksi");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("Tietotyyppi ei sovi kenttään");
+    case SQLITE_CONSTRAINT:
+        if (sqliteCode == SQLITE_CONSTRAINT_NOTNULL) {
+            return detail(QStringLiteral("Pakollinen kenttä on tyhjä"));
+        }
+        if (sqliteCode == SQLITE_CONSTRAINT_PRIMARYKEY || sqliteCode == SQLITE_CONSTRAINT_UNIQUE ||
+            sqliteCode == SQLITE_CONSTRAINT_ROWID) {
+            return detail(QStringLiteral("Sama arvo olisi kahdesti avaimessa tai yksilöivässä indeksissä"));
+        }
+        if (sqliteCode == SQLITE_CONSTRAINT || sqliteCode == SQLITE_CONSTRAINT_TRIGGER) {
+            return msg; // a trigger's RAISE: the book's own words
+        }
+        return detail(QStringLiteral("Tietokannan ehto ei täyty"));
+    case SQLITE_ERROR:
+        if (msg.startsWith(QLatin1String("no such table")) || msg.startsWith(QLatin1String("no such view"))) {
+            return detail(QStringLiteral("Taulua tai kyselyä ei löydy"));
+        }
+        if (msg.startsWith(QLatin1String("no such column"))) {
+            return detail(QStringLiteral("Kenttää ei löydy"));
+        }
+        // An error in SQL is the program's own; SQLite's words help whoever mends it.
+        return QStringLiteral("Virhe tietokantakyselyssä: ") + msg;
+    default:
+        return QStringLiteral("Tietokantavirhe: ") + msg;
     }
 }
 

@@ -10,7 +10,7 @@ namespace db {
 namespace {
 
 [[noreturn]] void overflow() {
-    throw DbError(err::Overflow, QStringLiteral("Currency overflow"));
+    throw DbError(err::Overflow, QStringLiteral("Rahamäärä on liian suuri"));
 }
 
 qint64 pow10(int n) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <atomic>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,30 +34,29 @@ QString nativePath(const QString& path) {
 
 // The number for a failed open, read, or first write of a book.
 [[noreturn]] void classifyOpenFailure(int rc, sqlite3* db, const QString& path) {
-    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const QString message = detail::engineText(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     switch (rc & 0xFF) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        openError(err::Damaged, QStringLiteral("The file is damaged or is no database (%1)").arg(message),
-                  path, rc);
+        openError(err::Damaged, QStringLiteral("Tiedosto on vioittunut tai se ei ole tietokanta"), path, rc);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        openError(err::FileInUse, QStringLiteral("The database is locked by another user"), path, rc);
+        openError(err::FileInUse, QStringLiteral("Tietokanta on toisen käyttäjän lukitsema"), path, rc);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_AUTH:
         if (!QFileInfo::exists(path)) {
-            openError(err::FileNotFound, QStringLiteral("Could not find file"), path, rc);
+            openError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy"), path, rc);
         }
-        openError(
-            err::NoPermission,
-            QStringLiteral("No permission to open the database or to write in its folder (%1)").arg(message),
-            path, rc);
+        openError(err::NoPermission,
+                  QStringLiteral("Ei oikeutta avata tietokantaa tai kirjoittaa sen kansioon (%1)")
+                      .arg(message.toLower()),
+                  path, rc);
     case SQLITE_IOERR:
-        openError(err::DiskError, QStringLiteral("Disk error (%1)").arg(message), path, rc);
+        openError(err::DiskError, QStringLiteral("Levyvirhe"), path, rc);
     case SQLITE_FULL:
-        openError(err::DiskFull, QStringLiteral("The disk is full"), path, rc);
+        openError(err::DiskFull, QStringLiteral("Levy on täynnä"), path, rc);
     default:
         openError(err::General, message, path, rc);
     }
@@ -64,27 +64,49 @@ QString nativePath(const QString& path) {
 
 void checkPathForOpen(const QString& path) {
     if (path.isEmpty()) {
-        throw DbError(err::FileNotFound, QStringLiteral("Could not find file: no database path"));
+        throw DbError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy: tietokannan nimi puuttuu"));
     }
     const QFileInfo info(path);
     if (!info.exists()) {
         if (!info.absoluteDir().exists()) {
-            openError(err::PathNotFound, QStringLiteral("The path does not exist"), path);
+            openError(err::PathNotFound, QStringLiteral("Polkua ei löydy"), path);
         }
-        openError(err::FileNotFound, QStringLiteral("Could not find file"), path);
+        openError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy"), path);
     }
     if (info.isDir()) {
-        openError(err::FileNotFound, QStringLiteral("A folder, not a database file"), path);
+        openError(err::FileNotFound, QStringLiteral("Nimi on kansion eikä tietokantatiedoston"), path);
     }
+}
+
+// The header's read and write versions are 2 in a write-ahead-log book.
+bool inWalMode(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray head = file.read(20);
+    return head.size() == 20 && head.startsWith(QByteArrayLiteral("SQLite format 3")) && head[18] == 2 &&
+           head[19] == 2;
+}
+
+// Committed rows that another connection has not yet moved into the book itself.
+bool hasLogToRead(const QString& path) {
+    return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+}
+
+QString immutableUri(const QString& path) {
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=ro&immutable=1"));
+    return url.toString(QUrl::FullyEncoded);
 }
 
 void checkTargetFree(const QString& target) {
     const QFileInfo info(target);
     if (info.exists()) {
-        openError(err::AlreadyExists, QStringLiteral("The file already exists"), target);
+        openError(err::AlreadyExists, QStringLiteral("Tiedosto on jo olemassa"), target);
     }
     if (!info.absoluteDir().exists()) {
-        openError(err::PathNotFound, QStringLiteral("The path does not exist"), target);
+        openError(err::PathNotFound, QStringLiteral("Polkua ei löydy"), target);
     }
 }
 
@@ -114,35 +136,50 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
     checkPathForOpen(path);
     const QFileInfo info(path);
     if (info.size() == 0) {
-        openError(err::Damaged, QStringLiteral("The file is empty and holds no database"), path);
+        openError(err::Damaged, QStringLiteral("Tiedosto on tyhjä eikä sisällä tietokantaa"), path);
     }
     const QByteArray local = QFile::encodeName(path);
-    if (::access(local.constData(), R_OK) != 0) {
-        openError(err::NoPermission, QStringLiteral("No permission to read the database"), path);
+    // The effective user is the one SQLite opens the file as.
+    if (::euidaccess(local.constData(), R_OK) != 0) {
+        openError(err::NoPermission, QStringLiteral("Ei oikeutta lukea tietokantaa"), path);
     }
-    const bool writable = !options.readOnly && ::access(local.constData(), W_OK) == 0;
+    const bool userMayWrite = ::euidaccess(local.constData(), W_OK) == 0;
+    const bool writable = !options.readOnly && userMayWrite;
     auto c = std::make_shared<detail::Connection>();
-    c->db = detail::openRaw(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    // SQLite gives a reader of a write-ahead-log book a -wal and a -shm file with the book's own
+    // mode: beside a write-protected book they stay write-protected and break every later write.
+    // With no log to read, such a book is read as it lies (no side files, no locks).
+    const bool asItLies = !userMayWrite && inWalMode(path) && !hasLogToRead(path);
+    c->db = asItLies ? detail::openRaw(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, immutableUri(path))
+                     : detail::openRaw(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     c->path = path;
     c->readOnly = !writable;
     try {
         // The first read tells a book from any other file and finds a lock held by another.
         openStep(c->db, "SELECT count(*) FROM sqlite_master", path);
+        // Before anything is written: another program's database is left exactly as it was.
+        for (const QString& table : options.requiredTables) {
+            if (!c->tableExists(table)) {
+                openError(err::NotABook,
+                          QStringLiteral("Tiedosto ei ole Kontavan tietokanta (taulu %1 puuttuu)").arg(table),
+                          path);
+            }
+        }
         if (options.checkIntegrity) {
             const QString verdict = openStep(c->db, "PRAGMA quick_check(1)", path);
             if (verdict != QLatin1String("ok")) {
-                openError(err::Damaged, QStringLiteral("The database is damaged (%1)").arg(verdict), path);
+                openError(err::Damaged, QStringLiteral("Tietokanta on vioittunut"), path);
             }
         }
         if (writable) {
             const QString mode = openStep(c->db, "PRAGMA journal_mode=WAL", path);
             if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-                openError(err::NoPermission,
-                          QStringLiteral("The database could not be opened for shared use"), path);
+                openError(err::NoPermission, QStringLiteral("Tietokantaa ei voitu avata yhteiskäyttöön"),
+                          path);
             }
         }
         openStep(c->db, "PRAGMA synchronous=NORMAL", path);
-        c->fileKey = detail::fileKeyOf(path);
+        detail::registerConnection(*c, detail::fileKeyOf(path));
         if (writable) {
             detail::createLayerIndexes(*c);
         }
@@ -157,11 +194,11 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
 
 namespace detail {
 
-sqlite3* openRaw(const QString& path, int flags) {
+sqlite3* openRaw(const QString& path, int flags, const QString& uri) {
     sqlite3* db = nullptr;
+    const QByteArray name = uri.isEmpty() ? QFile::encodeName(path) : uri.toUtf8();
     // A connection is used from one thread only, so SQLite need not lock it around every call.
-    const int rc =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int extended = db ? sqlite3_extended_errcode(db) : rc;
         try {
@@ -268,12 +305,12 @@ int Database::Execute(const QString& sql, int options) {
 
 int Database::Execute(const QString& sql, const Params& params, int /*options*/) {
     if (!d) {
-        throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"), sql);
+        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta ei ole auki"), sql);
     }
     d->ensureOpen();
     const Translation t = d->translation(sql, params);
     if (t.kind == Translation::Kind::Select) {
-        throw DbError(err::SelectInExecute, QStringLiteral("Cannot execute a select query"), sql);
+        throw DbError(err::SelectInExecute, QStringLiteral("Valintakyselyä ei voi suorittaa"), sql);
     }
     try {
         d->recordsAffected = d->run(t.sql, params);
@@ -291,16 +328,16 @@ int Database::RecordsAffected() const {
 
 void Database::CopyTo(const QString& targetPath, bool replaceExisting) const {
     if (!d) {
-        throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"));
+        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta ei ole auki"));
     }
     d->ensureOpen();
     d->settle();
     const QFileInfo target(targetPath);
     if (!target.absoluteDir().exists()) {
-        openError(err::PathNotFound, QStringLiteral("The path does not exist"), targetPath);
+        openError(err::PathNotFound, QStringLiteral("Polkua ei löydy"), targetPath);
     }
     if (target.exists() && !replaceExisting) {
-        openError(err::AlreadyExists, QStringLiteral("The file already exists"), targetPath);
+        openError(err::AlreadyExists, QStringLiteral("Tiedosto on jo olemassa"), targetPath);
     }
     QString temporary;
     for (int n = 0;; ++n) {
@@ -328,17 +365,18 @@ void Database::CopyTo(const QString& targetPath, bool replaceExisting) const {
             rc = sqlite3_extended_errcode(dest);
         }
     }
-    const QString message = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+    const QByteArray engineMessage = dest ? QByteArray(sqlite3_errmsg(dest)) : QByteArray(sqlite3_errstr(rc));
+    const QString message = detail::engineText(rc, engineMessage.constData());
     sqlite3_close_v2(dest);
     if (rc != SQLITE_OK) {
         QFile::remove(temporary);
-        throw DbError(detail::jetNumber(rc, message.toUtf8().constData()),
-                      QStringLiteral("Copying the database failed: ") + message, {}, rc);
+        throw DbError(detail::jetNumber(rc, engineMessage.constData()),
+                      QStringLiteral("Tietokannan kopiointi epäonnistui: ") + message, {}, rc);
     }
     // rename() replaces an existing target in one step, so a reader never sees half a copy.
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(targetPath).constData()) != 0) {
         QFile::remove(temporary);
-        openError(err::NoPermission, QStringLiteral("The copy could not be moved into place"), targetPath);
+        openError(err::NoPermission, QStringLiteral("Kopiota ei voitu siirtää paikalleen"), targetPath);
     }
 }
 
@@ -350,7 +388,7 @@ Database Engine::OpenDatabase(const QString& path, const OpenOptions& options) {
 
 Database Engine::CreateDatabase(const QString& path) {
     if (path.isEmpty()) {
-        throw DbError(err::FileNotFound, QStringLiteral("Could not find file: no database path"));
+        throw DbError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy: tietokannan nimi puuttuu"));
     }
     checkTargetFree(path);
     auto c = std::make_shared<detail::Connection>();
@@ -361,7 +399,7 @@ Database Engine::CreateDatabase(const QString& path) {
         openStep(c->db, "PRAGMA synchronous=NORMAL", path);
         // The side table also makes the new file a non-empty book right away.
         c->ensureProperties();
-        c->fileKey = detail::fileKeyOf(path);
+        detail::registerConnection(*c, detail::fileKeyOf(path));
     } catch (...) {
         c->close();
         QFile::remove(path);

@@ -101,7 +101,7 @@ struct Connection {
     QString path;
     bool readOnly = false;
     int recordsAffected = 0;
-    QString fileKey; // identifies the file across connections (device and inode)
+    QString fileKey;          // identifies the file across connections (device and inode)
     int transactionDepth = 0; // open db::Transaction objects on this connection
     std::vector<std::unique_ptr<CachedStatement>> cache; // most recently used last
     QHash<QString, Translation> translations;
@@ -138,6 +138,11 @@ struct Connection {
     void ensureProperties();                // the side table
 };
 
+// Counts the connection as open on the file (sets its fileKey); the last one closed drops the
+// file's counter reservations.
+void registerConnection(Connection& c, const QString& fileKey);
+void unregisterConnection(Connection& c) noexcept;
+
 // The process-wide record of which connection holds an open transaction on which book.
 void forgetTransaction(Connection& c) noexcept;
 
@@ -157,11 +162,14 @@ Value columnValue(sqlite3_stmt* stmt, int column, const DeclaredType& type);
 // Converts a value for storage in a field of a type; throws the layer's errors when it does not fit.
 Value toFieldType(const Value& value, const DeclaredType& type, const QString& fieldName);
 int jetNumber(int sqliteCode, const char* message);
+// The Finnish description of a failure SQLite reported.
+QString engineText(int sqliteCode, const char* message);
 
 void registerFunctions(sqlite3* db);
 void createLayerIndexes(Connection& c);
-// Opens a raw SQLite connection with the layer's functions; throws the open errors.
-sqlite3* openRaw(const QString& path, int flags);
+// Opens a raw SQLite connection with the layer's functions (through uri when given); throws the
+// open errors.
+sqlite3* openRaw(const QString& path, int flags, const QString& uri = {});
 QString fileKeyOf(const QString& path);
 
 // Reserved counter keys of every open book of this process, so that a key handed out at AddNew

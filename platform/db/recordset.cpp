@@ -103,7 +103,7 @@ private:
 };
 
 [[noreturn]] void noCurrent() {
-    throw DbError(err::NoCurrentRecord, QStringLiteral("No current record"));
+    throw DbError(err::NoCurrentRecord, QStringLiteral("Ei nykyistä tietuetta"));
 }
 
 Value parseDefault(const QString& text, const DeclaredType& type) {
@@ -279,7 +279,7 @@ struct RecordsetImpl {
 
     void ensureOpen() const {
         if (closed || !conn || !conn->isOpen()) {
-            throw DbError(err::ObjectClosed, QStringLiteral("The result set is closed"), jetSql);
+            throw DbError(err::ObjectClosed, QStringLiteral("Tulosjoukko on suljettu"), jetSql);
         }
     }
 
@@ -290,7 +290,8 @@ struct RecordsetImpl {
     void checkIndex(int index) const {
         if (index < 0 || index >= columnCount()) {
             throw DbError(err::ItemNotFound,
-                          QStringLiteral("Item not found in this collection: field %1").arg(index), jetSql);
+                          QStringLiteral("Kohdetta ei löydy tästä kokoelmasta: kenttä %1").arg(index),
+                          jetSql);
         }
     }
 
@@ -311,7 +312,7 @@ struct RecordsetImpl {
     int requireField(const QString& name) const {
         const int i = fieldIndex(name);
         if (i < 0) {
-            throw DbError(err::ItemNotFound, QStringLiteral("Item not found in this collection: ") + name,
+            throw DbError(err::ItemNotFound, QStringLiteral("Kohdetta ei löydy tästä kokoelmasta: ") + name,
                           jetSql);
         }
         return i;
@@ -568,7 +569,7 @@ struct RecordsetImpl {
         if (cachedRow != row) {
             Statement st = selectRow(rowids[size_t(row)]);
             if (!st) {
-                throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
+                throw DbError(err::RecordDeleted, QStringLiteral("Tietue on poistettu"), jetSql);
             }
             cached.clear();
             for (int i = 0; i < columnCount(); ++i) {
@@ -598,7 +599,7 @@ struct RecordsetImpl {
             noCurrent();
         }
         if (deleted[size_t(current)]) {
-            throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
+            throw DbError(err::RecordDeleted, QStringLiteral("Tietue on poistettu"), jetSql);
         }
         return rowValue(current, index);
     }
@@ -616,7 +617,8 @@ struct RecordsetImpl {
     void requireScrollable() const {
         if (forwardOnly()) {
             throw DbError(err::InvalidOperation,
-                          QStringLiteral("Operation is not supported for a forward-only result set"), jetSql);
+                          QStringLiteral("Toimintoa ei voi tehdä vain eteenpäin luettavalle tulosjoukolle"),
+                          jetSql);
         }
     }
 
@@ -705,11 +707,13 @@ struct RecordsetImpl {
     void requireUpdatable() const {
         ensureOpen();
         if (!updatable) {
-            throw DbError(err::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only"),
+            throw DbError(err::ReadOnly,
+                          QStringLiteral("Päivitys ei onnistu. Tietokanta tai objekti on vain luettavissa"),
                           jetSql);
         }
         if (conn->readOnly) {
-            throw DbError(err::ReadOnly, QStringLiteral("Cannot update. The database is opened read-only"),
+            throw DbError(err::ReadOnly,
+                          QStringLiteral("Päivitys ei onnistu. Tietokanta on avattu vain luettavaksi"),
                           jetSql);
         }
     }
@@ -744,7 +748,7 @@ struct RecordsetImpl {
             noCurrent();
         }
         if (deleted[size_t(current)]) {
-            throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
+            throw DbError(err::RecordDeleted, QStringLiteral("Tietue on poistettu"), jetSql);
         }
         dropEdit();
         buffer.clear();
@@ -760,22 +764,21 @@ struct RecordsetImpl {
         checkIndex(index);
         if (mode == db::EditMode::None) {
             throw DbError(err::UpdateWithoutEdit,
-                          QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
+                          QStringLiteral("Update tai CancelUpdate ilman AddNew- tai Edit-kutsua"), jetSql);
         }
         const Column& c = columns[size_t(index)];
         if (c.origin.isEmpty()) {
-            throw DbError(err::ReadOnly, QStringLiteral("Field '%1' cannot be updated").arg(c.name), jetSql);
+            throw DbError(err::ReadOnly, QStringLiteral("Kenttää '%1' ei voi päivittää").arg(c.name), jetSql);
         }
         if (c.isCounter && mode == db::EditMode::InProgress) {
-            throw DbError(err::ReadOnly,
-                          QStringLiteral("The counter field '%1' cannot be updated").arg(c.name), jetSql);
+            throw DbError(err::ReadOnly, QStringLiteral("Laskurikenttää '%1' ei voi päivittää").arg(c.name),
+                          jetSql);
         }
         const TableColumn* tc = tableColumn(c.origin);
         const Value converted = toFieldType(value, tc ? tc->type : c.type, c.name);
         if (c.isCounter) {
             if (converted.isNull()) {
-                throw DbError(err::NullNotAllowed, QStringLiteral("The counter field cannot be Null"),
-                              jetSql);
+                throw DbError(err::NullNotAllowed, QStringLiteral("Laskurikenttä ei voi olla Null"), jetSql);
             }
             if (keyReserved) {
                 releaseCounter(*conn, table, newKey);
@@ -807,7 +810,7 @@ struct RecordsetImpl {
         ensureOpen();
         if (mode == db::EditMode::None) {
             throw DbError(err::UpdateWithoutEdit,
-                          QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
+                          QStringLiteral("Update tai CancelUpdate ilman AddNew- tai Edit-kutsua"), jetSql);
         }
         const QString quotedTable = quoteIdentifier(table);
         QStringList names;
@@ -843,7 +846,7 @@ struct RecordsetImpl {
                                     values);
             if (n == 0) {
                 mode = db::EditMode::None;
-                throw DbError(err::RecordDeleted, QStringLiteral("The record was deleted by another user"),
+                throw DbError(err::RecordDeleted, QStringLiteral("Toinen käyttäjä on poistanut tietueen"),
                               jetSql);
             }
         }
@@ -894,7 +897,7 @@ struct RecordsetImpl {
         ensureOpen();
         if (mode == db::EditMode::None) {
             throw DbError(err::UpdateWithoutEdit,
-                          QStringLiteral("Update or CancelUpdate without AddNew or Edit"), jetSql);
+                          QStringLiteral("Update tai CancelUpdate ilman AddNew- tai Edit-kutsua"), jetSql);
         }
         dropEdit();
     }
@@ -906,7 +909,7 @@ struct RecordsetImpl {
             noCurrent();
         }
         if (deleted[size_t(current)]) {
-            throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
+            throw DbError(err::RecordDeleted, QStringLiteral("Tietue on poistettu"), jetSql);
         }
         conn->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(table)),
                   {Value(rowids[size_t(current)])});
@@ -927,8 +930,8 @@ struct RecordsetImpl {
             criteria, [this](const QString& name) { return fieldIndex(name); }, fieldOfParameter);
         Statement st = conn->prepare(sql);
         if (sqlite3_bind_parameter_count(st.get()) != int(fieldOfParameter.size())) {
-            throw DbError(err::SyntaxError, QStringLiteral("Criteria with parameters are not supported"),
-                          criteria);
+            throw DbError(err::SyntaxError,
+                          QStringLiteral("Parametreja sisältävät ehdot eivät ole mahdollisia"), criteria);
         }
         for (qint64 row = 0; row < rowCount; ++row) {
             if (deleted[size_t(row)]) {
@@ -938,7 +941,8 @@ struct RecordsetImpl {
             for (size_t p = 0; p < fieldOfParameter.size(); ++p) {
                 if (fieldOfParameter[p] < 0) {
                     throw DbError(err::SyntaxError,
-                                  QStringLiteral("Criteria with parameters are not supported"), criteria);
+                                  QStringLiteral("Parametreja sisältävät ehdot eivät ole mahdollisia"),
+                                  criteria);
                 }
                 bindValue(st.get(), int(p) + 1, rowValue(row, fieldOfParameter[p]));
             }
@@ -998,10 +1002,10 @@ struct RecordsetImpl {
         requireScrollable();
         const qint64 place = placeOf(b);
         if (place < 0) {
-            throw DbError(err::InvalidBookmark, QStringLiteral("Not a valid bookmark"), jetSql);
+            throw DbError(err::InvalidBookmark, QStringLiteral("Kirjanmerkki ei kelpaa"), jetSql);
         }
         if (deleted[size_t(place)]) {
-            throw DbError(err::RecordDeleted, QStringLiteral("Record is deleted"), jetSql);
+            throw DbError(err::RecordDeleted, QStringLiteral("Tietue on poistettu"), jetSql);
         }
         dropEdit();
         current = place;
@@ -1063,7 +1067,7 @@ Recordset::~Recordset() = default;
 namespace {
 detail::RecordsetImpl& impl(const std::unique_ptr<detail::RecordsetImpl>& d) {
     if (!d) {
-        throw DbError(err::ObjectClosed, QStringLiteral("The result set is not open"));
+        throw DbError(err::ObjectClosed, QStringLiteral("Tulosjoukko ei ole auki"));
     }
     return *d;
 }
@@ -1216,7 +1220,8 @@ void Recordset::SetBookmark(const db::Bookmark& bookmark) {
 Bookmark Recordset::LastModified() const {
     impl(d).ensureOpen();
     if (!d->lastModified.isValid()) {
-        throw DbError(err::NoCurrentRecord, QStringLiteral("No record was added or changed"), d->jetSql);
+        throw DbError(err::NoCurrentRecord, QStringLiteral("Yhtään tietuetta ei lisätty eikä muutettu"),
+                      d->jetSql);
     }
     return d->lastModified;
 }
@@ -1231,7 +1236,7 @@ void Recordset::Close() {
 
 Recordset Database::OpenRecordset(const QString& sqlOrName, RecordsetType type, const Params& params) {
     if (!d) {
-        throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"), sqlOrName);
+        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta ei ole auki"), sqlOrName);
     }
     d->ensureOpen();
     // A bare table or query name: one word, or one [bracketed] name.

@@ -34,17 +34,19 @@ struct Prepared {
 };
 
 [[noreturn]] void nothingReadable(const QString& path, const QString& why) {
-    throw DbError(err::Damaged,
-                  QStringLiteral("Nothing could be read from the damaged database (%1): %2").arg(why, path));
+    throw DbError(
+        err::Damaged,
+        QStringLiteral("Vioittuneesta tietokannasta ei voitu lukea mitään (%1): %2").arg(why, path));
 }
 
 void execOrThrow(sqlite3* db, const QString& sql) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-    const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    const QByteArray text(message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
     if (rc != SQLITE_OK) {
-        throw DbError(detail::jetNumber(rc, text.toUtf8().constData()), text, sql, rc);
+        throw DbError(detail::jetNumber(rc, text.constData()), detail::engineText(rc, text.constData()), sql,
+                      rc);
     }
 }
 
@@ -187,18 +189,19 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
 
 void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPath) {
     if (sourcePath.isEmpty() || !QFileInfo(sourcePath).isFile()) {
-        throw DbError(err::FileNotFound, QStringLiteral("Could not find file: ") + sourcePath);
+        throw DbError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy: ") + sourcePath);
     }
     if (QFileInfo::exists(targetPath)) {
-        throw DbError(err::AlreadyExists, QStringLiteral("The file already exists: ") + targetPath);
+        throw DbError(err::AlreadyExists, QStringLiteral("Tiedosto on jo olemassa: ") + targetPath);
     }
     if (QFileInfo(sourcePath).size() == 0) {
-        nothingReadable(sourcePath, QStringLiteral("empty file"));
+        nothingReadable(sourcePath, QStringLiteral("tyhjä tiedosto"));
     }
     Handle src;
     if (sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &src.db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
-        nothingReadable(sourcePath, QString::fromUtf8(sqlite3_errmsg(src.db)));
+        nothingReadable(sourcePath,
+                        detail::engineText(sqlite3_errcode(src.db), sqlite3_errmsg(src.db)).toLower());
     }
     sqlite3_busy_timeout(src.db, Engine::BusyTimeout());
     detail::registerFunctions(src.db);
@@ -212,9 +215,10 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
             const int rc = sqlite3_errcode(src.db);
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
                 throw DbError(err::FileInUse,
-                              QStringLiteral("The database is locked by another user: ") + sourcePath);
+                              QStringLiteral("Tietokanta on toisen käyttäjän lukitsema: ") + sourcePath);
             }
-            nothingReadable(sourcePath, QString::fromUtf8(sqlite3_errmsg(src.db)));
+            nothingReadable(sourcePath,
+                            detail::engineText(sqlite3_errcode(src.db), sqlite3_errmsg(src.db)).toLower());
         }
         int rc;
         while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
@@ -222,7 +226,7 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
         }
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             throw DbError(err::FileInUse,
-                          QStringLiteral("The database is locked by another user: ") + sourcePath);
+                          QStringLiteral("Tietokanta on toisen käyttäjän lukitsema: ") + sourcePath);
         }
     }
     int tables = 0;
@@ -230,14 +234,14 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
         tables += e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_")) ? 1 : 0;
     }
     if (tables == 0) {
-        nothingReadable(sourcePath, QStringLiteral("no tables"));
+        nothingReadable(sourcePath, QStringLiteral("ei tauluja"));
     }
 
     Handle dst;
     if (sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &dst.db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         throw DbError(err::NoPermission,
-                      QStringLiteral("Cannot create the repaired database: ") + targetPath);
+                      QStringLiteral("Korjattua tietokantaa ei voitu luoda: ") + targetPath);
     }
     detail::registerFunctions(dst.db);
     try {
@@ -281,7 +285,7 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
         Prepared check(dst.db, QStringLiteral("PRAGMA integrity_check(1)"));
         if (!check.ok() || sqlite3_step(check.stmt) != SQLITE_ROW ||
             text(check.stmt, 0) != QLatin1String("ok")) {
-            throw DbError(err::Damaged, QStringLiteral("The repaired database did not pass its check"));
+            throw DbError(err::Damaged, QStringLiteral("Korjattu tietokanta ei läpäissyt tarkistusta"));
         }
     } catch (...) {
         sqlite3_close_v2(dst.db);
@@ -293,10 +297,10 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
 
 QString Engine::RepairDatabase(const QString& path) {
     if (path.isEmpty()) {
-        throw DbError(err::FileNotFound, QStringLiteral("Could not find file: no database path"));
+        throw DbError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy: tietokannan nimi puuttuu"));
     }
     if (!QFileInfo(path).isFile()) {
-        throw DbError(err::FileNotFound, QStringLiteral("Could not find file: ") + path);
+        throw DbError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy: ") + path);
     }
     if (CheckIntegrity(path)) {
         return {};
@@ -317,7 +321,7 @@ QString Engine::RepairDatabase(const QString& path) {
     if (!move(path, kept)) {
         QFile::remove(repaired);
         throw DbError(err::NoPermission,
-                      QStringLiteral("The damaged database could not be renamed: ") + path);
+                      QStringLiteral("Vioittunutta tietokantaa ei voitu nimetä uudelleen: ") + path);
     }
     // Its log files belong to the damaged original; left at the path they would be replayed into
     // the repaired book.
@@ -331,7 +335,7 @@ QString Engine::RepairDatabase(const QString& path) {
         move(kept, path);
         QFile::remove(repaired);
         throw DbError(err::NoPermission,
-                      QStringLiteral("The repaired database could not be moved into place: ") + path);
+                      QStringLiteral("Korjattua tietokantaa ei voitu siirtää paikalleen: ") + path);
     }
     return kept;
 }

@@ -48,12 +48,12 @@ QString text(sqlite3_stmt* stmt, int column) {
 }
 
 [[noreturn]] void notFound(const QString& what) {
-    throw DbError(err::ItemNotFound, QStringLiteral("Item not found in this collection: ") + what);
+    throw DbError(err::ItemNotFound, QStringLiteral("Kohdetta ei löydy tästä kokoelmasta: ") + what);
 }
 
 Connection& open(const std::shared_ptr<Connection>& c) {
     if (!c) {
-        throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"));
+        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta ei ole auki"));
     }
     c->ensureOpen();
     return *c;
@@ -114,7 +114,7 @@ QString defaultClause(const FieldDefData& f) {
     }
     throw DbError(
         err::InvalidOperation,
-        QStringLiteral("Default value '%1' cannot be stored for field %2").arg(f.defaultValue, f.name));
+        QStringLiteral("Oletusarvoa '%1' ei voi tallentaa kenttään %2").arg(f.defaultValue, f.name));
 }
 
 QString columnDefinition(const FieldDefData& f) {
@@ -261,11 +261,10 @@ int FieldDef::Attributes() const {
 
 void FieldDef::SetAttributes(int attributes) {
     if (d->conn) {
-        throw DbError(err::InvalidOperation,
-                      QStringLiteral("The attributes of an appended field cannot change"));
+        throw DbError(err::InvalidOperation, QStringLiteral("Lisätyn kentän määritteitä ei voi muuttaa"));
     }
     if ((attributes & AutoIncrField) && d->type != DataType::Long) {
-        throw DbError(err::InvalidOperation, QStringLiteral("Only a Long field can be a counter"));
+        throw DbError(err::InvalidOperation, QStringLiteral("Vain Long-kenttä voi olla laskuri"));
     }
     d->attributes = attributes;
 }
@@ -276,8 +275,7 @@ QString FieldDef::DefaultValue() const {
 
 void FieldDef::SetDefaultValue(const QString& expression) {
     if (d->conn) {
-        throw DbError(err::InvalidOperation,
-                      QStringLiteral("The default of an appended field cannot change"));
+        throw DbError(err::InvalidOperation, QStringLiteral("Lisätyn kentän oletusarvoa ei voi muuttaa"));
     }
     d->defaultValue = expression;
 }
@@ -308,7 +306,7 @@ Value FieldDef::Property(const QString& name) const {
     } else if (auto v = detail::readProperty(detail::open(d->conn), d->table, d->name, name)) {
         return *v;
     }
-    throw DbError(err::PropertyNotFound, QStringLiteral("Property not found: ") + name);
+    throw DbError(err::PropertyNotFound, QStringLiteral("Ominaisuutta ei löydy: ") + name);
 }
 
 void FieldDef::SetProperty(const QString& name, const Value& value) {
@@ -347,21 +345,21 @@ bool IndexDef::Unique() const {
 
 void IndexDef::AppendField(const QString& fieldName) {
     if (d->appended) {
-        throw DbError(err::InvalidOperation, QStringLiteral("An appended index cannot change"));
+        throw DbError(err::InvalidOperation, QStringLiteral("Lisättyä indeksiä ei voi muuttaa"));
     }
     d->fields << fieldName;
 }
 
 void IndexDef::SetPrimary(bool primary) {
     if (d->appended) {
-        throw DbError(err::InvalidOperation, QStringLiteral("An appended index cannot change"));
+        throw DbError(err::InvalidOperation, QStringLiteral("Lisättyä indeksiä ei voi muuttaa"));
     }
     d->primary = primary;
 }
 
 void IndexDef::SetUnique(bool unique) {
     if (d->appended) {
-        throw DbError(err::InvalidOperation, QStringLiteral("An appended index cannot change"));
+        throw DbError(err::InvalidOperation, QStringLiteral("Lisättyä indeksiä ei voi muuttaa"));
     }
     d->unique = unique;
 }
@@ -434,13 +432,13 @@ FieldDef TableDef::CreateField(const QString& name, DataType type, int size) con
 
 void TableDef::AppendField(const FieldDef& field) {
     if (field.d->conn) {
-        throw DbError(err::ObjectExists, QStringLiteral("The field is already appended: ") + field.Name());
+        throw DbError(err::ObjectExists, QStringLiteral("Kenttä on jo lisätty: ") + field.Name());
     }
     if (field.Name().trimmed().isEmpty()) {
-        throw DbError(err::InvalidOperation, QStringLiteral("A field needs a name"));
+        throw DbError(err::InvalidOperation, QStringLiteral("Kentällä pitää olla nimi"));
     }
     if (HasField(field.Name())) {
-        throw DbError(err::ObjectExists, QStringLiteral("The field already exists: ") + field.Name());
+        throw DbError(err::ObjectExists, QStringLiteral("Kenttä on jo olemassa: ") + field.Name());
     }
     if (!d->conn) {
         d->fields << field;
@@ -448,7 +446,7 @@ void TableDef::AppendField(const FieldDef& field) {
     }
     if (field.Attributes() & AutoIncrField) {
         throw DbError(err::InvalidOperation,
-                      QStringLiteral("A counter cannot be added to an existing table"));
+                      QStringLiteral("Olemassa olevaan tauluun ei voi lisätä laskuria"));
     }
     detail::Connection& c = detail::open(d->conn);
     const QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
@@ -552,15 +550,16 @@ IndexDef TableDef::CreateIndex(const QString& name) const {
 
 void TableDef::AppendIndex(const IndexDef& index) {
     if (index.d->appended) {
-        throw DbError(err::ObjectExists, QStringLiteral("The index is already appended: ") + index.Name());
+        throw DbError(err::ObjectExists, QStringLiteral("Indeksi on jo lisätty: ") + index.Name());
     }
     if (index.d->fields.isEmpty()) {
-        throw DbError(err::InvalidOperation, QStringLiteral("The index %1 has no fields").arg(index.Name()));
+        throw DbError(err::InvalidOperation,
+                      QStringLiteral("Indeksillä %1 ei ole kenttiä").arg(index.Name()));
     }
     const auto existing = Indexes();
     for (const IndexDef& i : existing) {
         if (i.Name().compare(index.Name(), Qt::CaseInsensitive) == 0) {
-            throw DbError(err::ObjectExists, QStringLiteral("The index already exists: ") + index.Name());
+            throw DbError(err::ObjectExists, QStringLiteral("Indeksi on jo olemassa: ") + index.Name());
         }
         if (i.Primary() && index.Primary()) {
             // A primary key over the counter exists already in the table itself.
@@ -569,7 +568,7 @@ void TableDef::AppendIndex(const IndexDef& index) {
                 index.d->appended = true;
                 return;
             }
-            throw DbError(err::PrimaryKeyExists, QStringLiteral("Primary key already exists"));
+            throw DbError(err::PrimaryKeyExists, QStringLiteral("Perusavain on jo olemassa"));
         }
     }
     if (!d->conn) {
@@ -616,8 +615,7 @@ void TableDef::DeleteIndex(const QString& name) {
         }
     }
     if (stored.isEmpty() || stored.startsWith(QLatin1String("sqlite_autoindex"))) {
-        throw DbError(err::InvalidOperation,
-                      QStringLiteral("The primary key of the table cannot be deleted"));
+        throw DbError(err::InvalidOperation, QStringLiteral("Taulun perusavainta ei voi poistaa"));
     }
     c.exec(QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(stored)));
 }
@@ -689,22 +687,22 @@ TableDef Database::CreateTableDef(const QString& name) const {
 void Database::AppendTableDef(const TableDef& table) {
     detail::Connection& c = connectionOf(d);
     if (table.d->conn) {
-        throw DbError(err::ObjectExists, QStringLiteral("The table is already appended: ") + table.Name());
+        throw DbError(err::ObjectExists, QStringLiteral("Taulu on jo lisätty: ") + table.Name());
     }
     if (table.Name().trimmed().isEmpty() || isHiddenTable(table.Name())) {
-        throw DbError(err::InvalidOperation, QStringLiteral("Not a valid table name: ") + table.Name());
+        throw DbError(err::InvalidOperation, QStringLiteral("Taulun nimi ei kelpaa: ") + table.Name());
     }
     if (c.tableExists(table.Name())) {
-        throw DbError(err::ObjectExists, QStringLiteral("Table '%1' already exists").arg(table.Name()));
+        throw DbError(err::ObjectExists, QStringLiteral("Taulu '%1' on jo olemassa").arg(table.Name()));
     }
     if (table.d->fields.isEmpty()) {
-        throw DbError(err::InvalidOperation, QStringLiteral("The table %1 has no fields").arg(table.Name()));
+        throw DbError(err::InvalidOperation, QStringLiteral("Taululla %1 ei ole kenttiä").arg(table.Name()));
     }
     QString counter;
     for (const FieldDef& f : table.d->fields) {
         if (f.Attributes() & AutoIncrField) {
             if (!counter.isEmpty()) {
-                throw DbError(err::InvalidOperation, QStringLiteral("A table can have one counter only"));
+                throw DbError(err::InvalidOperation, QStringLiteral("Taululla voi olla vain yksi laskuri"));
             }
             counter = f.Name();
         }
@@ -724,7 +722,7 @@ void Database::AppendTableDef(const TableDef& table) {
          (primary.size() == 1 && primary.first().compare(counter, Qt::CaseInsensitive) == 0));
     if (!counter.isEmpty() && !counterIsKey) {
         throw DbError(err::InvalidOperation,
-                      QStringLiteral("The counter of %1 must be its primary key").arg(table.Name()));
+                      QStringLiteral("Taulun %1 laskurin pitää olla sen perusavain").arg(table.Name()));
     }
     QStringList definitions;
     for (const FieldDef& f : table.d->fields) {
@@ -832,14 +830,14 @@ QueryDef Database::QueryDefNamed(const QString& name) const {
 QueryDef Database::CreateQueryDef(const QString& name, const QString& jetSql) {
     detail::Connection& c = connectionOf(d);
     if (name.trimmed().isEmpty() || isHiddenTable(name)) {
-        throw DbError(err::InvalidOperation, QStringLiteral("Not a valid query name: ") + name);
+        throw DbError(err::InvalidOperation, QStringLiteral("Kyselyn nimi ei kelpaa: ") + name);
     }
     {
         detail::Statement st =
             c.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
         detail::bindValue(st.get(), 1, Value(name));
         if (sqlite3_step(st.get()) == SQLITE_ROW) {
-            throw DbError(err::ObjectExists, QStringLiteral("Object '%1' already exists").arg(name));
+            throw DbError(err::ObjectExists, QStringLiteral("Objekti '%1' on jo olemassa").arg(name));
         }
     }
     const Translation t = c.translation(jetSql, {});
@@ -847,7 +845,8 @@ QueryDef Database::CreateQueryDef(const QString& name, const QString& jetSql) {
         throw DbError(err::SyntaxError, QStringLiteral("A stored query must be a SELECT"), jetSql);
     }
     if (t.parameterCount > 0) {
-        throw DbError(err::SyntaxError, QStringLiteral("A stored query cannot have parameters"), jetSql);
+        throw DbError(err::SyntaxError, QStringLiteral("Tallennetulla kyselyllä ei voi olla parametreja"),
+                      jetSql);
     }
     try {
         detail::atomically(c, [&] {

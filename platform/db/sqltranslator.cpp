@@ -37,7 +37,7 @@ struct Token {
 };
 
 [[noreturn]] void syntax(const QString& what, const QString& sql) {
-    throw DbError(err::SyntaxError, QStringLiteral("Cannot translate the SQL: ") + what, sql);
+    throw DbError(err::SyntaxError, QStringLiteral("SQL-lausetta ei voi tulkita: ") + what, sql);
 }
 
 bool isWordStart(QChar c) {
@@ -351,7 +351,7 @@ private:
                 for (size_t j = i + 1; j < m_tokens.size(); ++j) {
                     if (m_tokens[j].kind != Tok::Space && m_tokens[j].kind != Tok::Semicolon) {
                         throw DbError(err::TrailingText,
-                                      QStringLiteral("Characters found after end of SQL statement"), m_sql);
+                                      QStringLiteral("SQL-lauseen lopun jälkeen on merkkejä"), m_sql);
                     }
                 }
                 m_tokens.resize(i);

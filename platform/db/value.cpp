@@ -11,15 +11,15 @@ namespace db {
 namespace {
 
 [[noreturn]] void invalidNull() {
-    throw DbError(err::InvalidNull, QStringLiteral("Invalid use of Null"));
+    throw DbError(err::InvalidNull, QStringLiteral("Null-arvon virheellinen käyttö"));
 }
 
 [[noreturn]] void mismatch(const QString& what) {
-    throw DbError(err::ValueMismatch, QStringLiteral("Type mismatch: ") + what);
+    throw DbError(err::ValueMismatch, QStringLiteral("Tyyppiristiriita: ") + what);
 }
 
 [[noreturn]] void overflow() {
-    throw DbError(err::Overflow, QStringLiteral("Overflow"));
+    throw DbError(err::Overflow, QStringLiteral("Ylivuoto"));
 }
 
 // Rounds half to even as the language's whole-number conversions did.
@@ -255,7 +255,7 @@ QString SqlLiteral(const Value& value) {
     case Value::Kind::Double: {
         const double d = value.toDouble();
         if (!std::isfinite(d)) {
-            throw DbError(err::TypeMismatch, QStringLiteral("A number that SQL cannot hold"));
+            throw DbError(err::TypeMismatch, QStringLiteral("Luku, jota SQL ei voi esittää"));
         }
         return detail::doubleToText(d);
     }

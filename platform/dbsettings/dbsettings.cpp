@@ -28,9 +28,9 @@ QString DbSettings::Read(const QString& key, const QString& defaultValue) const 
 
 void DbSettings::Save(const QString& value, const QString& key) {
     if (value.size() > SettingsTextSize) {
-        throw DbError(
-            err::FieldTooSmall,
-            QStringLiteral("A setting holds at most %1 characters (key %2)").arg(SettingsTextSize).arg(key));
+        throw DbError(err::FieldTooSmall, QStringLiteral("Asetukseen mahtuu enintään %1 merkkiä (avain %2)")
+                                              .arg(SettingsTextSize)
+                                              .arg(key));
     }
     // Only the first row of a key is the setting; later duplicates are never read.
     const int changed = m_database.Execute(

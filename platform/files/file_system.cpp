@@ -193,15 +193,22 @@ QString FileSystemObject::BuildPath(const QString& path, const QString& name) co
     if (name.isEmpty()) {
         return path;
     }
-    const bool endsWithSeparator = path.endsWith(QLatin1Char('/'));
-    const bool startsWithSeparator = name.startsWith(QLatin1Char('/'));
+    // A folder written the Windows way ("a:\\") ends in its own separator; the joined path takes this
+    // platform's separator throughout, never a mix.
+    const auto isSeparator = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    const bool endsWithSeparator = isSeparator(path.back());
+    const bool startsWithSeparator = isSeparator(name.front());
+    QString joined;
     if (endsWithSeparator && startsWithSeparator) {
-        return path + name.mid(1);
+        joined = path + name.mid(1);
+    } else if (endsWithSeparator || startsWithSeparator) {
+        joined = path + name;
+    } else {
+        joined = path + QLatin1Char('/') + name;
     }
-    if (endsWithSeparator || startsWithSeparator) {
-        return path + name;
-    }
-    return path + QLatin1Char('/') + name;
+    // A Windows folder would otherwise give a file of that odd name in the working folder.
+    joined.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return joined;
 }
 
 QString FileSystemObject::GetFileName(const QString& path) const {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace kontava::report {
 namespace {
@@ -34,6 +36,83 @@ struct SortKey {
     int column;
     bool descending;
 };
+
+// A sort column's values as numbers that order as sortCompare orders them (nulls first, texts by
+// their rank in the Finnish collation), so that sorting compares numbers and collates each
+// distinct text once. Empty when the column mixes kinds or holds reals: those compare as values.
+std::vector<qint64> rankedKeys(const std::vector<const ReportRow*>& rows, std::size_t column) {
+    using K = ReportValue::Kind;
+    std::optional<K> kind;
+    for (const ReportRow* row : rows) {
+        const ReportValue& v = (*row)[column];
+        if (v.isNull()) {
+            continue;
+        }
+        if (!kind) {
+            kind = v.kind();
+        } else if (*kind != v.kind()) {
+            return {};
+        }
+    }
+    constexpr qint64 kNull = std::numeric_limits<qint64>::min();
+    std::vector<qint64> keys(rows.size(), kNull);
+    if (!kind) {
+        return keys;
+    }
+    if (*kind == K::Text) {
+        QHash<QString, qint64> ranks;
+        for (const ReportRow* row : rows) {
+            const ReportValue& v = (*row)[column];
+            if (!v.isNull()) {
+                ranks.insert(v.asText(), 0);
+            }
+        }
+        std::vector<QString> texts;
+        texts.reserve(ranks.size());
+        for (auto it = ranks.cbegin(); it != ranks.cend(); ++it) {
+            texts.push_back(it.key());
+        }
+        std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
+            return sortCompare(ReportValue::text(a), ReportValue::text(b)) < 0;
+        });
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            ranks[texts[i]] = static_cast<qint64>(i);
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const ReportValue& v = (*rows[i])[column];
+            if (!v.isNull()) {
+                keys[i] = ranks.value(v.asText());
+            }
+        }
+        return keys;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ReportValue& v = (*rows[i])[column];
+        if (v.isNull()) {
+            continue;
+        }
+        switch (*kind) {
+        case K::Integer:
+            keys[i] = v.asInteger();
+            break;
+        case K::Money:
+            keys[i] = v.asMoney();
+            break;
+        case K::Date:
+            keys[i] = v.asDate().toJulianDay();
+            break;
+        case K::Bool:
+            keys[i] = v.asBool() ? 1 : 0;
+            break;
+        default:
+            return {};
+        }
+        if (keys[i] == kNull) {
+            return {}; // the one number that would pass for a null
+        }
+    }
+    return keys;
+}
 
 } // namespace
 
@@ -330,30 +409,28 @@ PageModel ReportControl::build(QString& caption) {
         const FieldRef right = columns[static_cast<std::size_t>(columnIndex(columns, t.right))];
         query.joins.push_back(ReportJoin{t.join, t.name, left, right});
     }
+    // Selection while the rows are read, so that only the report's own rows are kept.
+    const auto columnOf = [&](const FieldRef& f) { return columnIndex(columns, f); };
+    selection.bind(columnOf);
+    report.bind(columnOf);
     std::vector<ReportRow> rows;
     try {
-        rows = dataSource_->fetch(dataFile, query);
+        rows =
+            dataSource_->fetch(dataFile, query, [&](const ReportRow& row) { return selection.matches(row); });
+    } catch (const ConditionTypeError& e) {
+        raise(ReportErrorNumber::SelectionInvalid,
+              QStringLiteral("Raportin \"%1\" valintakaava on virheellinen: %2.").arg(name, e.message));
     } catch (const std::exception& e) {
         raise(ReportErrorNumber::DataFailed,
               QStringLiteral("Raportin \"%1\" tietoja ei voi lukea tietokannasta \"%2\": %3")
                   .arg(name, dataFile, QString::fromStdString(e.what())));
     }
 
-    // Selection and order.
-    const auto columnOf = [&](const FieldRef& f) { return columnIndex(columns, f); };
-    selection.bind(columnOf);
-    report.bind(columnOf);
+    // Order.
     std::vector<const ReportRow*> selected;
     selected.reserve(rows.size());
-    try {
-        for (const ReportRow& row : rows) {
-            if (selection.matches(row)) {
-                selected.push_back(&row);
-            }
-        }
-    } catch (const ConditionTypeError& e) {
-        raise(ReportErrorNumber::SelectionInvalid,
-              QStringLiteral("Raportin \"%1\" valintakaava on virheellinen: %2.").arg(name, e.message));
+    for (const ReportRow& row : rows) {
+        selected.push_back(&row);
     }
     // Groups come first, then the control's sort fields or, when none is set, the template's own.
     std::vector<SortKey> keys;
@@ -364,16 +441,36 @@ PageModel ReportControl::build(QString& caption) {
         keys.push_back({columnOf(s.field), s.descending});
     }
     if (!keys.empty()) {
-        std::stable_sort(selected.begin(), selected.end(), [&](const ReportRow* a, const ReportRow* b) {
-            for (const SortKey& k : keys) {
-                const auto c = static_cast<std::size_t>(k.column);
-                const int r = sortCompare((*a)[c], (*b)[c]);
+        std::vector<std::vector<qint64>> ranked;
+        ranked.reserve(keys.size());
+        for (const SortKey& k : keys) {
+            ranked.push_back(rankedKeys(selected, static_cast<std::size_t>(k.column)));
+        }
+        std::vector<std::uint32_t> order(selected.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = static_cast<std::uint32_t>(i);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                int r = 0;
+                if (!ranked[k].empty()) {
+                    r = ranked[k][a] < ranked[k][b] ? -1 : (ranked[k][b] < ranked[k][a] ? 1 : 0);
+                } else {
+                    const auto c = static_cast<std::size_t>(keys[k].column);
+                    r = sortCompare((*selected[a])[c], (*selected[b])[c]);
+                }
                 if (r != 0) {
-                    return k.descending ? r > 0 : r < 0;
+                    return keys[k].descending ? r > 0 : r < 0;
                 }
             }
             return false;
         });
+        std::vector<const ReportRow*> sorted;
+        sorted.reserve(order.size());
+        for (const std::uint32_t i : order) {
+            sorted.push_back(selected[i]);
+        }
+        selected = std::move(sorted);
     }
 
     // Layout.

@@ -1,5 +1,6 @@
 #include "report_data_source.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -50,6 +51,14 @@ QString ReportQuery::sql() const {
              quoted(j.right);
     }
     return s;
+}
+
+std::vector<ReportRow> ReportDataSource::fetch(const QString& dataFile, const ReportQuery& query,
+                                               const RowFilter& keep) {
+    std::vector<ReportRow> rows = fetch(dataFile, query);
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const ReportRow& r) { return !keep(r); }),
+               rows.end());
+    return rows;
 }
 
 void MemoryDataSource::addTable(const QString& name, const QStringList& fields, std::vector<ReportRow> rows) {

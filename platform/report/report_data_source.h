@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,12 +40,18 @@ public:
     virtual std::optional<QStringList> fieldNames(const QString& dataFile, const QString& table) = 0;
     // The rows of the query. May throw any std::exception.
     virtual std::vector<ReportRow> fetch(const QString& dataFile, const ReportQuery& query) = 0;
+    // The rows of the query that `keep` takes; a source that reads row by row leaves the others
+    // unstored. Exceptions of `keep` pass through.
+    using RowFilter = std::function<bool(const ReportRow&)>;
+    virtual std::vector<ReportRow> fetch(const QString& dataFile, const ReportQuery& query,
+                                         const RowFilter& keep);
 };
 
 // Tables held in memory: the source of the tests and the benchmark. Names are case-blind, joins
 // work as the database's inner and left joins.
 class MemoryDataSource : public ReportDataSource {
 public:
+    using ReportDataSource::fetch;
     void addTable(const QString& name, const QStringList& fields, std::vector<ReportRow> rows);
     std::optional<QStringList> fieldNames(const QString& dataFile, const QString& table) override;
     std::vector<ReportRow> fetch(const QString& dataFile, const ReportQuery& query) override;

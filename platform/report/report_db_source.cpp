@@ -2,6 +2,8 @@
 
 #include "db/database.h"
 
+#include <QHash>
+
 namespace kontava::report {
 namespace {
 
@@ -56,6 +58,11 @@ std::optional<QStringList> DatabaseDataSource::fieldNames(const QString& dataFil
 }
 
 std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const ReportQuery& query) {
+    return fetch(dataFile, query, {});
+}
+
+std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const ReportQuery& query,
+                                                 const RowFilter& keep) {
     db::Database book = openForReading(dataFile);
     db::Recordset rs = book.OpenRecordset(query.sql(), db::RecordsetType::ForwardOnly);
     const int columns = rs.FieldCount();
@@ -64,14 +71,36 @@ std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const 
     for (int i = 0; i < columns; ++i) {
         types.push_back(rs.FieldType(i));
     }
+    // The texts of a report repeat (account names, sides, a voucher's description on each of its
+    // entries): equal texts share one string, in the rows and in the pages made of them.
+    constexpr qsizetype kSharedTexts = 8192;
+    QHash<QString, QString> shared;
+    std::vector<QString> previous(static_cast<std::size_t>(columns));
     std::vector<ReportRow> rows;
     while (!rs.Eof()) {
         ReportRow row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i) {
-            row.push_back(toReportValue(rs.Field(i), types[i]));
+            ReportValue value = toReportValue(rs.Field(i), types[i]);
+            if (value.kind() == ReportValue::Kind::Text && !value.asText().isEmpty()) {
+                QString& last = previous[static_cast<std::size_t>(i)];
+                if (value.asText() == last) {
+                    value = ReportValue::text(last);
+                } else if (const auto it = shared.constFind(value.asText()); it != shared.constEnd()) {
+                    value = ReportValue::text(*it);
+                    last = *it;
+                } else {
+                    if (shared.size() < kSharedTexts) {
+                        shared.insert(value.asText(), value.asText());
+                    }
+                    last = value.asText();
+                }
+            }
+            row.push_back(std::move(value));
         }
-        rows.push_back(std::move(row));
+        if (!keep || keep(row)) {
+            rows.push_back(std::move(row));
+        }
         rs.MoveNext();
     }
     return rows;

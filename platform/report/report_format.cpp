@@ -64,6 +64,34 @@ bool hasNonZeroDigit(const QString& text) {
 
 QString formatMoney(qint64 tenThousandths, int decimals, bool grouping) {
     decimals = std::clamp(decimals, 0, 4);
+    if (decimals == 2) {
+        // The common case of every amount column, written straight into its one string.
+        const bool negative = tenThousandths < 0;
+        const unsigned __int128 magnitude =
+            negative ? static_cast<unsigned __int128>(-static_cast<__int128>(tenThousandths))
+                     : tenThousandths;
+        unsigned __int128 cents = (magnitude + 50) / 100; // half away from zero
+        char16_t buf[64];
+        int n = 64;
+        for (int i = 0; i < 2; ++i) {
+            buf[--n] = static_cast<char16_t>(u'0' + static_cast<int>(cents % 10));
+            cents /= 10;
+        }
+        buf[--n] = u',';
+        int digits = 0;
+        do {
+            if (grouping && digits > 0 && digits % 3 == 0) {
+                buf[--n] = kGroupSeparator.unicode();
+            }
+            buf[--n] = static_cast<char16_t>(u'0' + static_cast<int>(cents % 10));
+            cents /= 10;
+            ++digits;
+        } while (cents != 0);
+        if (negative && (magnitude + 50) / 100 != 0) {
+            buf[--n] = u'-';
+        }
+        return QString(reinterpret_cast<const QChar*>(buf + n), 64 - n);
+    }
     const bool negative = tenThousandths < 0;
     unsigned __int128 magnitude =
         negative ? static_cast<unsigned __int128>(-static_cast<__int128>(tenThousandths)) : tenThousandths;
@@ -105,6 +133,29 @@ QString formatDouble(double value, int decimals, bool grouping) {
 QString formatDate(QDate date, const QString& pattern) {
     if (!date.isValid()) {
         return {};
+    }
+    if (pattern.isEmpty() && date.year() >= 1000 && date.year() <= 9999) {
+        // d.M.yyyy without the locale's date machinery, which costs more than the row.
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        date.getDate(&year, &month, &day);
+        char16_t buf[10];
+        int n = 0;
+        const auto put = [&](int v) {
+            if (v >= 10) {
+                buf[n++] = static_cast<char16_t>(u'0' + v / 10);
+            }
+            buf[n++] = static_cast<char16_t>(u'0' + v % 10);
+        };
+        put(day);
+        buf[n++] = u'.';
+        put(month);
+        buf[n++] = u'.';
+        for (int div = 1000; div > 0; div /= 10) {
+            buf[n++] = static_cast<char16_t>(u'0' + year / div % 10);
+        }
+        return QString(reinterpret_cast<const QChar*>(buf), n);
     }
     return date.toString(pattern.isEmpty() ? QStringLiteral("d.M.yyyy") : pattern);
 }

@@ -258,6 +258,11 @@ private:
             draw(t_.pageFooter, model_.paperSize.height() - model_.marginBottom - t_.pageFooter.height,
                  lastRow_ ? *lastRow_ : emptyRow(), 0, in_.rows.size());
         }
+        // Thousands of pages stay in memory while they are shown: no room to spare on each.
+        Page& page = model_.pages.back();
+        page.texts.shrink_to_fit();
+        page.lines.shrink_to_fit();
+        page.boxes.shrink_to_fit();
     }
 
     // A page that holds bands gets a successor; so does the first page when its title leaves

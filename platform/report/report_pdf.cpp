@@ -8,8 +8,21 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <malloc.h>
 
 namespace kontava::report {
+
+void keepPdfPageBuffers() {
+    // Qt's PDF engine takes two 10 MB buffers to compress each page and frees them again; with
+    // the allocator's adaptive defaults every page then grows and shrinks the heap, which costs
+    // more than drawing the page. Set once: buffers up to 32 MB come from the heap and stay.
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)once;
+}
 
 std::optional<QString> writePdf(const PageModel& model, const QString& path) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -21,6 +34,7 @@ std::optional<QString> writePdf(const PageModel& model, const QString& path) {
             return QStringLiteral("tiedostoa \"%1\" ei voi kirjoittaa: %2").arg(path, probe.errorString());
         }
     }
+    keepPdfPageBuffers();
     constexpr int kDpi = 600;
     QPdfWriter writer(path);
     writer.setResolution(kDpi);
@@ -33,13 +47,14 @@ std::optional<QString> writePdf(const PageModel& model, const QString& path) {
     if (!painter.begin(&writer)) {
         return QStringLiteral("tiedostoa \"%1\" ei voi kirjoittaa").arg(path);
     }
-    const int pages = static_cast<int>(model.pages.size());
-    for (int p = 0; p < pages; ++p) {
+    PagePainter pages(model, kDpi / 25.4, kDpi);
+    const int count = static_cast<int>(model.pages.size());
+    for (int p = 0; p < count; ++p) {
         if (p > 0 && !writer.newPage()) {
             painter.end();
             return QStringLiteral("tiedoston \"%1\" kirjoittaminen keskeytyi").arg(path);
         }
-        paintPage(painter, model, p, kDpi / 25.4, kDpi);
+        pages.paint(painter, p);
     }
     if (!painter.end()) {
         return QStringLiteral("tiedoston \"%1\" kirjoittaminen epäonnistui").arg(path);

@@ -12,4 +12,7 @@ namespace kontava::report {
 // nullopt when written, else the Finnish reason.
 std::optional<QString> writePdf(const PageModel& model, const QString& path);
 
+// Lets the PDF engine (also behind the printers) reuse its per-page buffers; writePdf calls it.
+void keepPdfPageBuffers();
+
 } // namespace kontava::report

@@ -32,6 +32,7 @@ void ReportPageView::setPage(int page) {
 
 void ReportPageView::setZoom(double zoom) {
     zoom_ = zoom;
+    painter_.reset();
     const QSizeF paper = model_->paperSize * dotsPerMm();
     setFixedSize(qCeil(paper.width()), qCeil(paper.height()));
     update();
@@ -42,7 +43,10 @@ void ReportPageView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(rect(), Qt::white);
-    paintPage(painter, *model_, page_, dotsPerMm(), logicalDpiY());
+    if (!painter_) {
+        painter_ = std::make_unique<PagePainter>(*model_, dotsPerMm(), logicalDpiY());
+    }
+    painter_->paint(painter, page_);
 }
 
 ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PageModel> model, PrintJob job,
@@ -111,7 +115,8 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<const PageModel> model,
     connect(savePdf_, &QPushButton::clicked, this, &ReportPreviewWindow::saveAsPdf);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
 
-    resize(900, 1000);
+    // Small enough for a laptop screen; the screen fit shrinks it further where needed.
+    resize(900, 700);
     updateControls();
 }
 

@@ -4,6 +4,7 @@
 
 #include "report_output.h"
 #include "report_page_model.h"
+#include "report_page_painter.h"
 
 #include <QWidget>
 #include <memory>
@@ -33,6 +34,8 @@ protected:
 private:
     double dotsPerMm() const;
     std::shared_ptr<const PageModel> model_;
+    // Kept while the zoom stays, so paging on reuses the laid-out texts.
+    std::unique_ptr<PagePainter> painter_;
     int page_ = 0;
     double zoom_ = 1.0;
 };

@@ -1,6 +1,7 @@
 #include "report_qt_output.h"
 
 #include "report_page_painter.h"
+#include "report_pdf.h"
 #include "report_preview_window.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& jo
     if (!printer.isValid()) {
         return QStringLiteral("tulostin \"%1\" ei ole käytettävissä.").arg(printer.printerName());
     }
+    keepPdfPageBuffers();
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                       model.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -27,12 +29,13 @@ std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& jo
         return QStringLiteral("tulostin \"%1\" ei ota tulostetta vastaan.").arg(printer.printerName());
     }
     const double dpi = printer.resolution();
+    PagePainter pages(model, dpi / 25.4, dpi);
     for (int p = 0; p < static_cast<int>(model.pages.size()); ++p) {
         if (p > 0 && !printer.newPage()) {
             painter.end();
             return QStringLiteral("tulostus keskeytyi sivulla %1.").arg(p + 1);
         }
-        paintPage(painter, model, p, dpi / 25.4, dpi);
+        pages.paint(painter, p);
     }
     if (!painter.end()) {
         return QStringLiteral("tulostin \"%1\" ei saanut tulostetta valmiiksi.").arg(printer.printerName());

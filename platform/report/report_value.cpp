@@ -85,6 +85,19 @@ std::optional<int> compareValues(const ReportValue& a, const ReportValue& b) {
 }
 
 int sortCompare(const ReportValue& a, const ReportValue& b) {
+    // Grouping compares neighbouring rows of one column: the common kinds go straight.
+    if (a.kind() == b.kind()) {
+        switch (a.kind()) {
+        case ReportValue::Kind::Integer:
+            return threeWay(a.asInteger(), b.asInteger());
+        case ReportValue::Kind::Money:
+            return threeWay(a.asMoney(), b.asMoney());
+        case ReportValue::Kind::Date:
+            return threeWay(a.asDate(), b.asDate());
+        default:
+            break;
+        }
+    }
     if (a.isNull() || b.isNull()) {
         return threeWay(!a.isNull(), !b.isNull());
     }

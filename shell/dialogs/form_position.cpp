@@ -73,12 +73,12 @@ void WidgetWindow::SetHeight(std::int32_t twips) {
 
 std::int32_t WidgetWindow::ScreenWidth() const {
     const QScreen* screen = screenOf(widget_);
-    return screen ? toTwips(screen->geometry().width()) : 0;
+    return screen ? toTwips(screen->availableGeometry().width()) : 0;
 }
 
 std::int32_t WidgetWindow::ScreenHeight() const {
     const QScreen* screen = screenOf(widget_);
-    return screen ? toTwips(screen->geometry().height()) : 0;
+    return screen ? toTwips(screen->availableGeometry().height()) : 0;
 }
 
 QString FormPositionKey(const QWidget* frm) {

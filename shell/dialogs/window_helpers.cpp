@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
@@ -76,6 +77,13 @@ void SelectAllOnFocus(QLineEdit* box) {
     if (box) {
         box->installEventFilter(new SelectAllFilter(box));
     }
+}
+
+int FindTypedItem(const QComboBox* box, const QString& typed) {
+    if (!box) {
+        return -1;
+    }
+    return FirstItemBeginningWith(box->count(), [box](int i) { return box->itemText(i); }, typed);
 }
 
 void EnterAsTab(int keyCode) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -36,6 +37,10 @@ void InstallEnterAsTab(QWidget* field);
 // and IntegerOnlyText); the caret goes to the end. Windows call them on every change.
 void NumericOnly(QLineEdit* box, bool minusAllowed);
 void IntegerOnly(QLineEdit* box, bool minusAllowed);
+
+// The typed-prefix search of the account boxes: the first item whose text begins with the typed
+// text, blanks around it ignored and letter case too; -1 when none does or nothing was typed.
+int FindTypedItem(const QComboBox* box, const QString& typed);
 
 // Removes the first item whose item data (kItemDataRole) equals value; nothing when none does.
 void RemoveByItemData(QListWidget* list, int32_t value);

@@ -1,6 +1,7 @@
 #include "shell/maintenance/typed_commands.h"
 
 #include "db/database.h"
+#include "db/transaction.h"
 #include "platform/prompts/prompts.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
@@ -13,34 +14,6 @@ namespace kontava {
 namespace {
 
 const QString kDeleteEntries = QStringLiteral("POISTA VIENNIT");
-
-// All statements of one command in one transaction; unless committed it is rolled back.
-class Transaction {
-public:
-    explicit Transaction(db::Database& database) : database_(database) {
-        // Taking the write lock at once keeps another connection from slipping in between.
-        database_.Execute(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~Transaction() {
-        if (!committed_) {
-            try {
-                database_.Execute(QStringLiteral("ROLLBACK"));
-            } catch (const std::exception&) {
-                // A failed statement may have ended the transaction already.
-            }
-        }
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void Commit() {
-        database_.Execute(QStringLiteral("COMMIT"));
-        committed_ = true;
-    }
-
-private:
-    db::Database& database_;
-    bool committed_ = false;
-};
 
 void DeleteCurrentVouchers(db::Database& d) {
     d.Execute(QStringLiteral("DELETE FROM to"), db::Inconsistent);
@@ -132,9 +105,9 @@ QString failedNotice(const std::exception& e) {
 QString RunInTransaction(db::Database& database, const std::function<void(db::Database&)>& run,
                          const QString& notice) {
     try {
-        Transaction transaction(database);
+        db::Transaction transaction(database);
         run(database);
-        transaction.Commit();
+        transaction.commit();
     } catch (const std::exception& e) {
         return failedNotice(e);
     }
@@ -149,7 +122,7 @@ QString DeleteAccountEntries(db::Database& database, const QString& AccountText)
                QStringLiteral(" ei ole kelvollinen. Vientejä ei poistettu.");
     }
     try {
-        Transaction transaction(database);
+        db::Transaction transaction(database);
         const std::optional<qint64> id = AccountWithNumber(database, number);
         if (!id) {
             return QStringLiteral("Tiliä ") + QString::number(number) +
@@ -157,7 +130,7 @@ QString DeleteAccountEntries(db::Database& database, const QString& AccountText)
         }
         database.Execute(QStringLiteral("DELETE FROM vi WHERE vitlID = ?"), {db::Value(*id)});
         database.Execute(QStringLiteral("DELETE FROM viE WHERE viEtlID = ?"), {db::Value(*id)});
-        transaction.Commit();
+        transaction.commit();
     } catch (const std::exception& e) {
         return failedNotice(e);
     }

@@ -3,6 +3,7 @@
 #include "platform/mail/mime_message.h"
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
+#include "shell/dbc.h"
 #include "shell/helpers.h"
 #include "shell/report_access.h"
 #include "shell/schema_upgrade.h"
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <cmath>
 #include <db/database.h>
+#include <db/transaction.h>
 #include <dbsettings/dbsettings.h>
 #include <limits>
 #include <ovsetts/IniFiles.h>
@@ -100,22 +102,35 @@ bool settingsFileNotWritten() {
 // The settings-file part of the save: its three keys, each taken into the program-wide values
 // once written, so that the running program and the next start agree. Stops at the first key
 // that cannot be written.
+// Only a value that changed is written: an untouched line keeps its bytes, also one written on
+// Windows in its own code page, which a rewrite would turn into UTF-8.
 bool SaveIniSettings(const SettingsFields& f) {
     auto& s = Settings();
-    const QString previousPath = s.DatabasePath;
-    if (!SaveDatabasePath(f.tTietokanta)) {
-        s.DatabasePath = previousPath;
-        return settingsFileNotWritten();
+    // The book chosen in the window is already the one in use; the file may still name another.
+    if (f.tTietokanta != QString::fromStdString(iniSection().ReadWhole("Database"))) {
+        const QString previousPath = s.DatabasePath;
+        if (!SaveDatabasePath(f.tTietokanta)) {
+            s.DatabasePath = previousPath;
+            return settingsFileNotWritten();
+        }
     }
-    const QString backup = WithFolderSeparator(f.tVarmistus);
-    if (!iniSection().Save(backup.toStdString(), "DatabaseBackup")) {
-        return settingsFileNotWritten();
+    s.DatabasePath = f.tTietokanta;
+    // The window shows the folder in use and adds the separator itself when the field is left.
+    const bool backupEdited =
+        f.tVarmistus != s.BackupFolder && f.tVarmistus != WithFolderSeparator(s.BackupFolder);
+    if (backupEdited) {
+        const QString backup = WithFolderSeparator(f.tVarmistus);
+        if (!iniSection().Save(backup.toStdString(), "DatabaseBackup")) {
+            return settingsFileNotWritten();
+        }
+        s.BackupFolder = backup;
     }
-    s.BackupFolder = backup;
-    if (!iniSection().Save(f.chkMoniseuratuki ? "1" : "0", "MultiDb")) {
-        return settingsFileNotWritten();
+    if (f.chkMoniseuratuki != s.MultiDbEnabled) {
+        if (!iniSection().Save(f.chkMoniseuratuki ? "1" : "0", "MultiDb")) {
+            return settingsFileNotWritten();
+        }
+        s.MultiDbEnabled = f.chkMoniseuratuki;
     }
-    s.MultiDbEnabled = f.chkMoniseuratuki;
     return true;
 }
 
@@ -147,6 +162,10 @@ bool openForSettings(const QString& path, db::Database& book) {
             return false;
         }
         failure = OpenBook(path, book, &engineMessage);
+        if (failure == OpenFailure::None && !AcceptRepairedBook(book, path)) {
+            book.Close();
+            return false;
+        }
     }
     switch (failure) {
     case OpenFailure::None:
@@ -295,36 +314,27 @@ SaveResult SaveSettings(const SettingsFields& f) {
     try {
         // The book's settings change all together or not at all. The write lock is taken at once,
         // so a book that another program holds fails here rather than half-way.
-        book.Execute(QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            save(f.tYhdistys, kAssociationNameKey);
-            save(periodStart, "TilikausiAlku");
-            save(prevStart, "EdTilikausiAlku");
-            save(periodEnd, "TilikausiLoppu");
-            save(prevEnd, "EdTilikausiLoppu");
-            save(QString::number(calcAccount), "LaskettavaTili");
-            save(QString::number(profitAccount), "VoittoTaseella");
-            save(f.tEmail, "Email");
-            save(f.tSMTP, "SMTP");
-            save(switchText(f.chkVaakatulostus), "VaakaTulostus");
-            save(switchText(f.chkVanhatMallit), "VanhatMallit");
-            save(switchText(f.chkVanhatTositteet), "VanhatTositteet");
-            save(switchText(f.chkAutomaattisestiUusiTosite), "AutomaattisestiUusiTosite");
-            save(f.cmbFonts, "Fontti");
-            save(QString::number(fontSize), "FonttiKoko");
-            save(QString::number(margTop), "MargYla");
-            save(QString::number(margBottom), "MargAla");
-            save(QString::number(margLeft), "MargVas");
-            save(QString::number(margRight), "MargOik");
-            book.Execute(QStringLiteral("COMMIT"));
-        } catch (...) {
-            try {
-                book.Execute(QStringLiteral("ROLLBACK"));
-            } catch (const std::exception&) {
-                // A failed statement may have ended the transaction already; closing ends it too.
-            }
-            throw;
-        }
+        db::Transaction transaction(book);
+        save(f.tYhdistys, kAssociationNameKey);
+        save(periodStart, "TilikausiAlku");
+        save(prevStart, "EdTilikausiAlku");
+        save(periodEnd, "TilikausiLoppu");
+        save(prevEnd, "EdTilikausiLoppu");
+        save(QString::number(calcAccount), "LaskettavaTili");
+        save(QString::number(profitAccount), "VoittoTaseella");
+        save(f.tEmail, "Email");
+        save(f.tSMTP, "SMTP");
+        save(switchText(f.chkVaakatulostus), "VaakaTulostus");
+        save(switchText(f.chkVanhatMallit), "VanhatMallit");
+        save(switchText(f.chkVanhatTositteet), "VanhatTositteet");
+        save(switchText(f.chkAutomaattisestiUusiTosite), "AutomaattisestiUusiTosite");
+        save(f.cmbFonts, "Fontti");
+        save(QString::number(fontSize), "FonttiKoko");
+        save(QString::number(margTop), "MargYla");
+        save(QString::number(margBottom), "MargAla");
+        save(QString::number(margLeft), "MargVas");
+        save(QString::number(margRight), "MargOik");
+        transaction.commit();
     } catch (const db::DbError& e) {
         book.Close();
         ShowInfo(tr8(kNotStoredText) + QLatin1Char('\n') + e.message());
@@ -387,7 +397,7 @@ std::optional<QString> ChooseDatabase(const QString& current) {
 }
 
 std::vector<AccountEntry> ReadAccountEntries(const QString& path) {
-    db::Database book = db::Engine::OpenDatabase(path);
+    db::Database book = db::Engine::OpenDatabase(path, BookOpenOptions());
     std::vector<AccountEntry> entries;
     try {
         auto rs = book.OpenRecordset(QStringLiteral("SELECT * FROM tl ORDER BY tlNumero"),

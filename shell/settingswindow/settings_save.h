@@ -82,10 +82,11 @@ struct SaveResult {
 };
 
 // The whole save. Every field is checked first and nothing is stored while one fails. Then the
-// settings file keys (Database, DatabaseBackup, MultiDb); a key that cannot be written is told to
-// the user (with the file's path) and the save stops there. Then the book at tTietokanta is opened
-// with a connection of its own (missing: the message; damaged: the repair road), upgraded, and
-// every key of table Settings stored; only when all of them are stored do the program-wide
+// settings file keys (Database, DatabaseBackup, MultiDb), each written only when its value changed
+// (Database: differs from the file's; the backup folder and MultiDb: edited in the window); a key
+// that cannot be written is told to the user (with the file's path) and the save stops there. Then the book
+// at tTietokanta is opened with a connection of its own (missing: the message; damaged: the repair road),
+// upgraded, and every key of table Settings stored; only when all of them are stored do the program-wide
 // values change and the report control take the margins. A book that cannot take them is told to
 // the user, and the window stays open.
 SaveResult SaveSettings(const SettingsFields& fields);

@@ -3,10 +3,13 @@
 #include "account_book.h"
 #include "accounts/account_reports.h"
 #include "accounts/account_views.h"
+#include "book_db.h"
 #include "platform/report/report_control.h"
+#include "shell/dbc.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -196,6 +199,33 @@ TEST_F(AccountViews, LedgerWritesAWorkTableLongerThanOneInsert) {
     EXPECT_EQ(book.count(QStringLiteral("tlTarkastelut")), 450);
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT SUM(Erotus) FROM tlTarkastelut")).toCurrency(),
               db::Currency());
+}
+
+TEST_F(AccountViews, AWorkTableRewriteThatFailsKeepsTheTableAsItWas) {
+    // Regression: the table was emptied and refilled statement by statement, so a failure left it
+    // empty or half-filled.
+    CalcBalances();
+    FillLedger(kassa);
+    const std::filesystem::path file = book.path.toStdString();
+    struct Case {
+        const char* table;
+        const char* operation;
+        int n;
+        std::function<void()> rewrite;
+    };
+    const Case cases[] = {{"tlSaldot", "INSERT", 3, [] { CalcBalances(); }},
+                          {"tlSaldot", "DELETE", 2, [] { CalcBalances(); }},
+                          {"tlTarkastelut", "INSERT", 2, [this] { FillLedger(pankki); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        SharedDBC().SuljeDB();
+        const std::string before = test::allTables(file);
+        test::failNthWrite(file, c.table, c.operation, c.n);
+        EXPECT_THROW(c.rewrite(), db::DbError);
+        SharedDBC().SuljeDB();
+        EXPECT_EQ(test::allTables(file), before);
+        test::dropFailures(file);
+    }
 }
 
 TEST_F(AccountViews, DailyBalancesRunThroughTheDaysOfThePeriod) {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace kontava;
 using kontava::test::AccountBook;
@@ -358,6 +359,61 @@ TEST_F(ChartWindow, EditsAreSavedWhenAnotherAccountIsChosenOrTheWindowCloses) {
     QApplication::processEvents();
     EXPECT_EQ(storedName(pankki), QStringLiteral("Pankkitili"));
     EXPECT_EQ(WindowRegistry::count(), 0);
+}
+
+// Fault: the window stored a number that another account already had, which the add-account
+// dialog refuses; it is refused here with the dialog's message, whichever way the account is left.
+TEST_F(ChartWindow, ANumberThatAnotherAccountHasIsRefused) {
+    const qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    const qint32 pankki = book.addAccount(1910, QStringLiteral("Pankki"));
+    open();
+    clickNode(pankki);
+    type(edit("tTilinumero"), QStringLiteral("1000"));
+    const std::function<void()> leaving[] = {
+        [&] { click(window, QStringLiteral("cTallenna")); }, [&] { clickNode(kassa); },
+        [&] { click(window, QStringLiteral("cSeuraava")); }, [&] { click(window, QStringLiteral("cUusi")); },
+        [&] { click(window, QStringLiteral("cSulje")); },
+    };
+    for (const auto& leave : leaving) {
+        prompts.clearShown();
+        leave();
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tilinumerolla 1000 löytyy jo tili.")});
+        EXPECT_EQ(window->curTili->id(), pankki);
+        EXPECT_EQ(QApplication::focusWidget(), edit("tTilinumero"));
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_EQ(book.count(QStringLiteral("tl"), QStringLiteral("tlNumero = 1000")), 1);
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 2);
+
+    type(edit("tTilinumero"), QStringLiteral("1920"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("tl"), QStringLiteral("tlNumero = 1920")), 1);
+}
+
+// Fault: "Uusi" and then "Sulje" left an account numbered 0 without a name in the chart.
+TEST_F(ChartWindow, ANewAccountLeftWithoutNumberAndNameIsNotKept) {
+    const qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    open();
+    click(window, QStringLiteral("cUusi"));
+    ASSERT_EQ(book.count(QStringLiteral("tl")), 2);
+    click(window, QStringLiteral("cUusi")); // another new one: the first goes
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 2);
+    clickNode(kassa);
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 1);
+
+    click(window, QStringLiteral("cUusi"));
+    type(edit("tNimi"), QStringLiteral("Nimi ilman numeroa"));
+    click(window, QStringLiteral("cSulje"));
+    QApplication::processEvents();
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 2) << "a name alone keeps the account";
+
+    open();
+    click(window, QStringLiteral("cUusi"));
+    click(window, QStringLiteral("cSulje"));
+    QApplication::processEvents();
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 2);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
 }
 
 TEST_F(ChartWindow, PrintingSavesTheAccountAndPrintsTheList) {

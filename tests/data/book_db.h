@@ -85,4 +85,46 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// Every table of a book, row by row in storage order, as text: a book before and after an action
+// compares equal only when the action left nothing of itself behind.
+inline std::string allTables(const std::filesystem::path& file) {
+    BookDb book(file);
+    std::string text;
+    for (const Row& table : book.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                      "'kontava_test_%' ORDER BY name")) {
+        text += "[" + table[0].text + "]\n";
+        for (const Row& row : book.rows("SELECT * FROM \"" + table[0].text + "\" ORDER BY rowid")) {
+            for (const Cell& cell : row) {
+                text += (cell.null ? std::string("<null>") : cell.text) + "|";
+            }
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+// From now on the nth INSERT, UPDATE or DELETE (operation) of a row of table fails, as a refused
+// row or a full disk would; the count starts anew in every transaction that is rolled back.
+inline void failNthWrite(const std::filesystem::path& file, const std::string& table,
+                         const std::string& operation, int n) {
+    BookDb book(file, false);
+    const std::string name = "kontava_test_fail_" + table + "_" + operation;
+    book.exec("CREATE TABLE IF NOT EXISTS kontava_test_faults (name TEXT PRIMARY KEY, n INTEGER)");
+    book.exec("INSERT OR REPLACE INTO kontava_test_faults VALUES ('" + name + "', 0)");
+    book.exec("DROP TRIGGER IF EXISTS " + name);
+    book.exec("CREATE TRIGGER " + name + " BEFORE " + operation + " ON \"" + table +
+              "\" BEGIN UPDATE kontava_test_faults SET n = n + 1 WHERE name = '" + name +
+              "'; SELECT RAISE(ABORT, 'kirjoitus estetty') WHERE (SELECT n FROM kontava_test_faults WHERE "
+              "name = '" +
+              name + "') = " + std::to_string(n) + "; END");
+}
+
+inline void dropFailures(const std::filesystem::path& file) {
+    BookDb book(file, false);
+    for (const Row& trigger : book.rows(
+             "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'kontava_test_fail_%'")) {
+        book.exec("DROP TRIGGER " + trigger[0].text);
+    }
+}
+
 } // namespace kontava::test

@@ -134,6 +134,42 @@ TEST_F(IniFilesTest, LongValuesAreCutTo254Characters) {
     EXPECT_NE(ReadBytes(File()).find(umlauts), std::string::npos);
 }
 
+// Regression: a book path longer than 254 characters was cut, so the program looked for a book
+// that does not exist.
+TEST_F(IniFilesTest, ReadWholeReadsValuesOfAnyLength) {
+    std::string path = "/home/seura";
+    while (path.size() < 400) {
+        path += "/kirjanpidon-arkisto-ä";
+    }
+    path += "/yhdistys.mdb";
+    ASSERT_TRUE(ini.Save(path, "Database"));
+    EXPECT_EQ(ini.ReadWhole("Database"), path);
+    EXPECT_EQ(ini.ReadWhole("Puuttuu", "oletus"), "oletus");
+    EXPECT_EQ(ini.ReadWhole("Database").size(), path.size());
+    // Read keeps its limit.
+    EXPECT_LT(ini.Read("Database").size(), path.size());
+}
+
+// Regression: a value written on Windows in its own code page showed "kirjanpit�", and a save
+// turned the replacement character into the file.
+TEST_F(IniFilesTest, ValuesThatAreNoUtf8AreReadAsWindows1252) {
+    const std::string file = "[KONTAVA]\r\nDatabaseBackup=C:\\Kirjat\\kirjanpit\xF6\r\n"
+                             "Hinta=\x80 5\x96\x81"
+                             "6\r\nUtf=kirjanpitö\r\nRikki=\xC3\x28\r\n";
+    WriteBytes(File(), file);
+    EXPECT_EQ(ini.Read("DatabaseBackup"), "C:\\Kirjat\\kirjanpitö");
+    EXPECT_EQ(ini.ReadWhole("DatabaseBackup"), "C:\\Kirjat\\kirjanpitö");
+    // The euro sign and the dash as Windows has them; a byte Windows leaves undefined as the
+    // control character of its number.
+    EXPECT_EQ(ini.Read("Hinta"), "€ 5–\xC2\x81"
+                                 "6");
+    EXPECT_EQ(ini.Read("Utf"), "kirjanpitö");
+    EXPECT_EQ(ini.Read("Rikki"), "Ã(");
+    // Writing another key leaves those lines byte for byte.
+    ASSERT_TRUE(ini.Save("1", "MultiDb"));
+    EXPECT_EQ(ReadBytes(File()), file + "MultiDb=1\r\n");
+}
+
 TEST_F(IniFilesTest, ExactlyTheLimitIsKept) {
     const std::string value(254, 'y');
     ASSERT_TRUE(ini.Save(value, "Raja"));

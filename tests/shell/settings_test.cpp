@@ -8,6 +8,7 @@
 #include "test_environment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -41,10 +42,10 @@ TEST_F(SettingsTest, ReadIniSettingsWithoutASectionWritesTheDefaults) {
     ReadIniSettings();
     const QString demo = programFolder() + QStringLiteral("/demo1.mdb");
     EXPECT_EQ(Settings().DatabasePath, demo);
-    EXPECT_EQ(Settings().BackupFolder, QStringLiteral("a:\\"));
+    EXPECT_EQ(Settings().BackupFolder, documentsFolder());
     EXPECT_FALSE(Settings().MultiDbEnabled);
     EXPECT_EQ(iniValue("KONTAVA", "Database"), demo);
-    EXPECT_EQ(iniValue("KONTAVA", "DatabaseBackup"), QStringLiteral("a:\\"));
+    EXPECT_EQ(iniValue("KONTAVA", "DatabaseBackup"), documentsFolder());
     EXPECT_EQ(iniValue("KONTAVA", "AppPath"), programFolder());
     QFile file(QString::fromStdString((test::iniDir() / "ovkontava.ini").string()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -67,6 +68,27 @@ TEST_F(SettingsTest, ReadIniSettingsKeepsStoredValuesAndReadsMultiDbAsANumber) {
         EXPECT_EQ(Settings().MultiDbEnabled, c.on) << c.multiDb;
         EXPECT_EQ(Settings().DatabasePath, QStringLiteral("/kirjat/yhdistys.mdb"));
         EXPECT_EQ(Settings().BackupFolder, QStringLiteral("/varmistus/"));
+    }
+}
+
+// Fault: the backup folder defaulted to the Windows drive "a:\", which cannot exist here, and a
+// stored drive path was kept; both now give the documents folder, a stored folder of this platform stays.
+TEST_F(SettingsTest, ABackupFolderThatIsAWindowsDriveBecomesTheDocumentsFolder) {
+    const struct {
+        const char* stored;
+        bool replaced;
+    } cases[] = {{"a:\\", true},           {"C:/Varmistus", true},  {"d:", true},
+                 {"/varmistus/a:", false}, {"/media/tikku", false}, {"varmistus", false}};
+    for (const auto& c : cases) {
+        ResetSettings();
+        Settings().IniFileName = QStringLiteral("ovkontava.ini");
+        writeIni(QStringLiteral("[KONTAVA]\nDatabase=/kirjat/yhdistys.mdb\nDatabaseBackup=") +
+                 QString::fromUtf8(c.stored) + QLatin1Char('\n'));
+        ReadIniSettings();
+        const QString expected = c.replaced ? documentsFolder() : QString::fromUtf8(c.stored);
+        EXPECT_EQ(Settings().BackupFolder, expected) << c.stored;
+        EXPECT_EQ(iniValue("KONTAVA", "DatabaseBackup"), expected) << c.stored;
+        EXPECT_TRUE(!c.replaced || QFileInfo(expected).isDir()) << c.stored;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
+#include "shell/dbc.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -41,6 +42,20 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+QString repairedText(const QString& book, const char* counts) {
+    return QStringLiteral("Tietokanta on korjattu. Korjatussa tietokannassa on ") +
+           QString::fromUtf8(counts) +
+           QStringLiteral(".\nVioittunut alkuperäinen tietokanta on tallessa nimellä ") + book +
+           QStringLiteral("OLD");
+}
+
+QString emptyQuestion(const char* missing) {
+    return QStringLiteral("Korjatussa tietokannassa ei ole yhtään ") + QString::fromUtf8(missing) +
+           QStringLiteral(", joten tietoja on voinut kadota korjauksessa. Jatketaanko korjatulla "
+                          "tietokannalla?\nJos et jatka, palauta tietokanta varmuuskopiolta ennen kuin "
+                          "käytät Kontavaa.");
 }
 
 class StartUpTest : public ::testing::Test {
@@ -143,9 +158,14 @@ TEST_F(StartUpTest, ADamagedBookIsRepairedThenOpenedUpgradedAndLoaded) {
     test::damageBook(book);
     const QByteArray damaged = contents(book);
     configure(book);
+    prompts.answerYes();
     startUp.Run();
-    EXPECT_EQ(prompts.texts(), QStringList{kRepairing});
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kRepairing, repairedText(book, "0 tositetta, 0 vientiä ja 0 tiliä"),
+                           emptyQuestion("tositetta, vientiä eikä tiliä")}));
     EXPECT_EQ(prompts.shown().at(0).icon, MessageIcon::None);
+    EXPECT_EQ(prompts.shown().at(1).icon, MessageIcon::None);
+    EXPECT_EQ(prompts.shown().at(2).kind, PromptKind::Question);
     EXPECT_TRUE(startUp.Repaired());
     EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
     EXPECT_FALSE(QFileInfo::exists(book + QStringLiteral("2")));
@@ -399,6 +419,179 @@ TEST_F(StartUpTest, GetOSVersionMapsThePlatformTable) {
         EXPECT_EQ(GetOSVersion(), c.result)
             << c.version.platformId << "." << c.version.major << "." << c.version.minor;
     }
+}
+
+// The rows of a table in key order, one text per row, for comparing books table by table.
+QStringList tableRows(const QString& path, const QString& table) {
+    QStringList rows;
+    db::OpenOptions options;
+    options.readOnly = true;
+    db::Database book = db::Engine::OpenDatabase(path, options);
+    db::Recordset rs = book.OpenRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY 1").arg(table),
+                                          db::RecordsetType::Snapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            cells << rs.Field(i).toString();
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rs.Close();
+    book.Close();
+    return rows;
+}
+
+void rawExec(const QString& path, const char* sql, int flags = SQLITE_OPEN_READWRITE) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(raw);
+}
+
+bool hasSideFiles(const QString& path) {
+    return QFileInfo::exists(path + QStringLiteral("-wal")) ||
+           QFileInfo::exists(path + QStringLiteral("-shm"));
+}
+
+// A book with three vouchers, six entries and one account, whose index page of entries by
+// voucher is garbage: the integrity check fails, while every row can still be read.
+void makeBookWithDamagedIndex(const QString& path) {
+    makeBook(path);
+    rawExec(path, "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Kassa');"
+                  "INSERT INTO [to] (toNumero, toSelite) VALUES (1, 'Yksi'), (2, 'Kaksi'), (3, 'Kolme');"
+                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'D', 10 FROM [to];"
+                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'K', 10 FROM [to];");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                       "WHERE type = 'index' AND tbl_name = 'vi' ORDER BY name LIMIT 1",
+                       -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const qint64 page = sqlite3_column_int64(st, 0);
+    const qint64 pageSize = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek((page - 1) * pageSize);
+    file.write(QByteArray(int(pageSize), char(0x5A)));
+}
+
+TEST_F(StartUpTest, ARepairTellsWhatTheRepairedBookHoldsAndWhereTheOriginalIs) {
+    makeBookWithDamagedIndex(book);
+    const QByteArray damaged = contents(book);
+    configure(book);
+    startUp.Run();
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kRepairing, repairedText(book, "3 tositetta, 6 vientiä ja 1 tili")}));
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
+    EXPECT_EQ(tableRows(book, QStringLiteral("to")).size(), 3);
+}
+
+// Regression: a repair that salvaged no voucher, no account and no setting went on as if the
+// book were repaired, and said nothing of what was lost.
+TEST_F(StartUpTest, ARepairThatLostAMainTableAsksAndNoKeepsTheBookUnused) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Korjattava ry")}});
+    test::damageBook(book);
+    const QByteArray damaged = contents(book);
+    configure(book);
+    prompts.answerNo();
+    startUp.Run();
+    ASSERT_EQ(prompts.texts().size(), 3);
+    EXPECT_EQ(prompts.texts().at(2), emptyQuestion("tositetta, vientiä eikä tiliä"));
+    EXPECT_FALSE(startUp.BookOpened());
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - "));
+    EXPECT_FALSE(Settings().PeriodStart.isValid()) << "no settings were loaded from the repaired book";
+    EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
+}
+
+// Regression: another program's SQLite database named as the book was switched to WAL mode and
+// got side files, the upgrade added the book's tables, and the main window opened on it.
+TEST_F(StartUpTest, AnotherProgramsDatabaseIsNotABookAndStaysByteForByte) {
+    const QString foreign = tempPath(QStringLiteral("places.sqlite"));
+    rawExec(foreign,
+            "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT); INSERT INTO moz_places (url) "
+            "VALUES ('https://example.fi');",
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const QByteArray before = contents(foreign);
+    configure(foreign);
+    startUp.Run();
+    EXPECT_EQ(
+        prompts.texts(),
+        QStringList{QStringLiteral("Tiedosto ei ole Kontavan tietokanta, korjaa asetuksista tietokannan "
+                                   "nimi.\n") +
+                    foreign});
+    EXPECT_FALSE(startUp.BookOpened());
+    EXPECT_EQ(contents(foreign), before);
+    EXPECT_FALSE(hasSideFiles(foreign));
+    EXPECT_FALSE(QFileInfo::exists(foreign + QStringLiteral("OLD")));
+    // The program-wide connection refuses it as well, later, when a window asks for the book.
+    EXPECT_THROW(SharedDBC().AvaaDB(), db::DbError);
+    EXPECT_EQ(contents(foreign), before);
+}
+
+// Regression: a book of mode 444 read by a user who may not write it got -wal and -shm files of
+// mode 444 at the first start; after "Kyllä" at the next start every save failed with "attempt
+// to write a readonly database" until the side files were deleted by hand. Root may write every
+// file, so the test runs as the user nobody (AsUserWhoMayNotWrite).
+TEST_F(StartUpTest, AWriteProtectedBookGetsNoSideFilesAndTakesWritesOnceMadeWritable) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Lukuseura")}});
+    fs::permissions(book.toStdString(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    configure(book);
+    const QByteArray before = contents(book);
+    test::AsUserWhoMayNotWrite user;
+
+    prompts.answerNo();
+    startUp.Run();
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Lukuseura"));
+    EXPECT_EQ(contents(book), before);
+    EXPECT_FALSE(hasSideFiles(book));
+
+    // Side files as earlier versions left them: made by a reader, with the book's mode 444.
+    rawExec(book, "SELECT count(*) FROM tl", SQLITE_OPEN_READONLY);
+    ASSERT_TRUE(hasSideFiles(book));
+    ASSERT_TRUE(IsReadOnly(book + QStringLiteral("-shm")));
+
+    ResetSettings();
+    prompts.clearShown();
+    prompts.answerYes();
+    StartUp next;
+    next.Run();
+    EXPECT_TRUE(next.BookOpened());
+    EXPECT_FALSE(IsReadOnly(book));
+    for (const char* side : {"-wal", "-shm"}) {
+        EXPECT_FALSE(IsReadOnly(book + QString::fromLatin1(side))) << side;
+    }
+    db::Database saved = SharedDBC().AvaaDB();
+    EXPECT_EQ(saved.Execute(QStringLiteral("INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Kassa')")), 1);
+    SharedDBC().SuljeDB();
+    EXPECT_EQ(tableRows(book, QStringLiteral("tl")).size(), 1);
+}
+
+// Regression: a book path of more than 254 characters was cut by the settings read, reported
+// missing, and "Kyllä" replaced the user's setting with the demonstration book.
+TEST_F(StartUpTest, ABookPathLongerThan254CharactersIsReadWhole) {
+    QString folder = QString::fromStdString(test::tempRoot().string());
+    while (folder.size() < 280) {
+        folder += QStringLiteral("/kirjanpidon-arkisto-vuodet-2020-2026");
+    }
+    QDir().mkpath(folder);
+    const QString longBook = folder + QStringLiteral("/yhdistys.mdb");
+    ASSERT_GT(longBook.size(), 254);
+    makeBook(longBook, {{QStringLiteral("Yhdistys"), QStringLiteral("Pitkä polku ry")}});
+    configure(longBook);
+    const QByteArray ini = contents(QString::fromStdString((test::iniDir() / "ovkontava.ini").string()));
+    startUp.Run();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Settings().DatabasePath, longBook);
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Pitkä polku ry"));
+    EXPECT_TRUE(contents(QString::fromStdString((test::iniDir() / "ovkontava.ini").string()))
+                    .contains(ini.mid(ini.indexOf("Database="))));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <ctime>
 #include <random>
 #include <stdexcept>
@@ -66,6 +67,42 @@ fs::path copyFromBuildProgramDir(const fs::path& relative) {
     fs::create_directories(target.parent_path());
     fs::copy_file(buildProgramDir() / relative, target, fs::copy_options::overwrite_existing);
     return target;
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+
+void chownTree(const fs::path& root, uid_t user) {
+    ::lchown(root.c_str(), user, user);
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        ::lchown(it->path().c_str(), user, user);
+    }
+}
+} // namespace
+
+AsUserWhoMayNotWrite::AsUserWhoMayNotWrite() {
+    if (::geteuid() != 0) {
+        return;
+    }
+    chownTree(g_root, kNobody);
+    if (::setegid(kNobody) != 0 || ::seteuid(kNobody) != 0) {
+        ADD_FAILURE() << "could not become the user nobody";
+        ::setegid(0);
+        return;
+    }
+    switched_ = true;
+}
+
+AsUserWhoMayNotWrite::~AsUserWhoMayNotWrite() {
+    if (!switched_) {
+        return;
+    }
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) {
+        ADD_FAILURE() << "could not become root again";
+    }
+    chownTree(g_root, 0);
 }
 
 void addTearDownHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }

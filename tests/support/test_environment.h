@@ -24,6 +24,22 @@ std::filesystem::path copyFromBuildProgramDir(const std::filesystem::path& relat
 // Work that must run after every test (closing windows, resetting program-wide state).
 void addTearDownHook(std::function<void()> hook);
 
+// For its lifetime, the test runs as a user who may write only what his permission bits allow.
+// Where the tests run as root (who writes every file whatever its mode), the test's folder is
+// handed to the unprivileged user "nobody" (65534), who then becomes the effective user, so a
+// file of mode 444 in it is one its owner may read but not write, exactly as for a normal user;
+// the end hands everything back to root. Elsewhere it does nothing.
+class AsUserWhoMayNotWrite {
+public:
+    AsUserWhoMayNotWrite();
+    ~AsUserWhoMayNotWrite();
+    AsUserWhoMayNotWrite(const AsUserWhoMayNotWrite&) = delete;
+    AsUserWhoMayNotWrite& operator=(const AsUserWhoMayNotWrite&) = delete;
+
+private:
+    bool switched_ = false;
+};
+
 // Installs the listener and pins time zone and locale; called by both mains.
 void installTestEnvironment();
 

@@ -1,4 +1,5 @@
 // The voucher window driven through its controls, offscreen, with scripted prompts.
+#include "book_db.h"
 #include "book_fixture.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
@@ -12,7 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -81,9 +82,9 @@ protected:
     }
     QStringList listLines() const {
         QStringList lines;
-        auto* list = get<QListWidget>(QStringLiteral("lstTositteet"));
-        for (int i = 0; i < list->count(); ++i) {
-            lines.append(list->item(i)->text());
+        const QAbstractItemModel* list = get<QListView>(QStringLiteral("lstTositteet"))->model();
+        for (int i = 0; i < list->rowCount(); ++i) {
+            lines.append(list->index(i, 0).data().toString());
         }
         return lines;
     }
@@ -498,13 +499,14 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
     EXPECT_FALSE(ReadAmount(kept + QLatin1Char('9')));
     EXPECT_EQ(window->debitRows()[0]->Arvo(), *ReadAmount(kept));
 
-    // Dates: no date is cleared, one far outside the period is kept with the message.
+    // Dates: no date is told and kept for mending, one far outside the period is kept with the message.
     QLineEdit* date = edit(QStringLiteral("tTositepvm"));
     type(date, QStringLiteral("31.2."));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
-    EXPECT_EQ(date->text(), QString());
+    EXPECT_EQ(date->text(), QStringLiteral("31.2."));
     EXPECT_FALSE(window->curTosite->Paiva().isValid());
-    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QStringLiteral("31.2."))});
+    prompts.clearShown();
 
     type(date, QStringLiteral("15.6.2013"));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
@@ -580,7 +582,7 @@ TEST_F(VoucherWindow, NavigationBeepsAtTheEndsAndNeverReachesTheAuxiliaryVoucher
     EXPECT_EQ(window->curTosite->Numero(), 1);
     action(QStringLiteral("mSeuraavaan"))->trigger();
     EXPECT_EQ(window->curTosite->Numero(), 2);
-    EXPECT_EQ(get<QListWidget>(QStringLiteral("lstTositteet"))->currentItem()->text(),
+    EXPECT_EQ(get<QListView>(QStringLiteral("lstTositteet"))->currentIndex().data().toString(),
               QStringLiteral("2 Kaksi"));
     click(QStringLiteral("cSeuraava"));
     EXPECT_EQ(system.beeps, 3);
@@ -593,7 +595,8 @@ TEST_F(VoucherWindow, NavigationBeepsAtTheEndsAndNeverReachesTheAuxiliaryVoucher
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(window->curTosite->Numero(), 1);
 
-    get<QListWidget>(QStringLiteral("lstTositteet"))->setCurrentRow(1);
+    auto* list = get<QListView>(QStringLiteral("lstTositteet"));
+    list->setCurrentIndex(list->model()->index(1, 0));
     EXPECT_EQ(window->curTosite->Numero(), 2);
 }
 
@@ -671,4 +674,115 @@ TEST_F(VoucherWindow, ClosingStoresPendingEditsUnlessARowFailsTheCheck) {
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
               QStringLiteral("Jälkeen"));
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(key)), 2);
+}
+
+TEST_F(VoucherWindow, ASaveThatTheBookRefusesHalfWayIsToldAndStoresNothingUntilItSucceeds) {
+    // Regression: the header and the rows were written one by one, so a refused row left the
+    // voucher stored with only some of its entries.
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Ennen"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Jälkeen"));
+    enterDebit(0, QStringLiteral("1000"), QStringLiteral("10"));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("3000"));
+    leaveTo(edit(QStringLiteral("tKreditSumma_0")));
+    const std::filesystem::path file = book.path.toStdString();
+    const std::string before = test::allTables(file);
+    test::failNthWrite(file, "vi", "INSERT", 2);
+    click(QStringLiteral("cTallenna"));
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("Tietokantavirhe ")))
+        << prompts.texts()[0].toStdString();
+    EXPECT_EQ(test::allTables(file), before);
+
+    test::dropFailures(file);
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
+              QStringLiteral("Jälkeen"));
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(key)), 2);
+}
+
+// Fault: a click into a box showing the blank item kept its blank, so typing 1910 gave " 1910",
+// which matched no account; the click now selects the box's text and the search ignores blanks.
+TEST_F(VoucherWindow, AnAccountTypedAfterAClickIntoTheBoxIsFound) {
+    open();
+    click(QStringLiteral("cUusi"));
+    QComboBox* choice = combo(QStringLiteral("cmbDebetTili_0"));
+    ASSERT_EQ(choice->currentText(), QStringLiteral(" "));
+    QTest::mouseClick(choice->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(choice->lineEdit(), QStringLiteral("1910"));
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    EXPECT_EQ(choice->currentText(), QStringLiteral("1910 Pankkitili"));
+    EXPECT_EQ(window->debitRows()[0]->tlID(), pankki);
+
+    choice->setFocus(Qt::TabFocusReason);
+    choice->lineEdit()->setText(QStringLiteral("  30 "));
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    EXPECT_EQ(window->debitRows()[0]->tlID(), myynti);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// Fault: a date that was no date emptied the field without a word and the voucher was stored
+// without a date, outside every dated report.
+TEST_F(VoucherWindow, ADateThatIsNoDateIsToldAndTheVoucherIsNotStoredWithoutOne) {
+    book.addVoucher(1, QDate(2012, 3, 10), QStringLiteral("Vuokra"));
+    open();
+    click(QStringLiteral("cUusi"));
+    const qint32 key = window->curTosite->id();
+    for (const char* typed : {"31.2.2012", "0.0.0", "kesäkuu"}) {
+        SCOPED_TRACE(typed);
+        prompts.clearShown();
+        const int beeps = system.beeps;
+        type(edit(QStringLiteral("tTositepvm")), QString::fromUtf8(typed));
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+        EXPECT_EQ(system.beeps, beeps + 1);
+        EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString::fromUtf8(typed))});
+        EXPECT_EQ(text(QStringLiteral("tTositepvm")), QString::fromUtf8(typed)) << "kept for mending";
+        EXPECT_TRUE(window->curTosite->Paiva().isNull());
+    }
+    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositepvm")));
+
+    prompts.clearShown();
+    action(QStringLiteral("mTallenna"))->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
+    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositepvm")));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(key)).toDate(),
+              QDate(2012, 3, 10))
+        << "the stored date stays";
+    click(QStringLiteral("cEnsimmäinen"));
+    EXPECT_EQ(window->curTosite->id(), key) << "the voucher is not left without a date";
+
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("15.6.2012"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(key)).toDate(),
+              QDate(2012, 6, 15));
+}
+
+// Fault: amounts with more than two decimals were stored so, while sums and reports show cents.
+TEST_F(VoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
+    open();
+    click(QStringLiteral("cUusi"));
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        {"1 234,567", "1234,57", "1234.57"},
+        {"0,005", "0,01", "0.01"},
+        {"-2,345", "-2,35", "-2.35"},
+        {"1 234,5", "1 234,5", "1234.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(edit(QStringLiteral("tKreditSumma_0")), QString::fromLatin1(c.typed));
+        leaveTo(combo(QStringLiteral("cmbDebetTili_1")));
+        EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QString::fromLatin1(c.shown));
+        EXPECT_EQ(window->creditRows()[0]->Arvo(), eur(c.stored));
+    }
+    enterDebit(0, QStringLiteral("1910"), QStringLiteral("7,125"));
+    leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("7,13"));
+    EXPECT_EQ(window->debitRows()[0]->Arvo(), eur("7.13"));
 }

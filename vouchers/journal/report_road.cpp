@@ -1,6 +1,7 @@
 #include "vouchers/journal/report_road.h"
 
 #include "db/database.h"
+#include "db/transaction.h"
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
 #include "shell/dbc.h"
@@ -127,12 +128,20 @@ ReportRoadEnd RunLedgerCommand(const VoucherWindowHooks& window, const ReportDia
         }
         const ReportMode entryMode = window.flags.entryMode();
         const ReportMode voucherMode = window.flags.voucherMode();
-        ComputeOpeningBalances(database, start, entryMode);
-        for (const int32_t number : ComputeClosingBalances(database, start, end, entryMode)) {
+        // The balances, print marks and auxiliary voucher are written in one transaction, so a
+        // failure leaves them as they were; the messages wait until it has ended.
+        std::vector<int32_t> missing;
+        {
+            db::Transaction transaction(database);
+            ComputeOpeningBalances(database, start, entryMode);
+            missing = ComputeClosingBalances(database, start, end, entryMode);
+            MarkPrintedAccounts(database, start, end, Settings().ReportUsedAccountsOnly, entryMode);
+            BuildLedgerVoucher(database, start, window.flags);
+            transaction.commit();
+        }
+        for (const int32_t number : missing) {
             prompts().plain(MissingAccountMessage(number));
         }
-        MarkPrintedAccounts(database, start, end, Settings().ReportUsedAccountsOnly, entryMode);
-        BuildLedgerVoucher(database, start, window.flags);
         const QString selection = LedgerSelectionFormula(start, end, voucherMode);
 
         dialogs.showPrintOptions();

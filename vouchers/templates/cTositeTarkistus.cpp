@@ -1,6 +1,7 @@
 #include "vouchers/templates/cTositeTarkistus.h"
 
 #include "db/database.h"
+#include "db/transaction.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
@@ -118,10 +119,15 @@ void accountFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findi
 
 std::vector<cTositeTarkistusVirhe> cTositeTarkistus::TarkistaTositteet() {
     db::Database db = SharedDBC().AvaaDB();
-    db.Execute(
-        QStringLiteral("DELETE FROM vi WHERE NOT EXISTS (SELECT * FROM to WHERE vi.vitoID = to.toID)"));
-    db.Execute(
-        QStringLiteral("DELETE FROM viE WHERE NOT EXISTS (SELECT * FROM toE WHERE viE.viEtoID = toE.toEID)"));
+    {
+        // Both periods' stray entries go together or not at all.
+        db::Transaction transaction(db);
+        db.Execute(
+            QStringLiteral("DELETE FROM vi WHERE NOT EXISTS (SELECT * FROM to WHERE vi.vitoID = to.toID)"));
+        db.Execute(QStringLiteral(
+            "DELETE FROM viE WHERE NOT EXISTS (SELECT * FROM toE WHERE viE.viEtoID = toE.toEID)"));
+        transaction.commit();
+    }
     std::vector<cTositeTarkistusVirhe> findings;
     dateFindings(db, findings);
     balanceFindings(db, findings);

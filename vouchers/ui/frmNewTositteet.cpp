@@ -2,9 +2,11 @@
 
 #include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
+#include "db/transaction.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
@@ -18,6 +20,7 @@
 #include "vouchers/templates/ui/frmTositeHaku.h"
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
 #include "vouchers/templates/ui/frmTositepohja.h"
+#include "vouchers/voucher_list_model.h"
 #include "vouchers/voucher_queries.h"
 
 #include <QApplication>
@@ -54,6 +57,14 @@ bool isLeaving(const QEvent* event) {
            reason != Qt::MenuBarFocusReason;
 }
 
+// The change handling then stores what the box shows.
+void roundToCents(QLineEdit* box) {
+    const QString text = AmountTextInCents(box->text());
+    if (text != box->text()) {
+        box->setText(text);
+    }
+}
+
 bool amountIsNonZero(const QLineEdit* box) {
     const auto amount = ReadAmount(box->text());
     return amount && !amount->isZero();
@@ -85,6 +96,7 @@ frmNewTositteet::frmNewTositteet(QWidget* parent)
 }
 
 frmNewTositteet::~frmNewTositteet() {
+    const RecordReleaseScope together;
     releaseRows();
     curTosite.reset();
 }
@@ -201,11 +213,14 @@ void frmNewTositteet::wire() {
 
     ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
 
-    connect(ui->lstTositteet, &QListWidget::currentRowChanged, this, [this](int row) { onListChanged(row); });
-    connect(ui->lstTositteet, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    m_list = new VoucherListModel(this);
+    ui->lstTositteet->setModel(m_list);
+    connect(ui->lstTositteet->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { onListChanged(current.isValid() ? current.row() : -1); });
+    connect(ui->lstTositteet, &QListView::clicked, this, [this](const QModelIndex& index) {
         // A click on the selected line whose voucher is not the one shown (after a delete).
-        if (curTosite && item->data(kItemDataRole).toInt() != curTosite->id()) {
-            onListChanged(ui->lstTositteet->row(item));
+        if (curTosite && m_list->keyAt(index.row()) != curTosite->id()) {
+            onListChanged(index.row());
         }
     });
 
@@ -226,6 +241,7 @@ void frmNewTositteet::wire() {
             choice->installEventFilter(this);
             if (choice->lineEdit()) {
                 choice->lineEdit()->installEventFilter(this);
+                SelectAllOnFocus(choice->lineEdit());
             }
         }
         for (QLineEdit* box : {tDebetSumma[r], tKreditSumma[r]}) {
@@ -283,11 +299,17 @@ bool frmNewTositteet::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         if (watched == tDebetSumma[r]) {
-            run([this, r] { onDebitAmountLeft(r); });
+            run([this, r] {
+                roundToCents(tDebetSumma[r]);
+                onDebitAmountLeft(r);
+            });
             return false;
         }
         if (watched == tKreditSumma[r]) {
-            run([this, r] { followUp(r, false); });
+            run([this, r] {
+                roundToCents(tKreditSumma[r]);
+                followUp(r, false);
+            });
             return false;
         }
     }
@@ -347,6 +369,7 @@ void frmNewTositteet::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
+        const RecordReleaseScope together;
         releaseRows();
         curTosite.reset();
     } catch (...) {
@@ -410,40 +433,40 @@ void frmNewTositteet::InitRowPlaceholders() {
 }
 
 void frmNewTositteet::FillVoucherList() {
-    const QList<VoucherListLine> lines = VoucherListLines(bAvaustosite, bPaatostosite);
+    QList<VoucherListLine> lines = VoucherListLines(bAvaustosite, bPaatostosite);
     const bool updating = ListUpdating;
     ListUpdating = true;
-    QListWidget* list = ui->lstTositteet;
-    list->clear();
-    for (const VoucherListLine& line : lines) {
-        auto* item = new QListWidgetItem(line.text, list);
-        item->setData(kItemDataRole, line.id);
-    }
+    m_list->setLines(std::move(lines));
     ListUpdating = updating;
 }
 
 void frmNewTositteet::LoadVoucher(std::shared_ptr<cTosite> voucher) {
-    // The voucher shown before goes first and stores its pending changes as it is released.
-    disconnect(m_nameConnection);
-    curTosite = std::move(voucher);
-    m_nameConnection = connect(curTosite.get(), &cTosite::NameChanged, this,
-                               [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
-    const RecordCollection<cVienti> debits = curTosite->GetViennit(QStringLiteral("D"));
-    const RecordCollection<cVienti> credits = curTosite->GetViennit(QStringLiteral("K"));
-    const int needed = std::max(debits.Count(), credits.Count());
-    if (needed > RowCount()) {
-        growRows(needed - 1);
-    }
-    InitRowPlaceholders();
-    for (int i = 0; i < RowCount(); ++i) {
-        DebitRows[i] = EmptyDebitRows[i];
-        CreditRows[i] = EmptyCreditRows[i];
-    }
-    for (int i = 0; i < RowCount(); ++i) {
-        DebitRows[i] = i < debits.Count() ? debits.at(i) : curTosite->AddNewVienti(QStringLiteral("D"));
-    }
-    for (int i = 0; i < RowCount(); ++i) {
-        CreditRows[i] = i < credits.Count() ? credits.at(i) : curTosite->AddNewVienti(QStringLiteral("K"));
+    // The voucher shown before goes first and stores its pending changes as it is released, it and
+    // its entries in one transaction.
+    {
+        const RecordReleaseScope together;
+        disconnect(m_nameConnection);
+        curTosite = std::move(voucher);
+        m_nameConnection = connect(curTosite.get(), &cTosite::NameChanged, this,
+                                   [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
+        const RecordCollection<cVienti> debits = curTosite->GetViennit(QStringLiteral("D"));
+        const RecordCollection<cVienti> credits = curTosite->GetViennit(QStringLiteral("K"));
+        const int needed = std::max(debits.Count(), credits.Count());
+        if (needed > RowCount()) {
+            growRows(needed - 1);
+        }
+        InitRowPlaceholders();
+        for (int i = 0; i < RowCount(); ++i) {
+            DebitRows[i] = EmptyDebitRows[i];
+            CreditRows[i] = EmptyCreditRows[i];
+        }
+        for (int i = 0; i < RowCount(); ++i) {
+            DebitRows[i] = i < debits.Count() ? debits.at(i) : curTosite->AddNewVienti(QStringLiteral("D"));
+        }
+        for (int i = 0; i < RowCount(); ++i) {
+            CreditRows[i] =
+                i < credits.Count() ? credits.at(i) : curTosite->AddNewVienti(QStringLiteral("K"));
+        }
     }
     ShowVoucher();
 }
@@ -586,8 +609,12 @@ void frmNewTositteet::applyTemplate(const std::function<std::shared_ptr<cTositeP
 }
 
 std::shared_ptr<cTosite> frmNewTositteet::NewVoucherFromTemplate(const cTositePohja& pohja) {
+    // The voucher and the entries of the template are stored together or not at all.
+    db::Database book = SharedDBC().AvaaDB();
+    db::Transaction transaction(book);
     std::shared_ptr<cTosite> voucher = NewVoucher();
     FillVoucherFromTemplate(*voucher, pohja);
+    transaction.commit();
     return voucher;
 }
 
@@ -736,6 +763,12 @@ bool frmNewTositteet::ValidateVoucher() {
     if (!curTosite || curTosite->IsEmpty()) {
         return true;
     }
+    if (curTosite->Paiva().isNull()) {
+        cursor.SetCursor(this, 0);
+        ShowInfo(NoDateMessage(QString()));
+        ui->tTositepvm->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     for (bool debit : {true, false}) {
         const auto& rows = debit ? DebitRows : CreditRows;
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -792,13 +825,14 @@ void frmNewTositteet::cmdSave() {
     if (!ValidateVoucher()) {
         return;
     }
-    curTosite->Save(false);
-    for (const auto& entry : DebitRows) {
-        entry->Save(false);
+    // The voucher and every row, or nothing.
+    std::vector<Record*> records{curTosite.get()};
+    for (const auto* rows : {&DebitRows, &CreditRows}) {
+        for (const auto& entry : *rows) {
+            records.push_back(entry.get());
+        }
     }
-    for (const auto& entry : CreditRows) {
-        entry->Save(false);
-    }
+    Record::SaveTogether(records, false);
 }
 
 void frmNewTositteet::cmdDelete() {
@@ -820,7 +854,7 @@ void frmNewTositteet::cmdDelete() {
     }
     const bool updating = ListUpdating;
     ListUpdating = true;
-    RemoveByItemData(ui->lstTositteet, key);
+    m_list->removeKey(key);
     ListUpdating = updating;
     LoadVoucher(EmptyVoucher);
 }
@@ -879,12 +913,11 @@ void frmNewTositteet::onListChanged(int row) {
     if (ListUpdating || row < 0) {
         return;
     }
-    QListWidgetItem* item = ui->lstTositteet->item(row);
-    if (!item) {
+    if (row >= m_list->rowCount()) {
         return;
     }
-    run([this, item] {
-        const qint32 key = item->data(kItemDataRole).toInt();
+    const qint32 key = m_list->keyAt(row);
+    run([this, key] {
         if (!ValidateVoucher()) {
             return;
         }
@@ -898,8 +931,11 @@ void frmNewTositteet::cmdClose() {
     if (!ValidateVoucher()) {
         return;
     }
-    releaseRows();
-    curTosite.reset();
+    {
+        const RecordReleaseScope together;
+        releaseRows();
+        curTosite.reset();
+    }
     close();
 }
 
@@ -979,11 +1015,11 @@ void frmNewTositteet::onDateLeft() {
     QLineEdit* box = ui->tTositepvm;
     const auto typed = ReadDate(box->text());
     if (!typed) {
-        if (!box->text().trimmed().isEmpty()) {
-            BeepIfEnabled();
-        }
+        // The text stays for mending; a voucher without a date is not stored (ValidateVoucher).
         curTosite->setPaiva(QDate());
-        box->setText(QString());
+        BeepIfEnabled();
+        ShowInfo(NoDateMessage(box->text()));
+        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
         return;
     }
     const SettingsState& settings = Settings();
@@ -1081,8 +1117,7 @@ void frmNewTositteet::onAccountLeft(int r, bool debit) {
     const QString text = choice->currentText();
     const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
     if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
-        const int found = FirstItemBeginningWith(
-            choice->count(), [choice](int i) { return choice->itemText(i); }, text);
+        const int found = FindTypedItem(choice, text);
         if (found >= 0) {
             selectIndex(choice, found);
             entry->settlID(choice->itemData(found, kItemDataRole).toInt());
@@ -1125,22 +1160,11 @@ void frmNewTositteet::followUp(int r, bool debit) {
 void frmNewTositteet::onNameChanged(qint32 id, const QString& sName) {
     const QString line = QString::number(curTosite ? curTosite->Numero() : 0) + QLatin1Char(' ') + sName;
     ListUpdating = true;
-    QListWidget* list = ui->lstTositteet;
-    bool found = false;
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        if (item->data(kItemDataRole).toInt() == id) {
-            list->setCurrentRow(i);
-            if (item->text() != line) {
-                item->setText(line); // in place: the position and the list's scroll stay
-            }
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
-        auto* item = new QListWidgetItem(line, list);
-        item->setData(kItemDataRole, id);
+    const bool listed = m_list->rowOfKey(id) >= 0;
+    // In place: the position and the list's scroll stay; a voucher not listed yet goes last.
+    const int row = m_list->setText(id, line);
+    if (listed) {
+        ui->lstTositteet->setCurrentIndex(m_list->index(row));
     }
     ListUpdating = false;
 }

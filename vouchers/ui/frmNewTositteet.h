@@ -24,6 +24,7 @@ class frmNewTositteet;
 namespace kontava {
 
 class cTositePohja;
+class VoucherListModel;
 
 class frmNewTositteet : public QMainWindow {
     Q_OBJECT
@@ -164,6 +165,7 @@ private:
     bool m_inAmountChange = false;
     bool m_showingRows = false;
     QMetaObject::Connection m_nameConnection;
+    VoucherListModel* m_list = nullptr; // the lines of lstTositteet
 };
 
 } // namespace kontava

@@ -20,6 +20,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace db {
@@ -33,6 +34,9 @@ struct OpenOptions {
     // A quick integrity check on open, so that a damaged book fails to open with err::Damaged
     // (as Jet refused a damaged file) instead of failing later in the middle of some work.
     bool checkIntegrity = true;
+    // Tables a file must have to count as a book of the program. A file lacking one of them fails
+    // with err::NotABook before anything is written to it (no journal mode, no index, no side file).
+    QStringList requiredTables;
 };
 
 class Database {
@@ -90,11 +94,13 @@ private:
 class Engine {
 public:
     // Opens a book, shared, for reading and writing (read-only when the file is write-protected
-    // or readOnly is asked). Failures: err::FileNotFound (also an empty path), err::PathNotFound,
-    // err::FileInUse (locked past the busy timeout), err::NoPermission, err::DiskError, and
-    // err::Damaged only for a file that is no SQLite book (text, empty file, wrong header) or
-    // whose integrity check fails. On a writable book the layer's indexes on the columns the
-    // program joins and filters by are created when missing.
+    // or readOnly is asked). A book the user may not write gets no side files: when it has no
+    // write-ahead log to read, it is read as it lies on disk. Failures: err::FileNotFound (also an empty
+    // path), err::PathNotFound, err::FileInUse (locked past the busy timeout), err::NoPermission,
+    // err::DiskError, err::NotABook for an intact file without options.requiredTables, and err::Damaged only
+    // for a file that is no SQLite book (text, empty file, wrong header) or whose integrity check fails. On a
+    // writable book the layer's indexes on the columns the program joins and filters by are created when
+    // missing.
     static Database OpenDatabase(const QString& path, const OpenOptions& options = {});
     // A new empty book; err::AlreadyExists when the file exists.
     static Database CreateDatabase(const QString& path);

@@ -15,6 +15,7 @@ inline constexpr int FileInUse = 3045;     // another connection holds the book 
 inline constexpr int NoPermission = 3051;  // the file or its folder may not be read or written
 inline constexpr int DiskError = 3043;     // the operating system failed to read or write
 inline constexpr int Damaged = 3343;       // not a book, or a book whose integrity check fails
+inline constexpr int NotABook = 3049;      // an intact database that lacks the tables asked for
 inline constexpr int DiskFull = 3026;      // no space left for the write
 inline constexpr int AlreadyExists = 3204; // the target of a compaction, copy or creation exists
 

@@ -3,13 +3,15 @@
 // positions there. There is no cache: every call reads or writes the file, so a value saved is
 // seen by the next read.
 //
-// The file: UTF-8 text of "[Section]" lines and "key=value" lines, LF or CRLF line ends. Section
+// The file: text of "[Section]" lines and "key=value" lines, LF or CRLF line ends. Section
 // and key names match without regard to case; blanks around names and values do not count; lines
 // that are neither (comments, garbage) are kept and ignored. When a section or a key appears more
 // than once, the first in the file wins: a read returns the first "key=" line found in any of the
 // sections of that name, and a write changes that same line; a new key goes to the end of the
 // first such section, a new section to the end of the file. A write keeps every other line as it
 // was, byte for byte, and replaces the file in one step, so it never leaves a half-written file.
+// Values are read and written as UTF-8; a value that is no valid UTF-8 (a file written on Windows)
+// is read as Windows-1252.
 //
 // A bare file name (no '/') lives in the folder $KONTAVA_INI_DIR when that is set, else in
 // $XDG_CONFIG_HOME/kontava, else in ~/.config/kontava; that folder is created on the first write.
@@ -37,6 +39,10 @@ public:
     // The value of sKey, at most 254 characters; sDefValue when the key is missing or empty, or the
     // read failed.
     std::string Read(const std::string& sKey, const std::string& sDefValue = "") const;
+
+    // As Read, with the whole value however long: for paths, which a cut would make point
+    // elsewhere.
+    std::string ReadWhole(const std::string& sKey, const std::string& sDefValue = "") const;
 
     // Writes sValue under sKey, creating the file, section or key as needed. True when written.
     // A value, key or section name that would break the file's lines (line breaks, '=' in a key,

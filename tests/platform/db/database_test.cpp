@@ -1,11 +1,14 @@
 // Opening books (and why one does not open), shared connections, copies, compaction, repair,
 // and statements that fail without changing the book.
 #include "book_fixture.h"
+#include "test_environment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <db/database.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -408,4 +411,131 @@ TEST(Execute, FailedStatementsLeaveTheBookAsItWas) {
     EXPECT_EQ(count(book, "SELECT MIN(viID) FROM vi"), 1);
     EXPECT_EQ(book.Execute("DELETE * FROM vi WHERE viTyyppi = 'k'", db::Inconsistent), 3);
     EXPECT_EQ(book.RecordsAffected(), 3);
+}
+
+namespace {
+
+void rawExec(const QString& path, const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(raw);
+}
+
+bool hasSideFiles(const QString& path) {
+    return QFileInfo::exists(path + "-wal") || QFileInfo::exists(path + "-shm");
+}
+
+db::OpenOptions bookOptions() {
+    db::OpenOptions options;
+    options.requiredTables = {"to", "vi", "tl"};
+    return options;
+}
+
+} // namespace
+
+// Regression: another program's database was switched to WAL mode and given indexes and side
+// files before the program found that it lacks the book's tables.
+TEST(OpenDatabase, AFileWithoutTheBooksTablesIsLeftAsItWas) {
+    for (const char* mode : {"DELETE", "WAL"}) {
+        const QString path = tempPath(QStringLiteral("vieras-%1.sqlite").arg(QLatin1String(mode)));
+        rawExec(path,
+                QByteArray("PRAGMA journal_mode=") + mode +
+                    "; CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT); CREATE TABLE tl (x); "
+                    "INSERT INTO moz_places (url) VALUES ('https://example.fi');");
+        const QByteArray before = dbtest::readFile(path);
+        try {
+            db::Engine::OpenDatabase(path, bookOptions()).Close();
+            ADD_FAILURE() << mode << ": another program's database opened as a book";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::NotABook) << mode;
+            EXPECT_EQ(e.message(), "Tiedosto ei ole Kontavan tietokanta (taulu to puuttuu): " + path) << mode;
+        }
+        EXPECT_EQ(dbtest::readFile(path), before) << mode;
+        EXPECT_FALSE(hasSideFiles(path)) << mode;
+    }
+    // A book has them, whatever their letter case.
+    const QString book = makeBook();
+    EXPECT_NO_THROW(db::Engine::OpenDatabase(book, bookOptions()).Close());
+}
+
+// Regression: the first read of a book its user may not write left -wal and -shm files of the
+// book's mode 444 beside it; once the book was made writable, every save still failed with
+// "attempt to write a readonly database".
+TEST(OpenDatabase, ABookTheUserMayNotWriteGetsNoSideFiles) {
+    const QString path = makeBook();
+    const QByteArray before = dbtest::readFile(path);
+    ASSERT_EQ(before.mid(18, 2), QByteArray("\x02\x02", 2)) << "the book is in WAL mode";
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    {
+        kontava::test::AsUserWhoMayNotWrite user;
+        db::Database book = db::Engine::OpenDatabase(path, bookOptions());
+        EXPECT_TRUE(book.IsReadOnly());
+        EXPECT_EQ(count(book, "SELECT COUNT(*) AS n FROM tl"), 4);
+        EXPECT_FALSE(hasSideFiles(path));
+        EXPECT_THROW(book.Execute("DELETE FROM tl"), db::DbError);
+        book.Close();
+    }
+    EXPECT_EQ(dbtest::readFile(path), before);
+    EXPECT_FALSE(hasSideFiles(path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    kontava::test::AsUserWhoMayNotWrite user;
+    db::Database book = db::Engine::OpenDatabase(path, bookOptions());
+    EXPECT_FALSE(book.IsReadOnly());
+    EXPECT_EQ(book.Execute("DELETE FROM tl"), 4);
+    book.Close();
+}
+
+// Regression: the layer's descriptions reached the user in English inside Finnish boxes.
+TEST(Errors, DescriptionsAUserCanSeeAreFinnishAndKeepTheirNumbers) {
+    const QString book = makeBook();
+    const QString empty = tempPath("tyhja.mdb");
+    dbtest::writeFile(empty, QByteArray());
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        int number;
+        QString message;
+    };
+    const QString missing = tempPath("puuttuu.mdb");
+    db::Database open = db::Engine::OpenDatabase(book);
+    BusyTimeout quick(100);
+    const Case cases[] = {
+        {"missing file", [&] { db::Engine::OpenDatabase(missing); }, db::err::FileNotFound,
+         "Tiedostoa ei löydy: " + missing},
+        {"empty file", [&] { db::Engine::OpenDatabase(empty); }, db::err::Damaged,
+         "Tiedosto on tyhjä eikä sisällä tietokantaa: " + empty},
+        {"no such field", [&] { open.OpenRecordset("SELECT * FROM tl").Field(QStringLiteral("tlEiOle")); },
+         db::err::ItemNotFound, "Kohdetta ei löydy tästä kokoelmasta: tlEiOle"},
+        {"no current record", [&] { open.OpenRecordset("SELECT * FROM tl WHERE tlID < 0").Field(0); },
+         db::err::NoCurrentRecord, "Ei nykyistä tietuetta"},
+        {"duplicate key", [&] { open.Execute("INSERT INTO tl (tlID, tlNumero) SELECT tlID, 1 FROM tl"); },
+         db::err::DuplicateKey, "Sama arvo olisi kahdesti avaimessa tai yksilöivässä indeksissä: tl.tlID"},
+        {"locked",
+         [&] {
+             // Another program holds the write lock.
+             sqlite3* writer = nullptr;
+             sqlite3_open(QFile::encodeName(book).constData(), &writer);
+             sqlite3_exec(writer, "BEGIN IMMEDIATE; UPDATE tl SET tlNimi = tlNimi;", nullptr, nullptr,
+                          nullptr);
+             const auto release = qScopeGuard([writer] {
+                 sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+                 sqlite3_close(writer);
+             });
+             open.Execute("UPDATE tl SET tlNimi = 'x'");
+         },
+         db::err::Locked, "Tietokanta on lukittu: toinen käyttäjä tai ohjelma käsittelee sitä"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.fail();
+            ADD_FAILURE() << c.what << " did not fail";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.what;
+            // Execute adds the SQL it ran; the description comes first.
+            EXPECT_EQ(e.message().left(c.message.size()), c.message)
+                << c.what << ": " << e.message().toStdString();
+        }
+    }
+    open.Close();
 }

@@ -1,7 +1,9 @@
 // Result sets as the record classes and bound views use them.
 #include "book_fixture.h"
 
+#include <QFile>
 #include <db/database.h>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 using db::Currency;
@@ -311,4 +313,26 @@ TEST_F(Recordsets, AHalfReadSetNeverBlocksTheNextStatement) {
     }
     EXPECT_EQ(rest, 98);
     other.Close();
+}
+
+// Reservations were kept by device and inode for the whole process, so a new book whose file
+// took a deleted book's inode handed out keys after the old book's (3001 in place of 1).
+TEST_F(Recordsets, CounterKeysFollowTheFileAfterEveryConnectionClosed) {
+    {
+        db::Recordset rs = book.OpenRecordset("SELECT * FROM vi WHERE viID = 0");
+        for (int i = 0; i < 5; ++i) {
+            rs.AddNew();
+            rs.Update();
+        }
+    }
+    book.Close();
+    // Another file at the same device and inode, as far as the layer can tell.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "DELETE FROM vi; DELETE FROM sqlite_sequence;", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    book = db::Engine::OpenDatabase(path);
+    db::Recordset rs = book.OpenRecordset("SELECT * FROM vi WHERE viID = 0");
+    rs.AddNew();
+    EXPECT_EQ(rs.Field("viID").toLong(), 1);
 }

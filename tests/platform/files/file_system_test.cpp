@@ -82,6 +82,10 @@ TEST_F(FileSystemTest, BuildPathAddsASeparatorOnlyWhereMissing) {
         {"/", "Kontava", "/Kontava"},
         {"", "seura.mdb", "seura.mdb"},
         {"/kirjat", "", "/kirjat"},
+        // Fault: a Windows-written folder was joined with "/", giving "a:\\/seura.mdb".
+        {"a:\\", "seura.mdb", "a:/seura.mdb"},
+        {"c:\\varmistus", "seura.mdb", "c:/varmistus/seura.mdb"},
+        {"/media/stick/", "\\seura.mdb", "/media/stick/seura.mdb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.joined);

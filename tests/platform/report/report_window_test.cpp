@@ -1,6 +1,7 @@
 // The outputs that need a window system: PDF files read back with pdftotext, the preview window
 // paged through by its buttons, and the printer.
 #include "report_control.h"
+#include "report_page_painter.h"
 #include "report_pdf.h"
 #include "report_preview_window.h"
 #include "report_qt_output.h"
@@ -9,11 +10,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 using namespace kontava::report;
@@ -248,4 +252,93 @@ TEST_F(ReportWindowTest, ThePrinterPaintsThePagesWithTheJobsCopies) {
     EXPECT_EQ(printer.docName(), QStringLiteral("tilit.rpt"));
     EXPECT_TRUE(pdfInfo(path).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
     EXPECT_TRUE(pdfText(path).contains(QStringLiteral("Tili 1059")));
+}
+
+namespace {
+
+// The page painter before it laid texts out once and drew glyphs: every text through the
+// painter's rectangle-and-flags form. The faster painter must put the same pixels down.
+void paintWithRectangles(QPainter& painter, const PageModel& model, double dotsPerMm, double dpi) {
+    const double pointScale = dotsPerMm * 25.4 / dpi;
+    for (const PageText& t : model.pages.front().texts) {
+        const PageFont& f = model.fonts[static_cast<std::size_t>(t.font)];
+        QFont font(f.family);
+        font.setPointSizeF(f.pointSize * pointScale);
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        font.setUnderline(f.underline);
+        painter.setFont(font);
+        int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+        flags |= t.align == Align::Right ? Qt::AlignRight
+                                         : (t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft);
+        painter.drawText(QRectF(t.rect.x() * dotsPerMm, t.rect.y() * dotsPerMm, t.rect.width() * dotsPerMm,
+                                t.rect.height() * dotsPerMm),
+                         flags, t.text);
+    }
+}
+
+} // namespace
+
+// Where a text's ink lies on a white page, in device pixels.
+QRect inkOf(const QImage& image) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(line[x]) < 255) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+TEST(PagePainterTest, TextsLandWhereTheRectangleFormPutThem) {
+    // Each text alone, so that its place, size, alignment and clipping are seen; the glyphs may
+    // round to a neighbouring pixel on screen, no further.
+    const QList<PageFont> fonts = {{QStringLiteral("Times New Roman"), 10, false, false, false},
+                                   {QStringLiteral("Times New Roman"), 12, true, false, false},
+                                   {QStringLiteral("Times New Roman"), 9, false, true, false},
+                                   {QStringLiteral("Times New Roman"), 10, false, false, true}};
+    const QStringList texts = {QStringLiteral("Päiväkirja"),
+                               QStringLiteral("1\u00a0234\u00a0567,89"),
+                               QStringLiteral("Tosite "),
+                               QStringLiteral("  sisennetty"),
+                               QStringLiteral("Liian pitkä teksti laatikkoonsa, joka leikataan"),
+                               QStringLiteral("fi fl ffi AV To"),
+                               QStringLiteral("rivi\nja\ttabulaattori"),
+                               QStringLiteral("&Alleviivaamaton")};
+    for (const double zoom : {1.0, 2.0}) {
+        const double dpi = 96;
+        const double dotsPerMm = dpi * zoom / 25.4;
+        for (const QString& text : texts) {
+            for (const Align align : {Align::Left, Align::Right, Align::Center}) {
+                for (int font = 0; font < fonts.size(); ++font) {
+                    PageModel model;
+                    model.fonts = {fonts.begin(), fonts.end()};
+                    model.pages.emplace_back();
+                    model.pages.front().texts.push_back(
+                        {QRectF(5, 10, text.size() > 30 ? 30 : 40, font == 1 ? 4 : 5), text, font, align});
+                    QImage before(qCeil(60 * dotsPerMm), qCeil(20 * dotsPerMm), QImage::Format_RGB32);
+                    before.fill(Qt::white);
+                    QImage after = before;
+                    {
+                        QPainter p(&before);
+                        paintWithRectangles(p, model, dotsPerMm, dpi);
+                    }
+                    {
+                        QPainter p(&after);
+                        PagePainter(model, dotsPerMm, dpi).paint(p, 0);
+                    }
+                    const QRect a = inkOf(after);
+                    const QRect b = inkOf(before);
+                    const auto near = [](int x, int y) { return std::abs(x - y) <= 1; };
+                    EXPECT_TRUE(!b.isEmpty() && near(a.left(), b.left()) && near(a.right(), b.right()) &&
+                                near(a.top(), b.top()) && near(a.bottom(), b.bottom()))
+                        << text.toStdString() << " align " << static_cast<int>(align) << " font " << font
+                        << " zoom " << zoom;
+                }
+            }
+        }
+    }
 }

@@ -97,7 +97,8 @@ TEST_F(FolderBackupTest, ABackupFolderThatIsNotThereStopsBeforeTheCompaction) {
     Varmistus(progress);
     ASSERT_EQ(prompts.shown().size(), 2);
     EXPECT_EQ(prompts.shown()[1].icon, MessageIcon::Critical);
-    EXPECT_EQ(prompts.shown()[1].text, kCopyFailed.arg(book, QStringLiteral("a:\\/seura.mdb")));
+    // Fault: the message showed "a:\/seura.mdb", the folder and the name joined with mixed separators.
+    EXPECT_EQ(prompts.shown()[1].text, kCopyFailed.arg(book, QStringLiteral("a:/seura.mdb")));
     EXPECT_EQ(filesBesideBook(), QStringList{QStringLiteral("seura.mdb")});
     EXPECT_EQ(bookContents(book), contents);
 }

@@ -383,13 +383,26 @@ TEST_F(SettingsSave, AFailureHalfWayThroughTheBookChangesNoKey) {
 
 TEST_F(SettingsSave, ADamagedBookIsRepairedAndThenTakesTheSettings) {
     test::damageBook(book);
+    prompts.answerYes(); // nothing of the damaged book's tables came back: go on all the same
     const SaveResult result = SaveSettings(validFields(book));
     EXPECT_EQ(result.outcome, SaveOutcome::Saved) << prompts.texts().join(u'|').toStdString();
     EXPECT_EQ(prompts.messages(MessageIcon::None).value(0),
               QStringLiteral("Tietokanta on vioittunut edellisen käyttökerran lopetuksen yhteydessä, yritän "
                              "korjata tietokannan. Odota hetki."));
+    EXPECT_TRUE(
+        prompts.messages(MessageIcon::None)
+            .value(1)
+            .startsWith(QStringLiteral("Tietokanta on korjattu. Korjatussa tietokannassa on 0 tositetta")));
     EXPECT_TRUE(QFileInfo::exists(book + QStringLiteral("OLD")));
     EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
+}
+
+TEST_F(SettingsSave, ARepairedBookThatLostItsTablesIsNotTakenWhenTheUserSaysNo) {
+    test::damageBook(book);
+    prompts.answerNo();
+    EXPECT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::BookNotStored);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Tietokannan asetuksia ei tallennettu."));
+    EXPECT_NE(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
 }
 
 TEST_F(SettingsSave, TheChosenBookBecomesTheBookOfThisRun) {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -365,6 +366,49 @@ TEST_F(SettingsWindow, AnUnwritableSettingsFileKeepsTheWindowOpenWithTheEdits) {
     EXPECT_EQ(field(w, "tVarmistus")->text(), QStringLiteral("/media/tikku"));
     EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Rämpijät"));
     EXPECT_EQ(Settings().BackupFolder, QStringLiteral("/varmistus/"));
+}
+
+// Regression: a settings file written on Windows showed its folder as "kirjanpit�", and a save
+// without any edit wrote that field back as the replacement character and a "/".
+TEST_F(SettingsWindow, ASaveWritesBackOnlyTheSettingsFileKeysTheUserChanged) {
+    const QString iniPath = QString::fromStdString((test::iniDir() / "ovkontava.ini").string());
+    // The section of the program's keys; closing the window adds its place under [FORMS].
+    const auto iniBytes = [&iniPath] {
+        QFile file(iniPath);
+        const QByteArray all = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const qsizetype forms = all.indexOf("[FORMS]");
+        return (forms < 0 ? all : all.left(forms)).trimmed();
+    };
+    {
+        QFile file(iniPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[KONTAVA]\r\nDatabase=" + book.toUtf8() +
+                   "\r\nDatabaseBackup=D:\\Kirjat\\kirjanpit\xF6\r\nMultiDb=-1\r\n");
+    }
+    ReadIniSettings();
+    const QByteArray before = iniBytes();
+
+    frmAsetukset& w = open();
+    EXPECT_EQ(field(w, "tVarmistus")->text(), QStringLiteral("D:\\Kirjat\\kirjanpitö"));
+    EXPECT_TRUE(control<QCheckBox>(w, "chkMoniseuratuki")->isChecked());
+    leave(field(w, "tVarmistus")); // the window's own separator is no edit of the user's
+    retype(field(w, "tYhdistys"), QStringLiteral("Uudet Rämpijät"));
+    control<QPushButton>(w, "cTallenna")->click();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(iniBytes(), before);
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Uudet Rämpijät"));
+    EXPECT_EQ(Settings().BackupFolder, QStringLiteral("D:\\Kirjat\\kirjanpitö"));
+
+    // An edited field is written, and only its line changes.
+    frmAsetukset& again = open();
+    retype(field(again, "tVarmistus"), QStringLiteral("/media/tikku"));
+    control<QPushButton>(again, "cTallenna")->click();
+    EXPECT_TRUE(closed());
+    QByteArray expected = before;
+    expected.replace("DatabaseBackup=D:\\Kirjat\\kirjanpit\xF6", "DatabaseBackup=/media/tikku/");
+    EXPECT_EQ(iniBytes(), expected);
+    EXPECT_EQ(Settings().BackupFolder, QStringLiteral("/media/tikku/"));
 }
 
 TEST_F(SettingsWindow, ChoosingAnotherBookShowsItsSettings) {

@@ -1,7 +1,9 @@
 // The general ledger: each account's opening and closing balance per mode and start, the printed
 // entries, the print marks, the auxiliary voucher, entries on a missing account, and bad input.
+#include "book_db.h"
 #include "db/database.h"
 #include "report_book.h"
+#include "shell/dbc.h"
 #include "shell/settings.h"
 #include "vouchers/journal/ledger_print.h"
 
@@ -307,4 +309,21 @@ TEST(GeneralLedgerEmptyBook, EveryAccountWithZerosOrNoRowsAtAll) {
     EXPECT_TRUE(r.printedBalances().isEmpty());
     EXPECT_EQ(r.book.count(QStringLiteral("vi")), 0);
     EXPECT_EQ(r.book.count(QStringLiteral("to"), QStringLiteral("toNumero = -1")), 1);
+}
+
+TEST_F(GeneralLedger, AComputationThatFailsHalfWayLeavesBalancesMarksAndAuxiliaryVoucherAsTheyWere) {
+    // Regression: each balance, mark and auxiliary row was written on its own, so a failure left
+    // some accounts computed for the new range and others for the old one.
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    db::Database database = r.book.database();
+    ClearAccountBalances(database); // the road's own first step, before its dialogs
+    SharedDBC().SuljeDB();
+    const std::filesystem::path file = r.book.path.toStdString();
+    const std::string before = test::allTables(file);
+    test::failNthWrite(file, "vi", "INSERT", 3);
+    const qsizetype told = r.prompts.messages(MessageIcon::Information).size();
+    EXPECT_EQ(r.ledger(ReportMode::Ordinary, {2012, 5, 1}, {2012, 5, 31}), ReportRoadEnd::Failed);
+    EXPECT_EQ(r.prompts.messages(MessageIcon::Information).size(), told + 1);
+    SharedDBC().SuljeDB();
+    EXPECT_EQ(test::allTables(file), before);
 }

@@ -1,10 +1,12 @@
 // The older voucher window driven through its controls, offscreen, with scripted prompts.
 #include "../book_fixture.h"
+#include "book_db.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/record_view.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
+#include "vouchers/input_text.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 
@@ -361,6 +363,22 @@ TEST_F(OlderVoucherWindow, DeletingAVoucherAsksThenRemovesItWithItsEntriesAndSho
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi"));
 }
 
+TEST_F(OlderVoucherWindow, ADeleteThatTheBookRefusesHalfWayKeepsTheVoucherAndAllItsEntries) {
+    // Regression: the voucher row went first and its entries after it, each on its own, so a
+    // refused entry left the entries of a deleted voucher behind.
+    const qint32 key = book.addVoucher(1, QDate(2012, 4, 4), QStringLiteral("Yksi"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("5"));
+    open();
+    const std::filesystem::path file = book.path.toStdString();
+    const std::string before = test::allTables(file);
+    test::failNthWrite(file, "vi", "DELETE", 2);
+    prompts.answerYes();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(test::allTables(file), before);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi")) << "the view shows the book";
+}
+
 TEST_F(OlderVoucherWindow, DeletingAnEntryAsksAndEmptiesTheFieldsWhenNoneIsLeft) {
     const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
     book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("12"));
@@ -576,9 +594,15 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
     QTest::keyClick(date, Qt::Key_Minus);
     EXPECT_EQ(date->text(), QStringLiteral("14.6.2010"));
 
+    // Text that is no date stays for mending, with a beep and a word; the voucher keeps no such date.
+    prompts.clearShown();
+    const int beeps = system.beeps;
     type(date, QStringLiteral("ei päivä"));
     leaveTo(QStringLiteral("tTositeSelite"));
-    EXPECT_EQ(date->text(), QString());
+    EXPECT_EQ(date->text(), QStringLiteral("ei päivä"));
+    EXPECT_EQ(system.beeps, beeps + 1);
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QStringLiteral("ei päivä"))});
+    type(date, QStringLiteral("14.6.2010"));
     type(edit(QStringLiteral("tTositenumero")), QStringLiteral("12b"));
     leaveTo(QStringLiteral("tTositeSelite"));
     EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString());
@@ -589,9 +613,9 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
     leaveTo(QStringLiteral("tTositenumero"));
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral(" "));
     click(QStringLiteral("cTallenna"));
-    EXPECT_EQ(
-        book.count(QStringLiteral("to"), QStringLiteral("toNumero = 7 AND toSelite = ' ' AND toPvm IS NULL")),
-        1);
+    EXPECT_EQ(book.count(QStringLiteral("to"),
+                         QStringLiteral("toNumero = 7 AND toSelite = ' ' AND toPvm = #6/14/2010#")),
+              1);
 }
 
 TEST_F(OlderVoucherWindow, NavigationStoresTypingAndBeepsAtTheEnds) {
@@ -778,3 +802,36 @@ TEST_F(OlderVoucherWindow, TheProgramsCheckFindsAnUnbalancedVoucher) {
 }
 
 } // namespace
+
+// Fault: a date that was no date emptied the field without a word.
+TEST_F(OlderVoucherWindow, ADateThatIsNoDateIsToldAndKeptForMending) {
+    book.addVoucher(4, QDate(2012, 3, 1), QStringLiteral("Edellinen"));
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("31.2.2012"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kassaan"));
+    EXPECT_EQ(system.beeps, 1);
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QStringLiteral("31.2.2012"))});
+    EXPECT_EQ(text(QStringLiteral("tTositepvm")), QStringLiteral("31.2.2012"));
+
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    action(QStringLiteral("mTallenna"))->trigger();
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 5 AND toPvm = #3/5/2012#")), 1);
+}
+
+// Fault: an amount with more than two decimals was stored so, while every sum shows cents.
+TEST_F(OlderVoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
+    book.addVoucher(4, QDate(2012, 3, 1), QStringLiteral("Edellinen"));
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
+    leaveTo(accountBox());
+    typeAccount(QStringLiteral("1000"));
+    leaveTo(edit(QStringLiteral("tSumma")));
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("1 234,567"));
+    leaveTo(QStringLiteral("tVientiSelite"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("1234,57"));
+    leaveTo(QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 1234.57")), 1);
+}

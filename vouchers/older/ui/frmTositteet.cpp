@@ -2,6 +2,7 @@
 
 #include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
+#include "db/transaction.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/bound_controls.h"
 #include "platform/widgets/record_view.h"
@@ -263,6 +264,7 @@ void frmTositteet::wire() {
     InstallEnterAsTab(ui->cmbTililuettelo);
     ui->cmbTililuettelo->installEventFilter(this);
     ui->cmbTililuettelo->lineEdit()->installEventFilter(this);
+    SelectAllOnFocus(ui->cmbTililuettelo->lineEdit());
     connect(ui->cmbTililuettelo, &QComboBox::currentIndexChanged, this, [this] { onAccountChanged(); });
     connect(ui->cmbTililuettelo, &QComboBox::editTextChanged, this, [this] { onAccountChanged(); });
     for (QRadioButton* option : {ui->optTyyppi_0, ui->optTyyppi_1}) {
@@ -552,13 +554,24 @@ void frmTositteet::cmdDelete() {
         step([this] { m_data1->Recordset().MoveLast(); });
     }
     if (prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
+        // The shown entry is stored first, as leaving the voucher would store it: inside the
+        // transaction of the view's connection the shared connection could not write.
         step([this] {
-            const qint32 key = voucherKey(*m_data1);
-            m_data1->Recordset().Delete();
-            m_data1->Refresh();
-            db::Database book = m_data1->Database();
-            DeleteVoucherEntries(book, key);
+            if (!CurrentEntry->IsEmpty()) {
+                CurrentEntry->Save(false);
+            }
         });
+        step([this] {
+            // The voucher and its entries, or nothing.
+            const qint32 key = voucherKey(*m_data1);
+            db::Database book = m_data1->Database();
+            db::Transaction transaction(book);
+            m_data1->Recordset().Delete();
+            DeleteVoucherEntries(book, key);
+            transaction.commit();
+        });
+        // Also after a failure: the view shows what the book holds.
+        step([this] { m_data1->Refresh(); });
     }
     RefreshVoucherList();
     step([this] {
@@ -681,7 +694,13 @@ void frmTositteet::onDateLeft() {
     const auto typed = ReadDate(box->text());
     if (!typed) {
         setVoucherField(QStringLiteral("toPvm"), db::Value());
-        box->setText(QString());
+        if (box->text().trimmed().isEmpty()) {
+            return;
+        }
+        // Typed text that is no date is told and stays for mending, not emptied in silence.
+        BeepIfEnabled();
+        ShowInfo(NoDateMessage(box->text()));
+        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
         return;
     }
     const SettingsState& settings = Settings();
@@ -771,6 +790,10 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) {
         onSideChosen();
     } else if (watched == ui->tSumma) {
+        // The change handling stores what the box then shows.
+        if (const QString cents = AmountTextInCents(ui->tSumma->text()); cents != ui->tSumma->text()) {
+            ui->tSumma->setText(cents);
+        }
         onAmountLeft();
     }
     return false;
@@ -999,8 +1022,7 @@ void frmTositteet::onAccountLeft() {
         const QString typed = box->currentText();
         int index = selectionIndex(box);
         if (index < 0 && !typed.trimmed().isEmpty()) {
-            index = FirstItemBeginningWith(
-                box->count(), [box](int i) { return box->itemText(i); }, typed);
+            index = FindTypedItem(box, typed);
             if (index < 0) {
                 BeepIfEnabled();
                 ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));

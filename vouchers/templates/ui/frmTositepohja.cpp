@@ -172,6 +172,7 @@ void frmTositepohja::wire() {
             choice->installEventFilter(this);
             if (choice->lineEdit()) {
                 choice->lineEdit()->installEventFilter(this);
+                SelectAllOnFocus(choice->lineEdit());
             }
         }
         for (QLineEdit* box : {tDebetSumma[i], tKreditSumma[i]}) {
@@ -216,8 +217,15 @@ bool frmTositepohja::eventFilter(QObject* watched, QEvent* event) {
             onAccountLeft(i, watched == cmbDebetTili[i]);
             return false;
         }
-        if (watched == tDebetSumma[i]) {
-            onDebitAmountLeft(i);
+        if (watched == tDebetSumma[i] || watched == tKreditSumma[i]) {
+            QLineEdit* box = watched == tDebetSumma[i] ? tDebetSumma[i] : tKreditSumma[i];
+            // The change handling stores what the box then shows.
+            if (const QString cents = AmountTextInCents(box->text()); cents != box->text()) {
+                box->setText(cents);
+            }
+            if (box == tDebetSumma[i]) {
+                onDebitAmountLeft(i);
+            }
             return false;
         }
     }
@@ -254,7 +262,9 @@ void frmTositepohja::closeEvent(QCloseEvent* event) {
 }
 
 void frmTositepohja::releaseRecords() {
-    // Rows before their template, debit rows first; each stores itself when changed.
+    // Rows before their template, debit rows first; each stores itself when changed, all of them
+    // in one transaction.
+    const RecordReleaseScope together;
     for (auto& row : DebitRows) {
         row.reset();
     }
@@ -326,24 +336,28 @@ std::shared_ptr<cTositePohja> frmTositepohja::CreateTemplate() {
 }
 
 void frmTositepohja::LoadTemplateRows(std::shared_ptr<cTositePohja> pohja) {
-    // The template shown before goes first and stores its pending changes as it is released.
-    disconnect(m_nameConnection);
-    curTositePohja = std::move(pohja);
-    m_nameConnection = connect(curTositePohja.get(), &cTositePohja::NameChanged, this,
-                               [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
-    const RecordCollection<cVientiPohja> debits = curTositePohja->GetVientipohjat(QStringLiteral("D"));
-    const RecordCollection<cVientiPohja> credits = curTositePohja->GetVientipohjat(QStringLiteral("K"));
-    ResetTemplatePlaceholders();
-    // The rows held before are released here and store their changes (an emptied one deletes itself).
-    DebitRows = EmptyDebitRows;
-    CreditRows = EmptyCreditRows;
-    for (int i = 0; i < kRows; ++i) {
-        DebitRows[i] =
-            i < debits.Count() ? debits.at(i) : curTositePohja->AddNewVientipohja(QStringLiteral("D"));
-    }
-    for (int i = 0; i < kRows; ++i) {
-        CreditRows[i] =
-            i < credits.Count() ? credits.at(i) : curTositePohja->AddNewVientipohja(QStringLiteral("K"));
+    // The template shown before goes first and stores its pending changes as it is released, it
+    // and its rows in one transaction.
+    {
+        const RecordReleaseScope together;
+        disconnect(m_nameConnection);
+        curTositePohja = std::move(pohja);
+        m_nameConnection = connect(curTositePohja.get(), &cTositePohja::NameChanged, this,
+                                   [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
+        const RecordCollection<cVientiPohja> debits = curTositePohja->GetVientipohjat(QStringLiteral("D"));
+        const RecordCollection<cVientiPohja> credits = curTositePohja->GetVientipohjat(QStringLiteral("K"));
+        ResetTemplatePlaceholders();
+        // The rows held before are released here and store their changes (an emptied one deletes itself).
+        DebitRows = EmptyDebitRows;
+        CreditRows = EmptyCreditRows;
+        for (int i = 0; i < kRows; ++i) {
+            DebitRows[i] =
+                i < debits.Count() ? debits.at(i) : curTositePohja->AddNewVientipohja(QStringLiteral("D"));
+        }
+        for (int i = 0; i < kRows; ++i) {
+            CreditRows[i] =
+                i < credits.Count() ? credits.at(i) : curTositePohja->AddNewVientipohja(QStringLiteral("K"));
+        }
     }
     ShowTemplate();
 }
@@ -517,8 +531,7 @@ void frmTositepohja::onAccountLeft(int i, bool debit) {
     const QString text = choice->currentText();
     const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
     if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
-        const int found = FirstItemBeginningWith(
-            choice->count(), [choice](int i) { return choice->itemText(i); }, text);
+        const int found = FindTypedItem(choice, text);
         if (found >= 0) {
             selectIndex(choice, found);
             row->settlID(choice->itemData(found, kItemDataRole).toInt());
@@ -597,14 +610,15 @@ void frmTositepohja::cmdNew() {
 }
 
 void frmTositepohja::cmdSave() {
-    // Balance is not required; an emptied row deletes its stored row.
-    curTositePohja->Save(false);
-    for (const auto& row : DebitRows) {
-        row->Save(false);
+    // Balance is not required; an emptied row deletes its stored row. The template and every
+    // row, or nothing.
+    std::vector<Record*> records{curTositePohja.get()};
+    for (const auto* rows : {&DebitRows, &CreditRows}) {
+        for (const auto& row : *rows) {
+            records.push_back(row.get());
+        }
     }
-    for (const auto& row : CreditRows) {
-        row->Save(false);
-    }
+    Record::SaveTogether(records, false);
 }
 
 void frmTositepohja::cmdDelete() {

@@ -1,0 +1,63 @@
+// What the three account reports show, held to the text dump and the PDF text of a small book as
+// printed before the report engine was made faster (see tests/platform/report/golden_files.h).
+#include "account_book.h"
+#include "accounts/account_reports.h"
+#include "accounts/account_views.h"
+#include "golden_files.h"
+#include "shell/report_access.h"
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+using namespace kontava;
+using kontava::test::AccountBook;
+
+namespace {
+
+// A chart long enough for a second page, a nameless account, entries on both sides, a lower-case
+// side and an empty voucher description.
+class AccountReportsAsBefore : public ::testing::Test {
+protected:
+    AccountReportsAsBefore() {
+        Settings().PrintDestination = 0;
+        for (int i = 0; i < 60; ++i) {
+            book.addAccount(1100 + i * 10, QStringLiteral("Tili %1 – Jäsenten lainat").arg(i));
+        }
+        book.addAccount(5000, std::nullopt);
+        for (int v = 0; v < 80; ++v) {
+            const qint32 id =
+                book.addVoucher(v + 1, QDate(2012, 1, 2).addDays(v * 4),
+                                v % 9 == 0 ? QString() : QStringLiteral("Tosite %1").arg(v + 1));
+            const QString amount = QStringLiteral("%1.%2").arg(v * 53 % 3000 + 1).arg(v * 7 % 100);
+            book.addEntry(id, kassa,
+                          v % 3 == 0 ? QStringLiteral("K")
+                                     : (v % 17 == 0 ? QStringLiteral("d") : QStringLiteral("D")),
+                          amount);
+            book.addEntry(id, pankki, v % 3 == 0 ? QStringLiteral("D") : QStringLiteral("K"), amount);
+        }
+    }
+
+    AccountBook book;
+    qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    qint32 pankki = book.addAccount(1910, QStringLiteral("Pankkitili"));
+    std::shared_ptr<test::CapturedOutput> output = test::CaptureReports();
+};
+
+} // namespace
+
+TEST_F(AccountReportsAsBefore, TextAndPdfOfEveryAccountReport) {
+    PrintAccountList(MainReportControl());
+    ASSERT_TRUE(output->last);
+    test::expectGolden(QStringLiteral("tilit.txt"), output->dump());
+    test::expectGoldenPdfText(QStringLiteral("tilit_pdf.txt"), *output->last);
+
+    CalcBalances();
+    PrintAccountBalances(MainReportControl());
+    test::expectGolden(QStringLiteral("tilisald.txt"), output->dump());
+    test::expectGoldenPdfText(QStringLiteral("tilisald_pdf.txt"), *output->last);
+
+    FillLedger(kassa);
+    PrintAccountLedger(MainReportControl(), QStringLiteral("1000 Kassa"));
+    test::expectGolden(QStringLiteral("tilitark.txt"), output->dump());
+    test::expectGoldenPdfText(QStringLiteral("tilitark_pdf.txt"), *output->last);
+}

@@ -1,0 +1,158 @@
+// The report templates beside the program against the books the build makes: every account name,
+// voucher and entry description and every fixed text fits its column whole in
+// the font it prints with, so that nothing printed is cut at the column's edge.
+#include "book_db.h"
+#include "report_template.h"
+#include "test_environment.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace fs = std::filesystem;
+using kontava::report::ObjectKind;
+using kontava::report::ReportObject;
+using kontava::report::ReportTemplate;
+using kontava::report::SectionTemplate;
+using kontava::report::TemplateFont;
+
+namespace {
+
+const std::vector<std::string> kBooks = {"demo1.mdb", "mallit/perusmalli.mdb", "mallit/aoymalli.mdb",
+                                         "mallit/tervakko.mdb", "mallit/kuparo.mdb"};
+
+// The longest value of a text column over every book ("tl.tlNimi" → "Ennakkoon maksetut ...").
+const QStringList& longestTexts(const QString& tableField) {
+    static std::map<QString, QStringList> cache;
+    auto it = cache.find(tableField);
+    if (it != cache.end()) {
+        return it->second;
+    }
+    const QString table = tableField.section(QLatin1Char('.'), 0, 0);
+    const QString field = tableField.section(QLatin1Char('.'), 1);
+    QStringList texts;
+    for (const std::string& book : kBooks) {
+        kontava::test::BookDb db(kontava::test::buildProgramDir() / book);
+        // The widest text need not be the one with most characters; the longest few are measured.
+        for (const auto& row :
+             db.rows("SELECT DISTINCT \"" + field.toStdString() + "\" FROM \"" + table.toStdString() +
+                     "\" ORDER BY length(\"" + field.toStdString() + "\") DESC LIMIT 12")) {
+            texts.append(QString::fromStdString(row[0].text));
+        }
+    }
+    return cache.emplace(tableField, texts).first->second;
+}
+
+TemplateFont effective(const TemplateFont& inner, const TemplateFont& outer) {
+    TemplateFont f = outer;
+    if (inner.family)
+        f.family = inner.family;
+    if (inner.pointSize)
+        f.pointSize = inner.pointSize;
+    if (inner.bold)
+        f.bold = inner.bold;
+    if (inner.italic)
+        f.italic = inner.italic;
+    if (inner.underline)
+        f.underline = inner.underline;
+    return f;
+}
+
+// Width in millimetres of text in the font, measured at ten times the size on a 72 dpi device so
+// that a point is a pixel and hinting does not round the figure.
+double widthMm(const QString& text, const TemplateFont& font) {
+    static QImage device = [] {
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(2835); // 72 dpi
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    QFont f(font.family.value_or(QStringLiteral("Times New Roman")));
+    f.setPointSizeF(font.pointSize.value_or(10) * 10);
+    f.setBold(font.bold.value_or(false));
+    f.setItalic(font.italic.value_or(false));
+    const QFontMetricsF metrics(f, &device);
+    return metrics.horizontalAdvance(text) / 10 * 25.4 / 72;
+}
+
+struct Clip {
+    std::string what;
+    double needed;
+    double width;
+};
+
+void checkSection(const SectionTemplate& section, const TemplateFont& reportFont, std::vector<Clip>& clips) {
+    if (!section.present) {
+        return;
+    }
+    const TemplateFont sectionFont = effective(section.font, reportFont);
+    for (const ReportObject& o : section.objects) {
+        if (o.width < 0) {
+            continue; // to the right margin
+        }
+        const TemplateFont font = effective(o.font, sectionFont);
+        QStringList texts;
+        QString name;
+        if (o.kind == ObjectKind::Text) {
+            texts = {o.text};
+            name = o.text;
+        } else if (o.kind == ObjectKind::Field) {
+            name = o.field.table + QLatin1Char('.') + o.field.field;
+            // Account names and voucher and entry descriptions; an account's free description
+            // (up to 255 characters) cannot fit any one-line column and is left out.
+            static const QStringList textFields = {QStringLiteral("tl.tlNimi"), QStringLiteral("to.toSelite"),
+                                                   QStringLiteral("vi.viSelite")};
+            if (!textFields.contains(name, Qt::CaseInsensitive)) {
+                continue;
+            }
+            texts = longestTexts(name);
+        }
+        // The widest text only, so that a column too narrow is told once.
+        QString widest;
+        double needed = 0;
+        for (const QString& text : texts) {
+            if (const double w = widthMm(text, font); w > needed) {
+                needed = w;
+                widest = text;
+            }
+        }
+        if (needed > o.width + 1e-6) {
+            clips.push_back(
+                {(name + QStringLiteral(" \"") + widest + QLatin1Char('"')).toStdString(), needed, o.width});
+        }
+    }
+}
+
+class TemplatesFitTest : public ::testing::TestWithParam<const char*> {};
+
+// Fault: the journals cut "Ennakkoon maksetut jäsenmaksu..." and "Tilintarkastus ja
+// toiminnantarkas..." because their name columns were narrower than the books' names.
+TEST_P(TemplatesFitTest, EveryTextOfTheBooksFitsItsColumn) {
+    QFile file(QString::fromStdString((kontava::test::buildProgramDir() / GetParam()).string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << GetParam();
+    const ReportTemplate report = kontava::report::parseTemplate(file.readAll());
+    std::vector<Clip> clips;
+    for (const SectionTemplate* section :
+         {&report.titleSection, &report.pageHeader, &report.detail, &report.grandTotal, &report.pageFooter}) {
+        checkSection(*section, report.font, clips);
+    }
+    for (const auto& group : report.groups) {
+        checkSection(group.header, report.font, clips);
+        checkSection(group.footer, report.font, clips);
+    }
+    for (const Clip& clip : clips) {
+        ADD_FAILURE() << GetParam() << ": " << clip.what << " needs " << clip.needed << " mm, has "
+                      << clip.width;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, TemplatesFitTest,
+                         ::testing::Values("paakirjb.rpt", "paakivab.rpt", "paikirja.rpt", "paikirjb.rpt",
+                                           "paikirje.rpt", "paikivaa.rpt", "paikivab.rpt", "paikivae.rpt",
+                                           "tilisald.rpt", "tilit.rpt", "tilitark.rpt"));
+
+} // namespace

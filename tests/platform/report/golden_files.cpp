@@ -1,0 +1,55 @@
+#include "golden_files.h"
+
+#include "report_pdf.h"
+#include "test_environment.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace kontava::test {
+namespace {
+
+QString withoutPrintDate(QString text) {
+    return text.replace(QDate::currentDate().toString(QStringLiteral("d.M.yyyy")),
+                        QStringLiteral("<tulostuspäivä>"));
+}
+
+QString goldenPath(const QString& name) {
+    return QString::fromStdString((sourceDir() / "tests" / "fixtures" / "reports" / "golden").string()) +
+           QLatin1Char('/') + name;
+}
+
+} // namespace
+
+void expectGolden(const QString& name, const QString& text) {
+    const QString actual = withoutPrintDate(text);
+    QFile file(goldenPath(name));
+    if (!qEnvironmentVariableIsEmpty("KONTAVA_WRITE_GOLDEN")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(actual.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    const QString expected = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(actual.toStdString(), expected.toStdString()) << name.toStdString();
+}
+
+void expectGoldenPdfText(const QString& name, const report::PageModel& model) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const QString pdf = QString::fromStdString((tempRoot() / "golden.pdf").string());
+    const auto reason = report::writePdf(model, pdf);
+    ASSERT_FALSE(reason) << reason->toStdString();
+    QProcess process;
+    process.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    expectGolden(name, QString::fromUtf8(process.readAllStandardOutput()));
+}
+
+} // namespace kontava::test

@@ -1,0 +1,18 @@
+#pragma once
+// Reports held to what they showed when the golden files were written: the text dump, and the
+// text that pdftotext reads back from the PDF. The print date becomes "<tulostuspäivä>". With
+// KONTAVA_WRITE_GOLDEN=1 in the environment the files are written instead of compared.
+
+#include "report_page_model.h"
+
+#include <QString>
+
+namespace kontava::test {
+
+// Compares `text` with tests/fixtures/reports/golden/<name>.
+void expectGolden(const QString& name, const QString& text);
+
+// Writes the model as PDF and compares pdftotext's reading of it; skipped without pdftotext.
+void expectGoldenPdfText(const QString& name, const report::PageModel& model);
+
+} // namespace kontava::test

@@ -1,0 +1,271 @@
+// Every window that the main window opens, directly or from the windows it opens, on the
+// demonstration book with the fonts the program ships with: no visible control reaches past the
+// edge of the window or of the frame it stands in, and no caption is cut inside its control.
+#include "accounts/ui/account_view_windows.h"
+#include "accounts/ui/frmTilikartta.h"
+#include "accounts/ui/frmTilitNew.h"
+#include "book_fixture.h"
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/report/report_page_model.h"
+#include "platform/report/report_preview_window.h"
+#include "platform/report/report_qt_output.h"
+#include "platform/shell/system.h"
+#include "platform/widgets/desktop_setup.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/maintenance/frmBackup.h"
+#include "shell/maintenance/frmBackupManagement.h"
+#include "shell/maintenance/frmBackupRestore.h"
+#include "shell/reportdialogs/frmDates.h"
+#include "shell/reportdialogs/frmTulostus.h"
+#include "shell/settings.h"
+#include "shell/settingswindow/frmAboutOrvanta.h"
+#include "shell/settingswindow/frmAsetukset.h"
+#include "shell/settingswindow/frmService.h"
+#include "shell/ui/frmMain.h"
+#include "test_environment.h"
+#include "vouchers/older/ui/frmTositteet.h"
+#include "vouchers/templates/ui/frmTositeHaku.h"
+#include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
+#include "vouchers/templates/ui/frmTositepohja.h"
+#include "vouchers/ui/frmNewTositteet.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kontava;
+
+namespace {
+
+// Controls that a scroll area, a combo box or a spin box places inside itself are theirs to fit.
+bool placedByItsOwner(const QWidget* widget, const QWidget* window) {
+    for (const QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString plainCaption(QString text) {
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+// What of the window is cut: a control past its window's or its frame's edge, or a caption wider
+// or taller than its control.
+QStringList clipped(QWidget* window) {
+    QStringList found;
+    const auto name = [](const QWidget* w) {
+        return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                          : w->objectName());
+    };
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->isWindow() || !c->isVisibleTo(window) || placedByItsOwner(c, window)) {
+            continue;
+        }
+        const QWidget* parent = c->parentWidget();
+        if (!parent->rect().contains(c->geometry())) {
+            found << QStringLiteral("%1 (%2,%3 %4x%5) past the edge of %6 (%7x%8)")
+                         .arg(name(c))
+                         .arg(c->x())
+                         .arg(c->y())
+                         .arg(c->width())
+                         .arg(c->height())
+                         .arg(name(parent))
+                         .arg(parent->width())
+                         .arg(parent->height());
+        }
+        const QFontMetrics fm = c->fontMetrics();
+        QString caption;
+        int room = 0;
+        int height = c->height();
+        if (auto* button = qobject_cast<QPushButton*>(c)) {
+            caption = plainCaption(button->text());
+            room = c->width() - 6; // the button's frame and a little air
+            height -= 2;
+        } else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) {
+            caption = plainCaption(static_cast<QAbstractButton*>(c)->text());
+            room = c->width() - (c->sizeHint().width() - fm.horizontalAdvance(caption));
+        } else if (auto* label = qobject_cast<QLabel*>(c); label && !label->wordWrap() &&
+                                                           label->pixmap().isNull() &&
+                                                           !Qt::mightBeRichText(label->text())) {
+            caption = plainCaption(label->text());
+            room = label->contentsRect().width() - 2 * label->margin() - label->indent() * 0;
+            height = label->contentsRect().height();
+        }
+        if (caption.isEmpty()) {
+            continue;
+        }
+        for (const QString& line : caption.split(QLatin1Char('\n'))) {
+            if (fm.horizontalAdvance(line) > room) {
+                found << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                             .arg(name(c), line)
+                             .arg(fm.horizontalAdvance(line))
+                             .arg(room);
+            }
+        }
+        const int lines = static_cast<int>(caption.count(QLatin1Char('\n'))) + 1;
+        if (fm.height() * lines > height + 1) {
+            found << QStringLiteral("%1: \"%2\" needs %3 px high, has %4")
+                         .arg(name(c), caption)
+                         .arg(fm.height() * lines)
+                         .arg(height);
+        }
+    }
+    return found;
+}
+
+void expectWhole(const char* what, QWidget* window) {
+    const QStringList found = clipped(window);
+    EXPECT_TRUE(found.isEmpty()) << what << ":\n" << found.join(QLatin1Char('\n')).toStdString();
+}
+
+class WindowsFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseProgramFont();
+        ResetSettings();
+        const auto demo = kontava::test::copyFromBuildProgramDir("demo1.mdb");
+        kontava::test::writeIni(QStringLiteral("[KONTAVA]\nDatabase=") +
+                                QString::fromStdString(demo.string()) + QLatin1Char('\n'));
+        frmNewTositteet::SetVoucherCheck({});
+        main = &WindowRegistry::instance<frmMain>();
+        // The demonstration book brings its notice up as the main window loads.
+        checkModal("frmDBHuomautus", [&] { main->Load(); });
+    }
+    void TearDown() override {
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+        ResetSettings();
+    }
+
+    // A modeless window: shown by open, checked, closed.
+    void checkModeless(const char* what, const std::function<QWidget*()>& open) {
+        QWidget* window = open();
+        ASSERT_NE(window, nullptr) << what;
+        QApplication::processEvents();
+        EXPECT_TRUE(window->isVisible()) << what;
+        expectWhole(what, window);
+        window->close();
+        QApplication::processEvents();
+    }
+
+    // A modal dialog: checked while open runs it, then cancelled.
+    void checkModal(const char* what, const std::function<void()>& open) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) {
+                return;
+            }
+            seen = true;
+            expectWhole(what, dialog);
+            if (auto* d = qobject_cast<QDialog*>(dialog)) {
+                d->reject();
+            } else {
+                dialog->close();
+            }
+        });
+        open();
+        QApplication::processEvents();
+        EXPECT_TRUE(seen) << what << " did not open";
+    }
+
+    QAction* action(QWidget* window, const char* name) {
+        auto* a = window->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+
+    ScriptedPrompts prompts;
+    RecordingSystemServices system;
+    frmMain* main = nullptr;
+};
+
+TEST_F(WindowsFit, TheMainWindowAndTheWindowsItOpensShowEveryControlWhole) {
+    expectWhole("frmMain", main);
+    checkModeless("frmNewTositteet", [&]() -> QWidget* {
+        action(main, "mTositteet")->trigger();
+        return WindowRegistry::find<frmNewTositteet>();
+    });
+    checkModeless("frmTilitNew", [&]() -> QWidget* {
+        action(main, "mTilit")->trigger();
+        return WindowRegistry::find<frmTilitNew>();
+    });
+    checkModeless("frmAsetukset", [&]() -> QWidget* {
+        action(main, "mAsetukset")->trigger();
+        return WindowRegistry::find<frmAsetukset>();
+    });
+    checkModeless("frmBackup", [&]() -> QWidget* {
+        action(main, "mKopiotikkuVarmistus")->trigger();
+        return WindowRegistry::find<frmBackup>();
+    });
+    checkModeless("frmBackupRestore", [&]() -> QWidget* {
+        action(main, "mKopiotikkuPalautus")->trigger();
+        return WindowRegistry::find<frmBackupRestore>();
+    });
+    checkModeless("frmBackupManagement", [&]() -> QWidget* {
+        action(main, "mKopioTikkuHallinta")->trigger();
+        return WindowRegistry::find<frmBackupManagement>();
+    });
+    checkModal("frmAboutOrvanta", [&] { action(main, "mTietoja")->trigger(); });
+    checkModal("frmService", [&] { action(main, "mService")->trigger(); });
+}
+
+TEST_F(WindowsFit, TheWindowsTheVoucherWindowOpensShowEveryControlWhole) {
+    action(main, "mTositteet")->trigger();
+    QWidget* vouchers = WindowRegistry::find<frmNewTositteet>();
+    ASSERT_NE(vouchers, nullptr);
+    checkModeless("frmTilienSaldot", [&]() -> QWidget* {
+        action(vouchers, "mTilienSaldot")->trigger();
+        return WindowRegistry::find<frmTilienSaldot>();
+    });
+    checkModeless("frmTilitarkastelu", [&]() -> QWidget* {
+        action(vouchers, "mTilitarkastelu")->trigger();
+        return WindowRegistry::find<frmTilitarkastelu>();
+    });
+    checkModeless("frmPaivaSaldot", [&]() -> QWidget* {
+        action(vouchers, "mTilinPaivasaldot")->trigger();
+        return WindowRegistry::find<frmPaivaSaldot>();
+    });
+    checkModeless("frmTositeTarkistusVirheet", [&]() -> QWidget* {
+        frmTositeTarkistusVirheet::Open();
+        return WindowRegistry::find<frmTositeTarkistusVirheet>();
+    });
+    checkModal("frmTositepohja", [&] { frmTositepohja::ShowModal(vouchers); });
+    checkModal("frmTositeHaku", [&] { frmTositeHaku::ShowModal(vouchers); });
+    checkModal("frmTulostus", [&] { frmTulostus::ShowModal(vouchers); });
+    checkModal("frmDates", [&] { frmDates::ShowModal(vouchers); });
+    checkModal("frmDates2", [&] { frmDates2::ShowModal(vouchers); });
+    checkModal("frmDates3", [&] { frmDates3::ShowModal(vouchers); });
+    checkModal("frmTilikartta", [&] { frmTilikartta::ShowModal(vouchers); });
+    checkModeless("ReportPreviewWindow", [&]() -> QWidget* {
+        auto model = std::make_shared<report::PageModel>();
+        model->pages.resize(1);
+        auto* preview = new report::ReportPreviewWindow(model, report::PrintJob{}, nullptr);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->show();
+        return preview;
+    });
+}
+
+TEST_F(WindowsFit, TheOlderVoucherWindowShowsEveryControlWhole) {
+    checkModeless("frmTositteet",
+                  [&]() -> QWidget* { return &frmTositteet::Open(frmTositteet::Mode::Ordinary); });
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// What the journal and the ledger show, held to the text and PDF of the fixture book as printed
+// before the report engine was made faster: the text dump of every template in every mode and
+// orientation, and the text read back from the PDF of the portrait journal and ledger.
+// KONTAVA_WRITE_GOLDEN=1 writes the files instead of comparing.
+#include "golden_files.h"
+#include "platform/report/report_text_dump.h"
+#include "report_book.h"
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+using namespace kontava;
+using kontava::test::ReportBook;
+
+namespace {
+
+class PrintedAsBefore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        r.addFixtureVouchers();
+        addManyVouchers();
+    }
+
+    // Enough ordinary vouchers for page breaks, groups split across pages and the page count:
+    // some entries with their own description, some sides in lower case.
+    void addManyVouchers() {
+        const qint32 accounts[] = {r.pankki, r.paaoma, r.tuotot, r.vuokrat};
+        for (int v = 0; v < 70; ++v) {
+            const QDate date = QDate(2012, 4, 1).addDays(v * 3);
+            const qint32 id = r.book.addVoucher(10 + v, date, QStringLiteral("Tosite %1").arg(10 + v));
+            const QString amount =
+                QStringLiteral("%1.%2").arg(v * 37 % 2000 + 1).arg(v % 100, 2, 10, QChar('0'));
+            const int entries = 2 + v % 3;
+            for (int e = 0; e < entries; ++e) {
+                const bool debit = e + 1 < entries;
+                const QString side =
+                    debit ? (v % 11 == 0 ? QStringLiteral("d") : QStringLiteral("D")) : QStringLiteral("K");
+                const qint32 account = accounts[(v + e) % 4];
+                const QString own = e == 1 && v % 4 == 0 ? QStringLiteral("Oma selite %1").arg(v) : QString();
+                const QString value = debit ? amount
+                                            : QStringLiteral("%1.%2")
+                                                  .arg((v * 37 % 2000 + 1) * (entries - 1))
+                                                  .arg((v % 100) * (entries - 1) % 100, 2, 10, QChar('0'));
+                r.book.addEntry(id, account, side, value,
+                                own.isEmpty() ? QStringLiteral("Tosite %1").arg(10 + v) : own);
+            }
+        }
+    }
+
+    ReportBook r;
+};
+
+const std::pair<const char*, ReportMode> kModes[] = {{"tavalliset", ReportMode::Ordinary},
+                                                     {"avaus", ReportMode::Opening},
+                                                     {"tilinpaatos", ReportMode::Closing}};
+
+} // namespace
+
+TEST_F(PrintedAsBefore, JournalAndLedgerTextOfEveryTemplate) {
+    for (const bool landscape : {false, true}) {
+        Settings().LandscapeJournals = landscape;
+        for (const auto& [name, mode] : kModes) {
+            const QString suffix =
+                QStringLiteral("_%1_%2.txt")
+                    .arg(QLatin1String(name), landscape ? QStringLiteral("vaaka") : QStringLiteral("pysty"));
+            ASSERT_EQ(r.journal(mode, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+            test::expectGolden(QStringLiteral("paivakirja") + suffix, report::textDump(*r.output->model));
+            ASSERT_EQ(r.ledger(mode, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+            test::expectGolden(QStringLiteral("paakirja") + suffix, report::textDump(*r.output->model));
+        }
+    }
+    // Part of the period, and only the accounts with entries.
+    Settings().LandscapeJournals = false;
+    ASSERT_EQ(r.journal(ReportMode::Ordinary, {2012, 2, 1}, {2012, 6, 30}), ReportRoadEnd::Printed);
+    test::expectGolden(QStringLiteral("paivakirja_osa.txt"), report::textDump(*r.output->model));
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 2, 1}, {2012, 6, 30}, true), ReportRoadEnd::Printed);
+    test::expectGolden(QStringLiteral("paakirja_osa.txt"), report::textDump(*r.output->model));
+}
+
+TEST_F(PrintedAsBefore, JournalAndLedgerPdfText) {
+    Settings().LandscapeJournals = false;
+    ASSERT_EQ(r.journal(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    test::expectGoldenPdfText(QStringLiteral("paivakirja_pdf.txt"), *r.output->model);
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    test::expectGoldenPdfText(QStringLiteral("paakirja_pdf.txt"), *r.output->model);
+    Settings().LandscapeJournals = true;
+    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+    test::expectGoldenPdfText(QStringLiteral("paakirja_vaaka_pdf.txt"), *r.output->model);
+}

@@ -4,6 +4,7 @@
 #include "db/recordset.h"
 #include "db/transaction.h"
 #include "shell/helpers.h"
+#include "statements/model_encoding.h"
 #include "statements/model_records.h"
 
 #include <QHash>
@@ -261,6 +262,44 @@ bool ModelNameTaken(db::Database& book, qint32 maID, qint16 type, const QString&
         }
     }
     return false;
+}
+
+QString FormulaDisplayText(db::Database& book, const QString& mrKaava) {
+    if (mrKaava.trimmed().isEmpty()) {
+        return QString();
+    }
+    const Formula formula = ParseFormula(mrKaava);
+    QString text;
+    for (const FormulaTerm& term : formula.terms) {
+        const QChar sign = term.add ? QLatin1Char('+') : QLatin1Char('-');
+        if (term.rowId() != 0) {
+            db::Recordset rs = book.OpenRecordset(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"),
+                                                  db::RecordsetType::ForwardOnly, {term.rowId()});
+            text += sign + QLatin1Char('[') + (rs.Eof() ? QString() : NzString(rs.Field(0), QString())) +
+                    QLatin1Char(']');
+        } else if (term.modelId() != 0) {
+            db::Recordset rs = book.OpenRecordset(QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"),
+                                                  db::RecordsetType::ForwardOnly, {term.modelId()});
+            if (!rs.Eof()) {
+                text += sign + QLatin1Char('[') + NzString(rs.Field(0), QString()) +
+                        QStringLiteral(" : Voitto/Tappio]");
+            }
+        }
+    }
+    if (!formula.ok()) {
+        text += QStringLiteral("  (") + formula.error + QLatin1Char(')');
+    }
+    return text;
+}
+
+QString NewRowSide(qint16 modelType, const QString& parentSide, bool hasParent, const QString& text) {
+    if (hasParent) {
+        return parentSide;
+    }
+    if (modelType == cMalli::BalanceSheet && text == QLatin1String("Vastaavaa")) {
+        return QStringLiteral("D");
+    }
+    return QStringLiteral("K");
 }
 
 } // namespace kontava::statements

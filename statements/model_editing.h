@@ -51,6 +51,16 @@ QString MoveRowTo(db::Database& book, qint32 rowId, qint32 targetModelId, qint32
 bool MoveRowDown(db::Database& book, cMalliRivi& row);
 bool MoveRowUp(db::Database& book, cMalliRivi& row);
 
+// A formula as both statement windows show it: per term its sign and, in square brackets, the
+// row's text, or a model's name and " : Voitto/Tappio" for a model's profit; nothing for a model
+// that is not there. A malformed formula ends with its message in parentheses.
+QString FormulaDisplayText(db::Database& book, const QString& mrKaava);
+
+// The side a new row takes by the statement window's rules: a row under another row takes that
+// row's side; a top-level row of an income statement "K"; the balance sheet's "Vastaavaa" "D" and
+// "Vastattavaa" "K".
+QString NewRowSide(qint16 modelType, const QString& parentSide, bool hasParent, const QString& text);
+
 // Whether another model of this type already has this name (blank-insensitive at both ends).
 bool ModelNameTaken(db::Database& book, qint32 maID, qint16 type, const QString& name);
 

@@ -22,6 +22,7 @@
 #include "shell/settingswindow/frmService.h"
 #include "shell/startup.h"
 #include "shell/support.h"
+#include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/record.h"
@@ -56,12 +57,13 @@ void OpenVoucherWindow(VoucherMode mode) {
     frmNewTositteet::Open(mode);
 }
 
-// The statement window; the older one, chosen in the settings, comes with a later part of the
-// program and opens nothing until then.
+// The statement window, or the older one when the settings ask for it.
 void OpenStatementWindow() {
-    if (!Settings().UseOldStatementWindow) {
-        frmNewTulosJaTase::Open();
+    if (Settings().UseOldStatementWindow) {
+        frmTulosJaTaseOLD::Open();
+        return;
     }
+    frmNewTulosJaTase::Open();
 }
 
 // A failure while opening a window: "Odottamaton virhe: <number> / <description>".

@@ -845,33 +845,8 @@ void frmNewTulosJaTase::mLisaaTili_Click() {
 // ---- The formula ----
 
 void frmNewTulosJaTase::ShowFormulaText(const QString& kaava) {
-    ui->lblKaava->clear();
-    if (kaava.trimmed().isEmpty()) {
-        return;
-    }
-    const statements::Formula formula = statements::ParseFormula(kaava);
     db::Database book = SharedDBC().AvaaDB();
-    QString text;
-    for (const statements::FormulaTerm& term : formula.terms) {
-        const QChar sign = term.add ? QLatin1Char('+') : QLatin1Char('-');
-        if (term.rowId() != 0) {
-            db::Recordset rs = book.OpenRecordset(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"),
-                                                  db::RecordsetType::ForwardOnly, {term.rowId()});
-            text += sign + QLatin1Char('[') + (rs.Eof() ? QString() : NzString(rs.Field(0), QString())) +
-                    QLatin1Char(']');
-        } else if (term.modelId() != 0) {
-            db::Recordset rs = book.OpenRecordset(QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"),
-                                                  db::RecordsetType::ForwardOnly, {term.modelId()});
-            if (!rs.Eof()) {
-                text += sign + QLatin1Char('[') + NzString(rs.Field(0), QString()) +
-                        QStringLiteral(" : Voitto/Tappio]");
-            }
-        }
-    }
-    if (!formula.ok()) {
-        text += QStringLiteral("  (") + formula.error + QLatin1Char(')');
-    }
-    ui->lblKaava->setText(text);
+    ui->lblKaava->setText(statements::FormulaDisplayText(book, kaava));
     ui->lblKaava->setCursorPosition(0);
 }
 

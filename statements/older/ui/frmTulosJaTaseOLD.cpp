@@ -1,0 +1,1220 @@
+#include "statements/older/ui/frmTulosJaTaseOLD.h"
+
+#include "accounts/ui/frmLisaaTili.h"
+#include "accounts/ui/window_support.h"
+#include "db/database.h"
+#include "db/errors.h"
+#include "db/recordset.h"
+#include "platform/prompts/prompts.h"
+#include "platform/widgets/bound_controls.h"
+#include "platform/widgets/record_view.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
+#include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_helpers.h"
+#include "shell/helpers.h"
+#include "shell/settings.h"
+#include "shell/settingswindow/frmAboutOrvanta.h"
+#include "statements/model_checks.h"
+#include "statements/model_editing.h"
+#include "statements/model_encoding.h"
+#include "statements/model_records.h"
+#include "statements/ui/frmTarkistaMallit.h"
+#include "statements/ui/model_check_commands.h"
+#include "statements/ui/model_tree.h"
+#include "ui_frmTulosJaTaseOLD.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QSet>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+namespace kontava {
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+// mrTilit and mrKaava hold at most 255 characters; a longer text would be refused by the column.
+constexpr int kListLimit = 255;
+
+qint32 keyNumber(const QString& key) {
+    return key.mid(2).toInt();
+}
+
+bool isModelKey(const QString& key) {
+    return key.startsWith(QLatin1String("ma"), Qt::CaseInsensitive);
+}
+
+bool isRowKey(const QString& key) {
+    return key.startsWith(QLatin1String("mr"), Qt::CaseInsensitive);
+}
+
+QString rowKey(qint32 id) {
+    return QStringLiteral("mr") + QString::number(id);
+}
+
+QString modelKey(qint32 id) {
+    return QStringLiteral("ma") + QString::number(id);
+}
+
+// The window passes a failing step over and goes on with the next.
+template <class F> void step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+void addRowTree(QTreeWidgetItem* parent, const std::vector<statements::ModelRowNode>& rows) {
+    for (const statements::ModelRowNode& row : rows) {
+        auto* node = new QTreeWidgetItem(parent);
+        node->setText(0, row.text);
+        node->setData(0, kKeyRole, rowKey(row.id));
+        addRowTree(node, row.children);
+    }
+}
+
+} // namespace
+
+frmTulosJaTaseOLD::frmTulosJaTaseOLD(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::frmTulosJaTaseOLD>()) {
+    ui->setupUi(this);
+    designWidth_ = width();
+    designHeight_ = height();
+    ui->menubar->removeAction(ui->mPopup->menuAction());
+    data1_ = new RecordView(this);
+    data1_->setObjectName(QStringLiteral("Data1"));
+    data2_ = new RecordView(this);
+    data2_->setObjectName(QStringLiteral("Data2"));
+    connectControls();
+    loaded_ = Load();
+}
+
+frmTulosJaTaseOLD::~frmTulosJaTaseOLD() = default;
+
+void frmTulosJaTaseOLD::Open() {
+    RunHandler([] {
+        frmTulosJaTaseOLD& window = WindowRegistry::instance<frmTulosJaTaseOLD>();
+        if (!window.IsLoaded()) {
+            window.close();
+            return;
+        }
+        WindowRegistry::bringForward(window);
+    });
+}
+
+bool frmTulosJaTaseOLD::Load() {
+    AccountListLoading = false;
+    ui->pBar->setValue(0);
+    ui->frameLasketaan->hide();
+    LoadFormPosition(this);
+    const QString path = Settings().DatabasePath;
+    if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
+        ShowInfo(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!"));
+        return false;
+    }
+    step([&] {
+        data1_->setDatabaseName(path);
+        data1_->setRecordSource(QStringLiteral("SELECT * FROM ma ORDER BY maNimi"));
+        data2_->setDatabaseName(path);
+        data2_->setRecordSource(QStringLiteral("mr"));
+    });
+    step([this] { data1_->Refresh(); });
+    step([this] { FillAccountList(); });
+    step([this] { data2_->Refresh(); });
+    step([this] { BuildModelTree(); });
+    SetRowPanel(false);
+    DisableModelControls();
+    EnableNewOnly();
+    return true;
+}
+
+void frmTulosJaTaseOLD::connectControls() {
+    const auto on = [this](auto* sender, auto signal, void (frmTulosJaTaseOLD::*handler)()) {
+        connect(sender, signal, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    };
+    on(ui->cUusi, &QPushButton::clicked, &frmTulosJaTaseOLD::cUusi_Click);
+    on(ui->mUusi, &QAction::triggered, &frmTulosJaTaseOLD::cUusi_Click);
+    connect(ui->cTallenna, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { cTallenna_Click(); }); });
+    connect(ui->mTallenna, &QAction::triggered, this, [this] { RunHandler([this] { cTallenna_Click(); }); });
+    on(ui->cPoista, &QPushButton::clicked, &frmTulosJaTaseOLD::cPoista_Click);
+    on(ui->mPoista, &QAction::triggered, &frmTulosJaTaseOLD::cPoista_Click);
+    on(ui->cSelaa, &QPushButton::clicked, &frmTulosJaTaseOLD::cSelaa_Click);
+    on(ui->mSelaa, &QAction::triggered, &frmTulosJaTaseOLD::cSelaa_Click);
+    on(ui->cPeru, &QPushButton::clicked, &frmTulosJaTaseOLD::cPeru_Click);
+    on(ui->mPeru, &QAction::triggered, &frmTulosJaTaseOLD::cPeru_Click);
+    connect(ui->cSulje, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->mSulje, &QAction::triggered, this, &QWidget::close);
+    on(ui->cAvaaKaikki, &QPushButton::clicked, &frmTulosJaTaseOLD::cAvaaKaikki_Click);
+    on(ui->mLisaaTili, &QAction::triggered, &frmTulosJaTaseOLD::mLisaaTili_Click);
+    on(ui->cPlussaa, &QPushButton::clicked, &frmTulosJaTaseOLD::cPlussaa_Click);
+    on(ui->cMiinusta, &QPushButton::clicked, &frmTulosJaTaseOLD::cMiinusta_Click);
+    on(ui->cTyhjennaKaava, &QPushButton::clicked, &frmTulosJaTaseOLD::cTyhjennaKaava_Click);
+    on(ui->cHigherGroupOrder, &QPushButton::clicked, &frmTulosJaTaseOLD::cHigherGroupOrder_Click);
+    on(ui->cLowerGroupOrder, &QPushButton::clicked, &frmTulosJaTaseOLD::cLowerGroupOrder_Click);
+    on(ui->chkMaSuojattu, &QCheckBox::clicked, &frmTulosJaTaseOLD::chkMaSuojattu_Click);
+    connect(ui->mTietoja, &QAction::triggered, this,
+            [] { RunHandler([] { frmAboutOrvanta::ShowModal(); }); });
+
+    // The statement run, its print and the chart listing come with a later part of the program.
+    for (QWidget* w : {static_cast<QWidget*>(ui->cTulosta)}) {
+        w->setEnabled(false);
+    }
+    ui->mTulosta->setEnabled(false);
+    ui->mTulTililuettelo->setEnabled(false);
+    on(ui->mTarkistaTilikartta, &QAction::triggered, &frmTulosJaTaseOLD::mTarkistaTilikartta_Click);
+
+    BindLineEdit(*data1_, ui->tMallinNimi, QStringLiteral("maNimi"));
+    BindLineEdit(*data2_, ui->tOtsake, QStringLiteral("mrTeksti"));
+    data1_->onReposition([this] { step([this] { Data1_Reposition(); }); });
+    data2_->onReposition([this] { step([this] { Data2_Reposition(); }); });
+    data1_->onValidate([this](ValidateAction& action, bool& save) { Data1_Validate(action, save); });
+    data2_->onValidate([this](ValidateAction& action, bool& save) { Data2_Validate(action, save); });
+
+    // Only the user's typing renames the node; showing a record does not.
+    connect(ui->tMallinNimi, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QTreeWidgetItem* node = ui->tvMalli->currentItem();
+        if (node && isModelKey(NodeKey(node))) {
+            node->setText(0, text);
+        }
+    });
+    connect(ui->tOtsake, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QTreeWidgetItem* node = ui->tvMalli->currentItem();
+        if (node && isRowKey(NodeKey(node)) && keyNumber(NodeKey(node)) == CurrentRowId()) {
+            node->setText(0, text);
+        }
+    });
+    SelectAllOnFocus(ui->tMallinNimi);
+    SelectAllOnFocus(ui->tOtsake);
+    ui->tMallinNimi->setMaxLength(50);
+    ui->tOtsake->setMaxLength(50);
+
+    // clicked comes from the user only: the display's own setChecked writes nothing.
+    connect(ui->optDebet, &QRadioButton::clicked, this, [this] {
+        RunHandler([this] { SetRowField(QStringLiteral("mrSaldoPuoli"), QStringLiteral("D")); });
+    });
+    connect(ui->optKredit, &QRadioButton::clicked, this, [this] {
+        RunHandler([this] { SetRowField(QStringLiteral("mrSaldoPuoli"), QStringLiteral("K")); });
+    });
+    const auto flag = [this](QCheckBox* box, const char* field) {
+        connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
+            RunHandler([this, field, on] { SetRowField(QString::fromLatin1(field), on); });
+        });
+    };
+    flag(ui->chkIsLiikevaihto, "mrIsLiikevaihto");
+    flag(ui->chkUseEquation, "mrIsEquation");
+    flag(ui->chkVoitto, "mrIsVoitto");
+    connect(ui->lstTilit, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!AccountListLoading) {
+            RunHandler([this] { lstTilit_UserChange(); });
+        }
+    });
+    HookPopupMenu(ui->lstTilit, ui->mPopup);
+
+    auto* tree = static_cast<ModelTree*>(ui->tvMalli);
+    tree->installEventFilter(this);
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!selectingByCode_) {
+            RunHandler([this] { tvMalli_Click(); });
+        }
+    });
+    tree->onStartDrag = [this] {
+        bool go = false;
+        RunHandler([this, &go] { go = tvMalli_OLEStartDrag(); });
+        return go;
+    };
+    tree->onDragOver = [this](const QPoint& pos) { tvMalli_OLEDragOver(pos); };
+    tree->onDrop = [this] {
+        const QString dragged = dragKey_;
+        const QString target = dropTargetKey_;
+        QTimer::singleShot(0, this, [this, dragged, target] {
+            RunHandler([this, &dragged, &target] { DropRow(dragged, target); });
+        });
+    };
+    tree->onCompleteDrag = [this] { tvMalli_OLECompleteDrag(); };
+}
+
+// ---- Closing and sizing ----
+
+void frmTulosJaTaseOLD::closeEvent(QCloseEvent* event) {
+    if (loaded_) {
+        // The window unloads: both views store what is pending, as a move would (rows first).
+        step([this] { data2_->Close(ValidateAction::Unload); });
+        step([this] { data1_->Close(ValidateAction::Unload); });
+        loaded_ = false;
+    }
+    StoreFormPosition(this);
+    event->accept();
+}
+
+void frmTulosJaTaseOLD::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (designWidth_ == 0) {
+        return;
+    }
+    // Below the design size everything keeps its place; above it the tree and the expand button
+    // grow and the panels on the right move right.
+    const int d = std::max(0, width() - designWidth_);
+    const int e = std::max(0, height() - designHeight_);
+    ui->tvMalli->resize(236 + d, 566 + e);
+    ui->cAvaaKaikki->setGeometry(4, 574 + e, 236 + d, ui->cAvaaKaikki->height());
+    ui->frameMalli->move(244 + d, ui->frameMalli->y());
+    ui->frameLasketaan->move(244 + d, ui->frameLasketaan->y());
+    ui->frameToolbar->move(244 + d, ui->frameToolbar->y());
+}
+
+bool frmTulosJaTaseOLD::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->tvMalli && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RunHandler([this] { tvMalli_Click(); });
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- State of the views ----
+
+bool frmTulosJaTaseOLD::HasModel() const {
+    return data1_->IsOpen() && data1_->HasCurrentRecord();
+}
+
+bool frmTulosJaTaseOLD::HasRow() const {
+    return data2_->IsOpen() && data2_->HasCurrentRecord();
+}
+
+qint32 frmTulosJaTaseOLD::CurrentModelId() const {
+    return HasModel() ? NzLong(data1_->Recordset().Field(QStringLiteral("maID")), 0) : 0;
+}
+
+qint16 frmTulosJaTaseOLD::CurrentModelType() const {
+    return HasModel() ? static_cast<qint16>(NzLong(data1_->Recordset().Field(QStringLiteral("maTyyppi")), 0))
+                      : 0;
+}
+
+qint32 frmTulosJaTaseOLD::CurrentRowId() const {
+    return HasRow() ? NzLong(data2_->Recordset().Field(QStringLiteral("mrID")), 0) : 0;
+}
+
+bool frmTulosJaTaseOLD::Protected() const {
+    return ui->chkMaSuojattu->isChecked();
+}
+
+void frmTulosJaTaseOLD::BeginRowEdit() {
+    if (data2_->EditMode() == db::EditMode::None) {
+        data2_->Recordset().Edit();
+    }
+}
+
+void frmTulosJaTaseOLD::SetRowField(const QString& field, const QVariant& value) {
+    if (!HasRow()) {
+        return;
+    }
+    BeginRowEdit();
+    if (value.typeId() == QMetaType::Bool) {
+        data2_->Recordset().SetField(field, value.toBool());
+    } else {
+        data2_->Recordset().SetField(field, value.toString());
+    }
+}
+
+void frmTulosJaTaseOLD::ReportSaveFailure(const std::exception& e) {
+    int number = 0;
+    QString description = QString::fromLocal8Bit(e.what());
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e)) {
+        number = dbError->number();
+        description = dbError->message();
+    }
+    prompts().critical(QStringLiteral("Virhe: %1\r\n%2").arg(number).arg(description));
+}
+
+bool frmTulosJaTaseOLD::StorePending(RecordView& view) {
+    if (!view.IsOpen() || !view.HasCurrentRecord()) {
+        return true;
+    }
+    if (view.EditMode() == db::EditMode::None && !view.DataChanged()) {
+        return true;
+    }
+    try {
+        view.UpdateRecord();
+        return true;
+    } catch (const std::exception& e) {
+        ReportSaveFailure(e);
+        // What could not be stored is dropped: the panels show the book's values again.
+        step([&view] {
+            if (view.EditMode() != db::EditMode::None) {
+                view.Recordset().CancelUpdate();
+            }
+        });
+        step([&view] { view.UpdateControls(); });
+        step([this, &view] {
+            if (&view == data2_) {
+                Data2_Reposition();
+            } else {
+                Data1_Reposition();
+            }
+        });
+        ShowNodeTexts();
+        return false;
+    }
+}
+
+// The Validate events. Close (10) is the view closing on its own: the window never does that and
+// its handler stores nothing. Unload (11) is the window closing: it stores as leaving the row does.
+void frmTulosJaTaseOLD::Data2_Validate(ValidateAction& action, bool& save) {
+    if (action == ValidateAction::Close || action == ValidateAction::Delete) {
+        return;
+    }
+    if (!StorePending(*data2_)) {
+        save = false;
+    }
+}
+
+void frmTulosJaTaseOLD::Data1_Validate(ValidateAction& action, bool& save) {
+    if (action == ValidateAction::Close || action == ValidateAction::Delete) {
+        return;
+    }
+    // The row goes first: leaving a model leaves its row too.
+    StorePending(*data2_);
+    if (action != ValidateAction::AddNew && !StorePending(*data1_)) {
+        save = false;
+    }
+}
+
+// ---- Showing ----
+
+void frmTulosJaTaseOLD::Data1_Reposition() {
+    const bool income = CurrentModelType() == cMalli::IncomeStatement;
+    ui->chkIsLiikevaihto->setVisible(income);
+    ui->chkVoitto->setVisible(income);
+    const bool wasProtected = Protected();
+    const bool on = HasModel() && NzBool(data1_->Recordset().Field(QStringLiteral("maSuojattu")), false);
+    ui->chkMaSuojattu->setChecked(on);
+    if (on != wasProtected) {
+        on ? DisableEditControls() : EnableEditControls();
+    }
+    ui->frameRivinTiedot->setEnabled(!on);
+}
+
+void frmTulosJaTaseOLD::Data2_Reposition() {
+    if (!HasRow()) {
+        ShowRowAccounts(QString());
+        ui->lblKaava->clear();
+        return;
+    }
+    const BoundRowSet& row = data2_->Recordset();
+    ShowRowAccounts(NzString(row.Field(QStringLiteral("mrTilit")), QString()));
+    // A row is shown with the side it computes as: only exactly "D" is a debit row, so an empty or
+    // missing side shows as Kredit.
+    const bool debit = statements::IsDebitRow(NzString(row.Field(QStringLiteral("mrSaldoPuoli")), QString()));
+    ui->optDebet->setChecked(debit);
+    ui->optKredit->setChecked(!debit);
+    ui->chkIsLiikevaihto->setChecked(NzBool(row.Field(QStringLiteral("mrIsLiikevaihto")), false));
+    ui->chkUseEquation->setChecked(NzBool(row.Field(QStringLiteral("mrIsEquation")), false));
+    ui->chkVoitto->setChecked(NzBool(row.Field(QStringLiteral("mrIsVoitto")), false));
+    step([this] { FillSumRowList(CurrentModelId(), CurrentModelType()); });
+    ShowFormulaText();
+}
+
+void frmTulosJaTaseOLD::ShowNodeTexts() {
+    if (HasModel()) {
+        if (QTreeWidgetItem* node = FindNode(modelKey(CurrentModelId()))) {
+            node->setText(0, NzString(data1_->Recordset().Field(QStringLiteral("maNimi")), QString()));
+        }
+    }
+    if (HasRow()) {
+        if (QTreeWidgetItem* node = FindNode(rowKey(CurrentRowId()))) {
+            node->setText(0, NzString(data2_->Recordset().Field(QStringLiteral("mrTeksti")), QString()));
+        }
+    }
+}
+
+// ---- Enabling ----
+
+void frmTulosJaTaseOLD::EnableModelControls() {
+    ui->frameMalli->setEnabled(true);
+    ui->frameMalli->show();
+    ui->cSelaa->setEnabled(true);
+    ui->mSelaa->setEnabled(true);
+    if (!Protected()) {
+        for (QPushButton* b : {ui->cTallenna, ui->cPoista, ui->cPeru}) {
+            b->setEnabled(true);
+        }
+        for (QAction* a : {ui->mTallenna, ui->mPoista, ui->mPeru}) {
+            a->setEnabled(true);
+        }
+    } else {
+        DisableEditControls();
+    }
+}
+
+void frmTulosJaTaseOLD::DisableModelControls() {
+    ui->frameMalli->setEnabled(false);
+    ui->frameMalli->hide();
+    for (QPushButton* b : {ui->cTallenna, ui->cPoista, ui->cSelaa, ui->cPeru}) {
+        b->setEnabled(false);
+    }
+    for (QAction* a : {ui->mTallenna, ui->mPoista, ui->mSelaa, ui->mPeru}) {
+        a->setEnabled(false);
+    }
+}
+
+void frmTulosJaTaseOLD::EnableEditControls() {
+    ui->frameRivinTiedot->setEnabled(true);
+    for (QPushButton* b : {ui->cPeru, ui->cTallenna, ui->cUusi, ui->cPoista}) {
+        b->setEnabled(true);
+    }
+    for (QAction* a : {ui->mPeru, ui->mPoista, ui->mUusi, ui->mTallenna}) {
+        a->setEnabled(true);
+    }
+}
+
+void frmTulosJaTaseOLD::DisableEditControls() {
+    ui->frameRivinTiedot->setEnabled(false);
+    for (QPushButton* b : {ui->cPeru, ui->cTallenna, ui->cUusi, ui->cPoista}) {
+        b->setEnabled(false);
+    }
+    for (QAction* a : {ui->mPeru, ui->mPoista, ui->mUusi, ui->mTallenna}) {
+        a->setEnabled(false);
+    }
+}
+
+void frmTulosJaTaseOLD::EnableNewOnly() {
+    ui->cUusi->setEnabled(true);
+    ui->mUusi->setEnabled(true);
+}
+
+void frmTulosJaTaseOLD::SetRowPanel(bool shown) {
+    ui->frameRivinTiedot->setEnabled(shown && !Protected());
+    ui->frameRivinTiedot->setVisible(shown);
+}
+
+// ---- Protection ----
+
+void frmTulosJaTaseOLD::chkMaSuojattu_Click() {
+    const bool on = Protected();
+    if (!HasModel()) {
+        return;
+    }
+    // Stored at once: a protection is never left pending.
+    try {
+        if (data1_->EditMode() == db::EditMode::None) {
+            data1_->Recordset().Edit();
+        }
+        data1_->Recordset().SetField(QStringLiteral("maSuojattu"), on);
+        data1_->UpdateRecord();
+    } catch (const std::exception& e) {
+        ReportSaveFailure(e);
+        step([this] { data1_->Recordset().CancelUpdate(); });
+        ui->chkMaSuojattu->setChecked(!on);
+        return;
+    }
+    on ? DisableEditControls() : EnableEditControls();
+    ui->frameRivinTiedot->setEnabled(!on);
+}
+
+// ---- The tree ----
+
+QString frmTulosJaTaseOLD::NodeKey(const QTreeWidgetItem* node) {
+    return node ? node->data(0, kKeyRole).toString() : QString();
+}
+
+QTreeWidgetItem* frmTulosJaTaseOLD::FindNode(const QString& key) const {
+    if (key.isEmpty()) {
+        return nullptr;
+    }
+    for (QTreeWidgetItemIterator it(ui->tvMalli); *it; ++it) {
+        if (NodeKey(*it) == key) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* frmTulosJaTaseOLD::AddNode(QTreeWidgetItem* parent, const QString& key,
+                                            const QString& text) {
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ui->tvMalli);
+    node->setText(0, text);
+    node->setData(0, kKeyRole, key);
+    LastAddedNode = node;
+    return node;
+}
+
+void frmTulosJaTaseOLD::AddRowNodes(QTreeWidgetItem* parent, qint32 maID, qint32 parentRowId) {
+    db::Database book = data1_->Database();
+    addRowTree(parent, statements::ReadRowChildren(book, maID, parentRowId));
+}
+
+void frmTulosJaTaseOLD::BuildModelTree() {
+    db::Database book = data1_->Database();
+    // The shared reader leaves models of another type out and deletes nothing.
+    const std::vector<statements::ModelTreeEntry> models = statements::ReadModelTree(book);
+    const QScopedValueRollback guard(selectingByCode_, true);
+    QTreeWidget* tree = ui->tvMalli;
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    incomeRoot_ = AddNode(nullptr, QString(), QStringLiteral("Tuloslaskelma"));
+    balanceRoot_ = AddNode(nullptr, QString(), QStringLiteral("Tase"));
+    for (const statements::ModelTreeEntry& model : models) {
+        QTreeWidgetItem* node = AddNode(model.type == cMalli::IncomeStatement ? incomeRoot_ : balanceRoot_,
+                                        modelKey(model.id), model.name);
+        addRowTree(node, model.rows);
+    }
+    tree->setUpdatesEnabled(true);
+}
+
+void frmTulosJaTaseOLD::SelectNodeByCode(QTreeWidgetItem* node) {
+    const QScopedValueRollback guard(selectingByCode_, true);
+    ui->tvMalli->setCurrentItem(node);
+}
+
+bool frmTulosJaTaseOLD::selectedIsModel() const {
+    return isModelKey(NodeKey(ui->tvMalli->currentItem()));
+}
+
+void frmTulosJaTaseOLD::tvMalli_Click() {
+    // What is pending is stored first; a failure is told and the edit dropped.
+    StorePending(*data2_);
+    StorePending(*data1_);
+    QTreeWidgetItem* node = ui->tvMalli->currentItem();
+    if (!node) {
+        return;
+    }
+    if (node == incomeRoot_ || node == balanceRoot_) {
+        DisableModelControls();
+        SetRowPanel(false);
+        EnableNewOnly();
+        return;
+    }
+    const QString key = NodeKey(node);
+    const qint32 id = keyNumber(key);
+    bool missing = false;
+    const auto findModel = [this, &missing](qint32 maID) {
+        BoundRowSet& set = data1_->Recordset();
+        if (!set.FindFirst(QStringLiteral("maID = %1").arg(maID))) {
+            set.Requery();
+            if (!set.FindFirst(QStringLiteral("maID = %1").arg(maID))) {
+                missing = true;
+            }
+        }
+    };
+    if (isModelKey(key)) {
+        step([&] { findModel(id); });
+        EnableModelControls();
+        SetRowPanel(false);
+    } else if (isRowKey(key)) {
+        qint32 maID = 0;
+        step([&] {
+            db::Recordset rs = data1_->Database().OpenRecordset(
+                QStringLiteral("SELECT mrmaID FROM mr WHERE mrID = ?"), db::RecordsetType::ForwardOnly, {id});
+            if (rs.Eof()) {
+                missing = true;
+            } else {
+                maID = NzLong(rs.Field(0), 0);
+            }
+        });
+        if (!missing) {
+            step([&] { findModel(maID); });
+            step([&] {
+                BoundRowSet& set = data2_->Recordset();
+                if (!set.FindFirst(QStringLiteral("mrID = %1").arg(id))) {
+                    set.Requery();
+                    if (!set.FindFirst(QStringLiteral("mrID = %1").arg(id))) {
+                        missing = true;
+                    }
+                }
+            });
+        }
+        EnableModelControls();
+        SetRowPanel(true);
+    }
+    if (missing) {
+        // The node is no longer in the book: the tree is built again once this handler is done.
+        QTimer::singleShot(0, this, [this] { RunHandler([this] { cSelaa_Click(); }); });
+    }
+}
+
+// ---- Drag and drop ----
+
+bool frmTulosJaTaseOLD::tvMalli_OLEStartDrag() {
+    QTreeWidgetItem* node = ui->tvMalli->currentItem();
+    dragKey_.clear();
+    if (!node) {
+        return false;
+    }
+    if (node == incomeRoot_ || node == balanceRoot_) {
+        ShowInfo(QStringLiteral("Et voi siirtää pääryhmiä!"));
+        return false;
+    }
+    const QString key = NodeKey(node);
+    if (isModelKey(key)) {
+        ShowInfo(QStringLiteral("Et voi siirtää kokonaista mallia!"));
+        return false;
+    }
+    dragKey_ = key;
+    return true;
+}
+
+void frmTulosJaTaseOLD::tvMalli_OLEDragOver(const QPoint& viewportPos) {
+    if (dragKey_.isEmpty()) {
+        return;
+    }
+    QTreeWidgetItem* node = ui->tvMalli->itemAt(viewportPos);
+    const QString key = NodeKey(node);
+    if (!node || !(isModelKey(key) || isRowKey(key))) {
+        return;
+    }
+    if (QTreeWidgetItem* previous = FindNode(dropTargetKey_)) {
+        previous->setBackground(0, QBrush());
+    }
+    dropTargetKey_ = key;
+    node->setBackground(0, palette().highlight());
+}
+
+QTreeWidgetItem* frmTulosJaTaseOLD::DropHighlight() const {
+    return FindNode(dropTargetKey_);
+}
+
+void frmTulosJaTaseOLD::tvMalli_OLEDragDrop() {
+    DropRow(dragKey_, dropTargetKey_);
+}
+
+void frmTulosJaTaseOLD::tvMalli_OLECompleteDrag() {
+    if (QTreeWidgetItem* node = FindNode(dropTargetKey_)) {
+        node->setBackground(0, QBrush());
+    }
+    dropTargetKey_.clear();
+    dragKey_.clear();
+}
+
+void frmTulosJaTaseOLD::DropRow(const QString& draggedKey, const QString& targetKey) {
+    QTreeWidgetItem* target = FindNode(targetKey);
+    if (!target || draggedKey.isEmpty() || targetKey == draggedKey) {
+        return;
+    }
+    // The shown row is stored first, so that its pending edit cannot write back its old place.
+    if (!StorePending(*data2_)) {
+        return;
+    }
+    const qint32 rNo = keyNumber(draggedKey);
+    const qint32 tNo = keyNumber(targetKey);
+    db::Database book = SharedDBC().AvaaDB();
+    const QString refused = isRowKey(targetKey) ? statements::MoveRowTo(book, rNo, 0, tNo)
+                                                : statements::MoveRowTo(book, rNo, tNo, 0);
+    if (!refused.isEmpty()) {
+        BeepIfEnabled();
+        ShowInfo(refused);
+        return;
+    }
+    const QScopedValueRollback guard(selectingByCode_, true);
+    delete FindNode(draggedKey);
+    target = FindNode(targetKey);
+    if (!target) {
+        return;
+    }
+    cMalliRivi moved;
+    moved.Read(rNo);
+    QTreeWidgetItem* node = AddNode(target, draggedKey, moved.Teksti());
+    AddRowNodes(node, moved.MalliId(), rNo);
+    target->setExpanded(true);
+    node->setExpanded(true);
+    const qint32 shown = CurrentRowId();
+    step([this] { data2_->Recordset().Requery(); });
+    if (shown != 0) {
+        step([this, shown] { data2_->Recordset().FindFirst(QStringLiteral("mrID = %1").arg(shown)); });
+    }
+    SelectNodeByCode(node);
+    tvMalli_Click();
+}
+
+// ---- Lists ----
+
+void frmTulosJaTaseOLD::FillAccountList() {
+    auto* list = static_cast<SortedMarkList*>(ui->lstTilit);
+    const QScopedValueRollback guard(AccountListLoading, true);
+    list->setUpdatesEnabled(false);
+    list->clear();
+    list->addSorted(QStringLiteral("[Ei tilejä]"), -1);
+    db::Recordset rs = data1_->Database().OpenRecordset(
+        QStringLiteral("SELECT tlID, tlNumero, tlNimi FROM tl ORDER BY tlNumero"),
+        db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        list->addSorted(QString::number(NzLong(rs.Field(1), 0)) + QLatin1Char(' ') +
+                            NzString(rs.Field(2), QString()),
+                        NzLong(rs.Field(0), 0));
+    }
+    list->setUpdatesEnabled(true);
+}
+
+void frmTulosJaTaseOLD::FillSumRowList(qint32 maID, qint16 type) {
+    QListWidget* list = ui->lstSummaRivit;
+    list->setUpdatesEnabled(false);
+    list->clear();
+    auto add = [list](const QString& text, qint32 data) {
+        auto* item = new QListWidgetItem(text, list);
+        item->setData(kItemDataRole, data);
+    };
+    add(QStringLiteral("[Ei rivejä]"), -1);
+    db::Database book = data1_->Database();
+    if (type == cMalli::BalanceSheet) {
+        db::Recordset rs = book.OpenRecordset(
+            QStringLiteral(
+                "SELECT maID, maNimi FROM ma, mr WHERE mrmaID = maID AND mrIsVoitto = True ORDER BY mrID"),
+            db::RecordsetType::ForwardOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            add(NzString(rs.Field(1), QString()) + QStringLiteral(" : [Voitto / Tappio]"),
+                -NzLong(rs.Field(0), 0));
+        }
+    }
+    db::Recordset rs = book.OpenRecordset(
+        QStringLiteral("SELECT mrID, mrTeksti FROM mr WHERE mrmaID = ? ORDER BY mrTeksti, mrID"),
+        db::RecordsetType::ForwardOnly, {maID});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        add(NzString(rs.Field(1), QString()), NzLong(rs.Field(0), 0));
+    }
+    list->setUpdatesEnabled(true);
+}
+
+// ---- The accounts of a row ----
+
+void frmTulosJaTaseOLD::ShowRowAccounts(const QString& tilit) {
+    QListWidget* list = ui->lstTilit;
+    const QScopedValueRollback guard(AccountListLoading, true);
+    ui->lblTilit->clear();
+    list->clearSelection();
+    if (tilit.trimmed().isEmpty()) {
+        if (list->count() > 0) {
+            list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        }
+        return;
+    }
+    // The label lists the accounts in the order of the stored ids.
+    const statements::AccountList accounts = statements::ParseAccountList(tilit);
+    QString label;
+    int remembered = 0;
+    for (const qint32 id : accounts.ids) {
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            if (item->data(kItemDataRole).toInt() == id) {
+                item->setSelected(true);
+                label += item->text() + QLatin1Char('\n');
+                if (remembered == 0) {
+                    remembered = i;
+                }
+                break;
+            }
+        }
+    }
+    list->setCurrentRow(remembered, QItemSelectionModel::NoUpdate);
+    ui->lblTilit->setPlainText(label);
+}
+
+void frmTulosJaTaseOLD::ShowSelectedAccounts() {
+    QString label;
+    QListWidget* list = ui->lstTilit;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected()) {
+            label += list->item(i)->text() + QLatin1Char('\n');
+        }
+    }
+    ui->lblTilit->setPlainText(label);
+}
+
+void frmTulosJaTaseOLD::lstTilit_UserChange() {
+    ShowSelectedAccounts();
+    if (!HasRow() || Protected()) {
+        return;
+    }
+    QListWidget* list = ui->lstTilit;
+    const QString stored = NzString(data2_->Recordset().Field(QStringLiteral("mrTilit")), QString());
+    // Ids of the stored list that the list box does not hold (accounts added elsewhere since the
+    // window loaded, or ids no account carries) stay with the row.
+    QSet<qint32> shown;
+    std::vector<qint32> ids;
+    for (int i = 0; i < list->count(); ++i) {
+        const qint32 id = list->item(i)->data(kItemDataRole).toInt();
+        shown.insert(id);
+        if (list->item(i)->isSelected()) {
+            ids.push_back(id);
+        }
+    }
+    for (const qint32 id : statements::ParseAccountList(stored).ids) {
+        if (!shown.contains(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) {
+            ids.push_back(id);
+        }
+    }
+    const QString text = statements::FormatAccountList(ids);
+    if (text.size() > kListLimit) {
+        // The column would refuse the list: the user is told and the row keeps its accounts.
+        ShowInfo(QStringLiteral("Rivin tililuettelo ei mahdu %1 merkkiin: valitse riville vähemmän tilejä.")
+                     .arg(kListLimit));
+        ShowRowAccounts(stored);
+        return;
+    }
+    SetRowField(QStringLiteral("mrTilit"), text);
+}
+
+void frmTulosJaTaseOLD::mLisaaTili_Click() {
+    frmLisaaTili dialog(this);
+    dialog.ShowModal();
+    if (dialog.Cancelled) {
+        return;
+    }
+    QListWidgetItem* item =
+        static_cast<SortedMarkList*>(ui->lstTilit)
+            ->addSorted(dialog.NewtlNumero + QLatin1Char(' ') + dialog.NewtlNimi, dialog.NewtlID);
+    // Marking it is the user's change of the row's accounts.
+    item->setSelected(true);
+}
+
+// ---- The formula ----
+
+void frmTulosJaTaseOLD::ShowFormulaText() {
+    ui->lblKaava->clear();
+    if (!HasRow()) {
+        return;
+    }
+    step([this] {
+        db::Database book = data1_->Database();
+        ui->lblKaava->setText(statements::FormulaDisplayText(
+            book, NzString(data2_->Recordset().Field(QStringLiteral("mrKaava")), QString())));
+    });
+}
+
+void frmTulosJaTaseOLD::AppendFormulaTerm(const QChar& sign) {
+    QListWidgetItem* item = ui->lstSummaRivit->currentItem();
+    if (item && item->isSelected() && HasRow()) {
+        const QString kaava = NzString(data2_->Recordset().Field(QStringLiteral("mrKaava")), QString()) +
+                              sign + QString::number(item->data(kItemDataRole).toInt()) + QLatin1Char(',');
+        if (kaava.size() > kListLimit) {
+            ShowInfo(QStringLiteral("Kaava ei mahdu %1 merkkiin: termiä ei lisätty.").arg(kListLimit));
+        } else {
+            SetRowField(QStringLiteral("mrKaava"), kaava);
+        }
+    }
+    ShowFormulaText();
+}
+
+void frmTulosJaTaseOLD::cPlussaa_Click() {
+    AppendFormulaTerm(QLatin1Char('+'));
+}
+
+void frmTulosJaTaseOLD::cMiinusta_Click() {
+    AppendFormulaTerm(QLatin1Char('-'));
+}
+
+void frmTulosJaTaseOLD::cTyhjennaKaava_Click() {
+    SetRowField(QStringLiteral("mrKaava"), QString());
+    ShowFormulaText();
+}
+
+// ---- Row order: the statement window's moves ----
+
+void frmTulosJaTaseOLD::cHigherGroupOrder_Click() {
+    const qint32 id = CurrentRowId();
+    if (id == 0 || !StorePending(*data2_)) {
+        return;
+    }
+    // The shared move saves the row through its record, on the records' connection.
+    db::Database book = SharedDBC().AvaaDB();
+    cMalliRivi row;
+    if (!row.Read(id) || !statements::MoveRowDown(book, row)) {
+        BeepIfEnabled();
+    }
+    RefreshBranch(id);
+}
+
+void frmTulosJaTaseOLD::cLowerGroupOrder_Click() {
+    const qint32 id = CurrentRowId();
+    if (id == 0 || !StorePending(*data2_)) {
+        return;
+    }
+    // The shared move saves the row through its record, on the records' connection.
+    db::Database book = SharedDBC().AvaaDB();
+    cMalliRivi row;
+    if (!row.Read(id) || !statements::MoveRowUp(book, row)) {
+        BeepIfEnabled();
+    }
+    RefreshBranch(id);
+}
+
+void frmTulosJaTaseOLD::RefreshBranch(qint32 rowId) {
+    step([this, rowId] {
+        data2_->Recordset().Requery();
+        data2_->Recordset().FindFirst(QStringLiteral("mrID = %1").arg(rowId));
+    });
+    const QString key = rowKey(rowId);
+    QTreeWidgetItem* node = FindNode(key);
+    QTreeWidgetItem* parent = node ? node->parent() : nullptr;
+    if (!parent) {
+        return;
+    }
+    const QScopedValueRollback guard(selectingByCode_, true);
+    const QString parentKey = NodeKey(parent);
+    qDeleteAll(parent->takeChildren());
+    if (isRowKey(parentKey)) {
+        AddRowNodes(parent, CurrentModelId(), keyNumber(parentKey));
+    } else {
+        AddRowNodes(parent, keyNumber(parentKey), 0);
+    }
+    SelectNodeByCode(FindNode(key));
+}
+
+// ---- Commands ----
+
+void frmTulosJaTaseOLD::cUusi_Click() {
+    QTreeWidgetItem* p = ui->tvMalli->currentItem();
+    if (!p) {
+        ShowInfo(QStringLiteral("Valitse ensin listalta kohde, johon lisätään."));
+        ui->tvMalli->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    StorePending(*data2_);
+    StorePending(*data1_);
+    const QString key = NodeKey(p);
+    p->setExpanded(true);
+    QTreeWidgetItem* select = nullptr;
+    bool madeModel = false;
+    const auto addPair = [this](cMalli& model, QTreeWidgetItem* modelNode) {
+        const QString vastaavaa = QStringLiteral("Vastaavaa");
+        const QString vastattavaa = QStringLiteral("Vastattavaa");
+        auto first = model.AddModelRow(
+            vastaavaa, 0, statements::NewRowSide(cMalli::BalanceSheet, QString(), false, vastaavaa));
+        AddNode(modelNode, rowKey(first->id()), first->Teksti());
+        auto second = model.AddModelRow(
+            vastattavaa, 1, statements::NewRowSide(cMalli::BalanceSheet, QString(), false, vastattavaa));
+        return AddNode(modelNode, rowKey(second->id()), second->Teksti());
+    };
+    const QScopedValueRollback guard(selectingByCode_, true);
+    if (p == incomeRoot_ || p == balanceRoot_) {
+        const bool balance = p == balanceRoot_;
+        cMalli model;
+        model.setTyyppi(balance ? cMalli::BalanceSheet : cMalli::IncomeStatement);
+        model.setNimi(balance ? QStringLiteral("Uusi tasemalli") : QStringLiteral("Uusi tuloslaskelmamalli"));
+        model.Save(true);
+        QTreeWidgetItem* node = AddNode(p, modelKey(model.id()), model.Nimi());
+        node->setExpanded(true);
+        select = node;
+        if (balance) {
+            select = addPair(model, node);
+        }
+        madeModel = true;
+        step([this] { data1_->Recordset().Requery(); });
+    } else if (isModelKey(key)) {
+        cMalli model;
+        if (model.Read(keyNumber(key))) {
+            if (model.Tyyppi() == cMalli::BalanceSheet) {
+                select = addPair(model, p);
+            } else {
+                auto row =
+                    model.AddModelRow(QStringLiteral("Uusi rivi"), 0,
+                                      statements::NewRowSide(model.Tyyppi(), QString(), false, QString()));
+                row->SetDefaultGroupOrder();
+                row->Save(false);
+                select = AddNode(p, rowKey(row->id()), row->Teksti());
+            }
+        }
+    } else if (isRowKey(key)) {
+        cMalliRivi parentRow;
+        if (parentRow.Read(keyNumber(key))) {
+            // A child row takes its parent's side.
+            auto row = parentRow.AddModelRow(QStringLiteral("Uusi rivi"), 0, parentRow.SaldoPuoli());
+            row->SetDefaultGroupOrder();
+            row->Save(false);
+            select = AddNode(p, rowKey(row->id()), row->Teksti());
+        } else {
+            // The parent is gone: the row goes to the top level of the model shown, never without a
+            // parent link (a row whose parent is missing is in no tree).
+            cMalli model;
+            if (model.Read(CurrentModelId())) {
+                auto row =
+                    model.AddModelRow(QStringLiteral("Uusi rivi"), 0,
+                                      statements::NewRowSide(model.Tyyppi(), QString(), false, QString()));
+                row->SetDefaultGroupOrder();
+                row->Save(false);
+                QTreeWidgetItem* modelNode = FindNode(modelKey(model.id()));
+                select = AddNode(modelNode ? modelNode : p, rowKey(row->id()), row->Teksti());
+            }
+        }
+    }
+    step([this] { data2_->Recordset().Requery(); });
+    if (!select) {
+        return;
+    }
+    if (select->parent()) {
+        select->parent()->setExpanded(true);
+    }
+    ui->tvMalli->setFocus(Qt::OtherFocusReason);
+    SelectNodeByCode(select);
+    tvMalli_Click();
+    QLineEdit* box = madeModel ? ui->tMallinNimi : ui->tOtsake;
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+bool frmTulosJaTaseOLD::cTallenna_Click() {
+    const bool rowSaved = StorePending(*data2_);
+    const bool modelSaved = StorePending(*data1_);
+    ShowNodeTexts();
+    step([this] {
+        if (HasModel()) {
+            FillSumRowList(CurrentModelId(), CurrentModelType());
+        }
+    });
+    ShowFormulaText();
+    return rowSaved && modelSaved;
+}
+
+void frmTulosJaTaseOLD::cPoista_Click() {
+    QTreeWidgetItem* node = ui->tvMalli->currentItem();
+    if (!node) {
+        prompts().information(QStringLiteral("Valitse poistettava rivi luettelosta!"));
+        return;
+    }
+    const QString key = NodeKey(node);
+    QString question;
+    if (isRowKey(key)) {
+        question = QStringLiteral("Poistetaanko näytössä oleva rivi?");
+    } else if (isModelKey(key)) {
+        question = QStringLiteral("Poistetaanko näytössä oleva malli?");
+    } else {
+        prompts().information(QStringLiteral("Valitse poistettavaksi malli tai mallin rivi!"));
+        return;
+    }
+    if (!prompts().askYesNo(question)) {
+        return;
+    }
+    // What was pending on the deleted records goes with them; the rest is stored first.
+    step([this] {
+        if (data2_->EditMode() != db::EditMode::None) {
+            data2_->Recordset().CancelUpdate();
+        }
+    });
+    StorePending(*data1_);
+    const qint32 id = keyNumber(key);
+    if (isRowKey(key)) {
+        cMalliRivi row;
+        if (row.Read(id)) {
+            row.Delete();
+        }
+    } else {
+        cMalli model;
+        if (model.Read(id)) {
+            model.Delete();
+        }
+    }
+    step([this] { data2_->Recordset().Requery(); });
+    step([this] { data1_->Recordset().Requery(); });
+    {
+        const QScopedValueRollback guard(selectingByCode_, true);
+        delete node;
+    }
+    ui->tvMalli->setFocus(Qt::OtherFocusReason);
+    tvMalli_Click();
+}
+
+void frmTulosJaTaseOLD::cSelaa_Click() {
+    StorePending(*data2_);
+    StorePending(*data1_);
+    QString shownKey;
+    if (QTreeWidgetItem* node = ui->tvMalli->currentItem()) {
+        shownKey = NodeKey(node);
+    }
+    step([this] { data1_->Recordset().Requery(); });
+    step([this] { data2_->Recordset().Requery(); });
+    step([this] { BuildModelTree(); });
+    ui->tvMalli->setFocus(Qt::OtherFocusReason);
+    QTreeWidgetItem* node = FindNode(shownKey);
+    if (!node) {
+        node = incomeRoot_;
+    }
+    SelectNodeByCode(node);
+    step([this] { tvMalli_Click(); });
+}
+
+void frmTulosJaTaseOLD::cPeru_Click() {
+    // The pending edits of both views are dropped and the book's values shown again.
+    for (RecordView* view : {data2_, data1_}) {
+        step([view] {
+            if (view->EditMode() != db::EditMode::None) {
+                view->Recordset().CancelUpdate();
+            }
+        });
+        step([view] { view->UpdateControls(); });
+    }
+    step([this] { Data1_Reposition(); });
+    step([this] { Data2_Reposition(); });
+    ShowNodeTexts();
+}
+
+void frmTulosJaTaseOLD::cAvaaKaikki_Click() {
+    QTreeWidget* tree = ui->tvMalli;
+    tree->hide();
+    try {
+        cSelaa_Click();
+        tree->expandAll();
+    } catch (const std::exception& e) {
+        tree->show();
+        ShowInfo(QStringLiteral("Puuta avattaessa tapahtui virhe: \r\n") + QString::fromLocal8Bit(e.what()));
+    }
+    tree->show();
+    tree->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- The model checks ----
+
+void frmTulosJaTaseOLD::mTarkistaTilikartta_Click() {
+    qint32 income = 0;
+    qint32 balance = 0;
+    {
+        frmTarkistaMallit dialog(this);
+        if (dialog.IsLoaded()) {
+            dialog.exec();
+        }
+        income = dialog.TulosMaID;
+        balance = dialog.TaseMaID;
+    }
+    if (income == 0 && balance == 0) {
+        return;
+    }
+    // The checks read the tables: what is pending is stored first.
+    StorePending(*data2_);
+    StorePending(*data1_);
+    db::Database book = data1_->Database();
+    MalliVirheet findings;
+    // The single checks one by one, the side check for both models.
+    for (const qint32 maID : {income, balance}) {
+        if (maID <= 0) {
+            continue;
+        }
+        statements::CheckRowCycles(book, findings, maID);
+        statements::CheckFormulaAndAccounts(book, findings, maID);
+        statements::CheckAccountLists(book, findings, maID);
+        statements::CheckAccountsOnGroups(book, findings, maID);
+        statements::CheckBalanceSides(book, findings, maID);
+        statements::CheckProfitRows(book, findings, maID);
+        statements::CheckUnusedFormula(book, findings, maID);
+        statements::CheckFormulaTerms(book, findings, maID);
+        statements::CheckFormulaOrder(book, findings, maID);
+    }
+    if (income == 0 || balance == 0) {
+        findings.push_back({0, statements::kNotCheckedAllUsed, QString()});
+        findings.push_back({0, statements::kNotCheckedOnce, QString()});
+    } else {
+        statements::CheckAllAccountsUsed(book, findings, income, balance);
+        statements::CheckAccountsOnce(book, findings, income, balance);
+    }
+    for (const cMalliVirhe& finding : findings) {
+        prompts().plain(FindingBoxText(finding));
+    }
+    ShowInfo(findings.empty() ? QStringLiteral("Tarkistus suoritettu virheettömästi.")
+                              : QStringLiteral("Tarkistus suoritettu."));
+}
+
+} // namespace kontava

@@ -1,0 +1,140 @@
+#pragma once
+// "Tuloslaskelma ja tase", the older window: the same models as the statement window, edited through
+// two bound record views, Data1 over the models (ma) and Data2 over the rows (mr), with the tree of
+// every model and row on its left. Opened instead of the statement window when the settings ask for
+// the older one.
+//
+// What it writes: only what the user changed. Showing a row or a model writes nothing; a change
+// (typed text, side, flag, account marks, formula) begins an edit of the view's current row, which
+// is stored when the view leaves that row, by "Tallenna", or when the window closes. Order, drop,
+// new and delete commands go through the same functions as the statement window's.
+
+#include <QMainWindow>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QTreeWidgetItem;
+
+namespace Ui {
+class frmTulosJaTaseOLD;
+}
+
+namespace kontava {
+
+class RecordView;
+enum class ValidateAction : int;
+
+class frmTulosJaTaseOLD : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmTulosJaTaseOLD(QWidget* parent = nullptr);
+    ~frmTulosJaTaseOLD() override;
+
+    // How the main window opens it: the one instance, shown and brought forward. Without a usable
+    // book it tells so and nothing stays open.
+    static void Open();
+    bool IsLoaded() const { return loaded_; }
+
+    RecordView& Data1() const { return *data1_; }
+    RecordView& Data2() const { return *data2_; }
+
+    QTreeWidgetItem* FindNode(const QString& key) const;
+    static QString NodeKey(const QTreeWidgetItem* node);
+    QTreeWidgetItem* IncomeRoot() const { return incomeRoot_; }
+    QTreeWidgetItem* BalanceRoot() const { return balanceRoot_; }
+
+    // The commands.
+    void cUusi_Click();
+    // Stores the pending row and model edits; a failure is told ("Virhe: ") and False returned.
+    bool cTallenna_Click();
+    void cPoista_Click();
+    void cSelaa_Click();
+    void cPeru_Click();
+    void cAvaaKaikki_Click();
+    void mLisaaTili_Click();
+    void cPlussaa_Click();
+    void cMiinusta_Click();
+    void cTyhjennaKaava_Click();
+    void cHigherGroupOrder_Click();
+    void cLowerGroupOrder_Click();
+    // "Tarkista tilikartta": the choice of the models, the single checks one by one (the side
+    // check for both models), one box per finding, then the closing note.
+    void mTarkistaTilikartta_Click();
+    // Loads the selected node into the panels.
+    void tvMalli_Click();
+
+    // The tree's drag and drop as the tree raises them.
+    bool tvMalli_OLEStartDrag();
+    void tvMalli_OLEDragOver(const QPoint& viewportPos);
+    void tvMalli_OLEDragDrop();
+    void tvMalli_OLECompleteDrag();
+    QTreeWidgetItem* DropHighlight() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectControls();
+    bool Load();
+    void BuildModelTree();
+    void FillAccountList();
+    void FillSumRowList(qint32 maID, qint16 type);
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
+    void AddRowNodes(QTreeWidgetItem* parent, qint32 maID, qint32 parentRowId);
+    void SelectNodeByCode(QTreeWidgetItem* node);
+    void RefreshBranch(qint32 rowId);
+    void DropRow(const QString& draggedKey, const QString& targetKey);
+
+    void EnableModelControls();
+    void DisableModelControls();
+    void EnableEditControls();
+    void DisableEditControls();
+    void EnableNewOnly();
+    void SetRowPanel(bool shown);
+
+    void Data1_Reposition();
+    void Data2_Reposition();
+    void Data1_Validate(ValidateAction& action, bool& save);
+    void Data2_Validate(ValidateAction& action, bool& save);
+    // Stores the view's pending edit (typed texts included); a failure is told and the edit
+    // dropped. False on a failure.
+    bool StorePending(RecordView& view);
+    bool HasRow() const;
+    bool HasModel() const;
+    qint32 CurrentModelId() const;
+    qint16 CurrentModelType() const;
+    qint32 CurrentRowId() const;
+    bool Protected() const;
+    void BeginRowEdit();
+    void SetRowField(const QString& field, const QVariant& value);
+
+    void chkMaSuojattu_Click();
+    void ShowRowAccounts(const QString& tilit);
+    void ShowSelectedAccounts();
+    void lstTilit_UserChange();
+    void ShowFormulaText();
+    void AppendFormulaTerm(const QChar& sign);
+    void ReportSaveFailure(const std::exception& e);
+    void ShowNodeTexts();
+    bool selectedIsModel() const;
+
+    std::unique_ptr<Ui::frmTulosJaTaseOLD> ui;
+    RecordView* data1_ = nullptr;
+    RecordView* data2_ = nullptr;
+    QTreeWidgetItem* incomeRoot_ = nullptr;
+    QTreeWidgetItem* balanceRoot_ = nullptr;
+    QTreeWidgetItem* LastAddedNode = nullptr;
+    QString dragKey_;
+    QString dropTargetKey_;
+    bool loaded_ = false;
+    bool AccountListLoading = false;
+    bool selectingByCode_ = false;
+    int designWidth_ = 0;
+    int designHeight_ = 0;
+};
+
+} // namespace kontava

@@ -1,0 +1,741 @@
+// The older statement window, driven through its controls offscreen with scripted prompts: moving
+// through models and rows, editing rows and formulas, new models and rows, order, flags,
+// protection, undo, closing, failed saves; and browsing the books the build ships writes nothing.
+#include "account_book.h"
+#include "gui_helpers.h"
+#include "platform/prompts/scripted_prompts.h"
+#include "platform/widgets/record_view.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
+#include "shell/helpers.h"
+#include "shell/schema_upgrade.h"
+#include "shell/settings.h"
+#include "shell/ui/frmMain.h"
+#include "statements/older/ui/frmTulosJaTaseOLD.h"
+#include "test_environment.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <sqlite3.h>
+
+using namespace kontava;
+using kontava::test::AccountBook;
+using kontava::test::click;
+using kontava::test::control;
+using kontava::test::type;
+
+namespace {
+
+QString ma(qint32 id) {
+    return QStringLiteral("ma") + QString::number(id);
+}
+QString mr(qint32 id) {
+    return QStringLiteral("mr") + QString::number(id);
+}
+
+// Every row of ma and mr as text, for comparing a book before and after.
+std::vector<QStringList> modelTables(const AccountBook& book) {
+    std::vector<QStringList> all = book.rows(QStringLiteral("SELECT * FROM ma ORDER BY maID"));
+    for (QStringList& row : book.rows(QStringLiteral("SELECT * FROM mr ORDER BY mrID"))) {
+        all.push_back(std::move(row));
+    }
+    return all;
+}
+
+class OlderWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a3000 = book.addAccount(3000, QStringLiteral("Myynti"));
+        a4000 = book.addAccount(4000, QStringLiteral("Ostot"));
+        a1910 = book.addAccount(1910, QStringLiteral("Pankki"));
+        tulos = book.addModel(QStringLiteral("Tuloslaskelma A"), 1);
+        tuotot = book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1});
+        myynti = book.addRow(tulos, QStringLiteral("Myynti"),
+                             {.parent = tuotot, .order = 1, .accounts = AccountBook::ids({a3000})});
+        muut = book.addRow(tulos, QStringLiteral("Muut tuotot"), {.parent = tuotot, .order = 2});
+        kulut =
+            book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = AccountBook::ids({a4000})});
+        tase = book.addModel(QStringLiteral("Tase A"), 2, tulos);
+        vastaavaa = book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 0, .side = QStringLiteral("D")});
+        vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 1});
+    }
+
+    void TearDown() override {
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
+
+    frmTulosJaTaseOLD& open() {
+        frmTulosJaTaseOLD::Open();
+        window = WindowRegistry::find<frmTulosJaTaseOLD>();
+        EXPECT_TRUE(window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return *window;
+    }
+
+    QTreeWidget* tree() const { return control<QTreeWidget>(window, QStringLiteral("tvMalli")); }
+    QListWidget* list(const char* name) const {
+        return control<QListWidget>(window, QString::fromLatin1(name));
+    }
+    QLineEdit* edit(const char* name) const { return control<QLineEdit>(window, QString::fromLatin1(name)); }
+    QCheckBox* box(const char* name) const { return control<QCheckBox>(window, QString::fromLatin1(name)); }
+    QRadioButton* option(const char* name) const {
+        return control<QRadioButton>(window, QString::fromLatin1(name));
+    }
+    QWidget* widget(const char* name) const { return control<QWidget>(window, QString::fromLatin1(name)); }
+    QAction* action(const char* name) const { return control<QAction>(window, QString::fromLatin1(name)); }
+
+    void clickNode(const QString& key) {
+        QTreeWidgetItem* item = window->FindNode(key);
+        ASSERT_TRUE(item) << key.toStdString();
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) {
+            p->setExpanded(true);
+        }
+        tree()->scrollToItem(item);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(item).center());
+    }
+    QStringList childTexts(const QString& key) const {
+        QStringList texts;
+        QTreeWidgetItem* parent = window->FindNode(key);
+        for (int i = 0; parent && i < parent->childCount(); ++i) {
+            texts << parent->child(i)->text(0);
+        }
+        return texts;
+    }
+    void toggleAccount(const QString& text) {
+        QListWidget* l = list("lstTilit");
+        const auto found = l->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        l->scrollToItem(found[0]);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found[0]).center());
+    }
+    void chooseSumRow(const QString& text) {
+        QListWidget* l = list("lstSummaRivit");
+        const auto found = l->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        l->scrollToItem(found[0]);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found[0]).center());
+    }
+    void dragAndDrop(const QString& from, const QString& onto) {
+        clickNode(from);
+        if (window->tvMalli_OLEStartDrag()) {
+            QTreeWidgetItem* target = window->FindNode(onto);
+            ASSERT_TRUE(target);
+            tree()->scrollToItem(target);
+            window->tvMalli_OLEDragOver(tree()->visualItemRect(target).center());
+            window->tvMalli_OLEDragDrop();
+        }
+        window->tvMalli_OLECompleteDrag();
+    }
+    db::Value rowValue(qint32 id, const char* column) const {
+        return book.scalar(QStringLiteral("SELECT %1 FROM mr WHERE mrID = ?").arg(QLatin1String(column)),
+                           {id});
+    }
+    QString rowText(qint32 id, const char* column) const { return rowValue(id, column).toString(); }
+    qint32 rowLong(qint32 id, const char* column) const { return NzLong(rowValue(id, column), 0); }
+    // Every save of mr fails from now on.
+    void refuseRowWrites() {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(book.path.toUtf8().constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw,
+                               "CREATE TRIGGER refuse BEFORE UPDATE ON mr BEGIN "
+                               "SELECT RAISE(ABORT, 'kirjoitus estetty'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+
+    AccountBook book;
+    ScriptedPrompts prompts;
+    frmTulosJaTaseOLD* window = nullptr;
+    qint32 a3000 = 0, a4000 = 0, a1910 = 0;
+    qint32 tulos = 0, tuotot = 0, myynti = 0, muut = 0, kulut = 0;
+    qint32 tase = 0, vastaavaa = 0, vastattavaa = 0;
+};
+
+} // namespace
+
+// ---- Opening, the tree, moving through models and rows ----
+
+TEST_F(OlderWindow, OpensWithTheTreeAndOnlyTheNewCommandEnabled) {
+    const qint32 odd = book.addModel(QStringLiteral("Outo"), 3);
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tuloslaskelma ja tase"));
+    ASSERT_EQ(tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(tree()->topLevelItem(0)->text(0), QStringLiteral("Tuloslaskelma"));
+    EXPECT_EQ(tree()->topLevelItem(1)->text(0), QStringLiteral("Tase"));
+    EXPECT_EQ(childTexts(ma(tulos)), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut")}));
+    EXPECT_EQ(childTexts(mr(tuotot)), (QStringList{QStringLiteral("Myynti"), QStringLiteral("Muut tuotot")}));
+    EXPECT_FALSE(widget("frameMalli")->isVisible());
+    EXPECT_TRUE(widget("cUusi")->isEnabled());
+    for (const char* name : {"cTallenna", "cPoista", "cSelaa", "cPeru", "cTulosta"}) {
+        EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    }
+    // Cause: the tree builder deleted every model of a type other than 1 or 2.
+    EXPECT_EQ(book.count(QStringLiteral("ma"), QStringLiteral("maID = %1").arg(odd)), 1);
+    EXPECT_EQ(list("lstTilit")->item(0)->text(), QStringLiteral("[Ei tilejä]"));
+    // The run, its print and the chart listing are not part of this window yet.
+    for (const char* name : {"mTulosta", "mTulTililuettelo"}) {
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(action("mTarkistaTilikartta")->isEnabled());
+}
+
+TEST_F(OlderWindow, ClickingModelsAndRowsMovesBothViewsAndShowsTheRow) {
+    open();
+    clickNode(ma(tase));
+    EXPECT_TRUE(widget("frameMalli")->isVisible());
+    EXPECT_FALSE(widget("frameRivinTiedot")->isVisible());
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tase A"));
+    EXPECT_FALSE(box("chkVoitto")->isVisible()) << "a balance sheet has no profit box";
+
+    clickNode(mr(myynti));
+    EXPECT_TRUE(widget("frameRivinTiedot")->isVisible());
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tuloslaskelma A"));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti"));
+    EXPECT_TRUE(box("chkVoitto")->isVisible());
+    EXPECT_TRUE(option("optKredit")->isChecked());
+    EXPECT_EQ(control<QPlainTextEdit>(window, QStringLiteral("lblTilit"))->toPlainText(),
+              QStringLiteral("3000 Myynti\n"));
+    EXPECT_EQ(NzLong(window->Data2().Recordset().Field(QStringLiteral("mrID")), 0), myynti);
+    // The sum-row list: the model's rows by text; a balance sheet also lists profit rows.
+    EXPECT_EQ(list("lstSummaRivit")->item(0)->text(), QStringLiteral("[Ei rivejä]"));
+    EXPECT_EQ(list("lstSummaRivit")->count(), 5);
+
+    clickNode(mr(vastaavaa));
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tase A"));
+    EXPECT_TRUE(option("optDebet")->isChecked());
+
+    // Enter on a node loads it as a click does.
+    tree()->setCurrentItem(window->FindNode(mr(kulut)));
+    QTest::keyClick(tree(), Qt::Key_Return);
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Kulut"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// Cause: showing a row wrote its side, flags and account marks back into it, a Null side as "D"
+// and the marks without the ids the list did not hold.
+TEST_F(OlderWindow, BrowsingEveryRowChangesNothing) {
+    const qint32 nullSide = book.addRow(tulos, QStringLiteral("Ei puolta"), {.order = 3, .side = QString()});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrSaldoPuoli = NULL WHERE mrID = ?"),
+                            db::Params{nullSide});
+    const qint32 unknownIds = book.addRow(tulos, QStringLiteral("Vieraat tilit"),
+                                          {.order = 4, .accounts = QStringLiteral("%1,999,x,").arg(a3000)});
+    const qint32 blank = book.addRow(tase, QStringLiteral("Tyhjä"), {.parent = vastaavaa, .accounts = " "});
+    const auto before = modelTables(book);
+    open();
+    clickNode(mr(nullSide));
+    EXPECT_TRUE(option("optKredit")->isChecked()) << "a Null side computes as a credit row";
+    EXPECT_FALSE(box("chkVoitto")->isChecked());
+    for (const qint32 id :
+         {tuotot, myynti, muut, kulut, unknownIds, vastaavaa, blank, vastattavaa, nullSide}) {
+        clickNode(mr(id));
+    }
+    clickNode(ma(tase));
+    click(window, QStringLiteral("cTallenna"));
+    click(window, QStringLiteral("cSelaa"));
+    window->close();
+    QApplication::processEvents();
+    EXPECT_EQ(modelTables(book), before);
+    EXPECT_TRUE(rowValue(nullSide, "mrSaldoPuoli").isNull());
+}
+
+// ---- Editing rows ----
+
+TEST_F(OlderWindow, OnlyWhatTheUserChangedIsStoredWhenTheRowIsLeft) {
+    const qint32 keep = book.addRow(tulos, QStringLiteral("Säilyy"),
+                                    {.order = 3, .accounts = QStringLiteral("%1,999,").arg(a3000)});
+    open();
+    clickNode(mr(keep));
+    option("optDebet")->click();
+    box("chkVoitto")->click();
+    type(edit("tOtsake"), QStringLiteral("Uusi nimi"));
+    EXPECT_EQ(window->FindNode(mr(keep))->text(0), QStringLiteral("Uusi nimi"));
+    EXPECT_EQ(rowText(keep, "mrSaldoPuoli"), QStringLiteral("K")) << "nothing stored before the row is left";
+    clickNode(mr(kulut));
+    EXPECT_EQ(rowText(keep, "mrSaldoPuoli"), QStringLiteral("D"));
+    EXPECT_TRUE(rowValue(keep, "mrIsVoitto").toBool());
+    EXPECT_EQ(rowText(keep, "mrTeksti"), QStringLiteral("Uusi nimi"));
+    // Cause: every row left was stored with the marks of the list, which drops ids it does not hold.
+    EXPECT_EQ(rowText(keep, "mrTilit"), QStringLiteral("%1,999,").arg(a3000));
+
+    // A changed mark keeps the ids the list does not hold.
+    clickNode(mr(keep));
+    toggleAccount(QStringLiteral("4000 Ostot"));
+    clickNode(mr(kulut));
+    EXPECT_EQ(rowText(keep, "mrTilit"), QStringLiteral("%1,%2,999,").arg(a3000).arg(a4000));
+}
+
+TEST_F(OlderWindow, AddingAnAccountFromThePopupMarksItOnTheRow) {
+    open();
+    clickNode(mr(muut));
+    test::whileModal([&] { action("mLisaaTili")->trigger(); }, [](QDialog& d) { d.close(); });
+    EXPECT_EQ(list("lstTilit")->count(), 4);
+    test::whileModal([&] { action("mLisaaTili")->trigger(); },
+                     [](QDialog& d) {
+                         type(control<QLineEdit>(&d, QStringLiteral("tTilinumero")), QStringLiteral("3100"));
+                         type(control<QLineEdit>(&d, QStringLiteral("tNimi")), QStringLiteral("Jäsenmaksut"));
+                         click(&d, QStringLiteral("cLisaa"));
+                     });
+    const qint32 added = NzLong(book.scalar(QStringLiteral("SELECT tlID FROM tl WHERE tlNumero = 3100")), 0);
+    ASSERT_NE(added, 0);
+    EXPECT_EQ(control<QPlainTextEdit>(window, QStringLiteral("lblTilit"))->toPlainText(),
+              QStringLiteral("3100 Jäsenmaksut\n"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(rowText(muut, "mrTilit"), AccountBook::ids({added}));
+}
+
+TEST_F(OlderWindow, ExpandAllRebuildsAndOpensEveryNode) {
+    open();
+    clickNode(mr(myynti));
+    book.addRow(tulos, QStringLiteral("Lisätty muualla"), {.order = 5});
+    click(window, QStringLiteral("cAvaaKaikki"));
+    EXPECT_EQ(childTexts(ma(tulos)), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut"),
+                                                  QStringLiteral("Lisätty muualla")}));
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+        EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded()) << (*it)->text(0).toStdString();
+    }
+    EXPECT_EQ(tree()->currentItem(), window->FindNode(mr(myynti)));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti"));
+}
+
+// Cause: a list of marks longer than the column was refused by the view without a word.
+TEST_F(OlderWindow, MarksLongerThanTheColumnAreToldAndTheRowKept) {
+    QStringList many;
+    for (int i = 0; i < 50; ++i) {
+        many << QString::number(100000 + i);
+    }
+    const QString stored = many.join(QLatin1Char(',')) + QLatin1Char(',');
+    ASSERT_GT(stored.size(), 240);
+    const qint32 full = book.addRow(tulos, QStringLiteral("Täysi"), {.order = 3, .accounts = stored});
+    open();
+    clickNode(mr(full));
+    toggleAccount(QStringLiteral("4000 Ostot"));
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts()[0].contains(QStringLiteral("ei mahdu 255 merkkiin")));
+    EXPECT_TRUE(list("lstTilit")->selectedItems().isEmpty());
+    clickNode(mr(kulut));
+    EXPECT_EQ(rowText(full, "mrTilit"), stored);
+}
+
+// Cause: "Peru" did nothing.
+TEST_F(OlderWindow, PeruUndoesThePendingEdits) {
+    open();
+    clickNode(mr(myynti));
+    type(edit("tOtsake"), QStringLiteral("Muutettu"));
+    option("optDebet")->click();
+    toggleAccount(QStringLiteral("4000 Ostot"));
+    type(edit("tMallinNimi"), QStringLiteral("Toinen nimi"));
+    click(window, QStringLiteral("cPeru"));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti"));
+    EXPECT_EQ(window->FindNode(mr(myynti))->text(0), QStringLiteral("Myynti"));
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tuloslaskelma A"));
+    EXPECT_TRUE(option("optKredit")->isChecked());
+    EXPECT_EQ(list("lstTilit")->selectedItems().size(), 1);
+    const auto before = modelTables(book);
+    clickNode(mr(kulut));
+    EXPECT_EQ(modelTables(book), before);
+}
+
+// Cause: closing the window dropped the pending row edits.
+TEST_F(OlderWindow, ClosingTheWindowStoresThePendingEdits) {
+    open();
+    clickNode(mr(myynti));
+    box("chkIsLiikevaihto")->click();
+    type(edit("tOtsake"), QStringLiteral("Myynti yhteensä"));
+    type(edit("tMallinNimi"), QStringLiteral("Tulos B"));
+    click(window, QStringLiteral("cSulje"));
+    QApplication::processEvents();
+    EXPECT_TRUE(rowValue(myynti, "mrIsLiikevaihto").toBool());
+    EXPECT_EQ(rowText(myynti, "mrTeksti"), QStringLiteral("Myynti yhteensä"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), {tulos}).toString(),
+              QStringLiteral("Tulos B"));
+}
+
+// Cause: a failed save when a node was clicked, or by the save command, was passed over silently.
+TEST_F(OlderWindow, AFailedSaveIsTold) {
+    open();
+    clickNode(mr(myynti));
+    refuseRowWrites();
+    option("optDebet")->click();
+    clickNode(mr(kulut));
+    ASSERT_EQ(prompts.messages(MessageIcon::Critical).size(), 1);
+    EXPECT_TRUE(prompts.messages(MessageIcon::Critical)[0].startsWith(QStringLiteral("Virhe: ")));
+    EXPECT_EQ(rowText(myynti, "mrSaldoPuoli"), QStringLiteral("K"));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Kulut"));
+
+    type(edit("tOtsake"), QStringLiteral("Kulut 2"));
+    EXPECT_FALSE(window->cTallenna_Click());
+    EXPECT_EQ(prompts.messages(MessageIcon::Critical).size(), 2);
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Kulut")) << "the book's value is shown again";
+}
+
+TEST_F(OlderWindow, FlagsAndTheSaveCommand) {
+    open();
+    clickNode(mr(kulut));
+    box("chkUseEquation")->click();
+    box("chkVoitto")->click();
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_TRUE(rowValue(kulut, "mrIsEquation").toBool());
+    EXPECT_TRUE(rowValue(kulut, "mrIsVoitto").toBool());
+    EXPECT_EQ(rowText(kulut, "mrTilit"), AccountBook::ids({a4000}));
+    // A second profit row of the same model: both keep True.
+    clickNode(mr(tuotot));
+    box("chkVoitto")->click();
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_TRUE(rowValue(kulut, "mrIsVoitto").toBool());
+    EXPECT_TRUE(rowValue(tuotot, "mrIsVoitto").toBool());
+}
+
+// ---- Formula ----
+
+TEST_F(OlderWindow, FormulaButtonsEditTheFormulaShownLikeTheStatementWindow) {
+    const qint32 sum = book.addRow(tase, QStringLiteral("Summa"), {.order = 2, .equation = true});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = NULL, mrIsVoitto = True WHERE mrID = ?"),
+                            db::Params{kulut});
+    open();
+    clickNode(mr(sum));
+    chooseSumRow(QStringLiteral("Vastaavaa"));
+    click(window, QStringLiteral("cPlussaa"));
+    chooseSumRow(QStringLiteral("Tuloslaskelma A : [Voitto / Tappio]"));
+    click(window, QStringLiteral("cMiinusta"));
+    EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblKaava"))->text(),
+              QStringLiteral("+[Vastaavaa]-[Tuloslaskelma A : Voitto/Tappio]"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(rowText(sum, "mrKaava"), QStringLiteral("+%1,--%2,").arg(vastaavaa).arg(tulos));
+    click(window, QStringLiteral("cTyhjennaKaava"));
+    EXPECT_TRUE(control<QLabel>(window, QStringLiteral("lblKaava"))->text().isEmpty());
+    clickNode(mr(vastaavaa));
+    EXPECT_EQ(rowText(sum, "mrKaava"), QString());
+}
+
+// ---- New models and rows ----
+
+TEST_F(OlderWindow, NewBalanceSheetModelGetsItsMainGroupsWithTheirSides) {
+    open();
+    window->BalanceRoot()->setSelected(true);
+    tree()->setCurrentItem(window->BalanceRoot());
+    click(window, QStringLiteral("cUusi"));
+    const qint32 model = NzLong(
+        book.scalar(QStringLiteral("SELECT maID FROM ma WHERE maNimi = 'Uusi tasemalli' AND maTyyppi = 2")),
+        0);
+    ASSERT_NE(model, 0);
+    EXPECT_EQ(childTexts(ma(model)),
+              (QStringList{QStringLiteral("Vastaavaa"), QStringLiteral("Vastattavaa")}));
+    const auto rows =
+        book.rows(QStringLiteral("SELECT mrTeksti, mrSaldoPuoli, mrGroupOrder, mrBelongsToGroup "
+                                 "FROM mr WHERE mrmaID = %1 ORDER BY mrGroupOrder")
+                      .arg(model));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (QStringList{"Vastaavaa", "D", "0", "0"}));
+    // Cause: every new row got "D", the liabilities' main group too.
+    EXPECT_EQ(rows[1], (QStringList{"Vastattavaa", "K", "1", "0"}));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Vastattavaa"));
+    EXPECT_EQ(QApplication::focusWidget(), edit("tMallinNimi"));
+}
+
+TEST_F(OlderWindow, NewIncomeModelAndRows) {
+    open();
+    tree()->setCurrentItem(window->IncomeRoot());
+    click(window, QStringLiteral("cUusi"));
+    const qint32 model = NzLong(
+        book.scalar(QStringLiteral("SELECT maID FROM ma WHERE maNimi = 'Uusi tuloslaskelmamalli'")), 0);
+    ASSERT_NE(model, 0);
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Uusi tuloslaskelmamalli"));
+    EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(model)), 0);
+
+    // A top-level row of an income statement: "K", order after the others.
+    clickNode(ma(tulos));
+    click(window, QStringLiteral("cUusi"));
+    const qint32 top = NzLong(book.scalar(QStringLiteral("SELECT MAX(mrID) FROM mr")), 0);
+    EXPECT_EQ(rowText(top, "mrSaldoPuoli"), QStringLiteral("K"));
+    EXPECT_EQ(rowLong(top, "mrGroupOrder"), 3);
+    EXPECT_EQ(rowLong(top, "mrBelongsToGroup"), 0);
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Uusi rivi"));
+    EXPECT_EQ(QApplication::focusWidget(), edit("tOtsake"));
+
+    // A child row takes its parent's side.
+    clickNode(mr(vastaavaa));
+    click(window, QStringLiteral("cUusi"));
+    const qint32 child = NzLong(book.scalar(QStringLiteral("SELECT MAX(mrID) FROM mr")), 0);
+    EXPECT_EQ(rowText(child, "mrSaldoPuoli"), QStringLiteral("D"));
+    EXPECT_EQ(rowLong(child, "mrBelongsToGroup"), vastaavaa);
+    EXPECT_EQ(rowLong(child, "mrmaID"), tase);
+    EXPECT_EQ(rowLong(child, "mrGroupOrder"), 1);
+    EXPECT_EQ(window->FindNode(mr(child))->parent(), window->FindNode(mr(vastaavaa)));
+}
+
+// Cause: a new row whose parent could not be assigned kept Null in mrBelongsToGroup and was in no tree.
+TEST_F(OlderWindow, ANewRowUnderAVanishedParentGoesToTheTopLevel) {
+    open();
+    clickNode(mr(muut));
+    book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID = ?"), db::Params{muut});
+    click(window, QStringLiteral("cUusi"));
+    const qint32 added = NzLong(book.scalar(QStringLiteral("SELECT MAX(mrID) FROM mr")), 0);
+    ASSERT_GT(added, muut);
+    EXPECT_FALSE(rowValue(added, "mrBelongsToGroup").isNull());
+    EXPECT_EQ(rowLong(added, "mrBelongsToGroup"), 0);
+    EXPECT_EQ(rowLong(added, "mrmaID"), tulos);
+    click(window, QStringLiteral("cSelaa"));
+    EXPECT_TRUE(window->FindNode(mr(added))) << "the row is in the rebuilt tree";
+}
+
+// ---- Order, protection, drops, delete ----
+
+TEST_F(OlderWindow, OrderButtonsUseTheStatementWindowsMoves) {
+    open();
+    clickNode(mr(tuotot));
+    click(window, QStringLiteral("cHigherGroupOrder"));
+    EXPECT_EQ(childTexts(ma(tulos)), (QStringList{QStringLiteral("Kulut"), QStringLiteral("Tuotot")}));
+    EXPECT_GT(rowLong(tuotot, "mrGroupOrder"), rowLong(kulut, "mrGroupOrder"));
+    EXPECT_EQ(tree()->currentItem(), window->FindNode(mr(tuotot)));
+    click(window, QStringLiteral("cLowerGroupOrder"));
+    EXPECT_EQ(childTexts(ma(tulos)), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut")}));
+    // A pending edit is stored before the move.
+    clickNode(mr(myynti));
+    type(edit("tOtsake"), QStringLiteral("Myynti 2"));
+    click(window, QStringLiteral("cHigherGroupOrder"));
+    EXPECT_EQ(childTexts(mr(tuotot)),
+              (QStringList{QStringLiteral("Muut tuotot"), QStringLiteral("Myynti 2")}));
+    EXPECT_EQ(rowText(myynti, "mrTeksti"), QStringLiteral("Myynti 2"));
+}
+
+TEST_F(OlderWindow, ProtectionIsStoredAtOnceAndLocksEditing) {
+    open();
+    clickNode(mr(myynti));
+    box("chkMaSuojattu")->click();
+    EXPECT_TRUE(book.scalar(QStringLiteral("SELECT maSuojattu FROM ma WHERE maID = ?"), {tulos}).toBool());
+    for (const char* name : {"frameRivinTiedot", "cUusi", "cPeru", "cTallenna", "cPoista"}) {
+        EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(edit("tMallinNimi")->isEnabled());
+    EXPECT_TRUE(box("chkMaSuojattu")->isEnabled());
+    // Another model's row: unprotected, editable.
+    clickNode(mr(vastaavaa));
+    EXPECT_TRUE(widget("frameRivinTiedot")->isEnabled());
+    EXPECT_TRUE(widget("cPoista")->isEnabled());
+    clickNode(mr(kulut));
+    EXPECT_FALSE(widget("frameRivinTiedot")->isEnabled());
+    box("chkMaSuojattu")->click();
+    EXPECT_FALSE(book.scalar(QStringLiteral("SELECT maSuojattu FROM ma WHERE maID = ?"), {tulos}).toBool());
+    EXPECT_TRUE(widget("frameRivinTiedot")->isEnabled());
+    EXPECT_TRUE(widget("cUusi")->isEnabled());
+}
+
+TEST_F(OlderWindow, DropsGoThroughTheStatementWindowsRules) {
+    open();
+    // A row with its sub-rows into another model: the whole subtree takes the new model.
+    dragAndDrop(mr(tuotot), ma(tase));
+    EXPECT_EQ(rowLong(tuotot, "mrmaID"), tase);
+    EXPECT_EQ(rowLong(tuotot, "mrBelongsToGroup"), 0);
+    EXPECT_EQ(rowLong(myynti, "mrmaID"), tase);
+    EXPECT_EQ(childTexts(mr(tuotot)), (QStringList{QStringLiteral("Myynti"), QStringLiteral("Muut tuotot")}));
+    EXPECT_TRUE(window->FindNode(mr(tuotot))->parent() == window->FindNode(ma(tase)));
+    // Onto its own descendant: refused with a message, nothing changes.
+    const auto before = modelTables(book);
+    dragAndDrop(mr(tuotot), mr(myynti));
+    EXPECT_EQ(modelTables(book), before);
+    EXPECT_EQ(prompts.texts().size(), 1);
+    // Roots and models cannot be dragged.
+    tree()->setCurrentItem(window->IncomeRoot());
+    EXPECT_FALSE(window->tvMalli_OLEStartDrag());
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Et voi siirtää pääryhmiä!"));
+    clickNode(ma(tulos));
+    EXPECT_FALSE(window->tvMalli_OLEStartDrag());
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Et voi siirtää kokonaista mallia!"));
+}
+
+TEST_F(OlderWindow, DeleteAsksAndRemovesTheRowWithItsSubRows) {
+    open();
+    // On a root the command is disabled; run directly it tells what to choose.
+    tree()->setCurrentItem(window->IncomeRoot());
+    EXPECT_FALSE(widget("cPoista")->isEnabled());
+    window->cPoista_Click();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Valitse poistettavaksi malli tai mallin rivi!"));
+    clickNode(mr(tuotot));
+    prompts.answerNo();
+    click(window, QStringLiteral("cPoista"));
+    EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrID = %1").arg(tuotot)), 1);
+    prompts.answerYes();
+    click(window, QStringLiteral("cPoista"));
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Poistetaanko näytössä oleva rivi?"));
+    EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(tulos)), 1);
+    EXPECT_EQ(window->FindNode(mr(myynti)), nullptr);
+    EXPECT_EQ(childTexts(ma(tulos)), QStringList{QStringLiteral("Kulut")});
+}
+
+// ---- The model checks' hook, the main window ----
+
+TEST_F(OlderWindow, TheModelChecksRunOneByOneAndTellEachFinding) {
+    open();
+    // A pending side is stored before the checks read the tables; the side check runs for the
+    // income statement too.
+    clickNode(mr(kulut));
+    option("optDebet")->click();
+    test::whileModal([&] { action("mTarkistaTilikartta")->trigger(); },
+                     [](QDialog& d) {
+                         EXPECT_EQ(d.objectName(), QStringLiteral("frmTarkistaMallit"));
+                         click(&d, QStringLiteral("cTarkista"));
+                     });
+    QStringList texts = prompts.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts.first(),
+              QStringLiteral("Tuloslaskelmassa on valittuna saldopuoleksi debet.\r\n\r\nKohdassa:\r\n"
+                             "Tuloslaskelma A\r\n  Kulut\r\n"));
+    EXPECT_EQ(prompts.shown().first().icon, MessageIcon::None);
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Kaikki tilit eivät ole käytössä.\r\n\r\nKohdassa:\r\n1910 Pankki")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.last(), QStringLiteral("Tarkistus suoritettu."));
+
+    // Only the income statement chosen: the two notices count as findings.
+    option("optKredit")->click();
+    prompts.clearShown();
+    test::whileModal([&] { action("mTarkistaTilikartta")->trigger(); },
+                     [](QDialog& d) {
+                         auto* balance = control<QComboBox>(&d, QStringLiteral("cmbTasemalli"));
+                         balance->setFocus();
+                         QTest::keyClicks(balance->lineEdit(), QStringLiteral("x"));
+                         click(&d, QStringLiteral("cTarkista"));
+                     });
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("Ei tarkistettu: Onko kaikki tilit käytössä.\r\n\r\nKohdassa:\r\n"),
+                           QStringLiteral("Ei tarkistettu: Onko sama tili useampaan kertaan taseessa tai "
+                                          "tuloslaskelmassa.\r\n\r\nKohdassa:\r\n"),
+                           QStringLiteral("Tarkistus suoritettu.")}));
+
+    // Cancelled: nothing said.
+    prompts.clearShown();
+    test::whileModal([&] { action("mTarkistaTilikartta")->trigger(); },
+                     [](QDialog& d) { click(&d, QStringLiteral("cPeruuta")); });
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// Every visible control within its parent and every caption within its control.
+TEST_F(OlderWindow, ShowsEveryControlWhole) {
+    open();
+    clickNode(mr(myynti));
+    QStringList found;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->isWindow() || !c->isVisibleTo(window) || !c->parentWidget() ||
+            qobject_cast<QAbstractScrollArea*>(c->parentWidget())) {
+            continue;
+        }
+        if (!c->parentWidget()->rect().contains(c->geometry())) {
+            found << c->objectName() + QStringLiteral(" past its parent's edge");
+        }
+        QString caption;
+        int room = 0;
+        if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+            caption = button->text();
+            room = c->width() - (qobject_cast<QPushButton*>(c) ? 6 : 24);
+        } else if (auto* label = qobject_cast<QLabel*>(c)) {
+            caption = label->text();
+            room = label->contentsRect().width();
+        }
+        if (!caption.isEmpty() && c->fontMetrics().horizontalAdvance(caption) > room) {
+            found << c->objectName() + QStringLiteral(": \"") + caption + QStringLiteral("\" cut");
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(OlderWindow, TheMainWindowOpensItWhenTheOlderWindowIsChosen) {
+    frmMain& main = WindowRegistry::instance<frmMain>();
+    Settings().UseOldStatementWindow = true;
+    click(&main, QStringLiteral("cTulosJaTase"));
+    window = WindowRegistry::find<frmTulosJaTaseOLD>();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    control<QAction>(&main, QStringLiteral("mTulosJaTase"))->trigger();
+    EXPECT_EQ(WindowRegistry::find<frmTulosJaTaseOLD>(), window) << "the open window comes forward";
+}
+
+TEST_F(OlderWindow, WithoutABookItTellsSoAndCloses) {
+    Settings().DatabasePath = QStringLiteral("unknown");
+    frmTulosJaTaseOLD::Open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!")});
+}
+
+// ---- The books the build ships ----
+
+class OlderWindowBooks : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override {
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+        ResetSettings();
+    }
+};
+
+std::vector<QStringList> tableRows(db::Database& book, const QString& table) {
+    std::vector<QStringList> rows;
+    db::Recordset rs =
+        book.OpenRecordset(QStringLiteral("SELECT * FROM ") + table, db::RecordsetType::Snapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const db::Value v = rs.Field(i);
+            row << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+TEST_P(OlderWindowBooks, BrowsingEveryRowOfEveryModelChangesNoTable) {
+    ScriptedPrompts prompts;
+    const auto file = test::copyFromBuildProgramDir(GetParam());
+    const QString path = QString::fromStdString(file.string());
+    {
+        db::Database book = db::Engine::OpenDatabase(path);
+        UpdateDatabase(book);
+    }
+    ResetSettings();
+    Settings().DatabasePath = path;
+    const auto snapshot = [&path] {
+        db::Database book = db::Engine::OpenDatabase(path);
+        std::map<QString, std::vector<QStringList>> tables;
+        for (const db::TableDef& table : book.TableDefs()) {
+            tables[table.Name()] = tableRows(book, table.Name());
+        }
+        return tables;
+    };
+    const auto before = snapshot();
+    ASSERT_FALSE(before.empty());
+    frmTulosJaTaseOLD::Open();
+    auto* window = WindowRegistry::find<frmTulosJaTaseOLD>();
+    ASSERT_TRUE(window);
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("tvMalli"));
+    QStringList keys;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        keys << frmTulosJaTaseOLD::NodeKey(*it);
+    }
+    int rows = 0;
+    for (const QString& key : keys) {
+        if (QTreeWidgetItem* node = window->FindNode(key)) {
+            tree->setCurrentItem(node);
+            rows += key.startsWith(QLatin1String("mr"));
+        }
+    }
+    EXPECT_GT(rows, 10);
+    window->close();
+    QApplication::processEvents();
+    SharedDBC().SuljeDB();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, OlderWindowBooks, ::testing::Values("demo1.mdb", "mallit/perusmalli.mdb"));

@@ -6,6 +6,7 @@
 // SQLite read of its voucher list and to a list that makes one item per voucher.
 #include "book_builder.h"
 #include "db/database.h"
+#include "platform/prompts/prompts.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/schema_upgrade.h"
@@ -28,6 +29,20 @@
 using namespace kontava;
 
 namespace {
+
+// The window asks at its first activation whether to check the vouchers; the bench answers No to
+// every question, so only the opening is measured.
+class AnswerNo final : public Prompts {
+public:
+    void message(MessageIcon, const QString& text) override {
+        std::printf("(message: %s)\n", qPrintable(text));
+    }
+    Answer question(const QString&, MessageIcon) override { return Answer::No; }
+    std::optional<QString> input(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<PrinterChoice> choosePrinter(const PrinterChoice&) override { return std::nullopt; }
+};
 
 constexpr int kVouchers = 10'000;
 constexpr int kEntriesPerSide = 5;
@@ -246,6 +261,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KONTAVA_INI_DIR", dir.path().toUtf8());
     QApplication app(argc, argv);
+    AnswerNo answers;
+    setPrompts(&answers);
 
     const QString path = dir.filePath(QStringLiteral("suuri.mdb"));
     const char* source = std::getenv("KONTAVA_SOURCE_DIR");

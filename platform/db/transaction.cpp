@@ -42,12 +42,12 @@ void forgetTransaction(Connection& c) noexcept {
 
 Transaction::Transaction(Database& book) : m_connection(book.d) {
     if (!m_connection) {
-        throw DbError(err::ObjectClosed, QStringLiteral("The database is not open"));
+        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta ei ole auki"));
     }
     detail::Connection& c = *m_connection;
     c.ensureOpen();
     if (c.readOnly) {
-        throw DbError(err::ReadOnly, QStringLiteral("The database is read-only"));
+        throw DbError(err::ReadOnly, QStringLiteral("Tietokantaa voi vain lukea"));
     }
     if (c.transactionDepth == 0) {
         {
@@ -56,8 +56,8 @@ Transaction::Transaction(Database& book) : m_connection(book.d) {
             if (holder && holder != &c) {
                 // Waiting would only time out: the holder runs on this same thread.
                 throw DbError(err::Locked,
-                              QStringLiteral("Another connection of this program holds a transaction "
-                                             "open on the book"),
+                              QStringLiteral("Tietokanta on toisen ikkunan kesken olevan tallennuksen "
+                                             "varaama"),
                               c.path);
             }
         }
@@ -78,16 +78,16 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (m_done) {
-        throw DbError(err::InvalidOperation, QStringLiteral("The transaction has already ended"));
+        throw DbError(err::InvalidOperation, QStringLiteral("Tapahtuma on jo päättynyt"));
     }
     detail::Connection& c = *m_connection;
     if (!c.isOpen()) {
         m_done = true;
         throw DbError(err::ObjectClosed,
-                      QStringLiteral("The database was closed before the transaction was committed"));
+                      QStringLiteral("Tietokanta suljettiin ennen kuin tapahtuma vahvistettiin"));
     }
     if (c.transactionDepth != m_depth) {
-        throw DbError(err::InvalidOperation, QStringLiteral("An inner transaction is still open"));
+        throw DbError(err::InvalidOperation, QStringLiteral("Sisempi tapahtuma on vielä kesken"));
     }
     c.settle();
     if (m_depth == 1) {

@@ -22,6 +22,8 @@ const std::pair<const char*, const char*> LayerIndexes[] = {
     {"to", "toNumero"}, {"viE", "viEtoID"},         {"viE", "viEtlID"},
     {"toE", "toEPvm"},  {"toE", "toENumero"},       {"tl", "tlNumero"},
     {"mr", "mrmaID"},   {"mr", "mrBelongsToGroup"},
+    // Every profit booking deletes the automatic vouchers and entries of both periods.
+    {"to", "toAutomaatti"}, {"vi", "viAutomaatti"}, {"toE", "toEAutomaatti"}, {"viE", "viEAutomaatti"},
 };
 
 QString nativePath(const QString& path) {

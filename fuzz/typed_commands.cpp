@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "db/errors.h"
+#include "db/transaction.h"
 #include "fuzz_support.h"
 
 using kontava::fuzz::Fail;
@@ -16,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("a command gave no notice", typed);
     }
     try {
-        book.Execute(QStringLiteral("BEGIN IMMEDIATE"));
-        book.Execute(QStringLiteral("ROLLBACK"));
+        // Beginning fails while the book is still inside an unfinished transaction.
+        db::Transaction probe(book);
+        probe.rollback();
     } catch (const db::DbError& e) {
         Fail("a command left its transaction open", typed + QStringLiteral("\n") + notice);
     }

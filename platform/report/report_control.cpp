@@ -40,11 +40,11 @@ struct SortKey {
 // A sort column's values as numbers that order as sortCompare orders them (nulls first, texts by
 // their rank in the Finnish collation), so that sorting compares numbers and collates each
 // distinct text once. Empty when the column mixes kinds or holds reals: those compare as values.
-std::vector<qint64> rankedKeys(const std::vector<const ReportRow*>& rows, std::size_t column) {
+std::vector<qint64> rankedKeys(const std::vector<const ReportValue*>& rows, std::size_t column) {
     using K = ReportValue::Kind;
     std::optional<K> kind;
-    for (const ReportRow* row : rows) {
-        const ReportValue& v = (*row)[column];
+    for (const ReportValue* row : rows) {
+        const ReportValue& v = row[column];
         if (v.isNull()) {
             continue;
         }
@@ -61,8 +61,8 @@ std::vector<qint64> rankedKeys(const std::vector<const ReportRow*>& rows, std::s
     }
     if (*kind == K::Text) {
         QHash<QString, qint64> ranks;
-        for (const ReportRow* row : rows) {
-            const ReportValue& v = (*row)[column];
+        for (const ReportValue* row : rows) {
+            const ReportValue& v = row[column];
             if (!v.isNull()) {
                 ranks.insert(v.asText(), 0);
             }
@@ -79,7 +79,7 @@ std::vector<qint64> rankedKeys(const std::vector<const ReportRow*>& rows, std::s
             ranks[texts[i]] = static_cast<qint64>(i);
         }
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const ReportValue& v = (*rows[i])[column];
+            const ReportValue& v = rows[i][column];
             if (!v.isNull()) {
                 keys[i] = ranks.value(v.asText());
             }
@@ -87,7 +87,7 @@ std::vector<qint64> rankedKeys(const std::vector<const ReportRow*>& rows, std::s
         return keys;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ReportValue& v = (*rows[i])[column];
+        const ReportValue& v = rows[i][column];
         if (v.isNull()) {
             continue;
         }
@@ -409,14 +409,29 @@ PageModel ReportControl::build(QString& caption) {
         const FieldRef right = columns[static_cast<std::size_t>(columnIndex(columns, t.right))];
         query.joins.push_back(ReportJoin{t.join, t.name, left, right});
     }
-    // Selection while the rows are read, so that only the report's own rows are kept.
-    const auto columnOf = [&](const FieldRef& f) { return columnIndex(columns, f); };
-    selection.bind(columnOf);
-    report.bind(columnOf);
-    std::vector<ReportRow> rows;
+    // The rows keep what the layout and the order read; the selection and the joins are done
+    // with the rest while the rows are read.
+    std::vector<FieldRef> kept = report.printedFields();
+    for (const SortField& s : sortFields) {
+        addColumn(kept, s.field);
+    }
+    std::vector<int> keptFrom;
+    for (const FieldRef& f : kept) {
+        keptFrom.push_back(columnIndex(columns, f));
+    }
+    const auto columnOf = [&](const FieldRef& f) { return columnIndex(kept, f); };
+    selection.bind([&](const FieldRef& f) { return columnIndex(columns, f); });
+    auto bound = std::make_shared<ReportTemplate>(std::move(report));
+    bound->bind(columnOf);
+    auto table = std::make_shared<RowTable>(std::move(keptFrom));
     try {
-        rows =
-            dataSource_->fetch(dataFile, query, [&](const ReportRow& row) { return selection.matches(row); });
+        // Each selected row goes into the table as it is read; the source keeps none of them.
+        dataSource_->fetch(dataFile, query, [&](const ReportRow& row) {
+            if (selection.matches(row)) {
+                table->append(row);
+            }
+            return false;
+        });
     } catch (const ConditionTypeError& e) {
         raise(ReportErrorNumber::SelectionInvalid,
               QStringLiteral("Raportin \"%1\" valintakaava on virheellinen: %2.").arg(name, e.message));
@@ -425,20 +440,27 @@ PageModel ReportControl::build(QString& caption) {
               QStringLiteral("Raportin \"%1\" tietoja ei voi lukea tietokannasta \"%2\": %3")
                   .arg(name, dataFile, QString::fromStdString(e.what())));
     }
+    table->finishReading();
 
     // Order.
-    std::vector<const ReportRow*> selected;
-    selected.reserve(rows.size());
-    for (const ReportRow& row : rows) {
-        selected.push_back(&row);
+    std::vector<const ReportValue*> selected(table->rowCount());
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        selected[i] = table->row(i);
     }
     // Groups come first, then the control's sort fields or, when none is set, the template's own.
+    // A column met again decides nothing new.
     std::vector<SortKey> keys;
-    for (const GroupTemplate& g : report.groups) {
-        keys.push_back({columnOf(g.field), g.descending});
+    const auto addKey = [&](const FieldRef& f, bool descending) {
+        const int column = columnOf(f);
+        if (std::none_of(keys.begin(), keys.end(), [&](const SortKey& k) { return k.column == column; })) {
+            keys.push_back({column, descending});
+        }
+    };
+    for (const GroupTemplate& g : bound->groups) {
+        addKey(g.field, g.descending);
     }
-    for (const SortField& s : sortFields.empty() ? report.sort : sortFields) {
-        keys.push_back({columnOf(s.field), s.descending});
+    for (const SortField& s : sortFields.empty() ? bound->sort : sortFields) {
+        addKey(s.field, s.descending);
     }
     if (!keys.empty()) {
         std::vector<std::vector<qint64>> ranked;
@@ -457,7 +479,7 @@ PageModel ReportControl::build(QString& caption) {
                     r = ranked[k][a] < ranked[k][b] ? -1 : (ranked[k][b] < ranked[k][a] ? 1 : 0);
                 } else {
                     const auto c = static_cast<std::size_t>(keys[k].column);
-                    r = sortCompare((*selected[a])[c], (*selected[b])[c]);
+                    r = sortCompare(selected[a][c], selected[b][c]);
                 }
                 if (r != 0) {
                     return keys[k].descending ? r > 0 : r < 0;
@@ -465,7 +487,8 @@ PageModel ReportControl::build(QString& caption) {
             }
             return false;
         });
-        std::vector<const ReportRow*> sorted;
+        ranked = {};
+        std::vector<const ReportValue*> sorted;
         sorted.reserve(order.size());
         for (const std::uint32_t i : order) {
             sorted.push_back(selected[i]);
@@ -474,7 +497,8 @@ PageModel ReportControl::build(QString& caption) {
     }
 
     // Layout.
-    input.report = &report;
+    input.report = std::move(bound);
+    input.table = std::move(table);
     input.rows = std::move(selected);
     input.marginTwips[0] = margins_[0];
     input.marginTwips[1] = margins_[1];
@@ -483,7 +507,7 @@ PageModel ReportControl::build(QString& caption) {
     input.printDate = QDate::currentDate();
     input.title = caption;
     try {
-        return layoutReport(input);
+        return layoutReport(std::move(input));
     } catch (const LayoutError& e) {
         if (e.templateFault) {
             raise(ReportErrorNumber::TemplateInvalid,

@@ -227,7 +227,7 @@ public:
         const int count = static_cast<int>(model_.pages.size());
         for (int p = 0; p < count; ++p) {
             content_.clear();
-            paintPage(model_.pages[static_cast<std::size_t>(p)], paper.height());
+            paintPage(model_.pages.view(static_cast<std::size_t>(p), scratch_), paper.height());
             const int contents = file_.reserve();
             file_.stream(contents, std::string(), content_.data(), static_cast<qint64>(content_.size()));
             const int page = file_.reserve();
@@ -631,6 +631,7 @@ private:
     std::vector<std::size_t> shaperOf_; // by the model's font index
     std::unique_ptr<pdf::FontShaper> fallback_;
     std::vector<DocumentFace> faces_;
+    Page scratch_;
     std::string content_;
     std::vector<Underline> underlines_;
     bool inText_ = false;

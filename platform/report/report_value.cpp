@@ -52,6 +52,22 @@ const QCollator& finnishCollator() {
 
 } // namespace
 
+bool operator==(const ReportValue& a, const ReportValue& b) {
+    if (a.kind_ != b.kind_) {
+        return false;
+    }
+    switch (a.kind_) {
+    case ReportValue::Kind::Null:
+        return true;
+    case ReportValue::Kind::Text:
+        return a.bits_.text == b.bits_.text || a.bits_.text->value == b.bits_.text->value;
+    case ReportValue::Kind::Double:
+        return a.bits_.real == b.bits_.real;
+    default:
+        return a.bits_.integer == b.bits_.integer;
+    }
+}
+
 std::optional<int> compareValues(const ReportValue& a, const ReportValue& b) {
     using K = ReportValue::Kind;
     if (a.isNull() || b.isNull()) {

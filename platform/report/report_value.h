@@ -2,56 +2,100 @@
 // One value of a report row, typed as the book stores it. Money is kept as the program's currency
 // value, a 64-bit count of ten-thousandths, never as a double.
 
+#include <QAtomicInt>
 #include <QDate>
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <variant>
+#include <utility>
 #include <vector>
 
 namespace kontava::report {
-
-// The raw value of the program's Currency type: ten-thousandths of a euro.
-struct Money {
-    qint64 tenThousandths = 0;
-    friend bool operator==(Money, Money) = default;
-};
 
 class ReportValue {
 public:
     enum class Kind { Null, Text, Integer, Money, Double, Date, Bool };
 
-    ReportValue() = default;
-    static ReportValue text(QString v) { return ReportValue(Storage(std::in_place_index<1>, std::move(v))); }
-    static ReportValue integer(qint64 v) { return ReportValue(Storage(std::in_place_index<2>, v)); }
+    ReportValue() noexcept { bits_.integer = 0; }
+    ReportValue(const ReportValue& other) noexcept : bits_(other.bits_), kind_(other.kind_) {
+        if (kind_ == Kind::Text) {
+            bits_.text->refs.ref();
+        }
+    }
+    ReportValue(ReportValue&& other) noexcept : bits_(other.bits_), kind_(other.kind_) {
+        other.kind_ = Kind::Null;
+    }
+    ReportValue& operator=(ReportValue other) noexcept {
+        std::swap(bits_, other.bits_);
+        std::swap(kind_, other.kind_);
+        return *this;
+    }
+    ~ReportValue() {
+        if (kind_ == Kind::Text && !bits_.text->refs.deref()) {
+            delete bits_.text;
+        }
+    }
+
+    static ReportValue text(QString v) {
+        ReportValue r(Kind::Text);
+        r.bits_.text = new Text{QAtomicInt(1), std::move(v)};
+        return r;
+    }
+    static ReportValue integer(qint64 v) {
+        ReportValue r(Kind::Integer);
+        r.bits_.integer = v;
+        return r;
+    }
     static ReportValue money(qint64 tenThousandths) {
-        return ReportValue(Storage(std::in_place_index<3>, Money{tenThousandths}));
+        ReportValue r(Kind::Money);
+        r.bits_.integer = tenThousandths;
+        return r;
     }
-    static ReportValue real(double v) { return ReportValue(Storage(std::in_place_index<4>, v)); }
+    static ReportValue real(double v) {
+        ReportValue r(Kind::Double);
+        r.bits_.real = v;
+        return r;
+    }
     static ReportValue date(QDate v) {
-        return v.isValid() ? ReportValue(Storage(std::in_place_index<5>, v)) : ReportValue();
+        if (!v.isValid()) {
+            return ReportValue();
+        }
+        ReportValue r(Kind::Date);
+        r.bits_.integer = v.toJulianDay();
+        return r;
     }
-    static ReportValue boolean(bool v) { return ReportValue(Storage(std::in_place_index<6>, v)); }
-
-    Kind kind() const { return static_cast<Kind>(value_.index()); }
-    bool isNull() const { return value_.index() == 0; }
-    bool isNumber() const {
-        return kind() == Kind::Integer || kind() == Kind::Money || kind() == Kind::Double;
+    static ReportValue boolean(bool v) {
+        ReportValue r(Kind::Bool);
+        r.bits_.integer = v ? 1 : 0;
+        return r;
     }
 
-    const QString& asText() const { return std::get<1>(value_); }
-    qint64 asInteger() const { return std::get<2>(value_); }
-    qint64 asMoney() const { return std::get<3>(value_).tenThousandths; }
-    double asDouble() const { return std::get<4>(value_); }
-    QDate asDate() const { return std::get<5>(value_); }
-    bool asBool() const { return std::get<6>(value_); }
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+    bool isNumber() const { return kind_ == Kind::Integer || kind_ == Kind::Money || kind_ == Kind::Double; }
 
-    friend bool operator==(const ReportValue&, const ReportValue&) = default;
+    const QString& asText() const { return bits_.text->value; }
+    qint64 asInteger() const { return bits_.integer; }
+    qint64 asMoney() const { return bits_.integer; }
+    double asDouble() const { return bits_.real; }
+    QDate asDate() const { return QDate::fromJulianDay(bits_.integer); }
+    bool asBool() const { return bits_.integer != 0; }
+    friend bool operator==(const ReportValue& a, const ReportValue& b);
 
 private:
-    using Storage = std::variant<std::monostate, QString, qint64, Money, double, QDate, bool>;
-    explicit ReportValue(Storage v) : value_(std::move(v)) {}
-    Storage value_;
+    // Rows hold many values and share their texts: a value is 16 bytes, a text is held once for
+    // all the values copied from it.
+    struct Text {
+        QAtomicInt refs;
+        QString value;
+    };
+    explicit ReportValue(Kind kind) : kind_(kind) { bits_.integer = 0; }
+    union Bits {
+        qint64 integer; // also money, dates (Julian day) and booleans
+        double real;
+        Text* text;
+    } bits_;
+    Kind kind_ = Kind::Null;
 };
 
 // One row of a report: the values of the query's columns in order.

@@ -552,3 +552,49 @@ TEST_F(ReportControlTest, AnEmptySelectionPrintsTheFramesWithZeroTotals) {
         QStringLiteral("Tosite | Päivä | Tili | Debet | Kredit\nYhteensä | 0 | 0,00 | 0,00\nSivu | 1 / 1\n")))
         << out.toStdString();
 }
+
+TEST_F(ReportControlTest, FaultsInTheRowsAreFoundBeforeAnyPageIsShown) {
+    // Pages are made when shown; a condition or a sum that cannot be worked out on some row must
+    // still stop the run, on the last page as on the first.
+    const auto withDetail = [](const char* detail, const char* total) {
+        return QStringLiteral(R"(<report title="Tililuettelo">
+  <tables><table name="tl"/></tables>
+  <sort><by field="tl.tlNumero"/></sort>
+  <detail height="5">
+    <field x="0" y="0" width="20" name="tl.tlNumero"/>
+    %1
+  </detail>
+  <grandTotal height="6">%2</grandTotal>
+  <pageFooter height="6"><special x="0" y="0" width="30" kind="pageNofM"/></pageFooter>
+</report>
+)")
+            .arg(QString::fromUtf8(detail), QString::fromUtf8(total));
+    };
+    struct Case {
+        const char* name;
+        QString xml;
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a condition of a printed field",
+         withDetail(R"(<field x="25" y="0" width="80" name="tl.tlNimi" when="{tl.tlNimi} > 5"/>)", ""), 20502,
+         "Raporttipohja \"viallinen.rpt\" on virheellinen: rivin 6 ehto: {tl.tlNimi} (teksti) ja 5 (luku) "
+         "eivät ole vertailukelpoisia."},
+        {"a sum of texts", withDetail("", R"(<sum x="110" y="0" width="30" field="tl.tlNimi"/>)"), 20502,
+         "Raporttipohja \"viallinen.rpt\" on virheellinen: rivin 8 summa: kenttä {tl.tlNimi} ei ole luku."},
+    };
+    for (const Case& c : cases) {
+        manyAccounts(200);
+        const QString path = QString::fromStdString((kontava::test::tempRoot() / "viallinen.rpt").string());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.xml.toUtf8());
+        file.close();
+        control.setTemplateFile(path);
+        const ReportError error = failure();
+        EXPECT_EQ(error.number, c.number) << c.name;
+        EXPECT_EQ(error.text.toStdString(), c.text) << c.name;
+        EXPECT_TRUE(output->previews.empty()) << c.name;
+    }
+}

@@ -114,6 +114,66 @@ std::vector<qint64> rankedKeys(const std::vector<const ReportValue*>& rows, std:
     return keys;
 }
 
+// The order of the rows when every key is a number and all of them fit one 128-bit key side by
+// side (a journal: date, number, voucher, side, entry); empty otherwise. Equal keys keep their
+// rows' order, as the stable sort does.
+std::vector<std::uint32_t> packedOrder(const std::vector<std::vector<qint64>>& ranked,
+                                       const std::vector<SortKey>& keys) {
+    const std::size_t n = ranked.empty() ? 0 : ranked.front().size();
+    struct Field {
+        qint64 low;
+        int bits;
+    };
+    constexpr qint64 kNull = std::numeric_limits<qint64>::min();
+    std::vector<Field> fields;
+    int total = 0;
+    for (const std::vector<qint64>& column : ranked) {
+        if (column.size() != n || n == 0) {
+            return {};
+        }
+        qint64 low = std::numeric_limits<qint64>::max();
+        qint64 high = kNull;
+        for (const qint64 v : column) {
+            if (v != kNull) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+        }
+        // Slot 0 is the empty value, which sorts first.
+        const quint64 places = high == kNull ? 0 : static_cast<quint64>(high) - static_cast<quint64>(low) + 1;
+        int bits = 0;
+        while (bits < 64 && (places >> bits) != 0) {
+            ++bits;
+        }
+        total += bits;
+        if (total > 127) {
+            return {};
+        }
+        fields.push_back({low, bits});
+    }
+    using Key = unsigned __int128;
+    std::vector<std::pair<Key, std::uint32_t>> packed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Key key = 0;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const qint64 v = ranked[k][i];
+            Key part =
+                v == kNull ? 0 : Key{static_cast<quint64>(v) - static_cast<quint64>(fields[k].low)} + 1;
+            if (keys[k].descending) {
+                part = (Key{1} << fields[k].bits) - 1 - part;
+            }
+            key = (key << fields[k].bits) | part;
+        }
+        packed[i] = {key, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(packed.begin(), packed.end());
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i] = packed[i].second;
+    }
+    return order;
+}
+
 } // namespace
 
 ReportControl::ReportControl() = default;
@@ -468,25 +528,28 @@ PageModel ReportControl::build(QString& caption) {
         for (const SortKey& k : keys) {
             ranked.push_back(rankedKeys(selected, static_cast<std::size_t>(k.column)));
         }
-        std::vector<std::uint32_t> order(selected.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            order[i] = static_cast<std::uint32_t>(i);
-        }
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                int r = 0;
-                if (!ranked[k].empty()) {
-                    r = ranked[k][a] < ranked[k][b] ? -1 : (ranked[k][b] < ranked[k][a] ? 1 : 0);
-                } else {
-                    const auto c = static_cast<std::size_t>(keys[k].column);
-                    r = sortCompare(selected[a][c], selected[b][c]);
-                }
-                if (r != 0) {
-                    return keys[k].descending ? r > 0 : r < 0;
-                }
+        std::vector<std::uint32_t> order = packedOrder(ranked, keys);
+        if (order.empty() && !selected.empty()) {
+            order.resize(selected.size());
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                order[i] = static_cast<std::uint32_t>(i);
             }
-            return false;
-        });
+            std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                for (std::size_t k = 0; k < keys.size(); ++k) {
+                    int r = 0;
+                    if (!ranked[k].empty()) {
+                        r = ranked[k][a] < ranked[k][b] ? -1 : (ranked[k][b] < ranked[k][a] ? 1 : 0);
+                    } else {
+                        const auto c = static_cast<std::size_t>(keys[k].column);
+                        r = sortCompare(selected[a][c], selected[b][c]);
+                    }
+                    if (r != 0) {
+                        return keys[k].descending ? r > 0 : r < 0;
+                    }
+                }
+                return false;
+            });
+        }
         ranked = {};
         std::vector<const ReportValue*> sorted;
         sorted.reserve(order.size());

@@ -8,7 +8,9 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace kontava::report;
 using namespace kontava::report::test;
@@ -596,5 +598,72 @@ TEST_F(ReportControlTest, FaultsInTheRowsAreFoundBeforeAnyPageIsShown) {
         EXPECT_EQ(error.number, c.number) << c.name;
         EXPECT_EQ(error.text.toStdString(), c.text) << c.name;
         EXPECT_TRUE(output->previews.empty()) << c.name;
+    }
+}
+
+TEST_F(ReportControlTest, SortKeysOfEveryKindOrderTheRowsAsTheirValuesCompare) {
+    // Numbers, money and texts with empty values and ties, up and down; reals sort by another road.
+    const auto i = [](qint64 v) { return ReportValue::integer(v); };
+    const auto m = [](double v) { return ReportValue::money(euros(v)); };
+    const auto r = [](double v) { return ReportValue::real(v); };
+    const auto t = [](const char* v) { return ReportValue::text(QString::fromUtf8(v)); };
+    const std::vector<ReportRow> rows = {
+        {i(1), i(30), t("R01"), m(5), r(2.5), t("b")},
+        {i(2), {}, t("R02"), m(-5), r(-1), t("A")},
+        {i(3), i(-7), t("R03"), {}, {}, t("a")},
+        {i(4), i(30), t("R04"), m(5), r(2.5), {}},
+        {i(5), i(1000000), t("R05"), m(0), r(1e9), t("ä")},
+        {i(6), {}, t("R06"), m(5), r(0), t("b")},
+        {i(7), i(0), t("R07"), m(-1e9), r(-0.5), t("B")},
+        {i(8), i(-7), t("R08"), m(5), r(2.5), t("a")},
+    };
+    book->addTable(QStringLiteral("tl"),
+                   {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo", "tlRyhma"},
+                   std::vector<ReportRow>(rows));
+    control.setTemplateFile(fixturePath("tilit.rpt"));
+    const std::vector<std::vector<std::pair<int, bool>>> orders = {
+        {{1, false}},            // number, empty values first
+        {{3, true}, {5, false}}, // money down, then text
+        {{5, false}, {1, true}, {3, false}},
+        {{4, false}, {1, false}}, // a real number
+        {{5, true}, {4, true}},
+    };
+    const char* names[] = {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo", "tlRyhma"};
+    for (const auto& keys : orders) {
+        std::vector<std::size_t> expected(rows.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+            for (const auto& [column, down] : keys) {
+                const int c = sortCompare(rows[a][column], rows[b][column]);
+                if (c != 0) {
+                    return down ? c > 0 : c < 0;
+                }
+            }
+            return false;
+        });
+        QStringList want;
+        for (const std::size_t e : expected) {
+            want << rows[e][2].asText();
+        }
+        for (int k = 0; k < ReportControl::SortFieldCount; ++k) {
+            control.setSortField(k, {});
+        }
+        QString description;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const QString entry = QStringLiteral("%1{tl.%2}")
+                                      .arg(keys[k].second ? QLatin1Char('-') : QLatin1Char('+'))
+                                      .arg(QLatin1String(names[keys[k].first]));
+            control.setSortField(static_cast<int>(k), entry);
+            description += entry;
+        }
+        QStringList got;
+        static const QRegularExpression name(QStringLiteral("R\\d\\d"));
+        for (const QString& line : dump().split(QLatin1Char('\n'))) {
+            const auto match = name.match(line);
+            if (match.hasMatch()) {
+                got << match.captured();
+            }
+        }
+        EXPECT_EQ(got, want) << description.toStdString();
     }
 }

@@ -125,8 +125,13 @@ public:
             firstBreak[i] = static_cast<std::uint16_t>(std::min<std::size_t>(level, 0xffff));
         }
         const auto breaksAt = [&](std::size_t level, std::size_t i) { return firstBreak[i] <= level; };
-        std::vector<std::vector<std::uint32_t>> groupEnd(levels, std::vector<std::uint32_t>(n, 0));
+        // Where each group ends, for the headers that sum over their group.
+        std::vector<std::vector<std::uint32_t>> groupEnd(levels);
         for (std::size_t level = 0; level < levels; ++level) {
+            if (!t_.groups[level].header.present) {
+                continue;
+            }
+            groupEnd[level].resize(n);
             for (std::size_t i = n; i-- > 0;) {
                 groupEnd[level][i] = (i + 1 < n && !breaksAt(level, i + 1))
                                          ? groupEnd[level][i + 1]
@@ -166,7 +171,7 @@ public:
             }
             for (std::size_t level = first; level < levels; ++level) {
                 groupStart[level] = row;
-                place(headerOf(level), row, groupEnd[level][i]);
+                place(headerOf(level), row, groupEnd[level].empty() ? row + 1 : groupEnd[level][i]);
             }
             place(kDetail, row, row + 1);
             lastRow_ = row;
@@ -247,7 +252,7 @@ private:
         const ReportValue& a = in_.rows[i - 1][column];
         const ReportValue& b = in_.rows[i][column];
         if (a.kind() == ReportValue::Kind::Text && b.kind() == ReportValue::Kind::Text) {
-            return a.asText() != b.asText();
+            return a.textView() != b.textView();
         }
         return sortCompare(a, b) != 0;
     }

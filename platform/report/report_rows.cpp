@@ -31,18 +31,19 @@ void RowTable::append(const ReportRow& row) {
             }
             ReportValue& latest = latest_[c];
             if (latest.kind() == ReportValue::Kind::Text &&
-                (&latest.asText() == &value.asText() || latest.asText() == value.asText())) {
+                (latest.sharesTextWith(value) || latest.textView() == value.textView())) {
                 cells[c] = latest;
                 continue;
             }
             QHash<QString, ReportValue>& seen = seen_[c];
-            const auto it = seen.constFind(value.asText());
+            const QString text = value.asText();
+            const auto it = seen.constFind(text);
             if (it != seen.constEnd()) {
                 latest = *it;
             } else {
                 latest = value;
                 if (seen.size() < kSeenTexts) {
-                    seen.insert(value.asText(), value);
+                    seen.insert(text, value);
                 }
             }
             cells[c] = latest;

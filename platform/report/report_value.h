@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -14,88 +15,92 @@ namespace kontava::report {
 
 class ReportValue {
 public:
-    enum class Kind { Null, Text, Integer, Money, Double, Date, Bool };
+    enum class Kind : quint8 { Null, Text, Integer, Money, Double, Date, Bool };
 
     ReportValue() noexcept { bits_.integer = 0; }
-    ReportValue(const ReportValue& other) noexcept : bits_(other.bits_), kind_(other.kind_) {
-        if (kind_ == Kind::Text) {
-            bits_.text->refs.ref();
+    ReportValue(const ReportValue& other) noexcept
+        : bits_(other.bits_), size_(other.size_), offset_(other.offset_), kind_(other.kind_),
+          rawText_(other.rawText_) {
+        if (ownsText()) {
+            bits_.text->ref();
         }
     }
-    ReportValue(ReportValue&& other) noexcept : bits_(other.bits_), kind_(other.kind_) {
+    ReportValue(ReportValue&& other) noexcept
+        : bits_(other.bits_), size_(other.size_), offset_(other.offset_), kind_(other.kind_),
+          rawText_(other.rawText_) {
         other.kind_ = Kind::Null;
     }
     ReportValue& operator=(ReportValue other) noexcept {
         std::swap(bits_, other.bits_);
+        std::swap(size_, other.size_);
+        std::swap(offset_, other.offset_);
         std::swap(kind_, other.kind_);
+        std::swap(rawText_, other.rawText_);
         return *this;
     }
     ~ReportValue() {
-        if (kind_ == Kind::Text && !bits_.text->refs.deref()) {
-            delete bits_.text;
+        if (ownsText()) {
+            releaseText();
         }
     }
 
-    static ReportValue text(QString v) {
-        ReportValue r(Kind::Text);
-        r.bits_.text = new Text{QAtomicInt(1), std::move(v)};
-        return r;
-    }
-    static ReportValue integer(qint64 v) {
-        ReportValue r(Kind::Integer);
-        r.bits_.integer = v;
-        return r;
-    }
-    static ReportValue money(qint64 tenThousandths) {
-        ReportValue r(Kind::Money);
-        r.bits_.integer = tenThousandths;
-        return r;
-    }
+    static ReportValue text(QString v);
+    static ReportValue integer(qint64 v) { return ReportValue(Kind::Integer, v); }
+    static ReportValue money(qint64 tenThousandths) { return ReportValue(Kind::Money, tenThousandths); }
     static ReportValue real(double v) {
-        ReportValue r(Kind::Double);
+        ReportValue r(Kind::Double, 0);
         r.bits_.real = v;
         return r;
     }
     static ReportValue date(QDate v) {
-        if (!v.isValid()) {
-            return ReportValue();
-        }
-        ReportValue r(Kind::Date);
-        r.bits_.integer = v.toJulianDay();
-        return r;
+        return v.isValid() ? ReportValue(Kind::Date, v.toJulianDay()) : ReportValue();
     }
-    static ReportValue boolean(bool v) {
-        ReportValue r(Kind::Bool);
-        r.bits_.integer = v ? 1 : 0;
-        return r;
-    }
+    static ReportValue boolean(bool v) { return ReportValue(Kind::Bool, v ? 1 : 0); }
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
     bool isNumber() const { return kind_ == Kind::Integer || kind_ == Kind::Money || kind_ == Kind::Double; }
 
-    const QString& asText() const { return bits_.text->value; }
+    // The text shares the value's string, as copies of a QString do.
+    QString asText() const;
+    QStringView textView() const { return QStringView(textStart(), static_cast<qsizetype>(size_)); }
     qint64 asInteger() const { return bits_.integer; }
     qint64 asMoney() const { return bits_.integer; }
     double asDouble() const { return bits_.real; }
     QDate asDate() const { return QDate::fromJulianDay(bits_.integer); }
     bool asBool() const { return bits_.integer != 0; }
+    // Both are texts held in one string: copies of one value, or made from copies of one QString.
+    bool sharesTextWith(const ReportValue& other) const {
+        return kind_ == Kind::Text && other.kind_ == Kind::Text && textStart() == other.textStart() &&
+               size_ == other.size_;
+    }
+
     friend bool operator==(const ReportValue& a, const ReportValue& b);
 
 private:
-    // Rows hold many values and share their texts: a value is 16 bytes, a text is held once for
-    // all the values copied from it.
-    struct Text {
-        QAtomicInt refs;
-        QString value;
-    };
-    explicit ReportValue(Kind kind) : kind_(kind) { bits_.integer = 0; }
+    // Rows hold a value per field, so a value is 16 bytes: a text keeps the shared data of its
+    // QString (one reference, as a QString copy keeps it) instead of a 24-byte QString.
+    using TextData = QTypedArrayData<char16_t>;
+    ReportValue(Kind kind, qint64 bits) : kind_(kind) { bits_.integer = bits; }
+    bool ownsText() const { return kind_ == Kind::Text && !rawText_; }
+    const char16_t* textStart() const {
+        if (rawText_) {
+            return bits_.raw;
+        }
+        return TextData::dataStart(bits_.text, alignof(TextData::AlignmentDummy)) + offset_;
+    }
+    void releaseText() noexcept;
+
     union Bits {
         qint64 integer; // also money, dates (Julian day) and booleans
         double real;
-        Text* text;
+        TextData* text;      // a string's shared data
+        const char16_t* raw; // a string's characters that no shared data holds (literals)
     } bits_;
+    quint32 size_ = 0;   // characters of the text
+    quint16 offset_ = 0; // where the text starts in its shared data
     Kind kind_ = Kind::Null;
+    bool rawText_ = false;
 };
 
 // One row of a report: the values of the query's columns in order.

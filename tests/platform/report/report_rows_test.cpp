@@ -12,7 +12,7 @@ TEST(ReportValueTest, CopiesShareTheTextAndOutliveTheOriginal) {
     {
         const ReportValue original = ReportValue::text(QStringLiteral("Pankkitili"));
         copy = original;
-        EXPECT_EQ(&copy.asText(), &original.asText());
+        EXPECT_TRUE(copy.sharesTextWith(original));
         ReportValue moved = std::move(copy);
         EXPECT_TRUE(copy.isNull());
         copy = moved;
@@ -27,6 +27,24 @@ TEST(ReportValueTest, CopiesShareTheTextAndOutliveTheOriginal) {
     EXPECT_EQ(ReportValue(), ReportValue());
     EXPECT_TRUE(ReportValue::boolean(true).asBool());
     EXPECT_EQ(sizeof(ReportValue), 16u);
+}
+
+TEST(ReportValueTest, ATextKeepsItsCharactersWhateverBecomesOfTheStringsAroundIt) {
+    // A string whose characters start further into its data, a literal, and an empty string.
+    QString source = QString::fromUtf8("123Pankkitili ÅÄÖ");
+    source.remove(0, 3);
+    const ReportValue shared = ReportValue::text(source);
+    const ReportValue literal = ReportValue::text(QStringLiteral("Kulut"));
+    source[0] = u'X';
+    QString copy = shared.asText();
+    copy[1] = u'Y';
+    copy += QStringLiteral(" lisää");
+    EXPECT_EQ(shared.asText(), QString::fromUtf8("Pankkitili ÅÄÖ"));
+    EXPECT_EQ(shared.textView(), QString::fromUtf8("Pankkitili ÅÄÖ"));
+    EXPECT_EQ(literal.asText(), QStringLiteral("Kulut"));
+    EXPECT_TRUE(ReportValue::text(QString()).asText().isNull());
+    EXPECT_FALSE(ReportValue::text(QStringLiteral("")).asText().isNull());
+    EXPECT_EQ(compareValues(shared, literal), 1);
 }
 
 TEST(RowTableTest, KeepsTheChosenColumnsAndSharesRepeatedTexts) {
@@ -47,8 +65,9 @@ TEST(RowTableTest, KeepsTheChosenColumnsAndSharesRepeatedTexts) {
         EXPECT_EQ(table.row(i)[1].asInteger(), static_cast<qint64>(i));
     }
     EXPECT_EQ(table.row(9998)[0].asText(), QStringLiteral("Myynti"));
-    EXPECT_EQ(&table.row(0)[0].asText(), &table.row(9999)[0].asText());
-    EXPECT_EQ(&table.row(1)[0].asText(), &table.row(4)[0].asText());
+    EXPECT_TRUE(table.row(0)[0].sharesTextWith(table.row(9999)[0]));
+    EXPECT_TRUE(table.row(1)[0].sharesTextWith(table.row(4)[0]));
+    EXPECT_FALSE(table.row(0)[0].sharesTextWith(table.row(1)[0]));
     EXPECT_TRUE(table.row(10000)[0].isNull());
     EXPECT_EQ(table.row(10000)[1].asInteger(), 10000);
 }

@@ -24,17 +24,25 @@ public:
     std::size_t columnCount() const { return sources_.size(); }
     // The row's values, columnCount() of them; valid as long as the table.
     const ReportValue* row(std::size_t index) const {
-        return blocks_[index / kBlockRows].get() + (index % kBlockRows) * sources_.size();
+        return blocks_[index >> blockShift_].get() + (index & blockMask_) * sources_.size();
     }
 
 private:
-    static constexpr std::size_t kBlockRows = 4096;
     std::vector<int> sources_;
+    // Blocks small enough for the allocator to take from memory it keeps, and to reuse for the
+    // next report: a power of two rows in at most 64 KiB.
+    unsigned blockShift_ = 0;
+    std::size_t blockMask_ = 0;
     std::vector<std::unique_ptr<ReportValue[]>> blocks_;
     std::size_t rows_ = 0;
     // Per column: the latest text and a bounded set of texts met, so repeats share one text.
+    struct Column {
+        QHash<QString, ReportValue> seen;
+        int lookups = 0; // -1: no more look-ups
+        int hits = 0;
+    };
     std::vector<ReportValue> latest_;
-    std::vector<QHash<QString, ReportValue>> seen_;
+    std::vector<Column> columns_;
 };
 
 } // namespace kontava::report

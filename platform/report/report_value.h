@@ -69,6 +69,8 @@ public:
     double asDouble() const { return bits_.real; }
     QDate asDate() const { return QDate::fromJulianDay(bits_.integer); }
     bool asBool() const { return bits_.integer != 0; }
+    // Other values or strings hold the text's string too (literals count as held).
+    bool textIsShared() const { return kind_ == Kind::Text && (rawText_ || bits_.text->isShared()); }
     // Both are texts held in one string: copies of one value, or made from copies of one QString.
     bool sharesTextWith(const ReportValue& other) const {
         return kind_ == Kind::Text && other.kind_ == Kind::Text && textStart() == other.textStart() &&

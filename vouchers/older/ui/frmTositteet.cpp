@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <utility>
 
 namespace kontava {
 
@@ -117,7 +118,11 @@ frmTositteet::frmTositteet(QWidget* parent) : QMainWindow(parent), ui(std::make_
 }
 
 frmTositteet::~frmTositteet() {
-    // The entry goes before the views it was shown from.
+    // The entry goes before the views it was shown from. A window taken down after it refused to
+    // close stores no entry apart from its voucher.
+    if (m_loaded && CurrentEntry && !CurrentEntry->IsEmpty()) {
+        CurrentEntry->setIsEmpty(true);
+    }
     CurrentEntry.reset();
     EmptyEntry.reset();
 }
@@ -150,6 +155,11 @@ void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvie
                               const QString& caption) {
     const bool otherMode = avausvienti != bAvausvienti || avaustosite != bAvaustosite ||
                            paatosvienti != bPaatosvienti || paatostosite != bPaatostosite;
+    if (m_loaded && otherMode && !SavePendingEdits(true)) {
+        // The shown voucher cannot be left yet (told): the window stays in its mode.
+        WindowRegistry::bringForward(*this);
+        return;
+    }
     bAvausvienti = avausvienti;
     bAvaustosite = avaustosite;
     bPaatosvienti = paatosvienti;
@@ -161,9 +171,8 @@ void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvie
             return;
         }
     } else if (otherMode) {
-        // The vouchers shown follow the caption: what is pending is stored, then the view runs the
+        // The vouchers shown follow the caption: what was pending is stored, then the view runs the
         // new mode's source.
-        step([this] { SavePendingEdits(); });
         step([this] {
             m_data1->setRecordSource(OlderVoucherSource(bAvaustosite, bPaatostosite));
             m_data1->Refresh();
@@ -189,7 +198,19 @@ void frmTositteet::wire() {
                  [](const QString& text) { return db::Value(text); });
     BindGrid(*m_data2, ui->grdViennit);
     m_data1->onReposition([this] { Data1Changed(); });
-    m_data1->onValidate([this](ValidateAction&, bool&) { Data1Changed(); });
+    m_data1->onValidate([this](ValidateAction& action, bool& save) {
+        // A deletion decides itself what becomes of the pending work.
+        if (action == ValidateAction::Delete) {
+            return;
+        }
+        // What cannot be stored keeps the voucher where it is, typed work and all.
+        if (!SavePendingEdits(true)) {
+            action = ValidateAction::Cancel;
+            save = false;
+            return;
+        }
+        ShowEntriesOfVoucher();
+    });
     m_data2->onReposition([this] { Data2Reposition(); });
     m_data2->onValidate([this](ValidateAction&, bool&) {
         CountTotals();
@@ -202,8 +223,8 @@ void frmTositteet::wire() {
     command(ui->cUusi, &QPushButton::clicked, &frmTositteet::cmdNew);
     command(ui->cUusiTosite, &QPushButton::clicked, &frmTositteet::cmdNew);
     command(ui->mUusi, &QAction::triggered, &frmTositteet::cmdNew);
-    command(ui->cTallenna, &QPushButton::clicked, &frmTositteet::cmdSave);
-    command(ui->mTallenna, &QAction::triggered, &frmTositteet::cmdSave);
+    connect(ui->cTallenna, &QPushButton::clicked, this, [this] { cmdSave(); });
+    connect(ui->mTallenna, &QAction::triggered, this, [this] { cmdSave(); });
     command(ui->cPoista, &QPushButton::clicked, &frmTositteet::cmdDelete);
     command(ui->mPoista, &QAction::triggered, &frmTositteet::cmdDelete);
     command(ui->cSelaa, &QPushButton::clicked, &frmTositteet::cmdBrowse);
@@ -218,7 +239,12 @@ void frmTositteet::wire() {
     command(ui->mSeuraava, &QAction::triggered, &frmTositteet::cmdNext);
     command(ui->cViimeinen, &QPushButton::clicked, &frmTositteet::cmdLast);
     command(ui->mViimeinen, &QAction::triggered, &frmTositteet::cmdLast);
-    command(ui->cUusiVienti, &QPushButton::clicked, &frmTositteet::cmdNewEntry);
+    // A click whose arrival at the button was refused (told) starts no entry.
+    connect(ui->cUusiVienti, &QPushButton::clicked, this, [this] {
+        if (!std::exchange(m_newEntryRefused, false)) {
+            cmdNewEntry();
+        }
+    });
     command(ui->mUusiVienti, &QAction::triggered, &frmTositteet::cmdNewEntry);
     command(ui->cPoistaVienti, &QPushButton::clicked, &frmTositteet::cmdDeleteEntry);
     command(ui->mPoistaVienti, &QAction::triggered, &frmTositteet::cmdDeleteEntry);
@@ -351,8 +377,14 @@ bool frmTositteet::event(QEvent* event) {
 
 void frmTositteet::closeEvent(QCloseEvent* event) {
     if (m_loaded) {
-        // Closing the views stores the typed voucher and the edited entry through their handlers.
-        step([this] { m_data1->Close(ValidateAction::Unload); });
+        // Closing the views stores the typed voucher and the edited entry through their handlers;
+        // what cannot be stored keeps the window open.
+        bool closed = true;
+        step([this, &closed] { closed = m_data1->Close(ValidateAction::Unload); });
+        if (!closed) {
+            event->ignore();
+            return;
+        }
         step([this] { m_data2->Close(ValidateAction::Unload); });
         step([this] { CurrentEntry = EmptyEntry; });
         StoreFormPosition(this);
@@ -430,7 +462,8 @@ void frmTositteet::RefreshVoucherList() {
 
 void frmTositteet::onListClicked(int row) {
     bDoCountBalance = false;
-    step([this, row] {
+    bool refused = false;
+    step([this, row, &refused] {
         QListWidgetItem* item = ui->lstTositteet->item(row);
         if (!item) {
             return;
@@ -443,32 +476,89 @@ void frmTositteet::onListClicked(int row) {
             FillVoucherList();
             return;
         }
+        if (!SavePendingEdits(true)) {
+            refused = true; // told; the voucher stays shown as typed
+            return;
+        }
         m_data1->Recordset().FindFirst(QStringLiteral("toID = ") + QString::number(key));
         if (m_data1->Recordset().NoMatch()) {
             FillVoucherList();
         }
     });
-    step([this] { m_data1->UpdateControls(); });
+    if (!refused) {
+        step([this] { m_data1->UpdateControls(); });
+    }
     bDoCountBalance = true;
     CountTotals();
 }
 
 // ---- The voucher view's events ----
 
-void frmTositteet::SavePendingEdits() {
-    if (bAddingNew) {
-        return;
+bool frmTositteet::HasEntryToStore() const {
+    return !CurrentEntry->IsEmpty() && CurrentEntry->IsChanged() &&
+           (CurrentEntry->tlID() != 0 || !CurrentEntry->Arvo().isZero());
+}
+
+bool frmTositteet::IsUntouchedNewVoucher() const {
+    return m_data1->EditMode() == db::EditMode::Add && ui->tTositepvm->text().trimmed().isEmpty() &&
+           ui->tTositeSelite->text().trimmed().isEmpty() && !HasEntryToStore();
+}
+
+void frmTositteet::DropNewVoucher() {
+    // The entry goes with it, unstored: a reset record stores nothing when let go.
+    step([this] {
+        if (!CurrentEntry->IsEmpty() && CurrentEntry->id() == 0) {
+            CurrentEntry->Delete();
+        }
+    });
+    setCurrentEntry(EmptyEntry);
+    step([this] { m_data1->Recordset().CancelUpdate(); });
+    step([this] { m_data1->UpdateControls(); });
+}
+
+bool frmTositteet::SavePendingEdits(bool leaving, bool* voucherStored) {
+    if (bAddingNew || !m_data1->HasCurrentRecord()) {
+        return true;
     }
-    if (!CurrentEntry->IsEmpty()) {
-        step([this] { CurrentEntry->Save(false); });
+    if (IsUntouchedNewVoucher()) {
+        // No voucher to store: left, it is dropped; saved, it stays for typing.
+        if (leaving) {
+            DropNewVoucher();
+        }
+        return true;
     }
-    if (m_data1->EditMode() != db::EditMode::None) {
-        store([this] { m_data1->UpdateRecord(); });
+    const bool voucherPending = m_data1->EditMode() != db::EditMode::None;
+    const bool entryPending = !CurrentEntry->IsEmpty() && CurrentEntry->IsChanged();
+    if (!voucherPending && !entryPending) {
+        return true;
     }
+    if (!ReadDate(ui->tTositepvm->text())) {
+        ShowInfo(NoDateMessage(QString()));
+        ui->tTositepvm->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // The edited entry and the voucher in one transaction on the view's connection, or neither;
+    // on a failure both stay as typed for the next try.
+    const bool stored = store([this, voucherPending] {
+        db::Database book = m_data1->Database();
+        Record* entry = CurrentEntry.get();
+        Record::SaveTogether(book, {&entry, 1}, false,
+                             voucherPending ? std::function<void()>([this] { m_data1->UpdateRecord(); })
+                                            : std::function<void()>());
+    });
+    if (voucherStored) {
+        *voucherStored = stored && voucherPending;
+    }
+    return stored;
 }
 
 void frmTositteet::Data1Changed() {
-    step([this] { SavePendingEdits(); });
+    if (SavePendingEdits(true)) {
+        ShowEntriesOfVoucher();
+    }
+}
+
+void frmTositteet::ShowEntriesOfVoucher() {
     qint32 key = 0;
     step([this, &key] {
         if (m_data1->HasCurrentRecord()) {
@@ -491,13 +581,25 @@ void frmTositteet::Data1Changed() {
     });
 }
 
+std::shared_ptr<cVienti> frmTositteet::NewEntry() const {
+    auto entry = std::make_shared<cVienti>();
+    // On the view's connection, so that one transaction stores it with the voucher.
+    if (m_data1->IsOpen()) {
+        entry->UseDatabase(m_data1->Database());
+    }
+    return entry;
+}
+
 // ---- Voucher commands ----
 
 void frmTositteet::cmdNew() {
     bAutomateButtonOrder = true;
-    cmdSave();
-    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
-        step([this] { m_data1->UpdateControls(); });
+    if (!cmdSave()) {
+        return;
+    }
+    // A new voucher left untouched is not stored but begun again.
+    if (m_data1->EditMode() != db::EditMode::None && !SavePendingEdits(true)) {
+        return;
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     bAddingNew = true;
@@ -519,21 +621,26 @@ void frmTositteet::cmdNew() {
     ui->tTositepvm->setFocus(Qt::OtherFocusReason);
 }
 
-void frmTositteet::cmdSave() {
+bool frmTositteet::cmdSave() {
     db::EditMode mode = db::EditMode::None;
     step([this, &mode] { mode = m_data1->EditMode(); });
-    step([this] { CurrentEntry->Save(false); });
+    bool voucherStored = false;
+    if (!SavePendingEdits(false, &voucherStored)) {
+        return false; // told; the typed work stays for the next try
+    }
     step([this] { m_data2->Refresh(); });
-    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
+    if (voucherStored) {
         step([this] { m_data1->Recordset().SetBookmark(m_data1->Recordset().LastModified()); });
     }
     step([this, mode] {
-        if (mode == db::EditMode::Add && !m_data1->Recordset().Eof()) {
+        if (mode == db::EditMode::Add && m_data1->EditMode() != db::EditMode::Add &&
+            !m_data1->Recordset().Eof()) {
             m_data1->Recordset().MoveLast();
         }
     });
     step([this] { m_data1->UpdateControls(); });
     CountTotals();
+    return true;
 }
 
 void frmTositteet::cmdUndo() {
@@ -548,24 +655,26 @@ void frmTositteet::cmdUndo() {
 }
 
 void frmTositteet::cmdDelete() {
-    const db::EditMode mode = m_data1->EditMode();
-    if (mode != db::EditMode::None && store([this] { m_data1->UpdateRecord(); }) &&
-        mode == db::EditMode::Add) {
-        step([this] { m_data1->Recordset().MoveLast(); });
+    // What is pending is stored first, when it can be; a new voucher not yet stored waits for
+    // the answer.
+    if (m_data1->EditMode() == db::EditMode::InProgress && ReadDate(ui->tTositepvm->text())) {
+        SavePendingEdits(false);
     }
-    if (prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
-        // The shown entry is stored first, as leaving the voucher would store it: inside the
-        // transaction of the view's connection the shared connection could not write.
+    if (!prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
+        return;
+    }
+    if (m_data1->EditMode() == db::EditMode::Add) {
+        DropNewVoucher(); // nothing of it is in the book
+    } else {
         step([this] {
-            if (!CurrentEntry->IsEmpty()) {
-                CurrentEntry->Save(false);
-            }
-        });
-        step([this] {
-            // The voucher and its entries, or nothing.
+            // The voucher and its entries, or nothing; the shown entry goes with them, so that
+            // nothing of the voucher is stored again.
             const qint32 key = voucherKey(*m_data1);
             db::Database book = m_data1->Database();
             db::Transaction transaction(book);
+            if (!CurrentEntry->IsEmpty()) {
+                CurrentEntry->Delete();
+            }
             m_data1->Recordset().Delete();
             DeleteVoucherEntries(book, key);
             transaction.commit();
@@ -594,7 +703,9 @@ void frmTositteet::cmdBrowse() {
 }
 
 void frmTositteet::cmdFirst() {
-    step([this] { SavePendingEdits(); });
+    if (!SavePendingEdits(true)) {
+        return;
+    }
     step([this] {
         if (m_data1->Recordset().Bof()) {
             BeepIfEnabled();
@@ -605,7 +716,9 @@ void frmTositteet::cmdFirst() {
 }
 
 void frmTositteet::cmdPrevious() {
-    step([this] { SavePendingEdits(); });
+    if (!SavePendingEdits(true)) {
+        return;
+    }
     step([this] {
         BoundRowSet& set = m_data1->Recordset();
         if (set.Bof()) {
@@ -621,7 +734,9 @@ void frmTositteet::cmdPrevious() {
 }
 
 void frmTositteet::cmdNext() {
-    step([this] { SavePendingEdits(); });
+    if (!SavePendingEdits(true)) {
+        return;
+    }
     step([this] {
         BoundRowSet& set = m_data1->Recordset();
         if (set.Eof()) {
@@ -637,7 +752,9 @@ void frmTositteet::cmdNext() {
 }
 
 void frmTositteet::cmdLast() {
-    step([this] { SavePendingEdits(); });
+    if (!SavePendingEdits(true)) {
+        return;
+    }
     step([this] {
         if (m_data1->Recordset().Eof()) {
             BeepIfEnabled();
@@ -839,7 +956,7 @@ void frmTositteet::setCurrentEntry(std::shared_ptr<cVienti> entry) {
 void frmTositteet::Data2Reposition() {
     step([this] {
         if (m_data2->HasCurrentRecord()) {
-            auto entry = std::make_shared<cVienti>();
+            auto entry = NewEntry();
             entry->Read(NzLong(m_data2->Recordset().Field(QStringLiteral("viID")), 0));
             setCurrentEntry(std::move(entry));
         } else {
@@ -851,7 +968,18 @@ void frmTositteet::Data2Reposition() {
     ShowCalcAccountBalance();
 }
 
+bool frmTositteet::LetGoOfEntry() {
+    // An entry let go stores itself; with its voucher, or not at all.
+    if (CurrentEntry->IsEmpty() || !CurrentEntry->IsChanged()) {
+        return true;
+    }
+    return cmdSave();
+}
+
 void frmTositteet::onGridCell(int row) {
+    if (!LetGoOfEntry()) {
+        return;
+    }
     step([this, row] {
         QTableWidgetItem* item = ui->grdViennit->item(row, 5);
         if (!item) {
@@ -862,7 +990,7 @@ void frmTositteet::onGridCell(int row) {
         if (!ok) {
             return;
         }
-        auto entry = std::make_shared<cVienti>();
+        auto entry = NewEntry();
         entry->Read(key);
         setCurrentEntry(std::move(entry));
         ShowEntry();
@@ -975,12 +1103,12 @@ void frmTositteet::ShowCalcAccountBalance() {
 
 void frmTositteet::cmdNewEntry() {
     // A new entry needs the voucher it belongs to.
-    if (!m_data1->HasCurrentRecord()) {
+    if (!m_data1->HasCurrentRecord() || !LetGoOfEntry()) {
         return;
     }
     step([this] {
         const qint32 key = voucherKey(*m_data1);
-        auto entry = std::make_shared<cVienti>();
+        auto entry = NewEntry();
         entry->setToId(key);
         entry->setAvausvienti(bAvausvienti);
         entry->setPaatosvienti(bPaatostosite);
@@ -1074,7 +1202,12 @@ void frmTositteet::onAmountLeft() {
 }
 
 void frmTositteet::onNewEntryFocused() {
-    cmdSave();
+    m_newEntryRefused = false;
+    if (!cmdSave()) {
+        bAutomateButtonOrder = false;
+        m_newEntryRefused = true;
+        return;
+    }
     if (bAutomateButtonOrder && m_shownDifference.isZero()) {
         bAutomateButtonOrder = false;
         ui->cUusiTosite->setFocus(Qt::TabFocusReason);

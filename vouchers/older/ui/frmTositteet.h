@@ -78,15 +78,25 @@ private:
     // Voucher side.
     void FillVoucherList();
     void RefreshVoucherList();
-    void SavePendingEdits();
+    // Stores the edited entry and the voucher's pending change together, in one transaction on
+    // the view's connection. False when they could not be stored: a voucher without a date
+    // (told, the focus in the date field) or a failure of the book (told); the typed work then
+    // stays as it was. leaving: the voucher is being left, so a new one left untouched is dropped.
+    bool SavePendingEdits(bool leaving, bool* voucherStored = nullptr);
+    // A new voucher with no date, no description and no entry to store: no voucher to store.
+    bool IsUntouchedNewVoucher() const;
+    bool HasEntryToStore() const;
+    void DropNewVoucher();
+    std::shared_ptr<cVienti> NewEntry() const;
     bool CheckVouchersPrompt();
     void CreateEmptyEntry();
     void Data1Changed();
+    void ShowEntriesOfVoucher();
     void beginVoucherEdit();
     void setVoucherField(const QString& name, const db::Value& value);
     void onListClicked(int row);
     void cmdNew();
-    void cmdSave();
+    bool cmdSave(); // False when refused or failed (told)
     void cmdUndo();
     void cmdDelete();
     void cmdBrowse();
@@ -123,6 +133,7 @@ private:
     void onAmountLeft();
     void onNewEntryFocused();
     bool entryFieldFocused();
+    bool LetGoOfEntry();
 
     std::unique_ptr<Ui::frmTositteet> ui;
     RecordView* m_data1 = nullptr;
@@ -133,6 +144,7 @@ private:
     bool m_loaded = false;
     bool m_listFilling = false;
     int m_rowBeforePress = -1;
+    bool m_newEntryRefused = false;
 };
 
 } // namespace kontava

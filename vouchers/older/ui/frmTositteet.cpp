@@ -19,6 +19,7 @@
 #include "vouchers/older/older_voucher_queries.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
+#include "vouchers/ui/entry_widgets.h"
 #include "vouchers/voucher_queries.h"
 
 #include <QApplication>
@@ -33,12 +34,6 @@
 namespace kontava {
 
 namespace {
-
-frmTositteet::VoucherCheck& voucherCheck() {
-    static frmTositteet::VoucherCheck check{[] { return CountVoucherFindings(); },
-                                            [] { frmTositeTarkistusVirheet::Open(); }};
-    return check;
-}
 
 // Handlers of the window pass a failing step over and go on with the next.
 template <class F> void step(F&& f) {
@@ -65,42 +60,8 @@ bool store(const std::function<void()>& f) {
     return false;
 }
 
-bool isLeaving(const QEvent* event) {
-    if (event->type() != QEvent::FocusOut) {
-        return false;
-    }
-    // A popup list, a message box or another window taking the focus is no leaving of the field.
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-           reason != Qt::MenuBarFocusReason;
-}
-
-// The chosen item, or -1 while the typed text is no item's text.
-int selectionIndex(const QComboBox* box) {
-    const int index = box->currentIndex();
-    if (index >= 0 && box->currentText() == box->itemText(index)) {
-        return index;
-    }
-    return -1;
-}
-
-void selectIndex(QComboBox* box, int index) {
-    box->setCurrentIndex(index);
-    // The edit field shows the chosen item even when the index did not change.
-    if (index >= 0) {
-        box->setEditText(box->itemText(index));
-    }
-}
-
 qint32 voucherKey(RecordView& view) {
     return NzLong(view.Recordset().Field(QStringLiteral("ToId")), 0);
-}
-
-// The focus that a user's step brings, not the window's own coming back.
-bool isArriving(const QEvent* event) {
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-           reason != Qt::MenuBarFocusReason;
 }
 
 } // namespace
@@ -125,30 +86,6 @@ frmTositteet::~frmTositteet() {
     }
     CurrentEntry.reset();
     EmptyEntry.reset();
-}
-
-frmTositteet& frmTositteet::Instance() {
-    return WindowRegistry::instance<frmTositteet>();
-}
-
-QString frmTositteet::Caption(Mode mode) {
-    switch (mode) {
-    case Mode::Opening:
-        return QStringLiteral("Tositteet - Avausviennit");
-    case Mode::Closing:
-        return QStringLiteral("Tositteet - Tilinpäätösviennit");
-    case Mode::Ordinary:
-        break;
-    }
-    return QStringLiteral("Tositteet");
-}
-
-frmTositteet& frmTositteet::Open(Mode mode) {
-    frmTositteet& window = Instance();
-    const bool opening = mode == Mode::Opening;
-    const bool closing = mode == Mode::Closing;
-    window.OpenInMode(opening, opening, closing, closing, Caption(mode));
-    return window;
 }
 
 void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
@@ -261,7 +198,7 @@ void frmTositteet::wire() {
     connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
     connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
     connect(ui->mTietoja, &QAction::triggered, this, [] { frmAboutOrvanta::ShowModal(); });
-    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
+    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(Check().openWindow));
 
     // The voucher list: a click is a change of line, or a click on the line already chosen.
     connect(ui->lstTositteet, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -366,11 +303,8 @@ bool frmTositteet::Load() {
 
 bool frmTositteet::event(QEvent* event) {
     const bool result = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate && m_loaded && bTositteidenKaynnistysTarkistus) {
-        bTositteidenKaynnistysTarkistus = false;
-        if (CheckVouchersPrompt()) {
-            cmdVoucherCheck();
-        }
+    if (event->type() == QEvent::WindowActivate && m_loaded) {
+        OfferVoucherCheckOnce(bTositteidenKaynnistysTarkistus, Check());
     }
     return result;
 }
@@ -398,38 +332,20 @@ void frmTositteet::CreateEmptyEntry() {
     EmptyEntry->setIsEmpty(true);
 }
 
-void frmTositteet::SetVoucherCheck(VoucherCheck check) {
-    voucherCheck() = std::move(check);
-    if (auto* instance = WindowRegistry::find<frmTositteet>()) {
-        instance->ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
-    }
+void frmTositteet::VoucherCheckChanged() {
+    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(Check().openWindow));
 }
 
 bool frmTositteet::CheckVouchersPrompt() {
-    try {
-        if (!voucherCheck().countFindings || voucherCheck().countFindings() == 0) {
-            return false;
-        }
-        return prompts().question(
-                   QStringLiteral("Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?"),
-                   MessageIcon::None) == Answer::Yes;
-    } catch (...) {
-        return false;
-    }
+    return AskToOpenVoucherCheck(Check());
 }
 
 void frmTositteet::cmdVoucherCheck() {
-    try {
-        if (voucherCheck().openWindow) {
-            voucherCheck().openWindow();
-        }
-    } catch (...) {
-        // The check window tells its own failures.
-    }
+    OpenVoucherCheckWindow(Check());
 }
 
 VoucherWindowHooks frmTositteet::reportHooks() {
-    return {{bAvausvienti, bAvaustosite, bPaatosvienti, bPaatostosite}, {}, [this] { cmdSave(); }};
+    return {static_cast<const VoucherWindowFlags&>(*this), {}, [this] { cmdSave(); }};
 }
 
 // ---- The voucher list ----
@@ -532,8 +448,8 @@ bool frmTositteet::SavePendingEdits(bool leaving, bool* voucherStored) {
     if (!voucherPending && !entryPending) {
         return true;
     }
-    if (!ReadDate(ui->tTositepvm->text())) {
-        ShowInfo(NoDateMessage(QString()));
+    if (const LeaveCheck check = CheckDate(ReadDate(ui->tTositepvm->text())); !check.passed()) {
+        ShowInfo(check.message());
         ui->tTositepvm->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -808,31 +724,13 @@ void frmTositteet::onDateKey(int days) {
 
 void frmTositteet::onDateLeft() {
     QLineEdit* box = ui->tTositepvm;
-    const auto typed = ReadDate(box->text());
-    if (!typed) {
-        setVoucherField(QStringLiteral("toPvm"), db::Value());
-        if (box->text().trimmed().isEmpty()) {
-            return;
-        }
-        // Typed text that is no date is told and stays for mending, not emptied in silence.
-        BeepIfEnabled();
-        ShowInfo(NoDateMessage(box->text()));
-        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-        return;
+    const LeftDate left = LeaveDateField(box->text(), Settings().PeriodStart, Settings().PeriodEnd);
+    box->setText(left.text);
+    setVoucherField(QStringLiteral("toPvm"), left.date ? db::Value(*left.date) : db::Value());
+    // An empty field is no typing to tell of; typed text that is no date stays for mending.
+    if (!left.message.isEmpty() && !box->text().trimmed().isEmpty()) {
+        TellAndReturnTo(box, left.message, left.beep);
     }
-    const SettingsState& settings = Settings();
-    const QDate moved = DateIntoPeriod(*typed);
-    if (settings.PeriodStart <= moved && moved <= settings.PeriodEnd) {
-        box->setText(ShortDateText(moved));
-        setVoucherField(QStringLiteral("toPvm"), moved);
-        return;
-    }
-    box->setText(ShortDateText(*typed));
-    setVoucherField(QStringLiteral("toPvm"), *typed);
-    ShowInfo(QStringLiteral("Tositteen päivämäärän tulee kuulua tilikauteen!\n\nTilikausi: %1 - %2")
-                 .arg(ShortDateText(settings.PeriodStart), ShortDateText(settings.PeriodEnd)));
-    // Back into the field once the focus change that left it has run its course.
-    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
 }
 
 void frmTositteet::onDescriptionLeft() {
@@ -852,20 +750,7 @@ void frmTositteet::onDescriptionLeft() {
 bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // The window's menu keys (Ctrl+A, Ctrl+Z, ...) win over the text boxes' own.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::ControlModifier) {
-            switch (key->key()) {
-            case Qt::Key_A:
-            case Qt::Key_S:
-            case Qt::Key_D:
-            case Qt::Key_F:
-            case Qt::Key_Z:
-                return true;
-            default:
-                break;
-            }
-        }
-        return false;
+        return IsWindowKey(event, {Qt::Key_A, Qt::Key_S, Qt::Key_D, Qt::Key_F, Qt::Key_Z});
     }
     if (watched == ui->lstTositteet->viewport() && event->type() == QEvent::MouseButtonPress) {
         m_rowBeforePress = ui->lstTositteet->currentRow();
@@ -884,7 +769,7 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
         onSideKey(key->key(), key->modifiers());
         return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     }
-    if (event->type() == QEvent::FocusIn && isArriving(event)) {
+    if (IsArrivingAtField(event)) {
         if (watched == ui->cUusiVienti) {
             onNewEntryFocused();
         } else if (watched == ui->cmbTililuettelo || watched == ui->optTyyppi_0 ||
@@ -893,7 +778,7 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (!isLeaving(event)) {
+    if (!IsLeavingField(event)) {
         return false;
     }
     if (watched == ui->tTositenumero) {
@@ -907,10 +792,7 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) {
         onSideChosen();
     } else if (watched == ui->tSumma) {
-        // The change handling stores what the box then shows.
-        if (const QString cents = AmountTextInCents(ui->tSumma->text()); cents != ui->tSumma->text()) {
-            ui->tSumma->setText(cents);
-        }
+        RoundToCents(ui->tSumma);
         onAmountLeft();
     }
     return false;
@@ -918,7 +800,7 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmTositteet::entryFieldFocused() {
     // Coming into the entry fields with no entry chosen starts a new one.
-    if (selectionIndex(ui->cmbTililuettelo) == 0 && CurrentEntry->IsEmpty()) {
+    if (ChosenIndex(ui->cmbTililuettelo) == 0 && CurrentEntry->IsEmpty()) {
         cmdNewEntry();
         return true;
     }
@@ -928,14 +810,7 @@ bool frmTositteet::entryFieldFocused() {
 // ---- The entry side ----
 
 void frmTositteet::FillAccountList() {
-    const QList<AccountChoice> accounts = AccountChoices();
-    QComboBox* box = ui->cmbTililuettelo;
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItem(QStringLiteral("---"), 0);
-    for (const AccountChoice& account : accounts) {
-        box->addItem(account.text, account.id);
-    }
+    FillAccountChoice(ui->cmbTililuettelo, QStringLiteral("---"), AccountChoices());
 }
 
 void frmTositteet::SetGridColumnWidths() {
@@ -1016,7 +891,7 @@ void frmTositteet::ShowEntry() {
 
 void frmTositteet::ClearEntryFields() {
     if (ui->cmbTililuettelo->count() > 0) {
-        selectIndex(ui->cmbTililuettelo, 0);
+        ChooseIndex(ui->cmbTililuettelo, 0);
     }
     ui->tSumma->setText(QString());
     ui->optTyyppi_0->setChecked(true);
@@ -1024,11 +899,7 @@ void frmTositteet::ClearEntryFields() {
 }
 
 void frmTositteet::SelectAccountById(QComboBox* box, qint32 key) {
-    if (box->count() == 0) {
-        return;
-    }
-    const int index = box->findData(key, kItemDataRole);
-    selectIndex(box, index >= 0 ? index : 0);
+    ChooseAccount(box, key);
 }
 
 void frmTositteet::HighlightEntryRow() {
@@ -1073,16 +944,8 @@ void frmTositteet::CountTotals() {
             db::Database book = m_data2->Database();
             totals = VoucherEntryTotals(book, voucherKey(*m_data1));
         }
-        const db::Currency difference = totals.difference();
-        ui->lblDebetSumma->setText(CurrencyAmountText(totals.debit));
-        ui->lblKreditSumma->setText(CurrencyAmountText(totals.credit));
-        ui->lblErotus->setText(CurrencyAmountText(difference));
-        m_shownDifference = difference;
-        QPalette palette = ui->lblErotus->palette();
-        palette.setColor(QPalette::WindowText, difference.isZero()
-                                                   ? QApplication::palette().color(QPalette::ButtonText)
-                                                   : QColor(255, 0, 0));
-        ui->lblErotus->setPalette(palette);
+        ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, {totals.debit, totals.credit});
+        m_shownDifference = totals.difference();
     });
 }
 
@@ -1114,8 +977,9 @@ void frmTositteet::cmdNewEntry() {
         entry->setPaatosvienti(bPaatostosite);
         entry->setAutomaatti(false);
         entry->setSelite(ui->tTositeSelite->text());
-        entry->setTyyppi(m_shownDifference > db::Currency() ? QStringLiteral("K") : QStringLiteral("D"));
-        entry->setArvo(m_shownDifference < db::Currency() ? -m_shownDifference : m_shownDifference);
+        const BalancingEntry balancing = BalancingEntryFor(m_shownDifference);
+        entry->setTyyppi(balancing.side);
+        entry->setArvo(balancing.amount);
         setCurrentEntry(std::move(entry));
         ShowEntry();
         ui->cmbTililuettelo->setFocus(Qt::OtherFocusReason);
@@ -1136,7 +1000,7 @@ void frmTositteet::cmdDeleteEntry() {
 }
 
 void frmTositteet::onAccountChanged() {
-    const int index = selectionIndex(ui->cmbTililuettelo);
+    const int index = ChosenIndex(ui->cmbTililuettelo);
     if (index >= 0) {
         step([this, index] {
             CurrentEntry->settlID(ui->cmbTililuettelo->itemData(index, kItemDataRole).toInt());
@@ -1147,25 +1011,17 @@ void frmTositteet::onAccountChanged() {
 void frmTositteet::onAccountLeft() {
     step([this] {
         QComboBox* box = ui->cmbTililuettelo;
-        const QString typed = box->currentText();
-        int index = selectionIndex(box);
-        if (index < 0 && !typed.trimmed().isEmpty()) {
-            index = FindTypedItem(box, typed);
-            if (index < 0) {
-                BeepIfEnabled();
-                ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));
-                // The entry keeps its account, and the box shows it again.
-                SelectAccountById(box, CurrentEntry->tlID());
-                return;
-            }
-            selectIndex(box, index);
-        }
-        if (index < 0) {
+        const LeftAccount left = LeaveAccountChoice(box);
+        if (left.outcome == LeftAccount::Outcome::NotFound) {
+            // The entry keeps its account, and the box shows it again.
+            SelectAccountById(box, CurrentEntry->tlID());
             return;
         }
-        const qint32 account = box->itemData(index, kItemDataRole).toInt();
-        CurrentEntry->settlID(account);
-        if (index > 0 && account == Settings().CalcAccountID) {
+        if (left.outcome == LeftAccount::Outcome::Nothing) {
+            return;
+        }
+        CurrentEntry->settlID(left.account);
+        if (left.index > 0 && left.account == Settings().CalcAccountID) {
             ShowCalcAccountBalance();
         }
     });

@@ -8,6 +8,7 @@
 #include "db/value.h"
 #include "vouchers/cVienti.h"
 #include "vouchers/journal/report_road.h"
+#include "vouchers/ui/voucher_window_interface.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -23,38 +24,22 @@ namespace kontava {
 
 class RecordView;
 
-class frmTositteet : public QMainWindow {
+// The four mode flags (VoucherWindowFlags) are set by the main window before the window loads.
+class frmTositteet : public QMainWindow, public VoucherWindowInterface<frmTositteet> {
     Q_OBJECT
 
 public:
-    enum class Mode { Ordinary, Opening, Closing };
-
     explicit frmTositteet(QWidget* parent = nullptr);
     ~frmTositteet() override;
 
-    static frmTositteet& Instance();
     // How the main window opens the window: the four mode flags and the caption, the load when the
     // window is not loaded, then shown and brought forward. An open window opened in another mode
     // stores what is pending and shows that mode's vouchers.
-    static frmTositteet& Open(Mode mode);
     void OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
                     const QString& caption);
-    static QString Caption(Mode mode);
 
-    // The voucher check behind the first activation's question and the menu item: countFindings
-    // runs the check and returns the number of findings, openWindow shows the check window. The
-    // window starts with the program's check; an empty one asks nothing and disables the item.
-    struct VoucherCheck {
-        std::function<qsizetype()> countFindings;
-        std::function<void()> openWindow;
-    };
-    static void SetVoucherCheck(VoucherCheck check);
-
-    bool bTositteidenKaynnistysTarkistus = false;
-    bool bAvausvienti = false;
-    bool bAvaustosite = false;
-    bool bPaatosvienti = false;
-    bool bPaatostosite = false;
+    // The check's menu item follows the check set.
+    void VoucherCheckChanged();
     bool bAddingNew = false;
     bool bNewAdded = false;
     bool bAutomateButtonOrder = false;

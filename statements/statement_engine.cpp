@@ -1171,9 +1171,15 @@ Outcome StatementEngine::RunBalanceSheet(qint32 maID, const QDate& start, const 
         }
         if (bookProfit) {
             if (link == 0) {
-                throw Refused{
-                    {QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella "
-                                    "tilikauden voitto kirjataan.")}};
+                QString refusal = QStringLiteral(
+                    "Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella tilikauden voitto "
+                    "kirjataan.");
+                if (d->options.profitModelFromFormula) {
+                    // Where the link has no field, the way to name the model is a formula row.
+                    refusal += QStringLiteral("\r\nLisää taseeseen kaavarivi, joka summaa tuloslaskelman "
+                                              "[Voitto / Tappio] -rivin.");
+                }
+                throw Refused{{refusal}};
             }
             d->book_(link, start, end);
         }

@@ -499,7 +499,8 @@ TEST_F(Engine, OlderLayoutBooksTheProfitOfTheModelItsFormulaNamesWhenTheLinkIsMi
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.messages,
               QStringList{QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella "
-                                         "tilikauden voitto kirjataan.")});
+                                         "tilikauden voitto kirjataan.\r\nLisää taseeseen kaavarivi, joka "
+                                         "summaa tuloslaskelman [Voitto / Tappio] -rivin.")});
 }
 
 // ---- Refusals, bad input and failures ----

@@ -11,7 +11,7 @@
 #include "vouchers/cTosite.h"
 #include "vouchers/cVienti.h"
 #include "vouchers/input_text.h"
-#include "vouchers/record.h"
+#include "records/record.h"
 
 #include <QDate>
 #include <QString>

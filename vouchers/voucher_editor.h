@@ -8,10 +8,10 @@
 
 #include "db/currency.h"
 #include "db/errors.h"
+#include "records/record.h"
 #include "vouchers/cTosite.h"
 #include "vouchers/cVienti.h"
 #include "vouchers/input_text.h"
-#include "records/record.h"
 
 #include <QDate>
 #include <QString>

@@ -173,4 +173,27 @@ void ColourSeparator(QWidget* line, bool enabled) {
     line->setPalette(palette);
 }
 
+void BlankRowBoxes(const RowBoxes& rows) {
+    for (size_t r = 0; r < rows.debitAccounts.size(); ++r) {
+        ChooseAccount(rows.debitAccounts[r], 0);
+        ChooseAccount(rows.creditAccounts[r], 0);
+        rows.debitAmounts[r]->setText(QString());
+        rows.creditAmounts[r]->setText(QString());
+    }
+}
+
+void EnableEntryFields(std::initializer_list<QWidget*> fields, const RowBoxes& rows, QWidget* separator,
+                       bool on) {
+    for (QWidget* field : fields) {
+        field->setEnabled(on);
+    }
+    ColourSeparator(separator, on);
+    for (size_t r = 0; r < rows.debitAccounts.size(); ++r) {
+        rows.debitAccounts[r]->setEnabled(on);
+        rows.debitAmounts[r]->setEnabled(on);
+        rows.creditAccounts[r]->setEnabled(on);
+        rows.creditAmounts[r]->setEnabled(on);
+    }
+}
+
 } // namespace kontava

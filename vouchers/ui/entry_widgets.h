@@ -9,6 +9,7 @@
 #include <QList>
 #include <functional>
 #include <initializer_list>
+#include <span>
 
 class QComboBox;
 class QEvent;
@@ -77,5 +78,18 @@ void ClearSums(QLabel* debit, QLabel* credit, QLabel* difference);
 
 // The line between the fields in the colour of button text, or of grey text when the fields are off.
 void ColourSeparator(QWidget* line, bool enabled);
+
+// The account choices and amount boxes of the visible rows.
+struct RowBoxes {
+    std::span<QComboBox* const> debitAccounts;
+    std::span<QLineEdit* const> debitAmounts;
+    std::span<QComboBox* const> creditAccounts;
+    std::span<QLineEdit* const> creditAmounts;
+};
+// Row by row the blank items chosen and the amounts emptied (their change handling runs).
+void BlankRowBoxes(const RowBoxes& rows);
+// The fields and the row boxes on or off, the separator coloured to match.
+void EnableEntryFields(std::initializer_list<QWidget*> fields, const RowBoxes& rows, QWidget* separator,
+                       bool on);
 
 } // namespace kontava

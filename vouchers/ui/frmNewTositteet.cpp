@@ -519,29 +519,16 @@ void frmNewTositteet::ClearVoucherFields() {
     ui->tTositenumero->setText(QString());
     ui->tTositepvm->setText(QString());
     ui->tTositeSelite->setText(QString());
-    for (int r = 0; r < kVisibleRows; ++r) {
-        SelectAccountById(cmbDebetTili[r], 0);
-        SelectAccountById(cmbKreditTili[r], 0);
-        tDebetSumma[r]->setText(QString());
-        tKreditSumma[r]->setText(QString());
-    }
+    BlankRowBoxes({cmbDebetTili, tDebetSumma, cmbKreditTili, tKreditSumma});
 }
 
 void frmNewTositteet::EnableVoucherControls(bool bEnable) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui->frameTosite, ui->frameViennit, ui->lblTositeNumero, ui->tTositenumero, ui->lblTositePvm,
-             ui->tTositepvm, ui->lblTositeSelite, ui->tTositeSelite, ui->lblDebetTili, ui->lblDebetSums,
-             ui->lblKreditSums, ui->lblKreditTili, ui->lblErotus, ui->lblErotusTeksti, ui->lblDebetSumma,
-             ui->lblKreditSumma, ui->cLisaaVienteja}) {
-        w->setEnabled(bEnable);
-    }
-    ColourSeparator(ui->Line1, bEnable);
-    for (int r = 0; r < kVisibleRows; ++r) {
-        cmbDebetTili[r]->setEnabled(bEnable);
-        tDebetSumma[r]->setEnabled(bEnable);
-        cmbKreditTili[r]->setEnabled(bEnable);
-        tKreditSumma[r]->setEnabled(bEnable);
-    }
+    EnableEntryFields({ui->frameTosite, ui->frameViennit, ui->lblTositeNumero, ui->tTositenumero,
+                       ui->lblTositePvm, ui->tTositepvm, ui->lblTositeSelite, ui->tTositeSelite,
+                       ui->lblDebetTili, ui->lblDebetSums, ui->lblKreditSums, ui->lblKreditTili,
+                       ui->lblErotus, ui->lblErotusTeksti, ui->lblDebetSumma, ui->lblKreditSumma,
+                       ui->cLisaaVienteja},
+                      {cmbDebetTili, tDebetSumma, cmbKreditTili, tKreditSumma}, ui->Line1, bEnable);
 }
 
 void frmNewTositteet::FocusRow(bool debit, int index) {

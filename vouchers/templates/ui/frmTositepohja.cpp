@@ -318,29 +318,15 @@ void frmTositepohja::ClearTemplateFields() {
     ui->tNimi->setText(QString());
     ui->tSelite->setText(QString());
     ui->cmbPikavalinta->setCurrentIndex(0);
-    for (int i = 0; i < kRows; ++i) {
-        SelectTemplateAccount(cmbDebetTili[i], 0);
-        SelectTemplateAccount(cmbKreditTili[i], 0);
-        tDebetSumma[i]->setText(QString());
-        tKreditSumma[i]->setText(QString());
-    }
+    BlankRowBoxes({cmbDebetTili, tDebetSumma, cmbKreditTili, tKreditSumma});
 }
 
 void frmTositepohja::EnableTemplateFields(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui->frameTositePohja, ui->frameTositePohjanViennit, ui->lblNimi, ui->tNimi, ui->lblSelite,
-             ui->tSelite, ui->lblPikavalintaNumero, ui->cmbPikavalinta, ui->lblDebetTili, ui->lblDebetSums,
-             ui->lblKreditTili, ui->lblKreditSums, ui->lblErotus, ui->lblErotusTeksti, ui->lblDebetSumma,
-             ui->lblKreditSumma}) {
-        w->setEnabled(on);
-    }
-    for (int i = 0; i < kRows; ++i) {
-        cmbDebetTili[i]->setEnabled(on);
-        tDebetSumma[i]->setEnabled(on);
-        cmbKreditTili[i]->setEnabled(on);
-        tKreditSumma[i]->setEnabled(on);
-    }
-    ColourSeparator(ui->Line1, on);
+    EnableEntryFields({ui->frameTositePohja, ui->frameTositePohjanViennit, ui->lblNimi, ui->tNimi,
+                       ui->lblSelite, ui->tSelite, ui->lblPikavalintaNumero, ui->cmbPikavalinta,
+                       ui->lblDebetTili, ui->lblDebetSums, ui->lblKreditTili, ui->lblKreditSums,
+                       ui->lblErotus, ui->lblErotusTeksti, ui->lblDebetSumma, ui->lblKreditSumma},
+                      {cmbDebetTili, tDebetSumma, cmbKreditTili, tKreditSumma}, ui->Line1, on);
 }
 
 void frmTositepohja::ClearTemplateSums() {

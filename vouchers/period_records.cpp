@@ -20,7 +20,7 @@ const PeriodTables& PeriodTables::Previous() {
 PeriodTables::PeriodTables(const char* voucherTable, const char* entryTable, KeyPolicy keys,
                            bool countsAllNumbers)
     : m_voucherTable(voucherTable), m_entryTable(entryTable), m_countsAllNumbers(countsAllNumbers) {
-    // The specs point into m_names, which is never resized after this.
+    // The specs point into m_names, which never grows past this.
     m_names.reserve(32);
     const QByteArray& to = m_voucherTable;
     const QByteArray& vi = m_entryTable;
@@ -46,8 +46,8 @@ PeriodTables::PeriodTables(const char* voucherTable, const char* entryTable, Key
 }
 
 const char* PeriodTables::name(const QByteArray& table, const char* suffix) {
+    Q_ASSERT(m_names.size() < m_names.capacity()); // the specs keep pointers into the names
     m_names.push_back(table + suffix);
-    Q_ASSERT(m_names.size() <= m_names.capacity());
     return m_names.back().constData();
 }
 

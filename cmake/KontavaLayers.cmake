@@ -8,7 +8,7 @@ kontava_rank(10 platform_db platform_shell platform_files platform_prompts platf
 kontava_rank(20 platform_dbsettings platform_recordview platform_report_db platform_prompts_scripted)
 # The program's core: settings and program-wide state, the connection, the schema upgrade.
 kontava_rank(30 shell)
-kontava_rank(40 records shell_reports shell_maintenance shell_settings)
+kontava_rank(40 records entries shell_reports shell_maintenance shell_settings)
 kontava_rank(50 vouchers vouchers_journal accounts)
 kontava_rank(60 vouchers_templates vouchers_older statements)
 

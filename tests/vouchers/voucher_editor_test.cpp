@@ -1,6 +1,6 @@
 // The voucher editor without windows: sums, typed amounts, the credit fill, the automatic new
 // voucher, the checks before a save or a move, the date field, and the records it binds.
-#include "book_fixture.h"
+#include "test_book.h"
 #include "vouchers/voucher_editor.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "platform/report/report_qt_output.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "records/record.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/frmDBHuomautus.h"
@@ -18,14 +19,13 @@
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "shell/settingswindow/frmAboutOrvanta.h"
-#include "shell/settingswindow/frmAsetukset.h"
 #include "shell/settingswindow/frmService.h"
 #include "shell/startup.h"
 #include "shell/support.h"
+#include "shell/ui/frmAsetukset.h"
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "vouchers/older/ui/frmTositteet.h"
-#include "vouchers/record.h"
 #include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAction>

@@ -2,9 +2,12 @@
 
 #include "db/database.h"
 #include "db/transaction.h"
+#include "entries/entry_sums.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
+
+#include <set>
 
 namespace kontava {
 
@@ -81,23 +84,26 @@ void dateFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings
 }
 
 void balanceFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings) {
-    // One grouped pass over the entries. The sides count only as "D" and "K" exactly (a "d" counts
-    // in neither total), hence the byte comparison; sums are whole ten-thousandths, so a
-    // difference of at most 0.0001 is exact.
-    db::Recordset rs =
-        db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t INNER JOIN (SELECT vitoID, "
-                                        "SUM(CASE WHEN hex(viTyyppi) = '44' THEN CAST(round(nz(viArvo, 0) * "
-                                        "10000) AS INTEGER) ELSE 0 END) "
-                                        "AS debit, "
-                                        "SUM(CASE WHEN hex(viTyyppi) = '4B' THEN CAST(round(nz(viArvo, 0) * "
-                                        "10000) AS INTEGER) ELSE 0 END) "
-                                        "AS credit FROM vi GROUP BY vitoID) AS s ON s.vitoID = t.toID "
-                                        "WHERE t.toNumero >= 0 AND t.toAutomaatti = False AND abs(s.debit - "
-                                        "s.credit) > 1 ORDER BY t.toID")
-                             .arg(kVoucherColumns),
-                         db::RecordsetType::ForwardOnly);
+    // Every entry counts, only the sides "D" and "K" exactly (a "d" counts in neither total); a
+    // difference of at most 0.0001 passes.
+    std::set<qint32> unbalanced;
+    for (const auto& [voucher, sums] : SumEntriesByVoucher(db, EntrySelection{})) {
+        const qint64 difference = sums.difference().ticks();
+        if (difference > 1 || difference < -1) {
+            unbalanced.insert(voucher);
+        }
+    }
+    if (unbalanced.empty()) {
+        return;
+    }
+    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE t.toNumero >= 0 AND "
+                                                       "t.toAutomaatti = False ORDER BY t.toID")
+                                            .arg(kVoucherColumns),
+                                        db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        findings.push_back(finding(rs, Kind::Balance));
+        if (unbalanced.count(NzLong(rs.Field(0), 0))) {
+            findings.push_back(finding(rs, Kind::Balance));
+        }
     }
     rs.Close();
 }

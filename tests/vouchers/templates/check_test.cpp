@@ -174,7 +174,7 @@ TEST_F(VoucherCheck, EntriesOfMissingVouchersAreDeletedInBothPeriods) {
     const qint32 key = balanced(1, QDate(2012, 2, 2));
     book.addEntry(key + 100, kassa, QStringLiteral("D"), QStringLiteral("10"));
     book.addEntry(key + 100, 0, QStringLiteral("K"), QStringLiteral("99"));
-    book.addPreviousVoucher(5, 1, QDate(2011, 2, 2));
+    book.addPreviousVoucherWithKey(5, 1, QDate(2011, 2, 2));
     for (const qint32 voucher : {5, 6, 6}) {
         book.database().Execute(
             QStringLiteral("INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo) VALUES "

@@ -1,4 +1,4 @@
-#include "vouchers/record.h"
+#include "records/record.h"
 
 #include "db/database.h"
 #include "db/transaction.h"
@@ -299,10 +299,10 @@ bool Record::Read(qint32 id) {
         return false;
     }
     db::Database db = database();
-    db::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
-            .arg(QString::fromUtf8(m_spec.table), QString::fromUtf8(m_spec.keyColumn), keyText(id)),
-        db::RecordsetType::Snapshot);
+    db::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                             .arg(QString::fromUtf8(m_spec.table), QString::fromUtf8(m_spec.keyColumn)),
+                         db::RecordsetType::Snapshot, {id});
     if (rs.Eof()) {
         rs.Close();
         Reset();
@@ -344,9 +344,8 @@ bool Record::Save(bool Force) {
     const QString keyColumn = QString::fromUtf8(m_spec.keyColumn);
     db::Recordset rs;
     if (m_id != 0) {
-        rs = db.OpenRecordset(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, keyColumn, keyText(m_id)),
-            db::RecordsetType::Dynaset);
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn),
+                              db::RecordsetType::Dynaset, {m_id});
         rs.Edit();
         for (size_t i = 0; i < m_spec.columns.size(); ++i) {
             rs.SetField(QString::fromUtf8(m_spec.columns[i].name), toDbValue(m_spec.columns[i], m_values[i]));
@@ -387,15 +386,15 @@ bool Record::Save(bool Force) {
 void Record::deleteRow(db::Database& db, qint32 id) {
     const QString table = QString::fromUtf8(m_spec.table);
     const QString keyColumn = QString::fromUtf8(m_spec.keyColumn);
-    db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, keyColumn, keyText(id)));
+    db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), db::Params{id});
     for (const DependantSpec& dependant : m_spec.dependants) {
         const QString depTable = QString::fromUtf8(dependant.table);
         const QString depColumn = QString::fromUtf8(dependant.column);
         if (dependant.recursive) {
             std::vector<qint32> children;
-            db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
-                                                    .arg(keyColumn, depTable, depColumn, keyText(id)),
-                                                db::RecordsetType::Snapshot);
+            db::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(keyColumn, depTable, depColumn),
+                db::RecordsetType::Snapshot, {id});
             for (; !rs.Eof(); rs.MoveNext()) {
                 children.push_back(NzLong(rs.Field(0), 0));
             }
@@ -406,7 +405,7 @@ void Record::deleteRow(db::Database& db, qint32 id) {
                 }
             }
         } else {
-            db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(depTable, depColumn, keyText(id)));
+            db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(depTable, depColumn), db::Params{id});
         }
     }
 }
@@ -429,7 +428,22 @@ bool Record::Delete() {
     return false;
 }
 
+void Record::UseDatabase(const db::Database& book) {
+    m_db = std::make_shared<db::Database>(book);
+    m_bookGeneration = SharedDBC().BookGeneration();
+}
+
 void Record::SaveTogether(std::span<Record* const> records, bool Force) {
+    saveTogether(nullptr, records, Force, {});
+}
+
+void Record::SaveTogether(db::Database& book, std::span<Record* const> records, bool Force,
+                          const std::function<void()>& alongside) {
+    saveTogether(&book, records, Force, alongside);
+}
+
+void Record::saveTogether(db::Database* book, std::span<Record* const> records, bool Force,
+                          const std::function<void()>& alongside) {
     struct Held {
         Record* record;
         std::vector<FieldValue> values;
@@ -439,7 +453,7 @@ void Record::SaveTogether(std::span<Record* const> records, bool Force) {
     };
     std::vector<Held> held;
     Record* first = nullptr;
-    bool writes = false;
+    bool writes = static_cast<bool>(alongside);
     for (Record* record : records) {
         if (!record || record->m_isEmpty) {
             continue;
@@ -452,10 +466,13 @@ void Record::SaveTogether(std::span<Record* const> records, bool Force) {
         return; // nothing to write takes no write lock
     }
     try {
-        db::Database book = first->database();
-        db::Transaction transaction(book);
+        db::Database connection = book ? *book : first->database();
+        db::Transaction transaction(connection);
         for (const Held& h : held) {
             h.record->Save(Force);
+        }
+        if (alongside) {
+            alongside();
         }
         transaction.commit();
     } catch (...) {

@@ -117,9 +117,15 @@ int main(int argc, char** argv) {
     }
     const double shown = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     const double shownCpu = cpuSeconds() - cpuStart;
-    // Paging through to the end and back costs no memory that stays.
+    // The last page is made when shown; paging to the end and back keeps no pages.
+    const int paintsBefore = watch.paints;
+    QElapsedTimer paging;
+    paging.start();
     window->lastPage();
-    QCoreApplication::processEvents();
+    while (watch.paints == paintsBefore) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    const double lastShown = static_cast<double>(paging.nsecsElapsed()) / 1e9;
     window->firstPage();
     QCoreApplication::processEvents();
 
@@ -127,9 +133,10 @@ int main(int argc, char** argv) {
     std::printf("  computed and laid out : %7.3f s  (cpu %.3f s)\n", laidOut, laidOutCpu);
     std::printf("  first page shown      : %7.3f s  (cpu %.3f s)  %s\n", shown, shownCpu,
                 shown < 1.0 ? "(under 1 s)" : "(OVER 1 s)");
+    std::printf("  last page shown after : %7.3f s\n", lastShown);
     std::printf("  peak memory           : %7.1f MB  (%.1f MB before the report)  %s\n", peakMegabytes(),
                 baseMemory, peakMegabytes() < 150 ? "(under 150 MB)" : "(OVER 150 MB)");
-    std::printf("  heap held after layout: %7.1f MB  (the page model with the program's own)\n",
+    std::printf("  heap held after layout: %7.1f MB  (the page model, its rows, and the program's own)\n",
                 heldAfterLayout);
     delete window;
     ResetSettings();

@@ -1,6 +1,8 @@
 // The report engine on a large journal: 100,000 entries in 20,000 vouchers, grouped by voucher
 // with debit and credit sums per voucher and in total, selected and sorted as the program asks,
-// laid out and written as a PDF. Prints rows/s and pages/s for each step and the whole run.
+// laid out and written as a PDF. Prints rows/s and pages/s for each step and the whole run. Laying
+// out places the bands and computes the sums; the texts of a page are made when an output asks
+// for the page, which the PDF step does for every page.
 #include "report_control.h"
 #include "report_data_source.h"
 #include "report_pdf.h"
@@ -163,8 +165,9 @@ int main(int argc, char** argv) {
     control.setSectionFont(0, QStringLiteral("ALL;Times New Roman;9;X;X;X;X"));
 
     // Each step's best of the runs, wall clock and processor time apart.
-    double layout = 1e9, layoutCpu = 1e9, write = 1e9, writeCpu = 1e9;
+    double layout = 1e9, layoutCpu = 1e9, make = 1e9, makeCpu = 1e9, write = 1e9, writeCpu = 1e9;
     double pages = 0;
+    double textCount = 0;
     const QString pdf = dir.filePath(QStringLiteral("paikirja.pdf"));
     for (int run = 0; run < kRuns; ++run) {
         timer.restart();
@@ -178,6 +181,18 @@ int main(int argc, char** argv) {
         }
         layout = std::min(layout, timer.nsecsElapsed() / 1e9);
         layoutCpu = std::min(layoutCpu, cpuSeconds() - cpu);
+
+        // The texts of every page, as an output that goes through the pages makes them.
+        timer.restart();
+        cpu = cpuSeconds();
+        Page scratch;
+        std::size_t texts = 0;
+        for (std::size_t p = 0; p < model.pages.size(); ++p) {
+            texts += model.pages.view(p, scratch).texts.size();
+        }
+        make = std::min(make, timer.nsecsElapsed() / 1e9);
+        makeCpu = std::min(makeCpu, cpuSeconds() - cpu);
+        textCount = static_cast<double>(texts);
 
         timer.restart();
         cpu = cpuSeconds();
@@ -196,7 +211,10 @@ int main(int argc, char** argv) {
     std::printf("  read, select, sort, lay out : %7.3f s  %10.0f rows/s  %8.0f pages/s  (cpu %.3f s)\n",
                 layout, kEntries / layout, pages / layout, layoutCpu);
     std::printf(
-        "  write PDF                   : %7.3f s  %10.0f rows/s  %8.0f pages/s  (cpu %.3f s, %.0f pages/s)\n",
+        "  make every page's texts     : %7.3f s  %10.0f rows/s  %8.0f pages/s  (cpu %.3f s, %.0f texts)\n",
+        make, kEntries / make, pages / make, makeCpu, textCount);
+    std::printf(
+        "  write PDF (pages made again): %7.3f s  %10.0f rows/s  %8.0f pages/s  (cpu %.3f s, %.0f pages/s)\n",
         write, kEntries / write, pages / write, writeCpu, pages / writeCpu);
     std::printf("  total                       : %7.3f s  %10.0f rows/s  %8.0f pages/s  (cpu %.3f s)\n",
                 total, kEntries / total, pages / total, layoutCpu + writeCpu);

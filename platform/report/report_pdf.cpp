@@ -21,9 +21,11 @@
 namespace kontava::report {
 
 void keepPdfPageBuffers() {
-    // Qt's PDF engine takes two 10 MB buffers to compress each page and frees them again; with
-    // the allocator's adaptive defaults every page then grows and shrinks the heap, which costs
-    // more than drawing the page. Set once: buffers up to 32 MB come from the heap and stay.
+    // Qt's PDF engine takes two 10 MB buffers to compress each page and frees them again, and the
+    // pages and rows of one report after another come and go in blocks; with the allocator's
+    // adaptive defaults the heap then grows and shrinks with them, and memory given back costs a
+    // page fault for each of its pages when taken again. Set once: blocks up to 32 MB come from
+    // the heap, and freed memory stays for the next page or report.
     static const bool once = [] {
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
@@ -675,6 +677,7 @@ std::optional<QString> writePdf(const PageModel& model, const QString& path) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return QStringLiteral("PDF-tiedoston kirjoittaminen vaatii graafisen ympäristön");
     }
+    keepPdfPageBuffers();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return QStringLiteral("tiedostoa \"%1\" ei voi kirjoittaa: %2").arg(path, file.errorString());

@@ -16,7 +16,8 @@ std::optional<QString> writePdf(const PageModel& model, const QString& path);
 // The pages painted by the page painter onto Qt's own PDF engine: many times slower, for any font.
 std::optional<QString> writePdfWithPainter(const PageModel& model, const QString& path);
 
-// Lets the PDF engine (also behind the printers) reuse its per-page buffers; writePdf calls it.
+// Lets the PDF engines (Qt's also behind the printers) reuse their per-page buffers, and the next
+// report the memory of the last; the PDF writers and the printer call it.
 void keepPdfPageBuffers();
 
 } // namespace kontava::report

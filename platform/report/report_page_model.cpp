@@ -42,14 +42,4 @@ const Page& PageList::view(std::size_t index, Page& scratch) const {
     return scratch;
 }
 
-int PageModel::fontIndex(const PageFont& font) {
-    for (std::size_t i = 0; i < fonts.size(); ++i) {
-        if (fonts[i] == font) {
-            return static_cast<int>(i);
-        }
-    }
-    fonts.push_back(font);
-    return static_cast<int>(fonts.size()) - 1;
-}
-
 } // namespace kontava::report

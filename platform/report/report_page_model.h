@@ -95,8 +95,6 @@ struct PageModel {
     double marginBottom = 0;
     std::vector<PageFont> fonts;
     PageList pages;
-
-    int fontIndex(const PageFont& font);
 };
 
 } // namespace kontava::report

@@ -5,6 +5,11 @@
 #include <QTextLayout>
 
 namespace kontava::report {
+namespace {
+
+constexpr qsizetype kCachedTexts = 8192;
+
+} // namespace
 
 PagePainter::PagePainter(const PageModel& model, double dotsPerMm, double deviceDpi)
     : model_(model), dotsPerMm_(dotsPerMm) {
@@ -54,6 +59,10 @@ const PagePainter::Shaped& PagePainter::shaped(int font, const QString& text) {
     }
     layout.endLayout();
     s.runs = layout.glyphRuns();
+    // Paging through thousands of pages meets texts by the million: the repeating ones are kept.
+    if (cache.size() >= kCachedTexts) {
+        cache.clear();
+    }
     return *cache.insert(text, std::move(s));
 }
 

@@ -226,10 +226,13 @@ public:
         mediaBox += ' ';
         appendNumber(mediaBox, paper.height());
         mediaBox += ']';
-        const int count = static_cast<int>(model_.pages.size());
+        // A model without pages gives one empty page, as Qt's writer does.
+        const int count = std::max(1, static_cast<int>(model_.pages.size()));
         for (int p = 0; p < count; ++p) {
             content_.clear();
-            paintPage(model_.pages.view(static_cast<std::size_t>(p), scratch_), paper.height());
+            const Page empty;
+            paintPage(model_.pages.empty() ? empty : model_.pages.view(static_cast<std::size_t>(p), scratch_),
+                      paper.height());
             const int contents = file_.reserve();
             file_.stream(contents, std::string(), content_.data(), static_cast<qint64>(content_.size()));
             const int page = file_.reserve();

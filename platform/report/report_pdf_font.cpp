@@ -14,6 +14,8 @@ constexpr qint16 kShapedPair = std::numeric_limits<qint16>::min() + 1;
 constexpr quint8 kUnknownChar = 0;
 constexpr quint8 kPlainChar = 1;
 constexpr quint8 kShapedChar = 2;
+// Texts laid out by Qt's layout that are kept for when they come again.
+constexpr qsizetype kLaidByQt = 8192;
 
 quint16 u16(const QByteArray& b, qsizetype at) {
     if (at < 0 || at + 2 > b.size()) {
@@ -454,6 +456,9 @@ const LaidText& FontShaper::lay(const QString& text) {
             }
             LaidText laid;
             layWithQt(text, laid);
+            if (laidByQt_.size() >= kLaidByQt) {
+                laidByQt_.clear();
+            }
             return *laidByQt_.insert(text, std::move(laid));
         }
         pen += kern;

@@ -421,3 +421,10 @@ TEST(PdfWriterTest, TextsLandWhereQtsPdfEnginePutsThem) {
     }
     EXPECT_TRUE(pdfInfo(ours).contains(QStringLiteral("Sijoittelu")));
 }
+
+TEST(PdfWriterTest, AModelWithoutPagesGivesOneEmptyPage) {
+    const QString path = tempFile("tyhja.pdf");
+    ASSERT_FALSE(writePdf(PageModel{}, path));
+    EXPECT_TRUE(pdfInfo(path).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
+    EXPECT_TRUE(pdfText(path).trimmed().isEmpty());
+}

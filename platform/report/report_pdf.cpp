@@ -36,7 +36,6 @@ void keepPdfPageBuffers() {
 
 namespace {
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
 // Qt's layout measures a line at the resolution of its PDF engine; texts keep the vertical place
 // they had there.
 constexpr double kLayoutDpi = 600;
@@ -314,11 +313,9 @@ private:
     }
 
     void paintPage(const Page& page, double paperHeight) {
-        content_ += "q ";
-        appendNumber(content_, kPointsPerMm);
-        content_ += " 0 0 ";
-        appendNumber(content_, -kPointsPerMm);
-        content_ += " 0 ";
+        // Millimetres from the top left corner; the scale written in full, as the error of four
+        // decimals would grow down the page.
+        content_ += "q 2.834645669 0 0 -2.834645669 0 ";
         appendNumber(content_, paperHeight);
         content_ += " cm\n2 J 2 j\n";
         // Strokes at least one dot of the painter's 600 dpi wide.

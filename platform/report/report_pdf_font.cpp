@@ -1,5 +1,6 @@
 #include "report_pdf_font.h"
 
+#include <QCoreApplication>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -129,15 +130,30 @@ std::mutex& fontLock() {
     return lock;
 }
 
+namespace {
+
+std::map<QString, std::unique_ptr<Face>>* loadedFaces = nullptr;
+
+// The faces hold Qt's font engines: they go with the application, before its fonts do.
+void forgetFaces() {
+    delete loadedFaces;
+    loadedFaces = nullptr;
+}
+
+} // namespace
+
 Face* faceOf(const QRawFont& raw) {
-    static std::map<QString, std::unique_ptr<Face>> faces;
     if (!raw.isValid()) {
         return nullptr;
     }
+    if (!loadedFaces) {
+        loadedFaces = new std::map<QString, std::unique_ptr<Face>>;
+        qAddPostRoutine(forgetFaces);
+    }
     const QString key = faceKey(raw);
-    auto it = faces.find(key);
-    if (it == faces.end()) {
-        it = faces.emplace(key, Face::load(raw)).first;
+    auto it = loadedFaces->find(key);
+    if (it == loadedFaces->end()) {
+        it = loadedFaces->emplace(key, Face::load(raw)).first;
     }
     return it->second.get();
 }

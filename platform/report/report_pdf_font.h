@@ -118,7 +118,7 @@ private:
     QHash<QString, LaidText> laidByQt_;
 };
 
-// Faces live for the program's run; lock this while using any Face or FontShaper.
+// Faces live as long as the application; lock this while using any Face or FontShaper.
 std::mutex& fontLock();
 // The face of a raw font, loaded once; nullptr when it cannot be embedded.
 Face* faceOf(const QRawFont& raw);

@@ -507,7 +507,7 @@ void FontShaper::layWithQt(const QString& text, LaidText& out) {
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            // Glyphs lifted or lowered off the line (marks) take a place of their own.
+            // Glyphs lifted or lowered off the line (marks) are placed one by one.
             if (std::abs(positions[i].y() - out.ascent) > 0.5) {
                 if (!span.glyphs.empty()) {
                     out.spans.push_back(span);
@@ -515,8 +515,8 @@ void FontShaper::layWithQt(const QString& text, LaidText& out) {
                     span.x.clear();
                 }
                 GlyphSpan alone;
-                alone.face = nullptr;
-                alone.raw = run.rawFont();
+                alone.face = span.face;
+                alone.raw = span.raw;
                 alone.glyphs.push_back(static_cast<quint16>(glyphs[i] & 0xffff));
                 alone.x.push_back(positions[i].x() * scale);
                 alone.dy = (positions[i].y() - out.ascent) * scale;

@@ -25,7 +25,7 @@ struct GlyphSpan {
     QRawFont raw;
     std::vector<quint16> glyphs;
     std::vector<double> x;
-    double dy = 0; // below the line (marks drawn as outlines)
+    double dy = 0; // below the line, thousandths of the font size (a mark placed on its own)
 };
 
 // A text on one line, in thousandths of the font size.

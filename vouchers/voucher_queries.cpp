@@ -4,24 +4,27 @@
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kontava {
 
-qint16 MaxLkmViennitPerTosite() {
+qint16 MaxLkmViennitPerTosite(qint16 atLeast) {
     db::Database db = SharedDBC().AvaaDB();
-    // One grouped count instead of two counting queries per voucher.
+    // Only a voucher with more than atLeast entries in all can have more on one side: those few
+    // are found from the key index alone, and only their sides are counted.
     db::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT MAX(n) AS suurin FROM (SELECT COUNT(vi.viID) AS n FROM vi INNER JOIN to ON "
-                       "vi.vitoID = to.toID WHERE vi.viTyyppi = 'D' OR vi.viTyyppi = 'K' "
-                       "GROUP BY vi.vitoID, vi.viTyyppi)"),
-        db::RecordsetType::Snapshot);
+                       "vi.vitoID = to.toID WHERE (vi.viTyyppi = 'D' OR vi.viTyyppi = 'K') AND vi.vitoID IN "
+                       "(SELECT vitoID FROM vi GROUP BY vitoID HAVING COUNT(*) > ?) GROUP BY vi.vitoID, "
+                       "vi.viTyyppi)"),
+        db::RecordsetType::Snapshot, {db::Value(qint32(atLeast))});
     qint32 largest = 0;
     if (!rs.Eof()) {
         largest = NzLong(rs.Field(QStringLiteral("suurin")), 0);
     }
     rs.Close();
-    return static_cast<qint16>(std::min<qint32>(largest, std::numeric_limits<qint16>::max()));
+    return static_cast<qint16>(std::clamp<qint32>(largest, atLeast, std::numeric_limits<qint16>::max()));
 }
 
 bool IsLastVoucherNumber(qint32 number) {

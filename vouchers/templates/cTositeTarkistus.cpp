@@ -6,11 +6,16 @@
 #include "shell/helpers.h"
 #include "shell/settings.h"
 
+#include <functional>
+
 namespace kontava {
 
 namespace {
 
 enum class Kind { Date, Balance, Account };
+
+// Takes each finding with the row it was found on.
+using Sink = std::function<void(const db::Recordset&, Kind)>;
 
 // The voucher columns every finding reads, from table to under the alias t.
 const QString kVoucherColumns =
@@ -42,7 +47,7 @@ cTositeTarkistusVirhe finding(const db::Recordset& rs, Kind kind) {
     return f;
 }
 
-void dateFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings) {
+void dateFindings(db::Database& db, const Sink& found) {
     const QDate start = Settings().PeriodStart;
     const QDate end = Settings().PeriodEnd;
     // Days count, not times: a date of the last day with a time of day still lies in the period.
@@ -55,83 +60,91 @@ void dateFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings
     if (end.isValid()) {
         outside << QStringLiteral("t.toPvm >= ") + SqlDateLiteral(end.addDays(1));
     }
+    // The unary + keeps the automatic flag's index out: nearly every voucher has the flag False,
+    // and a seek per voucher through that index costs more than reading the table.
     db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE t.toNumero >= 0 AND "
-                                                       "t.toAutomaatti = False AND (%2) ORDER BY t.toID")
+                                                       "+t.toAutomaatti = False AND (%2) ORDER BY t.toID")
                                             .arg(kVoucherColumns, outside.join(QStringLiteral(" OR "))),
                                         db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         const db::Value value = rs.Field(QStringLiteral("toPvm"));
         if (value.isNull()) {
-            findings.push_back(finding(rs, Kind::Date));
+            found(rs, Kind::Date);
             continue;
         }
         const QDate day = NzDate(value, QDate());
         if (!day.isValid()) {
-            findings.push_back(finding(rs, Kind::Date));
+            found(rs, Kind::Date);
             continue;
         }
         if (start.isValid() && day < start) {
-            findings.push_back(finding(rs, Kind::Date));
+            found(rs, Kind::Date);
         }
         if (end.isValid() && day > end) {
-            findings.push_back(finding(rs, Kind::Date));
+            found(rs, Kind::Date);
         }
     }
     rs.Close();
 }
 
-void balanceFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings) {
-    // One grouped pass over the entries. The sides count only as "D" and "K" exactly (a "d" counts
-    // in neither total), hence the byte comparison; sums are whole ten-thousandths, so a
-    // difference of at most 0.0001 is exact.
-    db::Recordset rs =
-        db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t INNER JOIN (SELECT vitoID, "
-                                        "SUM(CASE WHEN hex(viTyyppi) = '44' THEN CAST(round(nz(viArvo, 0) * "
-                                        "10000) AS INTEGER) ELSE 0 END) "
-                                        "AS debit, "
-                                        "SUM(CASE WHEN hex(viTyyppi) = '4B' THEN CAST(round(nz(viArvo, 0) * "
-                                        "10000) AS INTEGER) ELSE 0 END) "
-                                        "AS credit FROM vi GROUP BY vitoID) AS s ON s.vitoID = t.toID "
-                                        "WHERE t.toNumero >= 0 AND t.toAutomaatti = False AND abs(s.debit - "
-                                        "s.credit) > 1 ORDER BY t.toID")
-                             .arg(kVoucherColumns),
-                         db::RecordsetType::ForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        findings.push_back(finding(rs, Kind::Balance));
-    }
-    rs.Close();
-}
-
-void accountFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings) {
-    // One finding per entry whose account is missing (account 0 included), automatic vouchers too.
+void balanceFindings(db::Database& db, const Sink& found) {
+    // One grouped pass over the entries, debit less credit per voucher. The sides count only as
+    // "D" and "K" exactly (a "d" counts in neither total): the layer compares a quoted text
+    // case-blind, so the sides are made with char() and compared byte by byte. Sums are whole
+    // ten-thousandths, so a difference of at most 0.0001 is exact. Only the unbalanced vouchers
+    // are joined to their rows.
     db::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT %1 FROM vi INNER JOIN to AS t ON vi.vitoID = t.toID WHERE t.toNumero >= 0 AND "
-                       "NOT EXISTS (SELECT * FROM tl WHERE vi.vitlID = tl.tlID) ORDER BY vi.viID")
+        QStringLiteral(
+            "SELECT %1 FROM to AS t INNER JOIN (SELECT vitoID, SUM(CASE WHEN viTyyppi = char(68) THEN 1 "
+            "WHEN viTyyppi = char(75) THEN -1 ELSE 0 END * CAST(round(ifnull(viArvo, 0) * 10000) AS "
+            "INTEGER)) AS difference FROM vi GROUP BY vitoID HAVING abs(difference) > 1) AS s ON "
+            "s.vitoID = t.toID WHERE t.toNumero >= 0 AND +t.toAutomaatti = False ORDER BY t.toID")
             .arg(kVoucherColumns),
         db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        findings.push_back(finding(rs, Kind::Account));
+        found(rs, Kind::Balance);
     }
     rs.Close();
+}
+
+void accountFindings(db::Database& db, const Sink& found) {
+    // One finding per entry whose account is missing (account 0 and none included), automatic
+    // vouchers too. The missing accounts are found once per account used, not once per entry.
+    db::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM vi INNER JOIN to AS t ON vi.vitoID = t.toID WHERE t.toNumero >= 0 AND "
+                       "(vi.vitlID IS NULL OR vi.vitlID IN (SELECT vitlID FROM vi GROUP BY vitlID HAVING NOT "
+                       "EXISTS (SELECT * FROM tl WHERE vitlID = tl.tlID))) ORDER BY vi.viID")
+            .arg(kVoucherColumns),
+        db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        found(rs, Kind::Account);
+    }
+    rs.Close();
+}
+
+// Deletes the orphan entries, then hands every finding to sink.
+void check(const Sink& sink) {
+    db::Database db = SharedDBC().AvaaDB();
+    {
+        // Both periods' stray entries go together or not at all. NOT IN searches the key straight
+        // (a voucher's key is never Null); a correlated NOT EXISTS ran a subquery per entry.
+        db::Transaction transaction(db);
+        db.Execute(
+            QStringLiteral("DELETE FROM vi WHERE vitoID IS NULL OR vitoID NOT IN (SELECT toID FROM to)"));
+        db.Execute(QStringLiteral(
+            "DELETE FROM viE WHERE viEtoID IS NULL OR viEtoID NOT IN (SELECT toEID FROM toE)"));
+        transaction.commit();
+    }
+    dateFindings(db, sink);
+    balanceFindings(db, sink);
+    accountFindings(db, sink);
 }
 
 } // namespace
 
 std::vector<cTositeTarkistusVirhe> cTositeTarkistus::TarkistaTositteet() {
-    db::Database db = SharedDBC().AvaaDB();
-    {
-        // Both periods' stray entries go together or not at all.
-        db::Transaction transaction(db);
-        db.Execute(
-            QStringLiteral("DELETE FROM vi WHERE NOT EXISTS (SELECT * FROM to WHERE vi.vitoID = to.toID)"));
-        db.Execute(QStringLiteral(
-            "DELETE FROM viE WHERE NOT EXISTS (SELECT * FROM toE WHERE viE.viEtoID = toE.toEID)"));
-        transaction.commit();
-    }
     std::vector<cTositeTarkistusVirhe> findings;
-    dateFindings(db, findings);
-    balanceFindings(db, findings);
-    accountFindings(db, findings);
+    check([&findings](const db::Recordset& rs, Kind kind) { findings.push_back(finding(rs, kind)); });
     return findings;
 }
 
@@ -146,7 +159,10 @@ QString VoucherCheckLine(const cTositeTarkistusVirhe& finding) {
 }
 
 qsizetype CountVoucherFindings() {
-    return static_cast<qsizetype>(cTositeTarkistus().TarkistaTositteet().size());
+    // The same check, counted without making the findings.
+    qsizetype count = 0;
+    check([&count](const db::Recordset&, Kind) { ++count; });
+    return count;
 }
 
 } // namespace kontava

@@ -4,6 +4,7 @@
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <limits>
 
@@ -60,7 +61,8 @@ QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite) {
     sql.replace(QStringLiteral("SELECT * FROM"), QStringLiteral("SELECT toID, toNumero, toSelite FROM"));
     db::Recordset rs = db.OpenRecordset(sql, db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        lines.append({NzLong(rs.Field(0), 0), QString::number(NzLong(rs.Field(1), 0)) + QLatin1Char(' ') +
+        // Built in one allocation: a hundred thousand lines are made at every opening.
+        lines.append({NzLong(rs.Field(0), 0), QString::number(NzLong(rs.Field(1), 0)) % QLatin1Char(' ') %
                                                   NzString(rs.Field(2), QString())});
     }
     rs.Close();

@@ -60,10 +60,10 @@ void dateFindings(db::Database& db, const Sink& found) {
     if (end.isValid()) {
         outside << QStringLiteral("t.toPvm >= ") + SqlDateLiteral(end.addDays(1));
     }
-    // The unary + keeps the automatic flag's index out: nearly every voucher has the flag False,
-    // and a seek per voucher through that index costs more than reading the table.
-    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE t.toNumero >= 0 AND "
-                                                       "+t.toAutomaatti = False AND (%2) ORDER BY t.toID")
+    // The suspects are few: the unary pluses leave the planner the date index alone, instead of a
+    // pass over every voucher through the number or the automatic flag or in key order.
+    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE +t.toNumero >= 0 AND "
+                                                       "+t.toAutomaatti = False AND (%2) ORDER BY +t.toID")
                                             .arg(kVoucherColumns, outside.join(QStringLiteral(" OR "))),
                                         db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -126,13 +126,15 @@ void accountFindings(db::Database& db, const Sink& found) {
 void check(const Sink& sink) {
     db::Database db = SharedDBC().AvaaDB();
     {
-        // Both periods' stray entries go together or not at all. NOT IN searches the key straight
-        // (a voucher's key is never Null); a correlated NOT EXISTS ran a subquery per entry.
+        // Both periods' stray entries go together or not at all. Their voucher keys are found in
+        // the key index alone (a voucher's key is never Null), and only their rows are touched.
         db::Transaction transaction(db);
         db.Execute(
-            QStringLiteral("DELETE FROM vi WHERE vitoID IS NULL OR vitoID NOT IN (SELECT toID FROM to)"));
-        db.Execute(QStringLiteral(
-            "DELETE FROM viE WHERE viEtoID IS NULL OR viEtoID NOT IN (SELECT toEID FROM toE)"));
+            QStringLiteral("DELETE FROM vi WHERE vitoID IS NULL OR vitoID IN (SELECT vitoID FROM vi WHERE "
+                           "vitoID NOT IN (SELECT toID FROM to))"));
+        db.Execute(
+            QStringLiteral("DELETE FROM viE WHERE viEtoID IS NULL OR viEtoID IN (SELECT viEtoID FROM viE "
+                           "WHERE viEtoID NOT IN (SELECT toEID FROM toE))"));
         transaction.commit();
     }
     dateFindings(db, sink);

@@ -13,13 +13,20 @@ namespace kontava {
 qint16 MaxLkmViennitPerTosite(qint16 atLeast) {
     db::Database db = SharedDBC().AvaaDB();
     // Only a voucher with more than atLeast entries in all can have more on one side: those few
-    // are found from the key index alone, and only their sides are counted.
-    db::Recordset rs = db.OpenRecordset(
+    // are found from the voucher-key index alone, and only their sides are counted.
+    QString sql =
         QStringLiteral("SELECT MAX(n) AS suurin FROM (SELECT COUNT(vi.viID) AS n FROM vi INNER JOIN to ON "
-                       "vi.vitoID = to.toID WHERE (vi.viTyyppi = 'D' OR vi.viTyyppi = 'K') AND vi.vitoID IN "
-                       "(SELECT vitoID FROM vi GROUP BY vitoID HAVING COUNT(*) > ?) GROUP BY vi.vitoID, "
-                       "vi.viTyyppi)"),
-        db::RecordsetType::Snapshot, {db::Value(qint32(atLeast))});
+                       "vi.vitoID = to.toID WHERE (vi.viTyyppi = 'D' OR vi.viTyyppi = 'K')%1 GROUP BY "
+                       "vi.vitoID, vi.viTyyppi)");
+    db::Params params;
+    if (atLeast > 0) {
+        sql = sql.arg(
+            QStringLiteral(" AND vi.vitoID IN (SELECT vitoID FROM vi GROUP BY vitoID HAVING COUNT(*) > ?)"));
+        params.append(db::Value(qint32(atLeast)));
+    } else {
+        sql = sql.arg(QString());
+    }
+    db::Recordset rs = db.OpenRecordset(sql, db::RecordsetType::Snapshot, params);
     qint32 largest = 0;
     if (!rs.Eof()) {
         largest = NzLong(rs.Field(QStringLiteral("suurin")), 0);

@@ -2,6 +2,7 @@
 // demonstration book with the fonts the program ships with: no visible control reaches past the
 // edge of the window or of the frame it stands in, and no caption is cut inside its control.
 #include "accounts/ui/account_view_windows.h"
+#include "accounts/ui/frmLisaaTili.h"
 #include "accounts/ui/frmTilikartta.h"
 #include "accounts/ui/frmTilitNew.h"
 #include "book_fixture.h"
@@ -22,6 +23,11 @@
 #include "shell/settingswindow/frmAsetukset.h"
 #include "shell/settingswindow/frmService.h"
 #include "shell/ui/frmMain.h"
+#include "statements/older/ui/frmTulosJaTaseOLD.h"
+#include "statements/ui/frmKaudenVaihto.h"
+#include "statements/ui/frmNewTulosJaTase.h"
+#include "statements/ui/frmTarkistaMallit.h"
+#include "statements/ui/frmTarkistusVirheet.h"
 #include "test_environment.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/templates/ui/frmTositeHaku.h"
@@ -41,6 +47,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -191,6 +199,8 @@ protected:
         return a;
     }
 
+    void checkStatementWindow(const char* what, QWidget* window);
+
     ScriptedPrompts prompts;
     RecordingSystemServices system;
     frmMain* main = nullptr;
@@ -260,6 +270,74 @@ TEST_F(WindowsFit, TheWindowsTheVoucherWindowOpensShowEveryControlWhole) {
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->show();
         return preview;
+    });
+}
+
+// A statement window as it opens and with each of its models and their rows chosen in turn (the
+// kinds of row show different controls); each clipped control is told once.
+void WindowsFit::checkStatementWindow(const char* what, QWidget* window) {
+    ASSERT_NE(window, nullptr) << what;
+    QApplication::processEvents();
+    QStringList found = clipped(window);
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("tvMalli"));
+    ASSERT_NE(tree, nullptr) << what;
+    std::vector<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        (*it)->setExpanded(true);
+        items.push_back(*it);
+    }
+    EXPECT_GT(items.size(), 2u) << what << ": no models with rows";
+    for (QTreeWidgetItem* item : items) {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QApplication::processEvents();
+        EXPECT_EQ(tree->currentItem(), item) << what << ": " << item->text(0).toStdString();
+        for (const QString& clip : clipped(window)) {
+            if (!found.contains(clip)) {
+                found << clip;
+            }
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << what << ":\n" << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// Fault: the older statement window cut a long formula ("+[Varsinainen toiminta]+...") in a label
+// of fixed width; it is a read-only field that scrolls, as in the newer window.
+TEST_F(WindowsFit, TheStatementWindowsAndTheirDialogsShowEveryControlWhole) {
+    action(main, "mTulosJaTase")->trigger();
+    auto* statements = WindowRegistry::find<frmNewTulosJaTase>();
+    checkStatementWindow("frmNewTulosJaTase", statements);
+    ASSERT_NE(statements, nullptr);
+    // Both statement windows add an account to a row through this dialog.
+    checkModal("frmLisaaTili", [&] {
+        frmLisaaTili dialog(statements);
+        dialog.ShowModal();
+    });
+    checkModal("frmTarkistaMallit", [&] {
+        frmTarkistaMallit dialog(statements);
+        if (dialog.IsLoaded()) {
+            dialog.exec();
+        }
+    });
+    checkModeless("frmTarkistusVirheet", [&]() -> QWidget* {
+        frmTarkistusVirheet::Open();
+        return WindowRegistry::find<frmTarkistusVirheet>();
+    });
+    statements->close();
+    QApplication::processEvents();
+
+    Settings().UseOldStatementWindow = true;
+    action(main, "mTulosJaTase")->trigger();
+    auto* older = WindowRegistry::find<frmTulosJaTaseOLD>();
+    checkStatementWindow("frmTulosJaTaseOLD", older);
+    ASSERT_NE(older, nullptr);
+    older->close();
+    QApplication::processEvents();
+
+    // The period change, which the settings window opens.
+    checkModal("frmKaudenVaihto", [&] {
+        frmKaudenVaihto dialog(main);
+        dialog.exec();
     });
 }
 

@@ -51,6 +51,8 @@
 #include <QTreeWidgetItemIterator>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <tuple>
 
 using namespace kontava;
 
@@ -339,6 +341,69 @@ TEST_F(WindowsFit, TheStatementWindowsAndTheirDialogsShowEveryControlWhole) {
         frmKaudenVaihto dialog(main);
         dialog.exec();
     });
+}
+
+// The widest few texts of a query over every book the build makes, by the font's measure.
+QStringList widestOfBooks(const char* sql) {
+    QStringList texts;
+    for (const char* book : {"demo1.mdb", "mallit/perusmalli.mdb", "mallit/aoymalli.mdb",
+                             "mallit/tervakko.mdb", "mallit/kuparo.mdb"}) {
+        const std::string path = (kontava::test::buildProgramDir() / book).string();
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << path;
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    return texts;
+}
+
+// The widest of the texts when the cell cuts it, with the widths; empty when all fit.
+QString cutIn(const QLabel* cell, const QStringList& texts) {
+    QString widest;
+    int needed = 0;
+    for (const QString& text : texts) {
+        if (const int w = cell->fontMetrics().horizontalAdvance(text); w > needed) {
+            needed = w;
+            widest = text;
+        }
+    }
+    if (needed <= cell->contentsRect().width()) {
+        return {};
+    }
+    return QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+        .arg(cell->objectName(), widest)
+        .arg(needed)
+        .arg(cell->contentsRect().width());
+}
+
+// Fault: the account balances cut "9990 Tilikauden ylijäämä (alijäämä), tuloslaskelma" and the
+// account ledger cut the longest voucher descriptions: their columns had the design's widths.
+TEST_F(WindowsFit, TheAccountViewsShowTheLongestTextsOfTheBooksWhole) {
+    // Texts of the most characters are the widest but for a few; twelve of each book are measured.
+    const QStringList accounts = widestOfBooks(
+        "SELECT tlNumero || ' ' || tlNimi FROM tl ORDER BY length(tlNumero || ' ' || tlNimi) DESC LIMIT 12");
+    const QStringList descriptions =
+        widestOfBooks("SELECT toSelite FROM \"to\" WHERE toSelite IS NOT NULL ORDER BY length(toSelite) DESC "
+                      "LIMIT 12");
+    ASSERT_FALSE(accounts.isEmpty());
+    ASSERT_FALSE(descriptions.isEmpty());
+    QWidget* balances = &frmTilienSaldot::Open();
+    QWidget* ledger = &frmTilitarkastelu::Open();
+    QApplication::processEvents();
+    for (const auto& [window, cell, texts] :
+         {std::tuple{balances, "lblTili_0", accounts}, std::tuple{ledger, "lblSelite_0", descriptions}}) {
+        auto* label = window->findChild<QLabel*>(QString::fromLatin1(cell));
+        ASSERT_NE(label, nullptr) << cell;
+        const QString cut = cutIn(label, texts);
+        EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
+    }
+    expectWhole("frmTilienSaldot", balances);
+    expectWhole("frmTilitarkastelu", ledger);
 }
 
 TEST_F(WindowsFit, TheOlderVoucherWindowShowsEveryControlWhole) {

@@ -2,7 +2,7 @@
 // One account of the chart of accounts, a row of table tl, and the sums of its opening entries in
 // both periods.
 
-#include "vouchers/record.h"
+#include "records/record.h"
 
 #include <memory>
 

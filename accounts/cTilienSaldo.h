@@ -2,7 +2,7 @@
 // Rows of the work tables that the account views print: tlSaldot (one row per account, the
 // account-balances window) and tlTarkastelut (one row per listed entry, the account-ledger window).
 
-#include "vouchers/record.h"
+#include "records/record.h"
 
 namespace kontava {
 

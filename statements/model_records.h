@@ -1,14 +1,14 @@
 #pragma once
 // The statement models and their rows: cMalli is one row of table ma (an income-statement model,
 // type 1, or a balance-sheet model, type 2), cMalliRivi one row of table mr (a line of a model,
-// a tree per model). Both follow the record pattern of vouchers/record.h: a changed flag, the
+// a tree per model). Both follow the record pattern of records/record.h: a changed flag, the
 // placeholder flag IsEmpty, the key id (0 until stored), an undo copy, and a save when the last
 // shared_ptr holder lets go of a changed record.
 //
 // The stored texts of a row, Tilit (mrTilit, the accounts) and Kaava (mrKaava, the formula), are
 // kept here as stored; statements/model_encoding.h reads them into numbers.
 
-#include "vouchers/record.h"
+#include "records/record.h"
 
 #include <memory>
 

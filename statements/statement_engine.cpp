@@ -504,11 +504,14 @@ struct StatementEngine::Impl {
         }
         addHeading(b, row, level);
         std::vector<qint32> ids = list.ids;
-        if (ids.empty()) {
+        const bool noAccounts = ids.empty();
+        if (noAccounts) {
             ids.push_back(options.emptyListAccountId.value_or(-1));
         }
         for (qint32 id : ids) {
-            const Amounts a = incomeAmounts(row.side, {id}, start, end);
+            // A row without accounts has no entries: its one line never takes the entries stored
+            // without an account, whatever id it carries.
+            const Amounts a = noAccounts ? Amounts{} : incomeAmounts(row.side, {id}, start, end);
             if (!options.usedAccountsOnly || a.anyNonZero()) {
                 b.lines.push_back(
                     amountLine(LineKind::Account, level + 1, accountLabel(id), a, false, QString()));
@@ -672,11 +675,12 @@ struct StatementEngine::Impl {
         }
         addHeading(b, row, level, printGroup);
         std::vector<qint32> ids = list.ids;
-        if (ids.empty()) {
+        const bool noAccounts = ids.empty();
+        if (noAccounts) {
             ids.push_back(options.emptyListAccountId.value_or(0));
         }
         for (qint32 id : ids) {
-            const Amounts a = balanceAmounts(row.side, {id}, end);
+            const Amounts a = noAccounts ? Amounts{} : balanceAmounts(row.side, {id}, end);
             if (!options.usedAccountsOnly || a.anyNonZero()) {
                 Line l = amountLine(LineKind::Account, level + 1, accountLabel(id), a, false, QString());
                 l.tlId = id;
@@ -1054,6 +1058,33 @@ struct StatementEngine::Impl {
         step();
     }
 
+    // The income-statement model whose profit the first formula term naming a model's profit
+    // adds, formula rows taken in display order; 0 when none does.
+    qint32 formulaProfitModel(qint32 maID) {
+        std::set<qint32> visited;
+        std::function<qint32(const std::vector<qint32>&)> walk = [&](const std::vector<qint32>& ids) {
+            for (qint32 id : ids) {
+                const ModelRow& row = rows.at(id);
+                if (!visited.insert(id).second) {
+                    continue;
+                }
+                if (row.equation) {
+                    for (const FormulaTerm& term : ParseFormula(row.formula).terms) {
+                        if (term.isModelProfit()) {
+                            return term.modelId();
+                        }
+                    }
+                    continue;
+                }
+                if (const qint32 found = walk(childrenOf(id))) {
+                    return found;
+                }
+            }
+            return qint32(0);
+        };
+        return walk(topRows(maID));
+    }
+
     void clearTables() {
         for (const char* table : {"tula", "tase"}) {
             if (book.HasTable(QString::fromLatin1(table))) {
@@ -1126,9 +1157,13 @@ Outcome StatementEngine::RunIncomeStatement(qint32 maID, const QDate& start, con
 Outcome StatementEngine::RunBalanceSheet(qint32 maID, const QDate& start, const QDate& end, bool bookProfit) {
     return d->run([&] {
         d->checkRange(start, end);
-        const auto [type, link] = d->readModel(maID);
+        const auto [type, linked] = d->readModel(maID);
         Q_UNUSED(type);
         d->loadRows();
+        qint32 link = linked;
+        if (link == 0 && d->options.profitModelFromFormula) {
+            link = d->formulaProfitModel(maID);
+        }
         const int n = d->countModelRows(maID);
         d->total = n + (bookProfit ? d->countModelRows(link) + 2 : 0) + 1;
         if (d->options.clearTables) {
@@ -1136,9 +1171,15 @@ Outcome StatementEngine::RunBalanceSheet(qint32 maID, const QDate& start, const 
         }
         if (bookProfit) {
             if (link == 0) {
-                throw Refused{
-                    {QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella "
-                                    "tilikauden voitto kirjataan.")}};
+                QString refusal = QStringLiteral(
+                    "Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella tilikauden voitto "
+                    "kirjataan.");
+                if (d->options.profitModelFromFormula) {
+                    // Where the link has no field, the way to name the model is a formula row.
+                    refusal += QStringLiteral("\r\nLisää taseeseen kaavarivi, joka summaa tuloslaskelman "
+                                              "[Voitto / Tappio] -rivin.");
+                }
+                throw Refused{{refusal}};
             }
             d->book_(link, start, end);
         }

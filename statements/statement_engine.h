@@ -20,8 +20,9 @@
 //    BookPeriodProfit(TulosMaID, PeriodStart, PeriodEnd) (its refusal is the caller's to judge),
 //    then options {.perAccount = true} and RunBalanceSheet(maID, PeriodStart, PeriodEnd, false);
 //    then read tase rows with tasetlID > 0 and taseIsGroupRow False.
-//  - older statement window: options {.cleanUp = false, .deeperLeafIndent = true,
-//    .emptyListAccountId = 0}, Run...(maID, start, end, /*bookProfit*/ false).
+//  - older statement window: as the statement window, with options {.groupsOnly = false,
+//    .cleanUp = false, .deeperLeafIndent = true, .emptyListAccountId = 0,
+//    .profitModelFromFormula = true}; it books the profit as the statement window does.
 // Pass the same connection the caller's transaction and records use (SharedDBC().AvaaDB()).
 //
 // One engine object holds one run's state (the model rows read once, each account's sums per
@@ -70,11 +71,16 @@ struct StatementOptions {
     // The older window's layout: a leaf below the top level is written one level deeper than
     // its depth.
     bool deeperLeafIndent = false;
-    // The account an empty account list stands for when itemising: by default -1 in an income
-    // statement and 0 in a balance sheet; the older window passes 0 for both.
+    // The account id (tasetlID) of the one line an empty account list gives when itemising: by
+    // default -1 in an income statement and 0 in a balance sheet; the older window passes 0 for
+    // both. The line's amounts are always 0.
     std::optional<qint32> emptyListAccountId;
     // The label of an account line: number, blank and name when true, the name alone otherwise.
     bool showAccountNumbers = true;
+    // A balance-sheet model without a linked income statement (maTulosMaID 0) books the profit of
+    // the model that its first formula term naming a model's profit names. The older window, which
+    // has no field for the link, passes true.
+    bool profitModelFromFormula = false;
 };
 
 // What an entry point tells its caller: ok false when it was refused (nothing changed), and the

@@ -63,9 +63,9 @@ void PrepareStatementPrint(report::ReportControl& control, const StatementPrint&
 
 void PrintStatement(report::ReportControl& control, const StatementPrint& print) {
     PrepareStatementPrint(control, print);
-    control.setExtraSetting(50, 0);
+    control.setExtraSetting(50, print.printSetting);
     control.setRunAction(1);
-    control.setExtraSetting(50, 0);
+    control.setExtraSetting(50, print.printSetting);
 }
 
 } // namespace kontava::statements

@@ -26,6 +26,8 @@ struct StatementPrint {
     QString associationName;
     qint32 destination = 0;
     qint16 copies = 1;
+    // The report control's setting 50 before and after the print (the older window puts 1).
+    qint32 printSetting = 0;
 };
 
 // The start a balance sheet is built and printed from: the start of the fiscal period that the

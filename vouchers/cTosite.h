@@ -2,8 +2,8 @@
 // One voucher of the current period, a row of table to: its number and date, navigation by mode,
 // and its entries.
 
+#include "records/record.h"
 #include "vouchers/cVienti.h"
-#include "vouchers/record.h"
 
 namespace kontava {
 

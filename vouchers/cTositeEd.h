@@ -2,8 +2,8 @@
 // One voucher of the previous period, a row of table toE; the program gives its key. Only the
 // profit booking writes such vouchers through this class.
 
+#include "records/record.h"
 #include "vouchers/cVientiEd.h"
-#include "vouchers/record.h"
 
 namespace kontava {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One entry of the current period: a debit or credit line of a voucher, a row of table vi.
 
-#include "vouchers/record.h"
+#include "records/record.h"
 
 namespace kontava {
 

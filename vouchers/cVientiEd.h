@@ -1,7 +1,7 @@
 #pragma once
 // One entry of the previous period, a row of table viE; the program gives its key.
 
-#include "vouchers/record.h"
+#include "records/record.h"
 
 namespace kontava {
 

@@ -7,6 +7,7 @@
 #include "platform/report/report_qt_output.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "records/record.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/frmDBHuomautus.h"
@@ -25,7 +26,6 @@
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "vouchers/older/ui/frmTositteet.h"
-#include "vouchers/record.h"
 #include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAction>

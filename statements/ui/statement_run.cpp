@@ -1,10 +1,10 @@
-// The statement run of the window: dates, save, computation through the statement engine under
-// the progress frame, print options and the print. The window computes nothing itself.
+// The statement run that both statement windows share, and the statement window's print command:
+// dates, save, computation through the statement engine under the progress frame, print options
+// and the print. No window computes anything itself.
+#include "statements/ui/statement_run.h"
+
 #include "accounts/ui/window_support.h"
 #include "db/database.h"
-#include "db/errors.h"
-#include "db/recordset.h"
-#include "platform/report/report_error.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
@@ -18,7 +18,85 @@
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "ui_frmNewTulosJaTase.h"
 
+#include <QProgressBar>
+
 namespace kontava {
+
+void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool balanceSheet,
+                              StatementLayout layout) {
+    const SettingsState& s = Settings();
+    const bool older = layout == StatementLayout::Older;
+    QDate start = s.ReportStartDate;
+    const QDate end = s.ReportEndDate;
+    if (balanceSheet) {
+        start = statements::BalanceSheetStart(start, s.PeriodStart, s.PrevPeriodStart);
+    }
+
+    db::Database book = SharedDBC().AvaaDB();
+    statements::StatementEngine engine(book, statements::PeriodFromSettings(), s.ProfitAccountID);
+    statements::StatementOptions options;
+    options.perAccount = s.ReportPerAccount;
+    options.usedAccountsOnly = s.ReportUsedAccountsOnly;
+    options.showAccountNumbers = s.ShowAccountNumbers;
+    if (older) {
+        options.cleanUp = false;
+        options.deeperLeafIndent = true;
+        options.emptyListAccountId = 0;
+        options.profitModelFromFormula = true;
+    } else {
+        options.groupsOnly = s.ReportGroupsOnly;
+    }
+    engine.setOptions(options);
+    engine.setTurnoverNotice(!balanceSheet);
+    QProgressBar* bar = view.bar;
+    engine.setProgress([bar](int done, int total) {
+        bar->setRange(0, std::max(total, 1));
+        bar->setValue(std::clamp(done, 0, std::max(total, 1)));
+        bar->repaint();
+    });
+
+    bar->setRange(0, 2);
+    bar->setValue(0);
+    view.showRunning(true);
+    view.window->repaint();
+    statements::Outcome outcome;
+    try {
+        cMouseCursor busy;
+        busy.SetCursor(view.window, 11);
+        outcome = balanceSheet ? engine.RunBalanceSheet(maID, start, end)
+                               : engine.RunIncomeStatement(maID, start, end);
+    } catch (...) {
+        // The engine's transaction has put the book back; the window comes back and the error is told.
+        view.showRunning(false);
+        throw;
+    }
+    view.showRunning(false);
+    for (const QString& message : outcome.messages) {
+        ShowInfo(message);
+    }
+    if (!outcome.ok) {
+        return;
+    }
+
+    frmTulostus::ShowModal(view.window);
+    if (Settings().PrintCancelled) {
+        return;
+    }
+    statements::StatementPrint print;
+    print.balanceSheet = balanceSheet;
+    print.wide = s.ReportWide;
+    print.start = start;
+    print.end = end;
+    print.periodStart = s.PeriodStart;
+    print.periodEnd = s.PeriodEnd;
+    print.prevPeriodStart = s.PrevPeriodStart;
+    print.prevPeriodEnd = s.PrevPeriodEnd;
+    print.associationName = s.AssociationName;
+    print.destination = s.PrintDestination;
+    print.copies = s.PrintCopies;
+    print.printSetting = older ? 1 : 0;
+    statements::PrintStatement(MainReportControl(), print);
+}
 
 void frmNewTulosJaTase::cTulosta_Click() {
     RunStatement();
@@ -39,82 +117,29 @@ void frmNewTulosJaTase::RunStatement() {
     }
     StartReportRoad();
     frmDates::ShowModal(this);
-    const SettingsState& s = Settings();
-    if (s.DatesCancelled) {
+    if (Settings().DatesCancelled) {
         return;
     }
     if (!cTallenna_Click()) {
         return;
     }
-    const qint32 maID = curModel->id();
-    const bool balance = curModel->Tyyppi() != cMalli::IncomeStatement;
-    QDate start = s.ReportStartDate;
-    const QDate end = s.ReportEndDate;
-    if (balance) {
-        start = statements::BalanceSheetStart(start, s.PeriodStart, s.PrevPeriodStart);
-    }
-
-    db::Database book = SharedDBC().AvaaDB();
-    statements::StatementEngine engine(book, statements::PeriodFromSettings(), s.ProfitAccountID);
-    statements::StatementOptions options;
-    options.perAccount = s.ReportPerAccount;
-    options.usedAccountsOnly = s.ReportUsedAccountsOnly;
-    options.groupsOnly = s.ReportGroupsOnly;
-    options.showAccountNumbers = s.ShowAccountNumbers;
-    engine.setOptions(options);
-    engine.setTurnoverNotice(!balance);
-    engine.setProgress([this](int done, int total) {
-        ui->pBar->setRange(0, std::max(total, 1));
-        ui->pBar->setValue(std::clamp(done, 0, std::max(total, 1)));
-        ui->pBar->repaint();
-    });
-
-    // The editing area gives way to the progress frame; the rest of the window waits, so that no
-    // edit reaches the book while the run writes it.
-    ui->pBar->setRange(0, 2);
-    ui->pBar->setValue(0);
-    ui->frameMalli->hide();
-    ui->frameLasketaan->show();
-    ui->tvMalli->setEnabled(false);
-    ui->frameToolbar->setEnabled(false);
-    menuBar()->setEnabled(false);
-    repaint();
-    statements::Outcome outcome;
-    try {
-        cMouseCursor busy;
-        busy.SetCursor(this, 11);
-        outcome =
-            balance ? engine.RunBalanceSheet(maID, start, end) : engine.RunIncomeStatement(maID, start, end);
-    } catch (...) {
-        // The engine's transaction has put the book back; the window comes back and the error is told.
-        RestoreModelPanel();
-        throw;
-    }
-    RestoreModelPanel();
-    for (const QString& message : outcome.messages) {
-        ShowInfo(message);
-    }
-    if (!outcome.ok) {
-        return;
-    }
-
-    frmTulostus::ShowModal(this);
-    if (Settings().PrintCancelled) {
-        return;
-    }
-    statements::StatementPrint print;
-    print.balanceSheet = balance;
-    print.wide = s.ReportWide;
-    print.start = start;
-    print.end = end;
-    print.periodStart = s.PeriodStart;
-    print.periodEnd = s.PeriodEnd;
-    print.prevPeriodStart = s.PrevPeriodStart;
-    print.prevPeriodEnd = s.PrevPeriodEnd;
-    print.associationName = s.AssociationName;
-    print.destination = s.PrintDestination;
-    print.copies = s.PrintCopies;
-    statements::PrintStatement(MainReportControl(), print);
+    ComputeAndPrintStatement({this, ui->pBar,
+                              [this](bool running) {
+                                  if (!running) {
+                                      RestoreModelPanel();
+                                      return;
+                                  }
+                                  // The editing area gives way to the progress frame; the rest of
+                                  // the window waits, so that no edit reaches the book while the run
+                                  // writes it.
+                                  ui->frameMalli->hide();
+                                  ui->frameLasketaan->show();
+                                  ui->tvMalli->setEnabled(false);
+                                  ui->frameToolbar->setEnabled(false);
+                                  menuBar()->setEnabled(false);
+                              }},
+                             curModel->id(), curModel->Tyyppi() != cMalli::IncomeStatement,
+                             StatementLayout::Current);
 }
 
 } // namespace kontava

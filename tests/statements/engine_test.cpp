@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/transaction.h"
 #include "shell/settings.h"
+#include "statement_book.h"
 #include "statements/statement_engine.h"
 
 #include <gtest/gtest.h>
@@ -16,95 +17,12 @@ namespace {
 
 const QString N = QStringLiteral("<null>");
 
-// Period 2012, previous 2011. Income model: a group of sales and costs (costs a group of its
-// own), a formula row of the group's result and the profit row; balance model: assets, a
-// liabilities group with equity and the period's profit, the linked income statement's profit as
-// a formula row, and a check row (assets minus liabilities).
-class Engine : public ::testing::Test {
+// The statement tests' book (statement_book.h), its figures worked out by hand in each test.
+class Engine : public ::testing::Test, public kontava::test::StatementBook {
 protected:
-    AccountBook book;
     Period period{QDate(2012, 1, 1), QDate(2012, 12, 31), QDate(2011, 1, 1), QDate(2011, 12, 31)};
-    qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
-    qint32 saamiset = book.addAccount(1500, QStringLiteral("Saamiset"));
-    qint32 paaoma = book.addAccount(2000, QStringLiteral("Oma pääoma"));
-    qint32 voittoTase = book.addAccount(2100, QStringLiteral("Tilikauden voitto"));
-    qint32 myynti = book.addAccount(3000, QStringLiteral("Myynti"));
-    qint32 muut = book.addAccount(3100, QStringLiteral("Muut tuotot"));
-    qint32 ostot = book.addAccount(4000, QStringLiteral("Ostot"));
-    qint32 vuokrat = book.addAccount(4100, QStringLiteral("Vuokrat"));
-    qint32 ylijaama = book.addAccount(9000, QStringLiteral("Tilikauden ylijäämä"));
 
-    qint32 tulos = book.addModel(QStringLiteral("Tuloslaskelma"), 1);
-    qint32 toiminta = book.addRow(tulos, QStringLiteral("Varsinainen toiminta"), {.order = 1});
-    qint32 rMyynti = book.addRow(
-        tulos, QStringLiteral("Myynti"),
-        {.parent = toiminta, .order = 1, .accounts = AccountBook::ids({myynti}), .turnover = true});
-    qint32 rMuut = book.addRow(tulos, QStringLiteral("Muut tuotot"),
-                               {.parent = toiminta, .order = 2, .accounts = AccountBook::ids({muut})});
-    qint32 kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.parent = toiminta, .order = 3});
-    qint32 rOstot = book.addRow(tulos, QStringLiteral("Ostot"),
-                                {.parent = kulut, .order = 1, .accounts = AccountBook::ids({ostot})});
-    qint32 rVuokrat = book.addRow(tulos, QStringLiteral("Vuokrat"),
-                                  {.parent = kulut, .order = 2, .accounts = AccountBook::ids({vuokrat})});
-    qint32 rTulos =
-        book.addRow(tulos, QStringLiteral("Tilikauden tulos"),
-                    {.order = 2, .formula = QStringLiteral("+%1,").arg(toiminta), .equation = true});
-    qint32 rVoitto = book.addRow(tulos, QStringLiteral("Ylijäämä"),
-                                 {.order = 3, .accounts = AccountBook::ids({ylijaama}), .profit = true});
-
-    qint32 tase = book.addModel(QStringLiteral("Tase"), 2, tulos);
-    qint32 vastaavaa =
-        book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 1, .side = QStringLiteral("D")});
-    qint32 bKassa = book.addRow(tase, QStringLiteral("Kassa"),
-                                {.parent = vastaavaa,
-                                 .order = 1,
-                                 .side = QStringLiteral("D"),
-                                 .accounts = AccountBook::ids({kassa})});
-    qint32 bSaamiset = book.addRow(tase, QStringLiteral("Saamiset"),
-                                   {.parent = vastaavaa,
-                                    .order = 2,
-                                    .side = QStringLiteral("D"),
-                                    .accounts = AccountBook::ids({saamiset})});
-    qint32 vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 2});
-    qint32 omaPaaoma = book.addRow(tase, QStringLiteral("Oma pääoma"), {.parent = vastattavaa, .order = 1});
-    qint32 bPaaoma = book.addRow(tase, QStringLiteral("Pääoma"),
-                                 {.parent = omaPaaoma, .order = 1, .accounts = AccountBook::ids({paaoma})});
-    qint32 bVoitto = book.addRow(
-        tase, QStringLiteral("Tilikauden voitto"),
-        {.parent = omaPaaoma, .order = 2, .accounts = AccountBook::ids({voittoTase}), .profit = true});
-    qint32 bTulos =
-        book.addRow(tase, QStringLiteral("Tuloslaskelman tulos"),
-                    {.order = 3, .formula = QStringLiteral("+-%1,").arg(tulos), .equation = true});
-    qint32 bErotus = book.addRow(tase, QStringLiteral("Tasetarkistus"),
-                                 {.order = 4,
-                                  .formula = QStringLiteral("+%1,-%2,").arg(vastaavaa).arg(vastattavaa),
-                                  .equation = true});
-
-    void SetUp() override {
-        const qint32 avaus = book.addOpeningVoucher(QDate(2012, 1, 1));
-        book.addEntry(avaus, kassa, "D", "500");
-        book.addEntry(avaus, paaoma, "K", "500");
-        voucher(1, QDate(2012, 1, 10), kassa, myynti, "1000");
-        voucher(2, QDate(2012, 3, 15), ostot, kassa, "300");
-        voucher(3, QDate(2012, 7, 1), vuokrat, kassa, "200");
-        voucher(4, QDate(2012, 12, 31), kassa, muut, "50");
-
-        const qint32 edAvaus = book.addPreviousVoucher(0, QDate(2011, 1, 1), true);
-        book.addPreviousEntryTo(edAvaus, kassa, "D", "300");
-        book.addPreviousEntryTo(edAvaus, paaoma, "K", "300");
-        const qint32 p1 = book.addPreviousVoucher(1, QDate(2011, 2, 5));
-        book.addPreviousEntryTo(p1, kassa, "D", "800");
-        book.addPreviousEntryTo(p1, myynti, "K", "800");
-        const qint32 p2 = book.addPreviousVoucher(2, QDate(2011, 6, 1));
-        book.addPreviousEntryTo(p2, ostot, "D", "400");
-        book.addPreviousEntryTo(p2, kassa, "K", "400");
-    }
-
-    void voucher(qint32 number, const QDate& date, qint32 debit, qint32 credit, const char* amount) {
-        const qint32 v = book.addVoucher(number, date);
-        book.addEntry(v, debit, "D", amount);
-        book.addEntry(v, credit, "K", amount);
-    }
+    void SetUp() override { addEntries(); }
 
     std::unique_ptr<StatementEngine> engine(const StatementOptions& options = {}) {
         db_ = book.database();
@@ -446,13 +364,143 @@ TEST_F(Engine, BalancePruningKeepsTopLevelLinesAndRemovesEmptyGroups) {
     EXPECT_EQ(book.count(QStringLiteral("tase"), QStringLiteral("taseteksti = 'Kassa'")), 1);
 }
 
-TEST_F(Engine, OlderLayoutIndentsDeeperLeavesAndKeepsSeparators) {
-    auto e = engine({.cleanUp = false, .deeperLeafIndent = true});
-    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
-    const auto rows = book.rows(QStringLiteral("SELECT tulaTyyppi, tulaTeksti FROM tula ORDER BY tulaID"));
-    EXPECT_EQ(rows[1], L({"2", "Myynti"}));
-    EXPECT_EQ(rows[4], L({"3", "Ostot"}));
-    EXPECT_EQ(rows.back(), L({N, N}));
+// ---- The older window's layout ----
+
+StatementOptions olderLayout(StatementOptions options = {}) {
+    options.cleanUp = false;
+    options.deeperLeafIndent = true;
+    options.emptyListAccountId = 0;
+    options.profitModelFromFormula = true;
+    return options;
+}
+
+TEST_F(Engine, OlderLayoutIncomeStatementEveryRowByHand) {
+    auto e = engine(olderLayout());
+    const Outcome out = e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    ASSERT_TRUE(out.ok) << out.messages.join(QLatin1Char('|')).toStdString();
+    // The figures of IncomeStatementEveryColumnByHand; leaves below the top level one level deeper
+    // than their depth, and every separator kept, the last one too.
+    const QString p55 = pct(550, 1000);
+    const std::vector<QStringList> expected = {
+        L({"0", "Varsinainen toiminta", N, id(toiminta), "1b", N, N, N, N, N, N, N, N, N}),
+        L({"2", "Myynti", N, N, "0b", "1000", "800", "1000", "800", "200", "100", "100", "25", "25"}),
+        L({"2", "Muut tuotot", N, N, "0b", "50", "0", "50", "0", "50", "5", "5", N, N}),
+        L({"1", "Kulut", N, id(kulut), "1b", N, N, N, N, N, N, N, N, N}),
+        L({"3", "Ostot", N, N, "0b", "-300", "-400", "-300", "-400", "100", "-30", "-30", "-25", "-25"}),
+        L({"3", "Vuokrat", N, N, "0b", "-200", "0", "-200", "0", "-200", "-20", "-20", N, N}),
+        L({"1", "Kulut", "**", N, "1b", "-500", "-400", "-500", "-400", "-100", "-50", "-50", "25", "25"}),
+        L({N, N, N, N, "1b", N, N, N, N, N, N, N, N, N}),
+        L({"0", "Varsinainen toiminta", "**", N, "1b", "550", "400", "550", "400", "150", p55, p55, "37.5",
+           "37.5"}),
+        L({N, N, N, N, "1b", N, N, N, N, N, N, N, N, N}),
+        L({"7", "Tilikauden tulos", "**", N, "1b", "550", "400", "550", "400", "150", p55, p55, "37.5",
+           "37.5"}),
+        L({N, N, N, N, "0b", N, N, N, N, N, N, N, N, N}),
+        L({"0", "Ylijäämä", "**", N, "1b", "550", "400", "550", "400", "150", p55, p55, "37.5", "37.5"}),
+        L({N, N, N, N, "1b", N, N, N, N, N, N, N, N, N}),
+    };
+    EXPECT_EQ(tula(), expected);
+    EXPECT_EQ(automatic(true).size(), 2u) << "the profit is booked as in the statement window";
+}
+
+TEST_F(Engine, OlderLayoutBalanceSheetEveryRowByHand) {
+    auto e = engine(olderLayout());
+    const Outcome out = e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    ASSERT_TRUE(out.ok) << out.messages.join(QLatin1Char('|')).toStdString();
+    // The figures of BalanceSheetWithProfitBookingEveryColumnByHand; leaves one level deeper, the
+    // blank rows after the top-level sums kept.
+    const std::vector<QStringList> expected = {
+        L({"0", "Vastaavaa", "", id(vastaavaa), "1b", N, N, N, N, N, N, "0", "", "1"}),
+        L({"2", "Kassa", N, N, "0b", "500", "550", "1050", "700", "350", "50", "0", "", "1"}),
+        L({"2", "Saamiset", N, N, "0b", "0", "0", "0", "0", "0", N, "0", "", "1"}),
+        L({"0", "Vastaavaa", "**", N, "1b", "500", "550", "1050", "700", "350", "50", "0", "", "1"}),
+        L({N, N, N, N, "1b", N, N, N, N, N, N, N, N, "1"}),
+        L({"0", "Vastattavaa", "", id(vastattavaa), "1b", N, N, N, N, N, N, "0", "", "2"}),
+        L({"1", "Oma pääoma", "", id(omaPaaoma), "1b", N, N, N, N, N, N, "0", "", "2"}),
+        L({"3", "Pääoma", N, N, "0b", "500", "0", "500", "300", "200", pct(200, 300), "0", "", "2"}),
+        L({"3", "Tilikauden voitto", N, N, "0b", "0", "550", "550", "400", "150", "37.5", "0", "", "2"}),
+        L({"1", "Oma pääoma", "**", N, "1b", "500", "550", "1050", "700", "350", "50", "0", "", "2"}),
+        L({N, N, N, N, "1b", N, N, N, N, N, N, N, N, "2"}),
+        L({"0", "Vastattavaa", "**", N, "1b", "500", "550", "1050", "700", "350", "50", "0", "", "2"}),
+        L({N, N, N, N, "1b", N, N, N, N, N, N, N, N, "2"}),
+        L({"0", "Tuloslaskelman tulos", N, N, "0b", "0", "550", "550", "400", "150", "37.5", "0", "", "2"}),
+        L({"0", "Tasetarkistus", N, N, "0b", "0", "0", "0", "0", "0", N, "0", "", "2"}),
+    };
+    EXPECT_EQ(taseRows(), expected);
+    EXPECT_EQ(automatic(true).size(), 2u) << "the linked model's profit is booked";
+}
+
+// Cause: an empty account list stood for account id 0, so entries stored without an account
+// showed on every leaf without accounts and were counted again in the group sums.
+TEST_F(Engine, AnEmptyAccountListHasNoEntriesNotThoseWithoutAnAccount) {
+    const qint32 v = book.addVoucher(9, QDate(2012, 6, 1));
+    book.addEntry(v, 0, "K", "70");
+    book.addEntry(v, 0, "D", "70");
+    book.addEntry(v, 0, "K", "30");
+    const qint32 w = book.addOpeningVoucher(QDate(2012, 1, 1));
+    book.addEntry(w, 0, "D", "40");
+    for (const qint32 row : {rVuokrat, bSaamiset}) {
+        book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ' ' WHERE mrID = ?"),
+                                db::Params{row});
+    }
+    struct Case {
+        const char* name;
+        StatementOptions options;
+    };
+    const Case cases[] = {
+        {"older, one line per leaf", olderLayout()},
+        {"older, itemised", olderLayout({.perAccount = true})},
+        {"statement window, itemised", {.perAccount = true}},
+    };
+    for (const Case& c : cases) {
+        auto e = engine(c.options);
+        ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok) << c.name;
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT tulaToteutunutKuluva FROM tula WHERE tulaTeksti IN "
+                                           "('Vuokrat', '', 'Kulut') AND tulaToteutunutKuluva IS NOT NULL "
+                                           "ORDER BY tulaID")),
+                  c.options.perAccount ? (std::vector<QStringList>{{"0"}, {"0"}, {"-300"}})
+                                       : (std::vector<QStringList>{{"0"}, {"-300"}}))
+            << c.name;
+        ASSERT_TRUE(e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok) << c.name;
+        EXPECT_EQ(
+            book.rows(QStringLiteral("SELECT taseAlkusaldo, taseLoppusaldo FROM tase WHERE taseteksti IN "
+                                     "('Saamiset', '', 'Vastaavaa') AND taseLoppusaldo IS NOT NULL "
+                                     "ORDER BY taseID")),
+            c.options.perAccount ? (std::vector<QStringList>{{"0", "0"}, {"0", "0"}, {"500", "1050"}})
+                                 : (std::vector<QStringList>{{"0", "0"}, {"500", "1050"}}))
+            << c.name;
+        if (c.options.perAccount) {
+            EXPECT_EQ(book.count(QStringLiteral("tase"), QStringLiteral("taseteksti = '' AND tasetlID = 0")),
+                      1)
+                << c.name << ": the line still carries account id 0";
+        }
+    }
+}
+
+TEST_F(Engine, OlderLayoutBooksTheProfitOfTheModelItsFormulaNamesWhenTheLinkIsMissing) {
+    book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"), db::Params{tase});
+    auto e = engine(olderLayout());
+    const Outcome out = e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    ASSERT_TRUE(out.ok) << out.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(automatic(true),
+              (std::vector<QStringList>{
+                  L({"-2", "2012-12-31", id(ylijaama), "K", "550", "Automaattikirjaukset"}),
+                  L({"-2", "2012-12-31", id(voittoTase), "K", "550", "Automaattikirjaukset"})}));
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT taseLoppusaldo FROM tase WHERE taseteksti = 'Tilikauden voitto'")),
+        (std::vector<QStringList>{{"550"}}));
+
+    // Without a formula naming a model's profit there is nothing to book by: refused as in the
+    // statement window.
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
+                            {QStringLiteral("+%1,").arg(bKassa), bTulos});
+    auto f = engine(olderLayout());
+    const Outcome refused = f->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.messages,
+              QStringList{QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella "
+                                         "tilikauden voitto kirjataan.\r\nLisää taseeseen kaavarivi, joka "
+                                         "summaa tuloslaskelman [Voitto / Tappio] -rivin.")});
 }
 
 // ---- Refusals, bad input and failures ----

@@ -184,10 +184,9 @@ TEST_F(OlderWindow, OpensWithTheTreeAndOnlyTheNewCommandEnabled) {
     // Cause: the tree builder deleted every model of a type other than 1 or 2.
     EXPECT_EQ(book.count(QStringLiteral("ma"), QStringLiteral("maID = %1").arg(odd)), 1);
     EXPECT_EQ(list("lstTilit")->item(0)->text(), QStringLiteral("[Ei tilejä]"));
-    // The run, its print and the chart listing are not part of this window yet.
-    for (const char* name : {"mTulosta", "mTulTililuettelo"}) {
-        EXPECT_FALSE(action(name)->isEnabled()) << name;
-    }
+    // The run waits for a model; the chart listing chooses its models itself.
+    EXPECT_FALSE(action("mTulosta")->isEnabled());
+    EXPECT_TRUE(action("mTulTililuettelo")->isEnabled());
     EXPECT_TRUE(action("mTarkistaTilikartta")->isEnabled());
 }
 

@@ -3,12 +3,19 @@
 #include "account_book.h"
 #include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
+#include "platform/report/report_control.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/report_access.h"
 #include "shell/settings.h"
+#include "statement_book.h"
+#include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -22,67 +29,15 @@ using kontava::test::type;
 
 namespace {
 
-// The engine's small book: sales 1000 and other income 50 against purchases 300 and rent 200 in
-// 2012 (a surplus of 550); in 2011 sales 800 and purchases 400.
-class StatementRun : public ::testing::Test {
+// The statement tests' book (statement_book.h): a surplus of 550 in 2012, 400 in 2011.
+class StatementRun : public ::testing::Test, public test::StatementBook {
 protected:
-    AccountBook book;
     ScriptedPrompts prompts;
     std::shared_ptr<test::CapturedOutput> output = test::CaptureReports();
-    qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
-    qint32 paaoma = book.addAccount(2000, QStringLiteral("Oma pääoma"));
-    qint32 voittoTase = book.addAccount(2100, QStringLiteral("Tilikauden voitto"));
-    qint32 myynti = book.addAccount(3000, QStringLiteral("Myynti"));
-    qint32 muut = book.addAccount(3100, QStringLiteral("Muut tuotot"));
-    qint32 ostot = book.addAccount(4000, QStringLiteral("Ostot"));
-    qint32 vuokrat = book.addAccount(4100, QStringLiteral("Vuokrat"));
-    qint32 ylijaama = book.addAccount(9000, QStringLiteral("Tilikauden ylijäämä"));
-
-    qint32 tulos = book.addModel(QStringLiteral("Tuloslaskelma"), 1);
-    qint32 toiminta = book.addRow(tulos, QStringLiteral("Varsinainen toiminta"), {.order = 1});
-    qint32 rMyynti = book.addRow(
-        tulos, QStringLiteral("Myynti"),
-        {.parent = toiminta, .order = 1, .accounts = AccountBook::ids({myynti}), .turnover = true});
-    qint32 rMuut = book.addRow(tulos, QStringLiteral("Muut tuotot"),
-                               {.parent = toiminta, .order = 2, .accounts = AccountBook::ids({muut})});
-    qint32 kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.parent = toiminta, .order = 3});
-    qint32 rOstot = book.addRow(tulos, QStringLiteral("Ostot"),
-                                {.parent = kulut, .order = 1, .accounts = AccountBook::ids({ostot})});
-    qint32 rVuokrat = book.addRow(tulos, QStringLiteral("Vuokrat"),
-                                  {.parent = kulut, .order = 2, .accounts = AccountBook::ids({vuokrat})});
-    qint32 rVoitto = book.addRow(tulos, QStringLiteral("Ylijäämä"),
-                                 {.order = 3, .accounts = AccountBook::ids({ylijaama}), .profit = true});
-
-    qint32 tase = book.addModel(QStringLiteral("Tase"), 2, tulos);
-    qint32 vastaavaa =
-        book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 1, .side = QStringLiteral("D")});
-    qint32 bKassa = book.addRow(tase, QStringLiteral("Kassa"),
-                                {.parent = vastaavaa,
-                                 .order = 1,
-                                 .side = QStringLiteral("D"),
-                                 .accounts = AccountBook::ids({kassa})});
-    qint32 vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 2});
-    qint32 bPaaoma = book.addRow(tase, QStringLiteral("Pääoma"),
-                                 {.parent = vastattavaa, .order = 1, .accounts = AccountBook::ids({paaoma})});
-    qint32 bVoitto = book.addRow(
-        tase, QStringLiteral("Tilikauden voitto"),
-        {.parent = vastattavaa, .order = 2, .accounts = AccountBook::ids({voittoTase}), .profit = true});
 
     void SetUp() override {
         Settings().ProfitAccountID = voittoTase;
-        const qint32 avaus = book.addOpeningVoucher(QDate(2012, 1, 1));
-        book.addEntry(avaus, kassa, "D", "500");
-        book.addEntry(avaus, paaoma, "K", "500");
-        voucher(1, QDate(2012, 1, 10), kassa, myynti, "1000");
-        voucher(2, QDate(2012, 3, 15), ostot, kassa, "300");
-        voucher(3, QDate(2012, 7, 1), vuokrat, kassa, "200");
-        voucher(4, QDate(2012, 12, 31), kassa, muut, "50");
-        const qint32 p1 = book.addPreviousVoucher(1, QDate(2011, 2, 5));
-        book.addPreviousEntryTo(p1, kassa, "D", "800");
-        book.addPreviousEntryTo(p1, myynti, "K", "800");
-        const qint32 p2 = book.addPreviousVoucher(2, QDate(2011, 6, 1));
-        book.addPreviousEntryTo(p2, ostot, "D", "400");
-        book.addPreviousEntryTo(p2, kassa, "K", "400");
+        addEntries();
         Settings().ReportStartDate = QDate(2012, 1, 1);
         Settings().ReportEndDate = QDate(2012, 12, 31);
     }
@@ -92,21 +47,27 @@ protected:
         QApplication::processEvents();
     }
 
-    void voucher(qint32 number, const QDate& date, qint32 debit, qint32 credit, const char* amount) {
-        const qint32 v = book.addVoucher(number, date);
-        book.addEntry(v, debit, "D", amount);
-        book.addEntry(v, credit, "K", amount);
-    }
-
+    // Opens the statement window; the helpers below drive it until another window is opened.
     void open() {
         frmNewTulosJaTase::Open();
         window = WindowRegistry::find<frmNewTulosJaTase>();
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        shown = window;
+        findNode = [this](const QString& key) { return window->FindNode(key); };
+    }
+    // The older statement window likewise.
+    void openOlder() {
+        frmTulosJaTaseOLD::Open();
+        older = WindowRegistry::find<frmTulosJaTaseOLD>();
+        ASSERT_TRUE(older);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(older));
+        shown = older;
+        findNode = [this](const QString& key) { return older->FindNode(key); };
     }
     void clickNode(const QString& key) {
-        auto* tree = control<QTreeWidget>(window, QStringLiteral("tvMalli"));
-        QTreeWidgetItem* node = window->FindNode(key);
+        auto* tree = control<QTreeWidget>(shown, QStringLiteral("tvMalli"));
+        QTreeWidgetItem* node = findNode(key);
         ASSERT_TRUE(node) << key.toStdString();
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) {
             p->setExpanded(true);
@@ -153,7 +114,7 @@ protected:
     // the print dialog.
     void run(const Options& o, bool print = true) {
         answerDialogs(
-            [&] { click(window, QStringLiteral("cTulosta")); },
+            [&] { click(shown, QStringLiteral("cTulosta")); },
             {[&](QDialog& d) {
                  EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
                  if (!o.start.isEmpty()) {
@@ -190,6 +151,9 @@ protected:
     }
 
     frmNewTulosJaTase* window = nullptr;
+    frmTulosJaTaseOLD* older = nullptr;
+    QWidget* shown = nullptr;
+    std::function<QTreeWidgetItem*(const QString&)> findNode;
 };
 
 } // namespace
@@ -348,4 +312,270 @@ TEST_F(StatementRun, ARangeOutsideThePeriodsOrBackwardsIsToldAndNothingPrints) {
         EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 0);
         EXPECT_TRUE(control<QWidget>(window, QStringLiteral("frameMalli"))->isVisible());
     }
+}
+
+// ---- The older statement window ----
+
+namespace {
+
+// The lines of a statement that carry text, without their levels: what both windows must agree on.
+const QString kTulaLines = QStringLiteral(
+    "SELECT tulaTeksti, tulaMerkki, tulaIsGroupRow, tulaToteutunutKuluva, tulaToteutunutEdellinen, "
+    "tulaToteutunutKuluvaAlusta, tulaToteutunutEdellinenAlusta, tulaMuutosAlusta, tulaProsLvastaKuluva, "
+    "tulaProsLvastaKuluvaAlusta, tulaProsMuutos, tulaProsMuutosAlusta FROM tula WHERE tulaTeksti IS NOT NULL "
+    "ORDER BY tulaID");
+const QString kTaseLines = QStringLiteral(
+    "SELECT taseteksti, taseMerkki, taseIsGroupRow, taseAlkusaldo, taseMuutos, taseLoppusaldo, "
+    "taseLoppusaldoEdellinen, taseMuutosEdelliseen, taseMuutosProsEdelliseen, tasetlID, tasePrintGroup "
+    "FROM tase WHERE taseteksti IS NOT NULL ORDER BY taseID");
+
+// The printed lines that hold anything, blanks squeezed: the older layout's blank rows and
+// deeper indentation print no text of their own.
+QStringList printedLines(const QString& dump) {
+    QStringList lines;
+    for (const QString& line : dump.split(QLatin1Char('\n'))) {
+        if (!line.simplified().isEmpty()) {
+            lines << line.simplified();
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(StatementRun, TheOlderWindowComputesAndPrintsTheSameFiguresAsTheStatementWindow) {
+    struct Case {
+        const char* name;
+        qint32 model;
+        Options options;
+    };
+    const Case cases[] = {
+        {"income statement, extensive", tulos, {.wide = true}},
+        {"income statement per account, concise, part of the period",
+         tulos,
+         {.wide = false,
+          .perAccount = true,
+          .start = QStringLiteral("1.3.2012"),
+          .end = QStringLiteral("30.9.2012")}},
+        {"balance sheet, extensive", tase, {.wide = true}},
+        {"balance sheet per account, concise", tase, {.wide = false, .perAccount = true}},
+    };
+    for (const Case& c : cases) {
+        const QString& lines = c.model == tulos ? kTulaLines : kTaseLines;
+        // The older window first: its figures are its own booking's, not what a run before left.
+        book.database().Execute(QStringLiteral("DELETE FROM vi WHERE viAutomaatti = True"));
+        openOlder();
+        clickNode(ma(c.model));
+        // "Vain ryhmät, joilla arvoja" leaves the older window's statements as they are.
+        Options older = c.options;
+        older.groupsOnly = true;
+        run(older);
+        const std::vector<QStringList> olderRows = book.rows(lines);
+        const QStringList olderPrint = printedLines(output->dump());
+        ASSERT_FALSE(olderRows.empty()) << c.name;
+
+        open();
+        clickNode(ma(c.model));
+        run(c.options);
+        EXPECT_EQ(book.rows(lines), olderRows) << c.name;
+        EXPECT_EQ(printedLines(output->dump()), olderPrint) << c.name;
+        EXPECT_TRUE(prompts.texts().isEmpty())
+            << c.name << prompts.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(output->previews, 8);
+}
+
+TEST_F(StatementRun, TheOlderWindowsStatementsByHandInTheirOwnLayout) {
+    openOlder();
+    clickNode(ma(tulos));
+    run({.wide = true});
+    // Leaves below the top level one level deeper than their depth; the separators stay, the last
+    // one too.
+    const std::vector<QStringList> income =
+        book.rows(QStringLiteral("SELECT tulaTyyppi, tulaTeksti, tulaToteutunutKuluva, "
+                                 "tulaToteutunutEdellinen FROM tula ORDER BY tulaID"));
+    const QString N = QStringLiteral("<null>");
+    EXPECT_EQ(income, (std::vector<QStringList>{
+                          {"0", "Varsinainen toiminta", N, N},
+                          {"2", "Myynti", "1000", "800"},
+                          {"2", "Muut tuotot", "50", "0"},
+                          {"1", "Kulut", N, N},
+                          {"3", "Ostot", "-300", "-400"},
+                          {"3", "Vuokrat", "-200", "0"},
+                          {"1", "Kulut", "-500", "-400"},
+                          {N, N, N, N},
+                          {"0", "Varsinainen toiminta", "550", "400"},
+                          {N, N, N, N},
+                          {"7", "Tilikauden tulos", "550", "400"},
+                          {N, N, N, N},
+                          {"0", "Ylijäämä", "550", "400"},
+                          {N, N, N, N},
+                      }));
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 2)
+        << "the profit is booked";
+
+    clickNode(ma(tase));
+    run({.wide = true});
+    EXPECT_EQ(book.count(QStringLiteral("tula")), 0) << "every run starts with both work tables empty";
+    const std::vector<QStringList> balance = book.rows(QStringLiteral(
+        "SELECT taseTyyppi, taseteksti, taseAlkusaldo, taseMuutos, taseLoppusaldo, taseLoppusaldoEdellinen "
+        "FROM tase ORDER BY taseID"));
+    EXPECT_EQ(balance, (std::vector<QStringList>{
+                           {"0", "Vastaavaa", N, N, N, N},
+                           {"2", "Kassa", "500", "550", "1050", "700"},
+                           {"2", "Saamiset", "0", "0", "0", "0"},
+                           {"0", "Vastaavaa", "500", "550", "1050", "700"},
+                           {N, N, N, N, N, N},
+                           {"0", "Vastattavaa", N, N, N, N},
+                           {"1", "Oma pääoma", N, N, N, N},
+                           {"3", "Pääoma", "500", "0", "500", "300"},
+                           {"3", "Tilikauden voitto", "0", "550", "550", "400"},
+                           {"1", "Oma pääoma", "500", "550", "1050", "700"},
+                           {N, N, N, N, N, N},
+                           {"0", "Vastattavaa", "500", "550", "1050", "700"},
+                           {N, N, N, N, N, N},
+                           {"0", "Tuloslaskelman tulos", "0", "550", "550", "400"},
+                           {"0", "Tasetarkistus", "0", "0", "0", "0"},
+                       }));
+    EXPECT_TRUE(output->dump().contains(QStringLiteral("Kirjanpidon tase : 31.12.2012")));
+    EXPECT_EQ(MainReportControl().extraSetting(50), 1);
+}
+
+// Cause: the older run booked no profit, so its profit lines showed whatever automatic vouchers an
+// earlier run had left.
+TEST_F(StatementRun, TheOlderRunBooksTheProfitInsteadOfShowingAnEarlierRunsBooking) {
+    const qint32 stale = book.addVoucher(-2, QDate(2012, 12, 31));
+    book.addEntry(stale, ylijaama, "K", "999", {.automatic = true});
+    book.addEntry(stale, voittoTase, "K", "999", {.automatic = true});
+    book.database().Execute(QStringLiteral("UPDATE to SET toAutomaatti = True WHERE toID = ?"),
+                            db::Params{stale});
+    openOlder();
+    clickNode(ma(tulos));
+    run({.wide = true});
+    EXPECT_TRUE(linesWith(QStringLiteral("Ylijäämä")).value(0).contains(QStringLiteral("550,00")))
+        << output->dump().toStdString();
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT vitlID, viArvo FROM vi WHERE viAutomaatti = True ORDER BY viID")),
+        (std::vector<QStringList>{{QString::number(ylijaama), "550"}, {QString::number(voittoTase), "550"}}));
+}
+
+// Cause: an error during the older run left the model panel hidden and told nothing.
+TEST_F(StatementRun, AFailingOlderRunRestoresTheWindowAndTellsTheError) {
+    book.database().Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES ('edellinen')"));
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(book.path.toUtf8().constData(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle,
+                           "CREATE TRIGGER stop_tase BEFORE INSERT ON tase BEGIN SELECT RAISE(ABORT, "
+                           "'levy täynnä'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+    openOlder();
+    clickNode(ma(tase));
+    answerDialogs([&] { click(older, QStringLiteral("cTulosta")); },
+                  {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
+    EXPECT_EQ(output->previews, 0);
+    ASSERT_FALSE(prompts.texts().isEmpty());
+    EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("levy täynnä")))
+        << prompts.texts().last().toStdString();
+    EXPECT_TRUE(control<QWidget>(older, QStringLiteral("frameMalli"))->isVisible());
+    EXPECT_FALSE(control<QWidget>(older, QStringLiteral("frameLasketaan"))->isVisible());
+    EXPECT_EQ(control<QProgressBar>(older, QStringLiteral("pBar"))->value(), 0);
+    for (const char* name : {"tvMalli", "cTulosta", "cTallenna"}) {
+        EXPECT_TRUE(control<QWidget>(older, QString::fromLatin1(name))->isEnabled()) << name;
+    }
+    EXPECT_TRUE(older->menuBar()->isEnabled());
+    // Emptied before the date dialog; the failed run's booking rolled back.
+    EXPECT_EQ(book.count(QStringLiteral("tase")), 0);
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 0);
+}
+
+// Cause: the older window chose the printed start of a balance sheet by calendar year, so a range
+// in the second calendar year of a period across New Year printed the previous period's start.
+TEST_F(StatementRun, TheOlderBalanceSheetPrintsFromThePeriodStartAcrossNewYear) {
+    SettingsState& s = Settings();
+    s.PeriodStart = QDate(2012, 7, 1);
+    s.PeriodEnd = QDate(2013, 6, 30);
+    s.PrevPeriodStart = QDate(2011, 7, 1);
+    s.PrevPeriodEnd = QDate(2012, 6, 30);
+    openOlder();
+    clickNode(ma(tase));
+    run({.wide = true, .start = QStringLiteral("1.1.2013"), .end = QStringLiteral("30.6.2013")});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    const QString dump = output->dump();
+    EXPECT_TRUE(dump.contains(QStringLiteral("0712-0613"))) << dump.toStdString();
+    EXPECT_FALSE(dump.contains(QStringLiteral("0711"))) << dump.toStdString();
+}
+
+TEST_F(StatementRun, TheOlderRunStoresTheEditAndEmptiesBothTablesEvenWhenTheDatesAreCancelled) {
+    book.database().Execute(QStringLiteral("INSERT INTO tula (tulaTeksti) VALUES ('edellinen')"));
+    book.database().Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES ('edellinen')"));
+    openOlder();
+    clickNode(mr(rMyynti));
+    type(control<QLineEdit>(older, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
+    answerDialogs([&] { control<QAction>(older, QStringLiteral("mTulosta"))->trigger(); }, {[](QDialog& d) {
+                      EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
+                      click(&d, QStringLiteral("cPeru"));
+                  }});
+    EXPECT_EQ(output->previews, 0);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"), {rMyynti}).toString(),
+              QStringLiteral("Myynnit"));
+    EXPECT_EQ(book.count(QStringLiteral("tula")) + book.count(QStringLiteral("tase")), 0);
+    EXPECT_TRUE(control<QWidget>(older, QStringLiteral("frameMalli"))->isVisible());
+}
+
+TEST_F(StatementRun, ACancelledOlderPrintKeepsTheStatementAndPutsTheWindowBack) {
+    openOlder();
+    clickNode(mr(rMyynti));
+    run({.wide = true}, false);
+    EXPECT_EQ(output->previews, 0);
+    EXPECT_EQ(book.count(QStringLiteral("tula"), QStringLiteral("tulaTeksti = 'Myynti'")), 1)
+        << "the statement of the row's model";
+    EXPECT_TRUE(control<QWidget>(older, QStringLiteral("frameMalli"))->isVisible());
+    EXPECT_FALSE(control<QWidget>(older, QStringLiteral("frameLasketaan"))->isVisible());
+    EXPECT_EQ(control<QProgressBar>(older, QStringLiteral("pBar"))->value(), 0);
+}
+
+TEST_F(StatementRun, AnOlderBalanceModelWithoutItsLinkBooksTheProfitItsFormulaNames) {
+    // The older window has no field for the link; its formula row names the income model.
+    book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"), db::Params{tase});
+    openOlder();
+    clickNode(ma(tase));
+    run({.wide = false});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(linesWith(QStringLiteral("Tilikauden voitto")).value(0).contains(QStringLiteral("550,00")));
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 2);
+}
+
+TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingEdit) {
+    // The listing takes a balance model of exactly two top-level rows.
+    book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID IN (?, ?)"), {bTulos, bErotus});
+    openOlder();
+    clickNode(mr(rMyynti));
+    type(control<QLineEdit>(older, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
+    answerDialogs([&] { control<QAction>(older, QStringLiteral("mTulTililuettelo"))->trigger(); },
+                  {[&](QDialog& d) {
+                       EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
+                       click(&d, QStringLiteral("cSeuraava"));
+                   },
+                   [&](QDialog& p) {
+                       EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                       click(&p, QStringLiteral("cTulosta"));
+                   }});
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(output->previews, 1);
+    const QString dump = output->dump();
+    EXPECT_TRUE(dump.contains(QStringLiteral("Tilikartta ajalle 1.1.2012 - 31.12.2012")))
+        << dump.toStdString();
+    // The balance model first, then the income model without its computed top-level row.
+    qsizetype at = 0;
+    for (const char* text : {"Vastaavaa", "1000 Kassa", "1500 Saamiset", "Vastattavaa", "Oma pääoma",
+                             "2000 Oma pääoma", "2100 Tilikauden voitto", "Varsinainen toiminta", "Myynnit",
+                             "3000 Myynti", "4100 Vuokrat", "Ylijäämä", "9000 Tilikauden ylijäämä"}) {
+        const qsizetype next = dump.indexOf(QString::fromUtf8(text), at);
+        ASSERT_GE(next, 0) << text << "\n" << dump.toStdString();
+        at = next + 1;
+    }
+    EXPECT_FALSE(dump.contains(QStringLiteral("Tilikauden tulos")));
+    EXPECT_FALSE(dump.contains(QStringLiteral("Tasetarkistus")));
 }

@@ -2,7 +2,7 @@
 // One voucher template, a row of table tpPohjat: a name, the description that a voucher made from
 // it takes, a quick-choice number, and its debit and credit rows (cVientiPohja).
 
-#include "vouchers/record.h"
+#include "records/record.h"
 #include "vouchers/templates/cVientiPohja.h"
 
 namespace kontava {

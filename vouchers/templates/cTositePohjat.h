@@ -2,7 +2,7 @@
 // Queries over all voucher templates: is a quick-choice number taken, which template has it, and
 // every template by name.
 
-#include "vouchers/record.h"
+#include "records/record.h"
 #include "vouchers/templates/cTositePohja.h"
 
 namespace kontava {

@@ -1,7 +1,7 @@
 #pragma once
 // One row of a voucher template: an account, a side and an amount, a row of table vipPohjat.
 
-#include "vouchers/record.h"
+#include "records/record.h"
 
 namespace kontava {
 

@@ -13,15 +13,19 @@
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
+#include "shell/reportdialogs/frmDates.h"
+#include "shell/reportdialogs/report_preparation.h"
 #include "shell/settings.h"
 #include "shell/settingswindow/frmAboutOrvanta.h"
 #include "statements/model_checks.h"
 #include "statements/model_editing.h"
 #include "statements/model_encoding.h"
 #include "statements/model_records.h"
+#include "statements/statement_engine.h"
 #include "statements/ui/frmTarkistaMallit.h"
 #include "statements/ui/model_check_commands.h"
 #include "statements/ui/model_tree.h"
+#include "statements/ui/statement_run.h"
 #include "ui_frmTulosJaTaseOLD.h"
 
 #include <QCloseEvent>
@@ -161,12 +165,9 @@ void frmTulosJaTaseOLD::connectControls() {
     connect(ui->mTietoja, &QAction::triggered, this,
             [] { RunHandler([] { frmAboutOrvanta::ShowModal(); }); });
 
-    // The statement run, its print and the chart listing come with a later part of the program.
-    for (QWidget* w : {static_cast<QWidget*>(ui->cTulosta)}) {
-        w->setEnabled(false);
-    }
-    ui->mTulosta->setEnabled(false);
-    ui->mTulTililuettelo->setEnabled(false);
+    on(ui->cTulosta, &QPushButton::clicked, &frmTulosJaTaseOLD::cTulosta_Click);
+    on(ui->mTulosta, &QAction::triggered, &frmTulosJaTaseOLD::cTulosta_Click);
+    on(ui->mTulTililuettelo, &QAction::triggered, &frmTulosJaTaseOLD::mTulTililuettelo_Click);
     on(ui->mTarkistaTilikartta, &QAction::triggered, &frmTulosJaTaseOLD::mTarkistaTilikartta_Click);
 
     BindLineEdit(*data1_, ui->tMallinNimi, QStringLiteral("maNimi"));
@@ -440,6 +441,8 @@ void frmTulosJaTaseOLD::ShowNodeTexts() {
 void frmTulosJaTaseOLD::EnableModelControls() {
     ui->frameMalli->setEnabled(true);
     ui->frameMalli->show();
+    ui->cTulosta->setEnabled(true);
+    ui->mTulosta->setEnabled(true);
     ui->cSelaa->setEnabled(true);
     ui->mSelaa->setEnabled(true);
     if (!Protected()) {
@@ -457,10 +460,10 @@ void frmTulosJaTaseOLD::EnableModelControls() {
 void frmTulosJaTaseOLD::DisableModelControls() {
     ui->frameMalli->setEnabled(false);
     ui->frameMalli->hide();
-    for (QPushButton* b : {ui->cTallenna, ui->cPoista, ui->cSelaa, ui->cPeru}) {
+    for (QPushButton* b : {ui->cTallenna, ui->cPoista, ui->cSelaa, ui->cPeru, ui->cTulosta}) {
         b->setEnabled(false);
     }
-    for (QAction* a : {ui->mTallenna, ui->mPoista, ui->mSelaa, ui->mPeru}) {
+    for (QAction* a : {ui->mTallenna, ui->mPoista, ui->mSelaa, ui->mPeru, ui->mTulosta}) {
         a->setEnabled(false);
     }
 }
@@ -1167,6 +1170,50 @@ void frmTulosJaTaseOLD::cAvaaKaikki_Click() {
     }
     tree->show();
     tree->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- The statement run and the chart listing ----
+
+void frmTulosJaTaseOLD::ShowRunning(bool running) {
+    if (!running) {
+        ui->pBar->setValue(0);
+    }
+    ui->frameLasketaan->setVisible(running);
+    ui->frameMalli->setVisible(!running);
+    // No edit may reach the book while the run writes it.
+    ui->tvMalli->setEnabled(!running);
+    ui->cAvaaKaikki->setEnabled(!running);
+    ui->frameToolbar->setEnabled(!running);
+    menuBar()->setEnabled(!running);
+}
+
+void frmTulosJaTaseOLD::cTulosta_Click() {
+    if (!HasModel()) {
+        return;
+    }
+    // A failed save is told by the save itself; the run goes on with what the book holds, which
+    // is what the panels show again.
+    cTallenna_Click();
+    const qint32 maID = CurrentModelId();
+    const bool balanceSheet = CurrentModelType() != cMalli::IncomeStatement;
+    step([] {
+        db::Database book = SharedDBC().AvaaDB();
+        statements::StatementEngine(book, statements::PeriodFromSettings(), 0).ClearStatementTables();
+    });
+    StartReportRoad();
+    frmDates::ShowModal(this);
+    if (Settings().DatesCancelled) {
+        return;
+    }
+    ComputeAndPrintStatement({this, ui->pBar, [this](bool running) { ShowRunning(running); }}, maID,
+                             balanceSheet, StatementLayout::Older);
+}
+
+void frmTulosJaTaseOLD::mTulTililuettelo_Click() {
+    // The listing reads the rows from the book: what is pending is stored first.
+    StorePending(*data2_);
+    StorePending(*data1_);
+    kontava::mTulTililuettelo_Click(this);
 }
 
 // ---- The model checks ----

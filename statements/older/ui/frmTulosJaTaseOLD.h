@@ -7,7 +7,8 @@
 // What it writes: only what the user changed. Showing a row or a model writes nothing; a change
 // (typed text, side, flag, account marks, formula) begins an edit of the view's current row, which
 // is stored when the view leaves that row, by "Tallenna", or when the window closes. Order, drop,
-// new and delete commands go through the same functions as the statement window's.
+// new and delete commands go through the same functions as the statement window's, and so do the
+// statement run, its print and the chart listing (the statements in the older layout).
 
 #include <QMainWindow>
 #include <QVariant>
@@ -53,6 +54,11 @@ public:
     void cSelaa_Click();
     void cPeru_Click();
     void cAvaaKaikki_Click();
+    // "Tulosta": stores what is pending, empties the statement work tables, then the date dialog,
+    // the statement of the model shown through the statement engine, the print dialog and the print.
+    void cTulosta_Click();
+    // "Tulosta tilikartta": the chart of accounts listed by model, as the statement window prints it.
+    void mTulTililuettelo_Click();
     void mLisaaTili_Click();
     void cPlussaa_Click();
     void cMiinusta_Click();
@@ -95,6 +101,8 @@ private:
     void DisableEditControls();
     void EnableNewOnly();
     void SetRowPanel(bool shown);
+    // The progress frame in the model panel's place while a statement is computed; the window waits.
+    void ShowRunning(bool running);
 
     void Data1_Reposition();
     void Data2_Reposition();

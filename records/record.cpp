@@ -1,4 +1,4 @@
-#include "vouchers/record.h"
+#include "records/record.h"
 
 #include "db/database.h"
 #include "db/transaction.h"

@@ -627,7 +627,8 @@ qint64 generateBook(const QString& path, const BookSize& size) {
         entries = current.entries();
         exec(db, "COMMIT");
         exec(db,
-             "CREATE INDEX kontava_vi_vitoID_viArvo_viTyyppi ON vi (vitoID, viArvo, viTyyppi); CREATE INDEX "
+             "CREATE INDEX kontava_vi_vitoID_viID_viTyyppi_viArvo ON vi (vitoID, viID, viTyyppi, viArvo); "
+             "CREATE INDEX "
              "kontava_vi_vitlID ON vi (vitlID); "
              "CREATE INDEX kontava_to_toPvm ON \"to\" (toPvm); CREATE INDEX kontava_to_toNumero ON \"to\" "
              "(toNumero)");

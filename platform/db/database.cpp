@@ -20,10 +20,11 @@ std::atomic<int> g_busyTimeout{5000};
 // Columns the program joins and filters by; the layer keeps an index on each. A list of columns
 // is one index over them, which serves its first columns alone too.
 const std::pair<const char*, const char*> LayerIndexes[] = {
-    // The entries by voucher; the voucher check sums them by side from the index alone. The side
-    // comes last: SQLite 3.40 turns "side = 'D' OR side = 'K'" after an equality on the columns
-    // before it into a search of the index by bytes, and case-blind sides would go uncounted.
-    {"vi", "vitoID, viArvo, viTyyppi"},
+    // The entries by voucher; the voucher check sums them by side and amount from the index
+    // alone. The key second keeps a voucher's entries in the order they were stored, as the index
+    // on the voucher alone did; after it no query has an equality, for SQLite 3.40 turns
+    // "side = 'D' OR side = 'K'" after equalities into a search by bytes, missing case-blind sides.
+    {"vi", "vitoID, viID, viTyyppi, viArvo"},
     {"vi", "vitlID"},
     {"to", "toPvm"},
     {"to", "toNumero"},

@@ -185,12 +185,12 @@ TEST(OpenDatabase, KeepsIndexesOnJoinColumns) {
     sqlite3_close(raw);
     EXPECT_EQ(names, (QStringList{"kontava_mr_mrBelongsToGroup", "kontava_mr_mrmaID", "kontava_tl_tlNumero",
                                   "kontava_to_toNumero", "kontava_to_toPvm", "kontava_vi_vitlID",
-                                  "kontava_vi_vitoID_viArvo_viTyyppi"}))
-        << "the index over voucher, amount and side serves the voucher alone";
+                                  "kontava_vi_vitoID_viID_viTyyppi_viArvo"}))
+        << "the index over voucher, key, side and amount serves the voucher alone";
 }
 
-// A book indexed by an earlier version on the voucher alone gets the index over voucher, amount and
-// side beside it, once.
+// A book indexed by an earlier version on the voucher alone gets the index over voucher, key, side
+// and amount beside it, once.
 TEST(OpenDatabase, AddsTheEntriesIndexBesideAnEarlierIndexOnTheVoucher) {
     const QString path = makeBook();
     sqlite3* raw = nullptr;
@@ -209,7 +209,7 @@ TEST(OpenDatabase, AddsTheEntriesIndexBesideAnEarlierIndexOnTheVoucher) {
         }
         return names;
     };
-    const QStringList both{"kontava_vi_vitoID", "kontava_vi_vitoID_viArvo_viTyyppi"};
+    const QStringList both{"kontava_vi_vitoID", "kontava_vi_vitoID_viID_viTyyppi_viArvo"};
     EXPECT_EQ(entryIndexes(), both);
     EXPECT_EQ(entryIndexes(), both);
 }

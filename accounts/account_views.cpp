@@ -3,6 +3,7 @@
 #include "accounts/cTilienSaldo.h"
 #include "db/database.h"
 #include "db/transaction.h"
+#include "entries/entry_sums.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 
@@ -14,38 +15,6 @@
 namespace kontava {
 
 namespace {
-
-// Sums of an amount column in SQL stay exact: each stored amount is taken as a whole number of
-// ten-thousandths before the sum, so no floating-point addition ever touches money.
-QString exactSum(const QString& column) {
-    return QStringLiteral("SUM(CAST(ROUND(%1 * 10000) AS INTEGER))").arg(column);
-}
-
-db::Currency ticks(const db::Value& value) {
-    return value.isNull() ? db::Currency() : db::Currency::fromTicks(value.toInt64());
-}
-
-// The book's comparisons of text ignore letter case, so the side is grouped by its bytes (hex)
-// and told apart here exactly: a lower-case d is no debit.
-enum class Side { Debit, Credit, Other };
-Side sideOf(const QString& side) {
-    if (side == QLatin1String("D")) {
-        return Side::Debit;
-    }
-    if (side == QLatin1String("K")) {
-        return Side::Credit;
-    }
-    return Side::Other;
-}
-Side sideOfHex(const QString& hex) {
-    if (hex == QLatin1String("44")) {
-        return Side::Debit;
-    }
-    if (hex == QLatin1String("4B")) {
-        return Side::Credit;
-    }
-    return Side::Other;
-}
 
 // A work table is emptied and refilled in one transaction, so a failure leaves it as it was. The
 // rows go in a few hundred to one INSERT: each statement through the layer costs more than the row.
@@ -118,35 +87,19 @@ bool HasEntries(qint32 accountId) {
 Balances CalcBalances() {
     db::Database db = SharedDBC().AvaaDB();
 
-    struct Sums {
-        db::Currency debit;
-        db::Currency credit;
-    };
-    QHash<qint32, Sums> sums;
-    db::Recordset entries = db.OpenRecordset(
-        // Entries whose voucher exists, as a join would give them; the subquery lets the engine scan
-        // the entries in storage order instead of through the account index.
-        QStringLiteral(
-            "SELECT vitlID, hex(viTyyppi) AS Puoli, %1 AS Summa FROM vi "
-            "WHERE viAutomaatti = False AND vitoID IN (SELECT toID FROM to) GROUP BY vitlID, hex(viTyyppi)")
-            .arg(exactSum(QStringLiteral("viArvo"))),
-        db::RecordsetType::ForwardOnly);
-    for (; !entries.Eof(); entries.MoveNext()) {
-        const Side side = sideOfHex(NzString(entries.Field(1), QString()));
-        if (side == Side::Other) {
-            continue;
-        }
-        Sums& s = sums[NzLong(entries.Field(0), 0)];
-        (side == Side::Debit ? s.debit : s.credit) += ticks(entries.Field(2));
-    }
-    entries.Close();
+    // Entries whose voucher exists, as a join would give them.
+    EntrySelection which;
+    which.withVoucherOnly = true;
+    which.automaticEntry = false;
+    const AccountSums sums = SumEntriesByAccount(db, which);
 
     Balances result;
     db::Recordset accounts =
         db.OpenRecordset(QStringLiteral("SELECT tlID, tlNumero, tlNimi FROM tl ORDER BY tlNumero"),
                          db::RecordsetType::ForwardOnly);
     for (; !accounts.Eof(); accounts.MoveNext()) {
-        const Sums s = sums.value(NzLong(accounts.Field(0), 0));
+        const auto found = sums.accounts.find(NzLong(accounts.Field(0), 0));
+        const SideSums s = found == sums.accounts.end() ? SideSums() : found->second;
         result.rows.push_back(
             {AccountText(NzLong(accounts.Field(1), 0), NzString(accounts.Field(2), QString())), s.debit,
              s.credit, s.debit - s.credit});
@@ -183,16 +136,16 @@ Ledger FillLedger(qint32 accountId) {
         row.Paiva = NzDate(rs.Field(1), QDate());
         row.Selite = NzString(rs.Field(2), QString());
         const db::Currency amount = NzCurrency(rs.Field(4), db::Currency());
-        switch (sideOf(NzString(rs.Field(3), QString()))) {
-        case Side::Debit:
+        switch (SideOf(rs.Field(3), SideRule::Exact)) {
+        case EntrySide::Debit:
             row.Debet = amount;
             result.totalDebet += amount;
             break;
-        case Side::Credit:
+        case EntrySide::Credit:
             row.Kredit = amount;
             result.totalKredit += amount;
             break;
-        case Side::Other:
+        case EntrySide::Neither:
             break;
         }
         row.Erotus = row.Debet - row.Kredit;
@@ -219,36 +172,16 @@ std::vector<DailyBalanceRow> FillDailyBalances(qint32 accountId, const QDate& st
     if (accountId == 0) {
         return days;
     }
-    db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
-        QStringLiteral("SELECT toPvm, hex(viTyyppi) AS Puoli, %1 AS Summa FROM vi, to "
-                       "WHERE toNumero >= 0 AND toPvm >= ? AND toPvm <= ? AND vitoID = toID AND vitlID = ? "
-                       "GROUP BY toPvm, hex(viTyyppi) ORDER BY toPvm")
-            .arg(exactSum(QStringLiteral("viArvo"))),
-        db::RecordsetType::ForwardOnly, {start, end, accountId});
+    EntrySelection which;
+    which.account = accountId;
+    which.numberedVouchersOnly = true;
+    which.from = start;
+    which.to = end;
+    db::Database db = SharedDBC().AvaaDB();
     db::Currency balance;
-    std::optional<QDate> current;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QDate day = NzDate(rs.Field(0), QDate());
-        if (!current || *current != day) {
-            current = day;
-            days.push_back({day, {}, {}, {}, balance});
-        }
-        DailyBalanceRow& row = days.back();
-        const db::Currency amount = ticks(rs.Field(2));
-        switch (sideOfHex(NzString(rs.Field(1), QString()))) {
-        case Side::Debit:
-            row.Debet += amount;
-            balance += amount;
-            break;
-        case Side::Credit:
-            row.Kredit += amount;
-            balance -= amount;
-            break;
-        case Side::Other:
-            break;
-        }
-        row.Erotus = row.Debet - row.Kredit;
-        row.Saldo = balance;
+    for (const auto& [day, sums] : SumEntriesByDay(db, which)) {
+        balance += sums.difference();
+        days.push_back({day, sums.debit, sums.credit, sums.difference(), balance});
     }
     return days;
 }

@@ -1,6 +1,7 @@
 #include "accounts/cTili.h"
 
 #include "db/database.h"
+#include "entries/entry_sums.h"
 #include "shell/helpers.h"
 
 namespace kontava {
@@ -13,22 +14,6 @@ constexpr ColumnSpec kColumns[] = {
 };
 const TableSpec kSpec{"tl", "tlID", kColumns};
 
-// Sums one account's opening entries of one period by side; sides other than exactly "D" and "K"
-// count nowhere.
-void sumOpeningEntries(db::Database& db, const QString& sql, qint32 account, db::Currency& debit,
-                       db::Currency& credit) {
-    db::Recordset rs = db.OpenRecordset(sql, db::RecordsetType::ForwardOnly, {account});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString side = NzString(rs.Field(0), QString());
-        const db::Currency amount = NzCurrency(rs.Field(1), db::Currency());
-        if (side == QLatin1String("D")) {
-            debit += amount;
-        } else if (side == QLatin1String("K")) {
-            credit += amount;
-        }
-    }
-    rs.Close();
-}
 } // namespace
 
 const TableSpec& cTili::Spec() {
@@ -61,12 +46,17 @@ cAlkusaldot cTili::Alkusaldot() const {
         return sums;
     }
     db::Database db = database();
-    sumOpeningEntries(
-        db, QStringLiteral("SELECT viTyyppi, viArvo FROM vi WHERE vitlID = ? AND viAvausvienti = True"), id(),
-        sums.m_debet, sums.m_kredit);
-    sumOpeningEntries(
-        db, QStringLiteral("SELECT viETyyppi, viEArvo FROM viE WHERE viEtlID = ? AND viEAvausvienti = True"),
-        id(), sums.m_edDebet, sums.m_edKredit);
+    // Sides other than exactly "D" and "K" count nowhere; the voucher takes no part.
+    EntrySelection which;
+    which.account = id();
+    which.openingEntry = true;
+    const SideSums current = SumEntries(db, which);
+    which.period = BookPeriod::Previous;
+    const SideSums previous = SumEntries(db, which);
+    sums.m_debet = current.debit;
+    sums.m_kredit = current.credit;
+    sums.m_edDebet = previous.debit;
+    sums.m_edKredit = previous.credit;
     return sums;
 }
 

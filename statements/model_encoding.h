@@ -12,6 +12,7 @@
 // Malformed text is reported as such (a Finnish message naming the text), never passed into SQL.
 
 #include "db/currency.h"
+#include "entries/entry_sums.h"
 
 #include <QDate>
 #include <QString>
@@ -71,7 +72,7 @@ inline bool IsDebitRow(const QString& saldoPuoli) {
     return saldoPuoli == QLatin1String("D");
 }
 inline bool IsDebitEntry(const QString& viTyyppi) {
-    return viTyyppi == QLatin1String("D");
+    return SideOf(viTyyppi, SideRule::DebitElseCredit) == EntrySide::Debit;
 }
 // The signed amount of one entry on a row of the given side.
 db::Currency SignedAmount(const QString& saldoPuoli, const QString& viTyyppi, db::Currency amount);

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/transaction.h"
+#include "entries/entry_sums.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "statements/model_encoding.h"
@@ -155,18 +156,23 @@ std::set<qint32> incomeAccounts(db::Database& book, qint32 incomeModelId) {
 // the period, as the balance sheet counts them. Entries without an account count as account 0.
 std::map<qint32, qint64> closingBalances(db::Database& book, const Period& period) {
     std::map<qint32, qint64> balances;
-    // A side is debit only when it is exactly "D" (text comparisons of the book are case-blind).
-    db::Recordset rs = book.OpenRecordset(
-        QStringLiteral(
-            "SELECT vitlID, hex(viTyyppi) = '44', SUM(CAST(round(viArvo * 10000) AS INTEGER)) FROM vi "
-            "WHERE vitoID IN (SELECT toID FROM to WHERE toAvaustosite = True OR "
-            "(toPvm >= ? AND toPvm <= ?)) GROUP BY vitlID, hex(viTyyppi) = '44'"),
-        db::RecordsetType::ForwardOnly, {period.start, period.end});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const qint64 sum = rs.Field(2).isNull() ? 0 : rs.Field(2).toInt64();
-        balances[NzLong(rs.Field(0), 0)] += NzBool(rs.Field(1), false) ? sum : -sum;
-    }
-    rs.Close();
+    // A side is debit only when it is exactly "D".
+    EntrySelection which;
+    which.rule = SideRule::DebitElseCredit;
+    which.openingVoucher = true;
+    const auto add = [&](const AccountSums& sums) {
+        for (const auto& [account, s] : sums.accounts) {
+            balances[account] += s.difference().ticks();
+        }
+        if (sums.withoutAccount.count > 0) {
+            balances[0] += sums.withoutAccount.difference().ticks();
+        }
+    };
+    add(SumEntriesByAccount(book, which));
+    which.openingVoucher = false;
+    which.from = period.start;
+    which.to = period.end;
+    add(SumEntriesByAccount(book, which));
     return balances;
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/transaction.h"
+#include "entries/entry_sums.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "statements/model_encoding.h"
@@ -39,12 +40,6 @@ struct ModelRow {
     bool profit = false;
     qint32 tlId = 0;
     db::Value entrySide; // mrviTyyppi as stored (Null kept)
-};
-
-// Debit entries (side exactly "D") and all others of one account, in ten-thousandths.
-struct SideSums {
-    qint64 debit = 0;
-    qint64 other = 0;
 };
 
 enum class Entries { Current, Previous };
@@ -301,51 +296,34 @@ struct StatementEngine::Impl {
         if (!readable(key)) {
             return map;
         }
-        const bool current = entries == Entries::Current;
-        const QString p = current ? QStringLiteral("vi") : QStringLiteral("viE");
-        const QString v = current ? QStringLiteral("to") : QStringLiteral("toE");
-        QStringList conditions;
-        db::Params params;
+        EntrySelection which;
+        which.period = entries == Entries::Current ? BookPeriod::Current : BookPeriod::Previous;
+        which.rule = SideRule::DebitElseCredit;
+        which.withVoucherOnly = true;
         if (opening != Opening::OnlyOpening) {
-            conditions << QStringLiteral("%1Pvm >= ? AND %1Pvm <= ?").arg(v);
-            params << from << to;
+            which.from = from;
+            which.to = to;
         }
         if (opening != Opening::Any) {
-            conditions << QStringLiteral("%1Avaustosite = %2")
-                              .arg(v, opening == Opening::OnlyOpening ? QStringLiteral("True")
-                                                                      : QStringLiteral("False"));
+            which.openingVoucher = opening == Opening::OnlyOpening;
         }
-        // Amounts summed as whole ten-thousandths, so the sums are exact; a side is debit only when
-        // it is exactly "D" (the text comparisons of the book are case-blind, its bytes are not).
-        const QString sql =
-            QStringLiteral(
-                "SELECT %1tlID, hex(%1Tyyppi) = '44', SUM(CAST(round(%1Arvo * 10000) AS INTEGER)) FROM %1 "
-                "WHERE %1toID IN (SELECT %2ID FROM %2 WHERE %3) GROUP BY %1tlID, hex(%1Tyyppi) = '44'")
-                .arg(p, v, conditions.join(QStringLiteral(" AND ")));
-        db::Recordset rs = book.OpenRecordset(sql, db::RecordsetType::ForwardOnly, params);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const db::Value id = rs.Field(0);
-            const db::Value total = rs.Field(2);
-            if (id.isNull() || total.isNull()) {
-                continue;
-            }
-            SideSums& s = map[NzLong(id, 0)];
-            (NzBool(rs.Field(1), false) ? s.debit : s.other) += total.toInt64();
+        // Debit entries (side exactly "D") and all others of each account.
+        for (const auto& [account, s] : SumEntriesByAccount(book, which).accounts) {
+            map[account] += s;
         }
-        rs.Close();
         return map;
     }
 
     // A new entry written by the booking goes into every range already read that holds it.
-    void addToSums(bool current, const QDate& date, qint32 account, bool debit, db::Currency amount) {
+    void addToSums(bool current, const QDate& date, qint32 account, const QString& side,
+                   db::Currency amount) {
         for (auto& [key, map] : sums) {
             const auto& [entries, from, to, opening] = key;
             if (entries != int(current ? Entries::Current : Entries::Previous) ||
                 opening == int(Opening::OnlyOpening) || !readable(key) || date < from || date > to) {
                 continue;
             }
-            SideSums& s = map[account];
-            (debit ? s.debit : s.other) += amount.ticks();
+            map[account].add(SideOf(side, SideRule::DebitElseCredit), amount);
         }
     }
 
@@ -355,8 +333,7 @@ struct StatementEngine::Impl {
         for (qint32 id : ids) {
             const auto it = map.find(id);
             if (it != map.end()) {
-                total += SignedSum(side, db::Currency::fromTicks(it->second.debit),
-                                   db::Currency::fromTicks(it->second.other));
+                total += SignedSum(side, it->second.debit, it->second.credit);
             }
         }
         return total;
@@ -984,7 +961,7 @@ struct StatementEngine::Impl {
             const qint32 voucher = NzLong(rs.Field(0), 0);
             rs.Close();
             for (qint32 account : {p, s}) {
-                addToSums(true, date, account, side == QLatin1String("D"), value);
+                addToSums(true, date, account, side, value);
                 book.Execute(QStringLiteral(
                                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite, viAvausvienti, "
                                  "viPaatosvienti, viAutomaatti) VALUES (?, ?, ?, ?, ?, False, False, True)"),
@@ -998,7 +975,7 @@ struct StatementEngine::Impl {
                            "toEPaatostosite, toEAutomaatti) VALUES (?, -2, ?, ?, False, False, True)"),
             {voucher, date, kAutomaticText});
         for (qint32 account : {p, s}) {
-            addToSums(false, date, account, side == QLatin1String("D"), value);
+            addToSums(false, date, account, side, value);
             const qint32 entry = nextKey(QStringLiteral("viE"), QStringLiteral("viEID"));
             book.Execute(
                 QStringLiteral("INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo, viESelite, "

@@ -1,6 +1,7 @@
 #include "vouchers/voucher_queries.h"
 
 #include "db/database.h"
+#include "entries/entry_sums.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 
@@ -97,23 +98,12 @@ std::pair<db::Currency, db::Currency> AccountTotalsExcept(qint32 accountId, qint
 
 std::pair<db::Currency, db::Currency> AccountTotalsExcept(db::Database& book, qint32 accountId,
                                                           qint32 voucherId) {
-    db::Currency debit;
-    db::Currency credit;
-    db::Recordset rs =
-        book.OpenRecordset(QStringLiteral("SELECT viTyyppi, viArvo FROM vi, to WHERE vitoID = toID "
-                                          "AND vitlID = ? AND vitoID <> ?"),
-                           db::RecordsetType::ForwardOnly, {db::Value(accountId), db::Value(voucherId)});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString side = NzString(rs.Field(QStringLiteral("viTyyppi")), QString());
-        const db::Currency amount = NzCurrency(rs.Field(QStringLiteral("viArvo")), db::Currency());
-        if (side == QLatin1String("D")) {
-            debit += amount;
-        } else if (side == QLatin1String("K")) {
-            credit += amount;
-        }
-    }
-    rs.Close();
-    return {debit, credit};
+    EntrySelection which;
+    which.account = accountId;
+    which.exceptVoucher = voucherId;
+    which.withVoucherOnly = true;
+    const SideSums sums = SumEntries(book, which);
+    return {sums.debit, sums.credit};
 }
 
 } // namespace kontava

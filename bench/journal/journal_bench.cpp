@@ -4,6 +4,7 @@
 // same rows read with raw SQLite prepared statements.
 #include "bookgen.h"
 #include "db/database.h"
+#include "db/transaction.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_db_source.h"
 #include "shell/dbc.h"
@@ -123,10 +124,13 @@ Step ledger(const QDate& start, const QDate& end) {
     db::Database database = SharedDBC().AvaaDB();
     const auto flags = VoucherWindowFlags::of(ReportMode::Ordinary);
     ClearAccountBalances(database);
+    // In one transaction, as the report road writes them.
+    db::Transaction transaction(database);
     ComputeOpeningBalances(database, start, flags.entryMode());
     ComputeClosingBalances(database, start, end, flags.entryMode());
     MarkPrintedAccounts(database, start, end, false, flags.entryMode());
     BuildLedgerVoucher(database, start, flags);
+    transaction.commit();
     step.compute = seconds(timer);
     step.computeCpu = cpuSeconds() - cpu;
 

@@ -604,6 +604,42 @@ struct RecordsetImpl {
         return rowValue(current, index);
     }
 
+    RawCell storedCell(int index) {
+        ensureOpen();
+        checkIndex(index);
+        if (updatable) {
+            throw DbError(err::InvalidOperation,
+                          QStringLiteral("Tallennettuja arvoja voi lukea vain luettavasta tulosjoukosta"),
+                          jetSql);
+        }
+        const Cell* c = nullptr;
+        if (forwardOnly()) {
+            if (eof) {
+                noCurrent();
+            }
+            if (!forwardStored) {
+                return rawCell(stream.get(), index + offset);
+            }
+            c = &store.row(forwardPos)[index];
+        } else {
+            if (!hasCurrent()) {
+                noCurrent();
+            }
+            c = &store.row(current)[index];
+        }
+        RawCell raw;
+        raw.storage = c->storage;
+        if (c->storage == SQLITE_INTEGER) {
+            raw.i = c->i;
+        } else if (c->storage == SQLITE_FLOAT) {
+            raw.r = c->r;
+        } else if (c->storage == SQLITE_TEXT || c->storage == SQLITE_BLOB) {
+            raw.text = c->text;
+            raw.len = c->len;
+        }
+        return raw;
+    }
+
     // ---- moving ----
 
     void dropEdit() noexcept {
@@ -1159,6 +1195,53 @@ Value Recordset::Field(const QString& name) const {
 
 Value Recordset::Field(int index) const {
     return impl(d).field(index);
+}
+
+StoredField Recordset::Stored(int index) const {
+    const detail::RawCell raw = impl(d).storedCell(index);
+    StoredField f;
+    switch (raw.storage) {
+    case SQLITE_INTEGER:
+        f.storage = StoredField::Storage::Integer;
+        f.integer = raw.i;
+        break;
+    case SQLITE_FLOAT:
+        f.storage = StoredField::Storage::Real;
+        f.real = raw.r;
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        f.storage = raw.storage == SQLITE_TEXT ? StoredField::Storage::Text : StoredField::Storage::Blob;
+        f.text = QByteArrayView(raw.text, raw.len);
+        break;
+    default:
+        break;
+    }
+    return f;
+}
+
+Value Recordset::FieldOf(int index, const StoredField& stored) const {
+    impl(d).checkIndex(index);
+    detail::RawCell raw;
+    switch (stored.storage) {
+    case StoredField::Storage::Null:
+        break;
+    case StoredField::Storage::Integer:
+        raw.storage = SQLITE_INTEGER;
+        raw.i = stored.integer;
+        break;
+    case StoredField::Storage::Real:
+        raw.storage = SQLITE_FLOAT;
+        raw.r = stored.real;
+        break;
+    case StoredField::Storage::Text:
+    case StoredField::Storage::Blob:
+        raw.storage = stored.storage == StoredField::Storage::Text ? SQLITE_TEXT : SQLITE_BLOB;
+        raw.text = stored.text.data();
+        raw.len = int(stored.text.size());
+        break;
+    }
+    return detail::rawValue(raw, d->columns[size_t(index)].type);
 }
 
 void Recordset::SetField(const QString& name, const Value& value) {

@@ -3,6 +3,10 @@
 #include "db/database.h"
 
 #include <QHash>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace kontava::report {
 namespace {
@@ -43,6 +47,97 @@ ReportValue toReportValue(const db::Value& v, db::DataType type) {
     return ReportValue();
 }
 
+constexpr qsizetype kSharedTexts = 8192;
+
+// Reads one column of many rows. A field that stores what it stored in the previous row, or a text
+// it stored before, takes the value read then, so the layer converts each distinct value once.
+class ColumnReader {
+public:
+    ReportValue read(const db::Recordset& rs, int index, db::DataType type, QHash<QString, QString>& shared) {
+        const db::StoredField cell = rs.Stored(index);
+        if (hasLast_ && sameAsLast(cell)) {
+            return last_;
+        }
+        ReportValue value;
+        const bool text = cell.storage == db::StoredField::Storage::Text;
+        const std::string_view bytes(cell.text.data(), static_cast<std::size_t>(cell.text.size()));
+        if (text && lookups_ >= 0) {
+            ++lookups_;
+            if (const auto it = texts_.find(bytes); it != texts_.end()) {
+                ++hits_;
+                value = it->second;
+            }
+            // A column of texts that seldom repeat (each entry's own description) is not looked up.
+            if (lookups_ == kTrial && hits_ * 4 < kTrial) {
+                lookups_ = -1;
+                texts_.clear();
+            }
+        }
+        if (value.isNull()) {
+            value = toReportValue(rs.FieldOf(index, cell), type);
+            if (value.kind() == ReportValue::Kind::Text && !value.asText().isEmpty()) {
+                if (const auto it = shared.constFind(value.asText()); it != shared.constEnd()) {
+                    value = ReportValue::text(*it);
+                } else if (shared.size() < kSharedTexts) {
+                    shared.insert(value.asText(), value.asText());
+                }
+            }
+            if (text && lookups_ >= 0 && texts_.size() < kTexts) {
+                texts_.emplace(std::string(bytes), value);
+            }
+        }
+        keep(cell, value);
+        return value;
+    }
+
+private:
+    static constexpr int kTrial = 2048;
+    static constexpr std::size_t kTexts = 4096;
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+
+    bool sameAsLast(const db::StoredField& cell) const {
+        if (cell.storage != storage_) {
+            return false;
+        }
+        switch (cell.storage) {
+        case db::StoredField::Storage::Null:
+            return true;
+        case db::StoredField::Storage::Integer:
+            return cell.integer == integer_;
+        case db::StoredField::Storage::Real:
+            // Bits, not value: 0.0 and -0.0 stay apart.
+            return std::memcmp(&cell.real, &real_, sizeof real_) == 0;
+        case db::StoredField::Storage::Text:
+        case db::StoredField::Storage::Blob:
+            return std::string_view(cell.text.data(), static_cast<std::size_t>(cell.text.size())) == bytes_;
+        }
+        return false;
+    }
+
+    void keep(const db::StoredField& cell, const ReportValue& value) {
+        hasLast_ = true;
+        storage_ = cell.storage;
+        integer_ = cell.integer;
+        real_ = cell.real;
+        bytes_.assign(cell.text.data(), static_cast<std::size_t>(cell.text.size()));
+        last_ = value;
+    }
+
+    bool hasLast_ = false;
+    db::StoredField::Storage storage_ = db::StoredField::Storage::Null;
+    qint64 integer_ = 0;
+    double real_ = 0;
+    std::string bytes_;
+    ReportValue last_;
+    std::unordered_map<std::string, ReportValue, Hash, std::equal_to<>> texts_;
+    int lookups_ = 0;
+    int hits_ = 0;
+};
+
 } // namespace
 
 std::optional<QStringList> DatabaseDataSource::fieldNames(const QString& dataFile, const QString& table) {
@@ -65,41 +160,28 @@ std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const 
                                                  const RowFilter& keep) {
     db::Database book = openForReading(dataFile);
     db::Recordset rs = book.OpenRecordset(query.sql(), db::RecordsetType::ForwardOnly);
-    const int columns = rs.FieldCount();
+    const auto columns = static_cast<std::size_t>(rs.FieldCount());
     std::vector<db::DataType> types;
     types.reserve(columns);
-    for (int i = 0; i < columns; ++i) {
-        types.push_back(rs.FieldType(i));
+    for (std::size_t i = 0; i < columns; ++i) {
+        types.push_back(rs.FieldType(static_cast<int>(i)));
     }
+    std::vector<ColumnReader> readers(columns);
     // The texts of a report repeat (account names, sides, a voucher's description on each of its
     // entries): equal texts share one string, in the rows and in the pages made of them.
-    constexpr qsizetype kSharedTexts = 8192;
     QHash<QString, QString> shared;
-    std::vector<QString> previous(static_cast<std::size_t>(columns));
     std::vector<ReportRow> rows;
+    ReportRow row;
     while (!rs.Eof()) {
-        ReportRow row;
         row.reserve(columns);
-        for (int i = 0; i < columns; ++i) {
-            ReportValue value = toReportValue(rs.Field(i), types[i]);
-            if (value.kind() == ReportValue::Kind::Text && !value.asText().isEmpty()) {
-                QString& last = previous[static_cast<std::size_t>(i)];
-                if (value.asText() == last) {
-                    value = ReportValue::text(last);
-                } else if (const auto it = shared.constFind(value.asText()); it != shared.constEnd()) {
-                    value = ReportValue::text(*it);
-                    last = *it;
-                } else {
-                    if (shared.size() < kSharedTexts) {
-                        shared.insert(value.asText(), value.asText());
-                    }
-                    last = value.asText();
-                }
-            }
-            row.push_back(std::move(value));
+        for (std::size_t i = 0; i < columns; ++i) {
+            row.push_back(readers[i].read(rs, static_cast<int>(i), types[i], shared));
         }
         if (!keep || keep(row)) {
             rows.push_back(std::move(row));
+            row = ReportRow();
+        } else {
+            row.clear();
         }
         rs.MoveNext();
     }

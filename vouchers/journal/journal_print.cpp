@@ -1,6 +1,7 @@
 #include "vouchers/journal/journal_print.h"
 
 #include "db/database.h"
+#include "entries/entry_sums.h"
 #include "platform/report/report_control.h"
 #include "shell/helpers.h"
 #include "shell/reportdialogs/report_preparation.h"
@@ -23,8 +24,26 @@ QString voucherModeCondition(ReportMode mode) {
     return QStringLiteral(" AND to.toAvaustosite = False AND to.toPaatostosite = False");
 }
 
-bool isSide(const db::Value& side, QLatin1StringView letter) {
-    return NzString(side, QString()).compare(letter, Qt::CaseInsensitive) == 0;
+// The entries of the journal's vouchers; sides compare without regard to case, as the template's.
+EntrySelection journalEntries(const QDate& start, const QDate& end, ReportMode mode) {
+    EntrySelection which;
+    which.rule = SideRule::CaseBlind;
+    which.numberedVouchersOnly = true;
+    which.from = start;
+    which.to = end;
+    switch (mode) {
+    case ReportMode::Opening:
+        which.openingVoucher = true;
+        break;
+    case ReportMode::Closing:
+        which.closingVoucher = true;
+        break;
+    case ReportMode::Ordinary:
+        which.openingVoucher = false;
+        which.closingVoucher = false;
+        break;
+    }
+    return which;
 }
 
 } // namespace
@@ -41,22 +60,12 @@ JournalFigures ComputeJournalFigures(db::Database& database, const QDate& start,
     f.Tositteita = vouchers.Eof() ? 0 : NzLong(vouchers.Field(0), 0);
     vouchers.Close();
 
-    // One pass over the entries of those vouchers; money is added up here, exactly.
-    db::Recordset entries = database.OpenRecordset(
-        QStringLiteral("SELECT vi.viTyyppi, vi.viArvo FROM to INNER JOIN vi ON to.toID = vi.vitoID") + where,
-        db::RecordsetType::ForwardOnly, range);
-    for (; !entries.Eof(); entries.MoveNext()) {
-        const db::Value side = entries.Field(0);
-        const db::Currency amount = NzCurrency(entries.Field(1), db::Currency());
-        ++f.Vienteja;
-        if (isSide(side, QLatin1StringView("D"))) {
-            ++f.DebetVienteja;
-            f.DebetSumma += amount;
-        } else if (isSide(side, QLatin1StringView("K"))) {
-            ++f.KreditVienteja;
-            f.KreditSumma += amount;
-        }
-    }
+    const SideSums sums = SumEntries(database, journalEntries(start, end, mode));
+    f.Vienteja = sums.count;
+    f.DebetVienteja = sums.debitCount;
+    f.KreditVienteja = sums.creditCount;
+    f.DebetSumma = sums.debit;
+    f.KreditSumma = sums.credit;
     f.ErotusSummista = f.DebetSumma - f.KreditSumma;
     return f;
 }

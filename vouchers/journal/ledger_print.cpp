@@ -1,6 +1,7 @@
 #include "vouchers/journal/ledger_print.h"
 
 #include "db/database.h"
+#include "entries/entry_sums.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "vouchers/journal/report_dates.h"
@@ -14,16 +15,6 @@ namespace {
 
 using Balances = QHash<int32_t, db::Currency>;
 
-const QString kEntriesWithVoucher = QStringLiteral(
-    "SELECT vi.vitlID, vi.viTyyppi, vi.viArvo, to.toNumero FROM vi INNER JOIN to ON vi.vitoID = "
-    "to.toID WHERE ");
-
-// The sign rule: exactly "D" adds, anything else subtracts.
-db::Currency signedAmount(const db::Value& side, const db::Value& amount) {
-    const db::Currency value = NzCurrency(amount, db::Currency());
-    return NzString(side, QString()) == QLatin1String("D") ? value : -value;
-}
-
 // The accounts of the chart with one money column, by key.
 Balances accounts(db::Database& database, const QString& column) {
     Balances result;
@@ -35,22 +26,31 @@ Balances accounts(db::Database& database, const QString& column) {
     return result;
 }
 
-// Adds the entries of a query to the balances of the accounts that exist; the numbers of the
+// Adds the entries of a selection to the balances of the accounts that exist; the numbers of the
 // vouchers whose entries have no account go to missing when it is given.
-void addEntries(db::Database& database, const QString& where, const db::Params& params,
-                const Balances& existing, Balances& deltas, std::set<int32_t>* missing) {
-    db::Recordset rs =
-        database.OpenRecordset(kEntriesWithVoucher + where, db::RecordsetType::ForwardOnly, params);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const db::Value account = rs.Field(0);
-        const int32_t key = NzLong(account, 0);
-        if (account.isNull() || !existing.contains(key)) {
-            if (missing) {
-                missing->insert(NzLong(rs.Field(3), 0));
-            }
-            continue;
+void addEntries(db::Database& database, EntrySelection which, const Balances& existing, Balances& deltas,
+                std::set<int32_t>* missing) {
+    which.rule = SideRule::DebitElseCredit;
+    const AccountSums sums = SumEntriesByAccount(database, which);
+    bool unknown = sums.withoutAccount.count > 0;
+    for (const auto& [account, s] : sums.accounts) {
+        if (existing.contains(account)) {
+            deltas[account] += s.difference();
+        } else {
+            unknown = true;
         }
-        deltas[key] += signedAmount(rs.Field(1), rs.Field(2));
+    }
+    if (!missing || !unknown) {
+        return;
+    }
+    const EntrySql sql = SelectionSql(which);
+    db::Recordset rs = database.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT to.toNumero FROM %1 WHERE %2 AND (vi.vitlID IS NULL OR NOT EXISTS "
+                       "(SELECT * FROM tl WHERE tl.tlID = vi.vitlID))")
+            .arg(sql.from, sql.where),
+        db::RecordsetType::ForwardOnly, sql.params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        missing->insert(NzLong(rs.Field(0), 0));
     }
 }
 
@@ -62,21 +62,26 @@ void storeBalances(db::Database& database, const QString& column, const Balances
     }
 }
 
-// The entries of the mode: in opening mode every opening entry, otherwise the closing or the
-// ordinary entries of the range. Parameters: start, end.
-QString entryModeCondition(ReportMode entryMode, db::Params& params, const QDate& start, const QDate& end) {
+// The entries of the mode on vouchers numbered 0 and above: in opening mode every opening entry,
+// otherwise the closing or the ordinary entries of the range.
+EntrySelection modeEntries(ReportMode entryMode, const QDate& start, const QDate& end) {
+    EntrySelection which;
+    which.numberedVouchersOnly = true;
     switch (entryMode) {
     case ReportMode::Opening:
-        return QStringLiteral("vi.viAvausvienti = True");
+        which.openingEntry = true;
+        return which;
     case ReportMode::Closing:
-        params << start << end;
-        return QStringLiteral("vi.viPaatosvienti = True AND to.toPvm >= ? AND to.toPvm <= ?");
+        which.closingEntry = true;
+        break;
     case ReportMode::Ordinary:
+        which.openingEntry = false;
+        which.closingEntry = false;
         break;
     }
-    params << start << end;
-    return QStringLiteral(
-        "vi.viAvausvienti = False AND vi.viPaatosvienti = False AND to.toPvm >= ? AND to.toPvm <= ?");
+    which.from = start;
+    which.to = end;
+    return which;
 }
 
 } // namespace
@@ -93,17 +98,19 @@ void ComputeOpeningBalances(db::Database& database, const QDate& start, ReportMo
     Balances deltas;
     // Vouchers numbered below 0 are work data that this print deletes; counting them would make
     // the same ledger printed twice differ.
-    const QString real = QStringLiteral("to.toNumero >= 0 AND ");
+    EntrySelection which;
+    which.numberedVouchersOnly = true;
     if (entryMode == ReportMode::Closing) {
-        addEntries(database, real + QStringLiteral("vi.viPaatosvienti = False"), {}, current, deltas,
-                   nullptr);
+        which.closingEntry = false;
+        addEntries(database, which, current, deltas, nullptr);
     } else {
-        addEntries(database, real + QStringLiteral("vi.viAvausvienti = True"), {}, current, deltas, nullptr);
+        which.openingEntry = true;
+        addEntries(database, which, current, deltas, nullptr);
         if (start != Settings().PeriodStart) {
-            addEntries(database,
-                       real + QStringLiteral(
-                                  "vi.viAvausvienti = False AND vi.viPaatosvienti = False AND to.toPvm < ?"),
-                       {start}, current, deltas, nullptr);
+            which.openingEntry = false;
+            which.closingEntry = false;
+            which.before = start;
+            addEntries(database, which, current, deltas, nullptr);
         }
     }
     storeBalances(database, QStringLiteral("tlAlkusaldo"), current, deltas);
@@ -115,10 +122,7 @@ std::vector<int32_t> ComputeClosingBalances(db::Database& database, const QDate&
     const Balances current = accounts(database, QStringLiteral("tlLoppusaldo"));
     Balances deltas;
     std::set<int32_t> missing;
-    db::Params params;
-    const QString condition = entryModeCondition(entryMode, params, start, end);
-    addEntries(database, QStringLiteral("to.toNumero >= 0 AND ") + condition, params, current, deltas,
-               &missing);
+    addEntries(database, modeEntries(entryMode, start, end), current, deltas, &missing);
     storeBalances(database, QStringLiteral("tlLoppusaldo"), current, deltas);
     return {missing.begin(), missing.end()};
 }
@@ -132,12 +136,14 @@ void MarkPrintedAccounts(db::Database& database, const QDate& start, const QDate
     // The auxiliary entries would make every account look used.
     DeleteAuxiliaryVouchers(database);
     QSet<int32_t> used;
-    db::Params params;
-    const QString condition = entryModeCondition(entryMode, params, start, end);
+    EntrySelection which = modeEntries(entryMode, start, end);
+    // Every voucher number counts here.
+    which.numberedVouchersOnly = false;
+    which.withVoucherOnly = true;
+    const EntrySql sql = SelectionSql(which);
     db::Recordset rs = database.OpenRecordset(
-        QStringLiteral("SELECT DISTINCT vi.vitlID FROM vi INNER JOIN to ON vi.vitoID = to.toID WHERE ") +
-            condition,
-        db::RecordsetType::ForwardOnly, params);
+        QStringLiteral("SELECT DISTINCT vi.vitlID FROM %1 WHERE %2").arg(sql.from, sql.where),
+        db::RecordsetType::ForwardOnly, sql.params);
     for (; !rs.Eof(); rs.MoveNext()) {
         if (!rs.Field(0).isNull()) {
             used.insert(NzLong(rs.Field(0), 0));

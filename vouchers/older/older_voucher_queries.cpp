@@ -1,6 +1,7 @@
 #include "vouchers/older/older_voucher_queries.h"
 
 #include "db/database.h"
+#include "entries/entry_sums.h"
 #include "shell/helpers.h"
 #include "vouchers/voucher_queries.h"
 
@@ -30,21 +31,13 @@ qint32 NextVoucherNumber(db::Database& database, bool bAvaustosite) {
 }
 
 EntryTotals VoucherEntryTotals(db::Database& database, qint32 voucherKey) {
+    EntrySelection which;
+    which.voucher = voucherKey;
+    which.rule = SideRule::DebitElseCredit;
+    const SideSums sums = SumEntries(database, which);
     EntryTotals totals;
-    db::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT * FROM vi WHERE vitoID = ") +
-                                                  QString::number(voucherKey),
-                                              db::RecordsetType::Snapshot);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const db::Value amount = rs.Field(QStringLiteral("viArvo"));
-        if (amount.isNull()) {
-            continue;
-        }
-        if (NzString(rs.Field(QStringLiteral("viTyyppi")), QString()) == QLatin1String("D")) {
-            totals.debit += amount.toCurrency();
-        } else {
-            totals.credit += amount.toCurrency();
-        }
-    }
+    totals.debit = sums.debit;
+    totals.credit = sums.credit;
     return totals;
 }
 

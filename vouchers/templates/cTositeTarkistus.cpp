@@ -2,11 +2,13 @@
 
 #include "db/database.h"
 #include "db/transaction.h"
+#include "entries/entry_sums.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 
 #include <functional>
+#include <set>
 
 namespace kontava {
 
@@ -88,21 +90,26 @@ void dateFindings(db::Database& db, const Sink& found) {
 }
 
 void balanceFindings(db::Database& db, const Sink& found) {
-    // One grouped pass over the entries, debit less credit per voucher. The sides count only as
-    // "D" and "K" exactly (a "d" counts in neither total): the layer compares a quoted text
-    // case-blind, so the sides are made with char() and compared byte by byte. Sums are whole
-    // ten-thousandths, so a difference of at most 0.0001 is exact. Only the unbalanced vouchers
-    // are joined to their rows.
-    db::Recordset rs = db.OpenRecordset(
-        QStringLiteral(
-            "SELECT %1 FROM to AS t INNER JOIN (SELECT vitoID, SUM(CASE WHEN viTyyppi = char(68) THEN 1 "
-            "WHEN viTyyppi = char(75) THEN -1 ELSE 0 END * CAST(round(ifnull(viArvo, 0) * 10000) AS "
-            "INTEGER)) AS difference FROM vi GROUP BY vitoID HAVING abs(difference) > 1) AS s ON "
-            "s.vitoID = t.toID WHERE t.toNumero >= 0 AND +t.toAutomaatti = False ORDER BY t.toID")
-            .arg(kVoucherColumns),
-        db::RecordsetType::ForwardOnly);
+    // Every entry counts, only the sides "D" and "K" exactly (a "d" counts in neither total); a
+    // difference of at most 0.0001 passes.
+    std::set<qint32> unbalanced;
+    for (const auto& [voucher, sums] : SumEntriesByVoucher(db, EntrySelection{})) {
+        const qint64 difference = sums.difference().ticks();
+        if (difference > 1 || difference < -1) {
+            unbalanced.insert(voucher);
+        }
+    }
+    if (unbalanced.empty()) {
+        return;
+    }
+    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE t.toNumero >= 0 AND "
+                                                       "+t.toAutomaatti = False ORDER BY t.toID")
+                                            .arg(kVoucherColumns),
+                                        db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        found(rs, Kind::Balance);
+        if (unbalanced.count(NzLong(rs.Field(0), 0))) {
+            found(rs, Kind::Balance);
+        }
     }
     rs.Close();
 }

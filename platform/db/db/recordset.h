@@ -17,6 +17,7 @@
 #include "db/schema.h"
 #include "db/value.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 
@@ -54,6 +55,18 @@ private:
     qint64 m_row = -1;
 };
 
+// A field of the current row as the book stores it, before any conversion. Equal stored fields of
+// one field of a set always read as equal values, so a reader of many rows may keep a value it read
+// and give it again when the field stores the same again. Text and a blob's bytes stay valid until
+// the next move.
+struct StoredField {
+    enum class Storage { Null, Integer, Real, Text, Blob };
+    Storage storage = Storage::Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArrayView text;
+};
+
 class Recordset {
 public:
     Recordset(); // closed
@@ -81,6 +94,10 @@ public:
     // A missing name throws err::ItemNotFound.
     Value Field(const QString& name) const;
     Value Field(int index) const;
+    // Only on read-only sets (forward-only and snapshots); a dynaset throws err::InvalidOperation.
+    StoredField Stored(int index) const;
+    // The value a stored field of the current row reads as: Field(index) without reading it again.
+    Value FieldOf(int index, const StoredField& stored) const;
     // Only during Edit or AddNew. The value is converted to the field's type (Boolean to 0/1,
     // Currency rounded to four decimals, dates to ISO text); a value that does not fit throws
     // err::TypeMismatch, err::Overflow or err::FieldTooSmall.

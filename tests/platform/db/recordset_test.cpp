@@ -3,8 +3,8 @@
 
 #include <QFile>
 #include <db/database.h>
-#include <sqlite3.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using db::Currency;
 using db::Value;
@@ -335,4 +335,32 @@ TEST_F(Recordsets, CounterKeysFollowTheFileAfterEveryConnectionClosed) {
     db::Recordset rs = book.OpenRecordset("SELECT * FROM vi WHERE viID = 0");
     rs.AddNew();
     EXPECT_EQ(rs.Field("viID").toLong(), 1);
+}
+
+TEST_F(Recordsets, StoredFieldsReadAsTheirFields) {
+    dbtest::addVouchers(book, 2);
+    book.Execute("UPDATE vi SET viArvo = NULL WHERE viID = 2");
+    const char* sql =
+        "SELECT viID, viTyyppi, viArvo, toPvm, toSelite FROM vi, to WHERE vitoID = toID ORDER BY viID";
+    for (const auto type : {db::RecordsetType::ForwardOnly, db::RecordsetType::Snapshot}) {
+        db::Recordset rs = book.OpenRecordset(sql, type);
+        int rows = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                EXPECT_EQ(rs.FieldOf(i, rs.Stored(i)), rs.Field(i)) << "row " << rows << ", field " << i;
+            }
+        }
+        EXPECT_EQ(rows, 4);
+    }
+    db::Recordset rs = book.OpenRecordset(sql, db::RecordsetType::ForwardOnly);
+    const db::StoredField side = rs.Stored(1);
+    EXPECT_EQ(side.storage, db::StoredField::Storage::Text);
+    EXPECT_EQ(side.text, QByteArrayView("D"));
+    EXPECT_EQ(rs.Stored(3).storage, db::StoredField::Storage::Text); // dates are stored as text
+    EXPECT_EQ(rs.Field(3).kind(), db::Value::Kind::Date);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Stored(2).storage, db::StoredField::Storage::Null);
+
+    db::Recordset dynaset = book.OpenRecordset("SELECT * FROM vi");
+    EXPECT_EQ(errorOf([&] { dynaset.Stored(0); }), db::err::InvalidOperation);
 }

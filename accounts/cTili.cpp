@@ -60,8 +60,8 @@ cAlkusaldot cTili::Alkusaldot() const {
     return sums;
 }
 
-std::shared_ptr<cTili> cTili::firstFound(const QString& sql) const {
-    db::Recordset rs = database().OpenRecordset(sql, db::RecordsetType::Snapshot);
+std::shared_ptr<cTili> cTili::firstFound(const QString& sql, const db::Params& params) const {
+    db::Recordset rs = database().OpenRecordset(sql, db::RecordsetType::Snapshot, params);
     auto found = std::make_shared<cTili>();
     if (rs.Eof()) {
         found->setIsEmpty(true);
@@ -84,8 +84,8 @@ std::shared_ptr<cTili> cTili::GetPrevious() const {
         placeholder->setIsEmpty(true);
         return placeholder;
     }
-    return firstFound(
-        QStringLiteral("SELECT tlID FROM tl WHERE tlNumero < %1 ORDER BY tlNumero DESC").arg(Numero()));
+    return firstFound(QStringLiteral("SELECT tlID FROM tl WHERE tlNumero < ? ORDER BY tlNumero DESC"),
+                      {Numero()});
 }
 
 std::shared_ptr<cTili> cTili::GetNext() const {
@@ -94,8 +94,8 @@ std::shared_ptr<cTili> cTili::GetNext() const {
         placeholder->setIsEmpty(true);
         return placeholder;
     }
-    return firstFound(
-        QStringLiteral("SELECT tlID FROM tl WHERE tlNumero > %1 ORDER BY tlNumero ASC").arg(Numero()));
+    return firstFound(QStringLiteral("SELECT tlID FROM tl WHERE tlNumero > ? ORDER BY tlNumero ASC"),
+                      {Numero()});
 }
 
 std::shared_ptr<cTili> cTili::GetLast() const {

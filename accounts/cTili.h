@@ -2,6 +2,7 @@
 // One account of the chart of accounts, a row of table tl, and the sums of its opening entries in
 // both periods.
 
+#include "db/value.h"
 #include "records/record.h"
 
 #include <memory>
@@ -67,7 +68,7 @@ private:
     enum Column { Name, Description, Number, OpeningBalance, ClosingBalance, Print };
 
     void raiseNameChanged();
-    std::shared_ptr<cTili> firstFound(const QString& sql) const;
+    std::shared_ptr<cTili> firstFound(const QString& sql, const db::Params& params = {}) const;
 };
 
 } // namespace kontava

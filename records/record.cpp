@@ -299,10 +299,10 @@ bool Record::Read(qint32 id) {
         return false;
     }
     db::Database db = database();
-    db::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
-            .arg(QString::fromUtf8(m_spec.table), QString::fromUtf8(m_spec.keyColumn), keyText(id)),
-        db::RecordsetType::Snapshot);
+    db::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                             .arg(QString::fromUtf8(m_spec.table), QString::fromUtf8(m_spec.keyColumn)),
+                         db::RecordsetType::Snapshot, {id});
     if (rs.Eof()) {
         rs.Close();
         Reset();
@@ -344,9 +344,8 @@ bool Record::Save(bool Force) {
     const QString keyColumn = QString::fromUtf8(m_spec.keyColumn);
     db::Recordset rs;
     if (m_id != 0) {
-        rs = db.OpenRecordset(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, keyColumn, keyText(m_id)),
-            db::RecordsetType::Dynaset);
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn),
+                              db::RecordsetType::Dynaset, {m_id});
         rs.Edit();
         for (size_t i = 0; i < m_spec.columns.size(); ++i) {
             rs.SetField(QString::fromUtf8(m_spec.columns[i].name), toDbValue(m_spec.columns[i], m_values[i]));
@@ -387,15 +386,15 @@ bool Record::Save(bool Force) {
 void Record::deleteRow(db::Database& db, qint32 id) {
     const QString table = QString::fromUtf8(m_spec.table);
     const QString keyColumn = QString::fromUtf8(m_spec.keyColumn);
-    db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, keyColumn, keyText(id)));
+    db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), db::Params{id});
     for (const DependantSpec& dependant : m_spec.dependants) {
         const QString depTable = QString::fromUtf8(dependant.table);
         const QString depColumn = QString::fromUtf8(dependant.column);
         if (dependant.recursive) {
             std::vector<qint32> children;
-            db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
-                                                    .arg(keyColumn, depTable, depColumn, keyText(id)),
-                                                db::RecordsetType::Snapshot);
+            db::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(keyColumn, depTable, depColumn),
+                db::RecordsetType::Snapshot, {id});
             for (; !rs.Eof(); rs.MoveNext()) {
                 children.push_back(NzLong(rs.Field(0), 0));
             }
@@ -406,7 +405,7 @@ void Record::deleteRow(db::Database& db, qint32 id) {
                 }
             }
         } else {
-            db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(depTable, depColumn, keyText(id)));
+            db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(depTable, depColumn), db::Params{id});
         }
     }
 }

@@ -2,12 +2,12 @@
 // One voucher of the current period, a row of table to: its number and date, navigation by mode,
 // and its entries.
 
-#include "records/record.h"
 #include "vouchers/cVienti.h"
+#include "vouchers/period_records.h"
 
 namespace kontava {
 
-class cTosite final : public Record {
+class cTosite final : public PeriodVoucher {
     Q_OBJECT
 
 public:
@@ -18,20 +18,6 @@ public:
     // date (the latest date of those vouchers, dDefaultDate when none); every mode shares the
     // sequence, so the flag changes nothing. Returns the number.
     qint32 SetTositeNumeroJaPaiva(const QDate& dDefaultDate, bool bAvaustositeNumero);
-
-    qint32 Numero() const { return longValue(Number); }
-    void setNumero(qint32 value);
-    // The empty date is a null QDate.
-    QDate Paiva() const { return dateValue(Date); }
-    void setPaiva(const QDate& value) { setDate(Date, value); }
-    QString Selite() const { return textValue(Description); }
-    void setSelite(const QString& value);
-    bool Avaustosite() const { return boolValue(Opening); }
-    void setAvaustosite(bool value) { setBool(Opening, value); }
-    bool Paatostosite() const { return boolValue(Closing); }
-    void setPaatostosite(bool value) { setBool(Closing, value); }
-    bool Automaatti() const { return boolValue(Automatic); }
-    void setAutomaatti(bool value) { setBool(Automatic, value); }
 
     // A new entry of this voucher, bound to its key, side, flags and description, not stored.
     std::shared_ptr<cVienti> AddNewVienti(const QString& sTyyppi) const;
@@ -51,10 +37,8 @@ signals:
     // A stored voucher's number or description was set (also to the same value).
     void NameChanged(qint32 id, const QString& sName);
 
-private:
-    enum Column { Number, Date, Description, Opening, Closing, Automatic };
-
-    std::shared_ptr<cTosite> firstFound(const QString& sql) const;
+protected:
+    void nameSet() override;
 };
 
 } // namespace kontava

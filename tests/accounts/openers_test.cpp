@@ -1,5 +1,4 @@
 // The commands of the main window and the voucher window that open the account windows.
-#include "account_book.h"
 #include "accounts/ui/account_view_windows.h"
 #include "accounts/ui/frmTilitNew.h"
 #include "gui_helpers.h"
@@ -7,12 +6,13 @@
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/ui/frmMain.h"
+#include "test_book.h"
 #include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAction>
 
 using namespace kontava;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 using kontava::test::control;
 
 namespace {
@@ -24,7 +24,7 @@ protected:
         QApplication::processEvents();
     }
 
-    AccountBook book;
+    Book book;
     ScriptedPrompts prompts;
     RecordingSystemServices system;
 };

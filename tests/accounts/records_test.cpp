@@ -1,21 +1,21 @@
 // The account record, its opening balances and navigation, and the rows of the views' work tables.
-#include "account_book.h"
 #include "accounts/cTili.h"
 #include "accounts/cTilienSaldo.h"
 #include "db/errors.h"
+#include "test_book.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace kontava;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 using kontava::test::eur;
 
 namespace {
 
 class AccountRecord : public ::testing::Test {
 protected:
-    AccountBook book;
+    Book book;
 };
 
 TEST_F(AccountRecord, SettersMarkAChangeOnlyWhenTheValueDiffersAndCutTexts) {

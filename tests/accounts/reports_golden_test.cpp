@@ -1,16 +1,16 @@
 // What the three account reports show, held to the text dump and the PDF text of a small book as
 // printed before the report engine was made faster (see tests/platform/report/golden_files.h).
-#include "account_book.h"
 #include "accounts/account_reports.h"
 #include "accounts/account_views.h"
 #include "golden_files.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
+#include "test_book.h"
 
 #include <gtest/gtest.h>
 
 using namespace kontava;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
         }
     }
 
-    AccountBook book;
+    Book book;
     qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
     qint32 pankki = book.addAccount(1910, QStringLiteral("Pankkitili"));
     std::shared_ptr<test::CapturedOutput> output = test::CaptureReports();
@@ -47,17 +47,17 @@ protected:
 
 TEST_F(AccountReportsAsBefore, TextAndPdfOfEveryAccountReport) {
     PrintAccountList(MainReportControl());
-    ASSERT_TRUE(output->last);
+    ASSERT_TRUE(output->model);
     test::expectGolden(QStringLiteral("tilit.txt"), output->dump());
-    test::expectGoldenPdfText(QStringLiteral("tilit_pdf.txt"), *output->last);
+    test::expectGoldenPdfText(QStringLiteral("tilit_pdf.txt"), *output->model);
 
     CalcBalances();
     PrintAccountBalances(MainReportControl());
     test::expectGolden(QStringLiteral("tilisald.txt"), output->dump());
-    test::expectGoldenPdfText(QStringLiteral("tilisald_pdf.txt"), *output->last);
+    test::expectGoldenPdfText(QStringLiteral("tilisald_pdf.txt"), *output->model);
 
     FillLedger(kassa);
     PrintAccountLedger(MainReportControl(), QStringLiteral("1000 Kassa"));
     test::expectGolden(QStringLiteral("tilitark.txt"), output->dump());
-    test::expectGoldenPdfText(QStringLiteral("tilitark_pdf.txt"), *output->last);
+    test::expectGoldenPdfText(QStringLiteral("tilitark_pdf.txt"), *output->model);
 }

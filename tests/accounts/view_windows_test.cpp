@@ -1,6 +1,5 @@
 // The account-balances, account-ledger and daily-balances windows and their shared paged list,
 // driven offscreen.
-#include "account_book.h"
 #include "accounts/ui/account_view_windows.h"
 #include "accounts/ui/paged_list_grid.h"
 #include "gui_helpers.h"
@@ -8,6 +7,7 @@
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
+#include "test_book.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +16,7 @@
 #include <QWheelEvent>
 
 using namespace kontava;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 using kontava::test::click;
 using kontava::test::control;
 
@@ -76,7 +76,7 @@ protected:
         }
     }
 
-    AccountBook book;
+    Book book;
     ScriptedPrompts prompts;
     RecordingSystemServices system;
     qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));

@@ -1,6 +1,5 @@
 // What the account views compute over a small book, the work tables they leave for their reports,
 // and the three account reports read back from the text dump.
-#include "account_book.h"
 #include "accounts/account_reports.h"
 #include "accounts/account_views.h"
 #include "book_db.h"
@@ -8,13 +7,14 @@
 #include "shell/dbc.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
+#include "test_book.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
 using namespace kontava;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 using kontava::test::eur;
 
 namespace {
@@ -49,7 +49,7 @@ protected:
         book.addEntry(ledger, kassa, QStringLiteral("D"), QStringLiteral("7"));
     }
 
-    AccountBook book;
+    Book book;
     qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
     qint32 myynti = book.addAccount(3000, QStringLiteral("Myynti"));
     qint32 pankki = book.addAccount(1910, QStringLiteral("Pankkitili"));

@@ -1,6 +1,5 @@
 // The chart-of-accounts window, the add-account dialog and the chart-printing dialog, driven
 // through their controls offscreen with scripted prompts.
-#include "account_book.h"
 #include "accounts/ui/frmLisaaTili.h"
 #include "accounts/ui/frmTilikartta.h"
 #include "accounts/ui/frmTilitNew.h"
@@ -9,6 +8,7 @@
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
+#include "test_book.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,7 +18,7 @@
 #include <functional>
 
 using namespace kontava;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 using kontava::test::click;
 using kontava::test::control;
 using kontava::test::type;
@@ -77,7 +77,7 @@ protected:
         return book.scalar(QStringLiteral("SELECT tlNimi FROM tl WHERE tlID = ?"), {id}).toString();
     }
 
-    AccountBook book;
+    Book book;
     ScriptedPrompts prompts;
     RecordingSystemServices system;
     frmTilitNew* window = nullptr;
@@ -464,7 +464,7 @@ protected:
             });
     }
 
-    AccountBook book;
+    Book book;
     ScriptedPrompts prompts;
     qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
 };
@@ -541,7 +541,7 @@ protected:
         test::whileModal([] { frmTilikartta::ShowModal(); }, drive);
     }
 
-    AccountBook book;
+    Book book;
     ScriptedPrompts prompts;
 };
 

@@ -1,17 +1,17 @@
 // The chart of accounts listed by model: the lines of work table tk and what "tilikart.rpt" prints
 // of them, read from the text dump; a failing print tried once more and then reported.
-#include "account_book.h"
 #include "db/database.h"
 #include "platform/report/report_control.h"
 #include "shell/dbc.h"
 #include "shell/report_access.h"
 #include "statements/chart_listing.h"
+#include "test_book.h"
 
 #include <gtest/gtest.h>
 
 using namespace kontava;
 using namespace kontava::statements;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 
 namespace {
 
@@ -43,7 +43,7 @@ private:
 
 class ChartListing : public ::testing::Test {
 protected:
-    AccountBook book;
+    Book book;
     db::Database db = SharedDBC().AvaaDB();
     qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
     qint32 pankki = book.addAccount(1100, QStringLiteral("Pankki"));
@@ -55,25 +55,23 @@ protected:
     qint32 tase = book.addModel(QStringLiteral("Tase"), 2);
     qint32 vastattavaa = book.addRow(tase, QStringLiteral("Oma ja vieras"), {.order = 2});
     qint32 vastaavaa = book.addRow(tase, QStringLiteral("Varat"), {.order = 1});
-    qint32 rahat =
-        book.addRow(tase, QStringLiteral("Rahat"),
-                    {.parent = vastaavaa, .order = 1, .accounts = AccountBook::ids({pankki, kassa})});
+    qint32 rahat = book.addRow(tase, QStringLiteral("Rahat"),
+                               {.parent = vastaavaa, .order = 1, .accounts = Book::ids({pankki, kassa})});
     qint32 tyhja =
         book.addRow(tase, QString(), {.parent = vastaavaa, .order = 2, .accounts = QStringLiteral(" ")});
-    qint32 omaPaaoma =
-        book.addRow(tase, QStringLiteral("Pääomat"),
-                    {.parent = vastattavaa, .order = 1, .accounts = AccountBook::ids({paaoma})});
+    qint32 omaPaaoma = book.addRow(tase, QStringLiteral("Pääomat"),
+                                   {.parent = vastattavaa, .order = 1, .accounts = Book::ids({paaoma})});
     qint32 edelliset = book.addRow(tase, QStringLiteral("Edelliset"),
                                    {.parent = omaPaaoma, .order = 1, .accounts = QStringLiteral("9999,")});
 
     qint32 tulos = book.addModel(QStringLiteral("Tuloslaskelma"), 1);
     qint32 tuotot =
-        book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1, .accounts = AccountBook::ids({myynti})});
+        book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1, .accounts = Book::ids({myynti})});
     qint32 rTulos = book.addRow(tulos, QStringLiteral("Tulos"),
                                 {.order = 2, .formula = QStringLiteral("+1,"), .equation = true});
     qint32 kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.order = 3});
     qint32 rOstot = book.addRow(tulos, QStringLiteral("Ostot"),
-                                {.parent = kulut, .order = 1, .accounts = AccountBook::ids({ostot})});
+                                {.parent = kulut, .order = 1, .accounts = Book::ids({ostot})});
     qint32 laskettu =
         book.addRow(tulos, QStringLiteral("Laskettu"),
                     {.parent = kulut, .order = 2, .formula = QStringLiteral("+1,"), .equation = true});
@@ -134,7 +132,7 @@ TEST_F(ChartListing, ThePrintShowsTheLinesInModelOrderUnderTheirTitle) {
     }
     // Deeper lines stand further right.
     const auto left = [&output](const char* text) {
-        for (const report::PageText& t : output->last->pages.front().texts) {
+        for (const report::PageText& t : output->model->pages.front().texts) {
             if (t.text == QString::fromUtf8(text)) {
                 return t.rect.left();
             }

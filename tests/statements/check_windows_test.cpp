@@ -1,6 +1,5 @@
 // The model-check window, the model-check choice and the chart listing by model, driven through
 // their controls offscreen, and reached from the statement window's menu.
-#include "account_book.h"
 #include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
@@ -10,6 +9,7 @@
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "statements/ui/frmTarkistaMallit.h"
 #include "statements/ui/frmTarkistusVirheet.h"
+#include "test_book.h"
 #include "test_environment.h"
 
 #include <QAbstractScrollArea>
@@ -22,7 +22,7 @@
 #include <filesystem>
 
 using namespace kontava;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 using kontava::test::click;
 using kontava::test::control;
 
@@ -30,21 +30,19 @@ namespace {
 
 class CheckWindows : public ::testing::Test {
 protected:
-    AccountBook book;
+    Book book;
     ScriptedPrompts prompts;
     qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
     qint32 myynti = book.addAccount(3000, QStringLiteral("Myynti"));
     qint32 tulos = book.addModel(QStringLiteral("Tuloslaskelma"), 1);
     qint32 tuotot =
-        book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1, .accounts = AccountBook::ids({myynti})});
+        book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1, .accounts = Book::ids({myynti})});
     qint32 tase = book.addModel(QStringLiteral("Tase"), 2, tulos);
     qint32 vastaavaa =
         book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 1, .side = QStringLiteral("D")});
-    qint32 bKassa = book.addRow(tase, QStringLiteral("Kassa"),
-                                {.parent = vastaavaa,
-                                 .order = 1,
-                                 .side = QStringLiteral("D"),
-                                 .accounts = AccountBook::ids({kassa})});
+    qint32 bKassa = book.addRow(
+        tase, QStringLiteral("Kassa"),
+        {.parent = vastaavaa, .order = 1, .side = QStringLiteral("D"), .accounts = Book::ids({kassa})});
     qint32 vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 2});
 
     void TearDown() override {

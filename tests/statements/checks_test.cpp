@@ -1,17 +1,17 @@
 // The model checks and the balance-side repair over a small pair of models that pass every check,
 // each case putting one fault in.
-#include "account_book.h"
 #include "db/database.h"
 #include "shell/dbc.h"
 #include "statements/model_checks.h"
+#include "test_book.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace kontava;
 using namespace kontava::statements;
-using kontava::test::AccountBook;
-using Row = kontava::test::AccountBook::Row;
+using kontava::test::Book;
+using Row = kontava::test::Book::Row;
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string show(const MalliVirheet& findings) {
 // balance sheet: Vastaavaa with Kassa, Vastattavaa with Pääoma. Every account in exactly one row.
 class Checks : public ::testing::Test {
 public:
-    AccountBook book;
+    Book book;
     db::Database db = SharedDBC().AvaaDB();
     qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
     qint32 paaoma = book.addAccount(2000, QStringLiteral("Oma pääoma"));
@@ -41,30 +41,27 @@ public:
 
     qint32 tulos = book.addModel(QStringLiteral("Tuloslaskelma"), 1);
     qint32 tuotot =
-        book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1, .accounts = AccountBook::ids({myynti})});
-    qint32 kulut =
-        book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = AccountBook::ids({ostot})});
+        book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1, .accounts = Book::ids({myynti})});
+    qint32 kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = Book::ids({ostot})});
     qint32 rTulos = book.addRow(tulos, QStringLiteral("Tulos"),
                                 {.order = 3,
                                  .accounts = QStringLiteral(" "),
                                  .formula = QStringLiteral("+%1,-%2,").arg(tuotot).arg(kulut),
                                  .equation = true});
     qint32 rYlijaama = book.addRow(tulos, QStringLiteral("Ylijäämä"),
-                                   {.order = 4, .accounts = AccountBook::ids({ylijaama}), .profit = true});
+                                   {.order = 4, .accounts = Book::ids({ylijaama}), .profit = true});
 
     qint32 tase = book.addModel(QStringLiteral("Tase"), 2, tulos);
     qint32 vastaavaa =
         book.addRow(tase, QStringLiteral("Vastaavaa"),
                     {.order = 1, .side = QStringLiteral("D"), .accounts = QStringLiteral(" ")});
-    qint32 bKassa = book.addRow(tase, QStringLiteral("Kassa"),
-                                {.parent = vastaavaa,
-                                 .order = 1,
-                                 .side = QStringLiteral("D"),
-                                 .accounts = AccountBook::ids({kassa})});
+    qint32 bKassa = book.addRow(
+        tase, QStringLiteral("Kassa"),
+        {.parent = vastaavaa, .order = 1, .side = QStringLiteral("D"), .accounts = Book::ids({kassa})});
     qint32 vastattavaa =
         book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 2, .accounts = QStringLiteral("-1,")});
     qint32 bPaaoma = book.addRow(tase, QStringLiteral("Pääoma"),
-                                 {.parent = vastattavaa, .order = 1, .accounts = AccountBook::ids({paaoma})});
+                                 {.parent = vastattavaa, .order = 1, .accounts = Book::ids({paaoma})});
 
     void set(qint32 mrID, const char* field, const db::Value& value) {
         db.Execute(QStringLiteral("UPDATE mr SET %1 = ? WHERE mrID = ?").arg(QString::fromLatin1(field)),
@@ -139,7 +136,7 @@ const Fault kFaults[] = {
      [](Checks&) -> cMalliVirhe { return {}; }},
     {"GroupWithAnAccount",
      [](Checks& c) {
-         c.set(c.vastaavaa, "mrTilit", AccountBook::ids({c.kassa}));
+         c.set(c.vastaavaa, "mrTilit", Book::ids({c.kassa}));
          c.set(c.bKassa, "mrTilit", QStringLiteral(" "));
      },
      [](Checks& c) -> cMalliVirhe {
@@ -178,7 +175,7 @@ const Fault kFaults[] = {
      }},
     {"AccountInARowOfEachModel",
      [](Checks& c) {
-         c.set(c.bPaaoma, "mrTilit", AccountBook::ids({c.paaoma, c.myynti}));
+         c.set(c.bPaaoma, "mrTilit", Book::ids({c.paaoma, c.myynti}));
      },
      [](Checks&) -> cMalliVirhe {
          return {0, QStringLiteral("Sama tili on mallissa useampaan kertaan."),
@@ -190,11 +187,11 @@ const Fault kFaults[] = {
      }},
     // A malformed list ended the checks with an error; now it is a finding at its row.
     {"AccountListWithALetter",
-     [](Checks& c) { c.set(c.bPaaoma, "mrTilit", AccountBook::ids({c.paaoma}) + QStringLiteral("x7,")); },
+     [](Checks& c) { c.set(c.bPaaoma, "mrTilit", Book::ids({c.paaoma}) + QStringLiteral("x7,")); },
      [](Checks& c) -> cMalliVirhe {
          return {c.bPaaoma,
                  QStringLiteral("Rivin tililuettelo \"%1x7,\" on virheellinen: \"x7\" ei ole tilin tunnus.")
-                     .arg(AccountBook::ids({c.paaoma})),
+                     .arg(Book::ids({c.paaoma})),
                  c.path({"Vastattavaa", "Pääoma"}, "Tase")};
      }},
     {"AccountListWithAMissingComma",

@@ -1,17 +1,17 @@
 // The statement engine over a small book whose figures are worked out by hand in each test.
-#include "account_book.h"
 #include "db/database.h"
 #include "db/transaction.h"
 #include "shell/settings.h"
 #include "statement_book.h"
 #include "statements/statement_engine.h"
+#include "test_book.h"
 
 #include <gtest/gtest.h>
 
 using namespace kontava;
 using namespace kontava::statements;
-using kontava::test::AccountBook;
-using Row = kontava::test::AccountBook::Row;
+using kontava::test::Book;
+using Row = kontava::test::Book::Row;
 
 namespace {
 
@@ -66,7 +66,7 @@ protected:
     db::Database db_;
 };
 
-// Texts as AccountBook::rows gives them: Booleans "True"/"False", per cents as the engine forms them.
+// Texts as Book::rows gives them: Booleans "True"/"False", per cents as the engine forms them.
 QStringList L(std::initializer_list<QString> values) {
     QStringList list;
     for (const QString& v : values) {
@@ -124,7 +124,7 @@ TEST_F(Engine, IncomeStatementEveryColumnByHand) {
 
 TEST_F(Engine, ItemisingUsedAccountsOnlyAndEmptyListAccountLine) {
     book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
-                            {AccountBook::ids({ostot, saamiset}), rOstot});
+                            {Book::ids({ostot, saamiset}), rOstot});
     book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ' ' WHERE mrID = ?"),
                             db::Params{rVuokrat});
     auto e = engine({.perAccount = true, .usedAccountsOnly = true});
@@ -183,7 +183,7 @@ TEST_F(Engine, FormulaTermsAreFoundByRowNotByCaption) {
     // first one by its key and must not take the other one's sums.
     const qint32 toinen = book.addRow(tulos, QStringLiteral("Kulut"), {.order = 4});
     book.addRow(tulos, QStringLiteral("Muut kulut"),
-                {.parent = toinen, .order = 1, .accounts = AccountBook::ids({myynti})});
+                {.parent = toinen, .order = 1, .accounts = Book::ids({myynti})});
     const qint32 f = book.addRow(
         tulos, QStringLiteral("Kulut yhteensä"),
         {.order = 5, .formula = QStringLiteral("+%1,+%2,").arg(kulut).arg(toinen), .equation = true});
@@ -202,7 +202,7 @@ TEST_F(Engine, FormulaNamingAnotherModelsProfitAndMissingRowsAndModels) {
     book.addRow(toinen, QStringLiteral("Tulos muualta"),
                 {.order = 1, .formula = QStringLiteral("+-%1,+99999,--88888,").arg(tulos), .equation = true});
     book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
-                            {AccountBook::ids({myynti}), rVoitto});
+                            {Book::ids({myynti}), rVoitto});
     auto e = engine();
     const Outcome out = e->RunIncomeStatement(toinen, QDate(2012, 1, 1), QDate(2012, 12, 31), false);
     ASSERT_TRUE(out.ok);
@@ -225,13 +225,13 @@ TEST_F(Engine, PruningRemovesEmptyGroupsAndNeverARealLineAfterAPair) {
     // after the "sum" with them) followed by a real line.
     const qint32 tyhja = book.addRow(tulos, QStringLiteral("Tyhjä"), {.order = 4});
     book.addRow(tulos, QStringLiteral("Ei mitään"),
-                {.parent = tyhja, .order = 1, .accounts = AccountBook::ids({saamiset})});
+                {.parent = tyhja, .order = 1, .accounts = Book::ids({saamiset})});
     book.addRow(tulos, QStringLiteral("Sama"),
-                {.parent = toiminta, .order = 10, .accounts = AccountBook::ids({saamiset})});
+                {.parent = toiminta, .order = 10, .accounts = Book::ids({saamiset})});
     book.addRow(tulos, QStringLiteral("Sama"),
-                {.parent = toiminta, .order = 11, .accounts = AccountBook::ids({saamiset})});
+                {.parent = toiminta, .order = 11, .accounts = Book::ids({saamiset})});
     book.addRow(tulos, QStringLiteral("Perässä"),
-                {.parent = toiminta, .order = 12, .accounts = AccountBook::ids({muut})});
+                {.parent = toiminta, .order = 12, .accounts = Book::ids({muut})});
     auto e = engine({.groupsOnly = true});
     ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false).ok);
     const std::vector<QStringList> expected = {

@@ -1,7 +1,6 @@
 // The older statement window, driven through its controls offscreen with scripted prompts: moving
 // through models and rows, editing rows and formulas, new models and rows, order, flags,
 // protection, undo, closing, failed saves; and browsing the books the build ships writes nothing.
-#include "account_book.h"
 #include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/widgets/record_view.h"
@@ -12,6 +11,7 @@
 #include "shell/settings.h"
 #include "shell/ui/frmMain.h"
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
+#include "test_book.h"
 #include "test_environment.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@
 #include <sqlite3.h>
 
 using namespace kontava;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 using kontava::test::click;
 using kontava::test::control;
 using kontava::test::type;
@@ -44,7 +44,7 @@ QString mr(qint32 id) {
 }
 
 // Every row of ma and mr as text, for comparing a book before and after.
-std::vector<QStringList> modelTables(const AccountBook& book) {
+std::vector<QStringList> modelTables(const Book& book) {
     std::vector<QStringList> all = book.rows(QStringLiteral("SELECT * FROM ma ORDER BY maID"));
     for (QStringList& row : book.rows(QStringLiteral("SELECT * FROM mr ORDER BY mrID"))) {
         all.push_back(std::move(row));
@@ -61,10 +61,9 @@ protected:
         tulos = book.addModel(QStringLiteral("Tuloslaskelma A"), 1);
         tuotot = book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1});
         myynti = book.addRow(tulos, QStringLiteral("Myynti"),
-                             {.parent = tuotot, .order = 1, .accounts = AccountBook::ids({a3000})});
+                             {.parent = tuotot, .order = 1, .accounts = Book::ids({a3000})});
         muut = book.addRow(tulos, QStringLiteral("Muut tuotot"), {.parent = tuotot, .order = 2});
-        kulut =
-            book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = AccountBook::ids({a4000})});
+        kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = Book::ids({a4000})});
         tase = book.addModel(QStringLiteral("Tase A"), 2, tulos);
         vastaavaa = book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 0, .side = QStringLiteral("D")});
         vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 1});
@@ -155,7 +154,7 @@ protected:
         sqlite3_close(raw);
     }
 
-    AccountBook book;
+    Book book;
     ScriptedPrompts prompts;
     frmTulosJaTaseOLD* window = nullptr;
     qint32 a3000 = 0, a4000 = 0, a1910 = 0;
@@ -291,7 +290,7 @@ TEST_F(OlderWindow, AddingAnAccountFromThePopupMarksItOnTheRow) {
     EXPECT_EQ(control<QPlainTextEdit>(window, QStringLiteral("lblTilit"))->toPlainText(),
               QStringLiteral("3100 Jäsenmaksut\n"));
     click(window, QStringLiteral("cTallenna"));
-    EXPECT_EQ(rowText(muut, "mrTilit"), AccountBook::ids({added}));
+    EXPECT_EQ(rowText(muut, "mrTilit"), Book::ids({added}));
 }
 
 TEST_F(OlderWindow, ExpandAllRebuildsAndOpensEveryNode) {
@@ -387,7 +386,7 @@ TEST_F(OlderWindow, FlagsAndTheSaveCommand) {
     click(window, QStringLiteral("cTallenna"));
     EXPECT_TRUE(rowValue(kulut, "mrIsEquation").toBool());
     EXPECT_TRUE(rowValue(kulut, "mrIsVoitto").toBool());
-    EXPECT_EQ(rowText(kulut, "mrTilit"), AccountBook::ids({a4000}));
+    EXPECT_EQ(rowText(kulut, "mrTilit"), Book::ids({a4000}));
     // A second profit row of the same model: both keep True.
     clickNode(mr(tuotot));
     box("chkVoitto")->click();

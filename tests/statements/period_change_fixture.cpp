@@ -6,7 +6,7 @@ namespace kontava::test {
 
 namespace {
 
-using Row = AccountBook::Row;
+using Row = Book::Row;
 
 QString D() {
     return QStringLiteral("D");
@@ -29,32 +29,31 @@ PeriodChangeBook::PeriodChangeBook() {
     ylijaama = book.addAccount(9000, QStringLiteral("Tilikauden ylijäämä"));
 
     tulos = book.addModel(QStringLiteral("Tuloslaskelma"), 1);
-    book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1, .accounts = AccountBook::ids({myynti})});
-    book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = AccountBook::ids({ostot})});
+    book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1, .accounts = Book::ids({myynti})});
+    book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = Book::ids({ostot})});
     book.addRow(tulos, QStringLiteral("Ylijäämä"),
-                {.order = 3, .accounts = AccountBook::ids({ylijaama}), .profit = true});
+                {.order = 3, .accounts = Book::ids({ylijaama}), .profit = true});
 
     tase = book.addModel(QStringLiteral("Tase"), 2, tulos);
     const qint32 vastaavaa = book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 1, .side = D()});
-    rKassa = book.addRow(
-        tase, QStringLiteral("Kassa ja pankki"),
-        {.parent = vastaavaa, .order = 1, .side = D(), .accounts = AccountBook::ids({kassa, pankki})});
-    book.addRow(
-        tase, QStringLiteral("Saamiset"),
-        {.parent = vastaavaa, .order = 2, .side = D(), .accounts = AccountBook::ids({saamiset, siirto})});
+    rKassa =
+        book.addRow(tase, QStringLiteral("Kassa ja pankki"),
+                    {.parent = vastaavaa, .order = 1, .side = D(), .accounts = Book::ids({kassa, pankki})});
+    book.addRow(tase, QStringLiteral("Saamiset"),
+                {.parent = vastaavaa, .order = 2, .side = D(), .accounts = Book::ids({saamiset, siirto})});
     book.addRow(tase, QStringLiteral("Kertyneet poistot"),
-                {.parent = vastaavaa, .order = 3, .accounts = AccountBook::ids({poistot})});
+                {.parent = vastaavaa, .order = 3, .accounts = Book::ids({poistot})});
     vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 2});
     omaPaaoma = book.addRow(tase, QStringLiteral("Oma pääoma"), {.parent = vastattavaa, .order = 1});
     book.addRow(tase, QStringLiteral("Pääoma"),
-                {.parent = omaPaaoma, .order = 1, .accounts = AccountBook::ids({paaoma})});
-    rVoitto = book.addRow(
-        tase, QStringLiteral("Tilikauden voitto"),
-        {.parent = omaPaaoma, .order = 2, .accounts = AccountBook::ids({voittoTase}), .profit = true});
+                {.parent = omaPaaoma, .order = 1, .accounts = Book::ids({paaoma})});
+    rVoitto =
+        book.addRow(tase, QStringLiteral("Tilikauden voitto"),
+                    {.parent = omaPaaoma, .order = 2, .accounts = Book::ids({voittoTase}), .profit = true});
     book.addRow(tase, QStringLiteral("Ennakot"),
-                {.parent = vastattavaa, .order = 2, .side = D(), .accounts = AccountBook::ids({ennakot})});
+                {.parent = vastattavaa, .order = 2, .side = D(), .accounts = Book::ids({ennakot})});
     rVelat = book.addRow(tase, QStringLiteral("Velat"),
-                         {.parent = vastattavaa, .order = 3, .accounts = AccountBook::ids({velat})});
+                         {.parent = vastattavaa, .order = 3, .accounts = Book::ids({velat})});
 
     book.setSetting(QStringLiteral("TilikausiAlku"), QStringLiteral("1.1.2012"));
     book.setSetting(QStringLiteral("TilikausiLoppu"), QStringLiteral("31.12.2012"));

@@ -10,8 +10,8 @@
 // Kassa 1360, Pankki -40, Saamiset 380, Siirtosaamiset 0, Kertyneet poistot -200, Pääoma -1100,
 // Tilikauden voitto -420 (after the booking), Ennakot 50, Velat -30.
 
-#include "account_book.h"
 #include "db/database.h"
+#include "test_book.h"
 
 #include <QStringList>
 #include <map>
@@ -23,7 +23,7 @@ class PeriodChangeBook {
 public:
     PeriodChangeBook();
 
-    AccountBook book;
+    Book book;
     qint32 kassa = 0, pankki = 0, saamiset = 0, siirto = 0, poistot = 0;
     qint32 paaoma = 0, voittoTase = 0, ennakot = 0, velat = 0;
     qint32 myynti = 0, ostot = 0, ylijaama = 0;

@@ -18,7 +18,7 @@
 using namespace kontava;
 using namespace kontava::statements;
 using kontava::test::PeriodChangeBook;
-using Row = kontava::test::AccountBook::Row;
+using Row = kontava::test::Book::Row;
 
 namespace {
 
@@ -256,7 +256,7 @@ TEST_F(PeriodChangeTest, OpeningEntriesThatMissABalanceAreRefusedNamingTheAccoun
         {"an account in two rows",
          [](PeriodChangeBook& b) {
              b.book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
-                                       {test::AccountBook::ids({b.velat, b.kassa}), b.rVelat});
+                                       {test::Book::ids({b.velat, b.kassa}), b.rVelat});
          },
          {QStringLiteral(
               "Tilinavausviennit eivät vastaa tasetilien loppusaldoja:\r\n"
@@ -270,7 +270,7 @@ TEST_F(PeriodChangeTest, OpeningEntriesThatMissABalanceAreRefusedNamingTheAccoun
          [](PeriodChangeBook& b) {
              b.book.database().Execute(
                  QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrmaID = ? AND mrTeksti = 'Kulut'"),
-                 {test::AccountBook::ids({b.ostot, b.velat}), b.tulos});
+                 {test::Book::ids({b.ostot, b.velat}), b.tulos});
          },
          // Velat counted as an expense too: the profit is 30 higher, and Velat is no balance account.
          {QStringLiteral(

@@ -1,7 +1,7 @@
 // The statement print's formulas and templates, and the start a balance sheet is built from.
-#include "account_book.h"
 #include "platform/report/report_control.h"
 #include "statements/statement_print.h"
+#include "test_book.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST(StatementPrint, ABalanceSheetStartsAtTheStartOfThePeriodTheChosenStartLiesI
 }
 
 TEST(StatementPrint, IncomeStatementFormulasTemplatesAndSort) {
-    test::AccountBook book; // settings, fonts and the program folder
+    test::Book book; // settings, fonts and the program folder
     for (const bool wide : {true, false}) {
         report::ReportControl control;
         PrepareStatementPrint(control, sample(false, wide));
@@ -76,7 +76,7 @@ TEST(StatementPrint, IncomeStatementFormulasTemplatesAndSort) {
 }
 
 TEST(StatementPrint, BalanceSheetFormulasDifferBetweenTheTwoTemplates) {
-    test::AccountBook book;
+    test::Book book;
     report::ReportControl wide;
     StatementPrint leap = sample(true, true);
     leap.end = QDate(2024, 2, 29);

@@ -1,20 +1,20 @@
 // The model records and the stored encodings of a model row.
-#include "account_book.h"
 #include "statements/model_encoding.h"
 #include "statements/model_records.h"
+#include "test_book.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace kontava;
 using namespace kontava::statements;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 
 namespace {
 
 class ModelRecords : public ::testing::Test {
 protected:
-    AccountBook book;
+    Book book;
 };
 
 } // namespace

@@ -1,6 +1,5 @@
 // The statement window's run: the date dialog, the computation through the statement engine, the
 // print dialog and the printed statement, read from the text dump of what the report shows.
-#include "account_book.h"
 #include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
@@ -10,6 +9,7 @@
 #include "statement_book.h"
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "statements/ui/frmNewTulosJaTase.h"
+#include "test_book.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,7 +22,7 @@
 #include <sqlite3.h>
 
 using namespace kontava;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 using kontava::test::click;
 using kontava::test::control;
 using kontava::test::type;

@@ -10,12 +10,12 @@
 // Entries (addEntries): opening cash 500 against equity; in 2012 sales 1000 and other income 50
 // in cash, purchases 300 and rent 200 paid in cash (a surplus of 550). In 2011 an opening of cash
 // 300 against equity, sales 800 and purchases 400.
-#include "account_book.h"
+#include "test_book.h"
 
 namespace kontava::test {
 
 struct StatementBook {
-    AccountBook book;
+    Book book;
     qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
     qint32 saamiset = book.addAccount(1500, QStringLiteral("Saamiset"));
     qint32 paaoma = book.addAccount(2000, QStringLiteral("Oma pääoma"));
@@ -28,42 +28,38 @@ struct StatementBook {
 
     qint32 tulos = book.addModel(QStringLiteral("Tuloslaskelma"), 1);
     qint32 toiminta = book.addRow(tulos, QStringLiteral("Varsinainen toiminta"), {.order = 1});
-    qint32 rMyynti = book.addRow(
-        tulos, QStringLiteral("Myynti"),
-        {.parent = toiminta, .order = 1, .accounts = AccountBook::ids({myynti}), .turnover = true});
+    qint32 rMyynti =
+        book.addRow(tulos, QStringLiteral("Myynti"),
+                    {.parent = toiminta, .order = 1, .accounts = Book::ids({myynti}), .turnover = true});
     qint32 rMuut = book.addRow(tulos, QStringLiteral("Muut tuotot"),
-                               {.parent = toiminta, .order = 2, .accounts = AccountBook::ids({muut})});
+                               {.parent = toiminta, .order = 2, .accounts = Book::ids({muut})});
     qint32 kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.parent = toiminta, .order = 3});
     qint32 rOstot = book.addRow(tulos, QStringLiteral("Ostot"),
-                                {.parent = kulut, .order = 1, .accounts = AccountBook::ids({ostot})});
+                                {.parent = kulut, .order = 1, .accounts = Book::ids({ostot})});
     qint32 rVuokrat = book.addRow(tulos, QStringLiteral("Vuokrat"),
-                                  {.parent = kulut, .order = 2, .accounts = AccountBook::ids({vuokrat})});
+                                  {.parent = kulut, .order = 2, .accounts = Book::ids({vuokrat})});
     qint32 rTulos =
         book.addRow(tulos, QStringLiteral("Tilikauden tulos"),
                     {.order = 2, .formula = QStringLiteral("+%1,").arg(toiminta), .equation = true});
     qint32 rVoitto = book.addRow(tulos, QStringLiteral("Ylijäämä"),
-                                 {.order = 3, .accounts = AccountBook::ids({ylijaama}), .profit = true});
+                                 {.order = 3, .accounts = Book::ids({ylijaama}), .profit = true});
 
     qint32 tase = book.addModel(QStringLiteral("Tase"), 2, tulos);
     qint32 vastaavaa =
         book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 1, .side = QStringLiteral("D")});
-    qint32 bKassa = book.addRow(tase, QStringLiteral("Kassa"),
-                                {.parent = vastaavaa,
-                                 .order = 1,
-                                 .side = QStringLiteral("D"),
-                                 .accounts = AccountBook::ids({kassa})});
-    qint32 bSaamiset = book.addRow(tase, QStringLiteral("Saamiset"),
-                                   {.parent = vastaavaa,
-                                    .order = 2,
-                                    .side = QStringLiteral("D"),
-                                    .accounts = AccountBook::ids({saamiset})});
+    qint32 bKassa = book.addRow(
+        tase, QStringLiteral("Kassa"),
+        {.parent = vastaavaa, .order = 1, .side = QStringLiteral("D"), .accounts = Book::ids({kassa})});
+    qint32 bSaamiset = book.addRow(
+        tase, QStringLiteral("Saamiset"),
+        {.parent = vastaavaa, .order = 2, .side = QStringLiteral("D"), .accounts = Book::ids({saamiset})});
     qint32 vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 2});
     qint32 omaPaaoma = book.addRow(tase, QStringLiteral("Oma pääoma"), {.parent = vastattavaa, .order = 1});
     qint32 bPaaoma = book.addRow(tase, QStringLiteral("Pääoma"),
-                                 {.parent = omaPaaoma, .order = 1, .accounts = AccountBook::ids({paaoma})});
-    qint32 bVoitto = book.addRow(
-        tase, QStringLiteral("Tilikauden voitto"),
-        {.parent = omaPaaoma, .order = 2, .accounts = AccountBook::ids({voittoTase}), .profit = true});
+                                 {.parent = omaPaaoma, .order = 1, .accounts = Book::ids({paaoma})});
+    qint32 bVoitto =
+        book.addRow(tase, QStringLiteral("Tilikauden voitto"),
+                    {.parent = omaPaaoma, .order = 2, .accounts = Book::ids({voittoTase}), .profit = true});
     qint32 bTulos =
         book.addRow(tase, QStringLiteral("Tuloslaskelman tulos"),
                     {.order = 3, .formula = QStringLiteral("+-%1,").arg(tulos), .equation = true});

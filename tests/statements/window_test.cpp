@@ -1,7 +1,6 @@
 // The statement window's model editor, driven through its controls offscreen with scripted
 // prompts: the tree, the model and row details, the commands, the account list, the formula, drag
 // and drop, the order buttons, protection and undo.
-#include "account_book.h"
 #include "accounts/ui/frmLisaaTili.h"
 #include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
@@ -9,6 +8,7 @@
 #include "shell/settings.h"
 #include "shell/ui/frmMain.h"
 #include "statements/ui/frmNewTulosJaTase.h"
+#include "test_book.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,7 +19,7 @@
 #include <QTreeWidget>
 
 using namespace kontava;
-using kontava::test::AccountBook;
+using kontava::test::Book;
 using kontava::test::click;
 using kontava::test::control;
 using kontava::test::type;
@@ -128,7 +128,7 @@ protected:
             .toLong();
     }
 
-    AccountBook book;
+    Book book;
     ScriptedPrompts prompts;
     frmNewTulosJaTase* window = nullptr;
 };
@@ -144,10 +144,9 @@ protected:
         tulos = book.addModel(QStringLiteral("Tuloslaskelma A"), 1);
         tuotot = book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1});
         myynti = book.addRow(tulos, QStringLiteral("Myynti"),
-                             {.parent = tuotot, .order = 1, .accounts = AccountBook::ids({a3000})});
+                             {.parent = tuotot, .order = 1, .accounts = Book::ids({a3000})});
         muut = book.addRow(tulos, QStringLiteral("Muut tuotot"), {.parent = tuotot, .order = 2});
-        kulut =
-            book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = AccountBook::ids({a4000})});
+        kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = Book::ids({a4000})});
         tase = book.addModel(QStringLiteral("Tase A"), 2, tulos);
         vastaavaa = book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 0, .side = QStringLiteral("D")});
         vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 1});
@@ -357,13 +356,13 @@ TEST_F(ModelBook, MarkingAccountsStoresThemInListOrder) {
     clickNode(mr(muut));
     toggleAccount(QStringLiteral("4000 Ostot"));
     toggleAccount(QStringLiteral("3000 Myynti"));
-    EXPECT_EQ(window->curModelRow->Tilit(), AccountBook::ids({a3000, a4000}));
+    EXPECT_EQ(window->curModelRow->Tilit(), Book::ids({a3000, a4000}));
     EXPECT_EQ(control<QPlainTextEdit>(window, QStringLiteral("lblTilit"))->toPlainText(),
               QStringLiteral("3000 Myynti\n4000 Ostot\n"));
     click(window, QStringLiteral("cTallenna"));
-    EXPECT_EQ(rowText(muut, "mrTilit"), AccountBook::ids({a3000, a4000}));
+    EXPECT_EQ(rowText(muut, "mrTilit"), Book::ids({a3000, a4000}));
     toggleAccount(QStringLiteral("4000 Ostot"));
-    EXPECT_EQ(window->curModelRow->Tilit(), AccountBook::ids({a3000}));
+    EXPECT_EQ(window->curModelRow->Tilit(), Book::ids({a3000}));
 }
 
 // Cause: showing a row stored its list again from the list box, dropping ids that the box does not
@@ -404,7 +403,7 @@ TEST_F(ModelBook, MarkingAnAccountOnAGroupAsksToClearTheGroupsAccounts) {
     EXPECT_EQ(window->curModelRow->Tilit(), QString());
     prompts.answerNo();
     toggleAccount(QStringLiteral("3000 Myynti"));
-    EXPECT_EQ(window->curModelRow->Tilit(), AccountBook::ids({a3000}));
+    EXPECT_EQ(window->curModelRow->Tilit(), Book::ids({a3000}));
 }
 
 // Cause: a list longer than mrTilit's 255 characters was cut mid-term, turning the last id into another
@@ -446,7 +445,7 @@ TEST_F(ModelBook, LisaaTiliAddsTheAccountToTheListAndToTheRowAndItsCloseBoxCance
     const qint32 added = book.scalar(QStringLiteral("SELECT tlID FROM tl WHERE tlNumero = 3100")).toLong();
     ASSERT_NE(added, 0);
     EXPECT_EQ(markedAccounts(), QStringList{QStringLiteral("3100 Jäsenmaksut")});
-    EXPECT_EQ(window->curModelRow->Tilit(), AccountBook::ids({added}));
+    EXPECT_EQ(window->curModelRow->Tilit(), Book::ids({added}));
     EXPECT_EQ(list("lstTilit")->item(3)->text(), QStringLiteral("3100 Jäsenmaksut"));
 }
 

@@ -1,8 +1,8 @@
 // A process saving vouchers is killed at random moments: the book stays sound, every voucher whose
 // save returned is there with all its entries, and no voucher is half-written.
 #include "book_db.h"
-#include "book_fixture.h"
 #include "shell/dbc.h"
+#include "test_book.h"
 
 #include <QProcess>
 #include <QSet>

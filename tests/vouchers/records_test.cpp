@@ -1,8 +1,8 @@
 // The voucher and entry records of both periods and the record pattern they share.
-#include "book_fixture.h"
 #include "db/database.h"
 #include "shell/dbc.h"
 #include "shell/settings.h"
+#include "test_book.h"
 #include "test_environment.h"
 #include "vouchers/cTosite.h"
 #include "vouchers/cTositeEd.h"
@@ -466,14 +466,14 @@ TEST_F(Records, PreviousPeriodRecordsTakeTheLargestKeyPlusOne) {
 }
 
 TEST_F(Records, PreviousPeriodNumberingAndNavigation) {
-    book.addPreviousVoucher(1, -2, QDate(2011, 12, 31));
+    book.addPreviousVoucherWithKey(1, -2, QDate(2011, 12, 31));
     cTositeEd next;
     EXPECT_EQ(next.SetTositeNumeroJaPaiva(QDate(2011, 1, 1)), -1) << "every row counts, also -2";
     EXPECT_EQ(next.Paiva(), QDate(2011, 12, 31));
     EXPECT_TRUE(cTositeEd().GetLast()->IsEmpty());
 
-    book.addPreviousVoucher(2, 1, QDate(2011, 2, 1));
-    book.addPreviousVoucher(3, 2, QDate(2011, 3, 1));
+    book.addPreviousVoucherWithKey(2, 1, QDate(2011, 2, 1));
+    book.addPreviousVoucherWithKey(3, 2, QDate(2011, 3, 1));
     auto first = cTositeEd().GetFirst();
     EXPECT_EQ(first->Numero(), 1);
     EXPECT_TRUE(first->GetPrevious()->IsEmpty()) << "the automatic voucher -2 is out of reach";

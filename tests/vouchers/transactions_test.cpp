@@ -1,9 +1,9 @@
 // Saves and deletes of records with their rows are whole: a failure at any row leaves the book as
 // it was, table by table, and the records ready to try again.
 #include "book_db.h"
-#include "book_fixture.h"
 #include "db/database.h"
 #include "shell/dbc.h"
+#include "test_book.h"
 #include "vouchers/cTosite.h"
 #include "vouchers/cVienti.h"
 #include "vouchers/templates/cTositePohja.h"

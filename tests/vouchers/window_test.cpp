@@ -1,10 +1,10 @@
 // The voucher window driven through its controls, offscreen, with scripted prompts.
 #include "book_db.h"
-#include "book_fixture.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
+#include "test_book.h"
 #include "vouchers/input_text.h"
 #include "vouchers/ui/frmNewTositteet.h"
 

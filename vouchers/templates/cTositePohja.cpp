@@ -51,9 +51,8 @@ RecordCollection<cVientiPohja> cTositePohja::GetVientipohjat(const QString& sTyy
     }
     db::Database db = database();
     db::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT vipID FROM vipPohjat WHERE viptpID = %1 AND vipTyyppi = ? ORDER BY vipID")
-            .arg(id()),
-        db::RecordsetType::Snapshot, {sTyyppi});
+        QStringLiteral("SELECT vipID FROM vipPohjat WHERE viptpID = ? AND vipTyyppi = ? ORDER BY vipID"),
+        db::RecordsetType::Snapshot, {id(), sTyyppi});
     for (; !rs.Eof(); rs.MoveNext()) {
         const qint32 key = NzLong(rs.Field(0), 0);
         auto row = std::make_shared<cVientiPohja>();

@@ -9,10 +9,8 @@ namespace kontava {
 bool cTositePohjat::PikavalintaKaytossa(qint32 lPikavalinta, qint32 tpID) const {
     db::Database db = SharedDBC().AvaaDB();
     db::Recordset rs =
-        db.OpenRecordset(QStringLiteral("SELECT tpID FROM tpPohjat WHERE tpID <> %1 AND Pikavalinta = %2")
-                             .arg(tpID)
-                             .arg(lPikavalinta),
-                         db::RecordsetType::Snapshot);
+        db.OpenRecordset(QStringLiteral("SELECT tpID FROM tpPohjat WHERE tpID <> ? AND Pikavalinta = ?"),
+                         db::RecordsetType::Snapshot, {tpID, lPikavalinta});
     const bool taken = !rs.Eof();
     rs.Close();
     return taken;
@@ -21,9 +19,9 @@ bool cTositePohjat::PikavalintaKaytossa(qint32 lPikavalinta, qint32 tpID) const 
 std::shared_ptr<cTositePohja> cTositePohjat::PikavalintaPohja(qint32 lPikavalinta) const {
     auto found = std::make_shared<cTositePohja>();
     db::Database db = SharedDBC().AvaaDB();
-    db::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT tpID FROM tpPohjat WHERE Pikavalinta = %1 ORDER BY tpID").arg(lPikavalinta),
-        db::RecordsetType::Snapshot);
+    db::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT tpID FROM tpPohjat WHERE Pikavalinta = ? ORDER BY tpID"),
+                         db::RecordsetType::Snapshot, {lPikavalinta});
     if (rs.Eof()) {
         rs.Close();
         found->setIsEmpty(true);

@@ -1,13 +1,10 @@
 // Jet SQL as the program writes it, and the SQLite text it becomes.
+#include "qt_printing.h"
+
 #include <db/errors.h>
 #include <db/sqltranslator.h>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
 
 using db::SqlTranslator;
 

@@ -4,6 +4,7 @@
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
+#include "qt_printing.h"
 #include "shell/report_access.h"
 #include "shell/reportdialogs/frmDates.h"
 #include "shell/reportdialogs/frmTulostus.h"
@@ -24,14 +25,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable failures.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-void PrintTo(const QDate& date, std::ostream* os) {
-    *os << date.toString(Qt::ISODate).toStdString();
-}
 
 using namespace kontava;
 

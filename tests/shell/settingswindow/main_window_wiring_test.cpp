@@ -7,7 +7,7 @@
 #include "settings_books.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
-#include "shell/settingswindow/frmAsetukset.h"
+#include "shell/ui/frmAsetukset.h"
 #include "shell/ui/frmMain.h"
 #include "test_environment.h"
 

@@ -41,8 +41,9 @@ protected:
                                             : QStringLiteral("%1.%2")
                                                   .arg((v * 37 % 2000 + 1) * (entries - 1))
                                                   .arg((v % 100) * (entries - 1) % 100, 2, 10, QChar('0'));
-                r.book.addEntry(id, account, side, value,
-                                own.isEmpty() ? QStringLiteral("Tosite %1").arg(10 + v) : own);
+                r.book.addEntry(
+                    id, account, side, value,
+                    {.description = own.isEmpty() ? QStringLiteral("Tosite %1").arg(10 + v) : own});
             }
         }
     }

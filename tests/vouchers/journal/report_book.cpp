@@ -10,21 +10,6 @@
 
 namespace kontava::test {
 
-std::optional<QString> CapturedOutput::showPreview(std::shared_ptr<const report::PageModel> m,
-                                                   const report::PrintJob& j) {
-    model = std::move(m);
-    job = j;
-    ++runs;
-    return std::nullopt;
-}
-
-std::optional<QString> CapturedOutput::print(const report::PageModel& m, const report::PrintJob& j) {
-    model = std::make_shared<const report::PageModel>(m);
-    job = j;
-    ++runs;
-    return std::nullopt;
-}
-
 ReportBook::ReportBook() {
     for (const char* name : {"paikirja.rpt", "paikirjb.rpt", "paikirje.rpt", "paikivaa.rpt", "paikivab.rpt",
                              "paikivae.rpt", "paakirjb.rpt", "paakivab.rpt"}) {
@@ -73,8 +58,8 @@ qint32 ReportBook::addVoucher(qint32 number, const QDate& date, const QString& d
     const bool closing = mode == ReportMode::Closing;
     const qint32 voucher = book.addVoucher(number, date, description, opening, closing);
     for (const Entry& e : entries) {
-        const qint32 entry =
-            book.addEntry(voucher, e.account, e.side, QString::fromLatin1(e.amount), description);
+        const qint32 entry = book.addEntry(voucher, e.account, e.side, QString::fromLatin1(e.amount),
+                                           {.description = description});
         book.database().Execute(
             QStringLiteral("UPDATE vi SET viAvausvienti = ?, viPaatosvienti = ? WHERE viID = ?"),
             {opening, closing, entry});

@@ -4,9 +4,9 @@
 // that reads the book and keeps what it lays out. The journal and ledger roads run with the date
 // and print dialogs answered from the test.
 
-#include "book_fixture.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
+#include "test_book.h"
 #include "vouchers/journal/report_road.h"
 
 #include <QDate>
@@ -16,24 +16,7 @@
 #include <memory>
 #include <ostream>
 
-// Readable QString values in the tests' failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace kontava::test {
-
-// The preview window and the printer of the tests: the laid-out report is kept, nothing shown.
-class CapturedOutput : public report::ReportOutput {
-public:
-    std::optional<QString> showPreview(std::shared_ptr<const report::PageModel> model,
-                                       const report::PrintJob& job) override;
-    std::optional<QString> print(const report::PageModel& model, const report::PrintJob& job) override;
-
-    std::shared_ptr<const report::PageModel> model;
-    report::PrintJob job;
-    int runs = 0;
-};
 
 // An account's balances as the ledger prints them.
 struct PrintedBalances {

@@ -1,7 +1,7 @@
 // The older voucher window's own queries on a small book.
-#include "../book_fixture.h"
 #include "db/database.h"
 #include "shell/settings.h"
+#include "test_book.h"
 #include "vouchers/older/older_voucher_queries.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The older voucher window driven through its controls, offscreen, with scripted prompts.
-#include "../book_fixture.h"
 #include "book_db.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/record_view.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
+#include "test_book.h"
 #include "vouchers/input_text.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/templates/cTositeTarkistus.h"

@@ -190,7 +190,7 @@ TEST_F(VoucherCheck, EntriesOfMissingVouchersAreDeletedInBothPeriods) {
     const qint32 keyless = book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("5"));
     book.database().Execute(QStringLiteral("UPDATE vi SET vitoID = Null WHERE viID = ?"),
                             db::Params{keyless});
-    book.addPreviousVoucher(5, 1, QDate(2011, 2, 2));
+    book.addPreviousVoucherWithKey(5, 1, QDate(2011, 2, 2));
     for (const qint32 voucher : {5, 6, 6}) {
         book.database().Execute(
             QStringLiteral("INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo) VALUES "

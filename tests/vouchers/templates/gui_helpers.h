@@ -1,6 +1,8 @@
 #pragma once
 // Driving a window of the template tests through its controls, offscreen.
 
+#include "qt_printing.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -16,11 +18,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace kontava::test {
 

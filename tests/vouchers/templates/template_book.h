@@ -1,7 +1,7 @@
 #pragma once
 // The voucher tests' book with templates and template rows added straight into their tables.
 
-#include "book_fixture.h"
+#include "test_book.h"
 
 namespace kontava::test {
 

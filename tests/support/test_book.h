@@ -1,10 +1,12 @@
 #pragma once
-// A small book for the account tests: the base tables brought up to date by the program's schema
-// upgrade, helpers to add accounts, vouchers and entries of both periods, and to read what is
-// stored. The period is 1.1.2012-31.12.2012. The connection and settings are reset after each test.
+// The small book of the tests: the base tables from data/schema.sql brought up to date by the
+// program's schema upgrade, helpers to add accounts, vouchers and entries of both periods and
+// statement models, and to read what is stored. The period is 1.1.2012-31.12.2012, the previous
+// one 2011. The connection and the settings are reset after every test.
 
 #include "db/database.h"
 #include "platform/report/report_output.h"
+#include "qt_printing.h"
 
 #include <QDate>
 #include <QString>
@@ -12,35 +14,38 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <vector>
-
-// Readable QStrings and dates in test failures.
-void PrintTo(const QString& text, std::ostream* os);
-void PrintTo(const QDate& date, std::ostream* os);
 
 namespace kontava::test {
 
+// An entry's flags and description; no description stores Null.
 struct EntryFlags {
     bool opening = false;
     bool automatic = false;
+    QString description{};
 };
 
-class AccountBook {
+class Book {
 public:
-    AccountBook();
+    // Builds the book and points DatabasePath and the settings of the period and the reports at it.
+    Book();
 
     // A name of nullopt stores Null.
     qint32 addAccount(qint32 number, const std::optional<QString>& name);
-    qint32 addVoucher(qint32 number, const QDate& date, const QString& description = {});
-    // An opening-entries voucher (toAvaustosite True).
+    qint32 addVoucher(qint32 number, const QDate& date, const QString& description = {}, bool opening = false,
+                      bool closing = false);
+    // An opening-entries voucher (number 0, toAvaustosite True).
     qint32 addOpeningVoucher(const QDate& date);
-    // A previous-period voucher (toE) and an entry on it; keys are the largest plus one.
-    qint32 addPreviousVoucher(qint32 number, const QDate& date, bool opening = false);
-    qint32 addPreviousEntryTo(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount);
     // amount as the invariant text "100.25"
     qint32 addEntry(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount,
-                    EntryFlags flags = {});
+                    const EntryFlags& flags = {});
+
+    // A previous-period voucher (toE) with the given key.
+    qint32 addPreviousVoucherWithKey(qint32 key, qint32 number, const QDate& date);
+    // A previous-period voucher and entries; keys are the largest plus one.
+    qint32 addPreviousVoucher(qint32 number, const QDate& date, bool opening = false);
+    qint32 addPreviousEntryTo(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount);
+    // An entry of previous-period voucher 1.
     qint32 addPreviousEntry(qint32 accountId, const QString& side, const QString& amount, bool opening);
 
     // A statement model (ma) and a row of it (mr); the row's flags by name.
@@ -64,6 +69,7 @@ public:
     void setSetting(const QString& key, const QString& value);
 
     db::Database database() const;
+    // The single value of a query (Null when there is no row).
     db::Value scalar(const QString& sql, const db::Params& params = {}) const;
     int count(const QString& table, const QString& where = {}) const;
     // Every row of a query, each value as text (amounts in invariant form, dates ISO, Null "<null>").
@@ -77,16 +83,19 @@ db::Currency eur(const char* invariantText);
 // The report templates of reports/ copied into the test's program folder.
 void installReportTemplates();
 
-// Keeps what the report control shows instead of opening windows or printers.
+// The preview window and the printer of the tests: the laid-out report is kept, nothing shown.
 class CapturedOutput final : public report::ReportOutput {
 public:
     std::optional<QString> showPreview(std::shared_ptr<const report::PageModel> model,
                                        const report::PrintJob& job) override;
     std::optional<QString> print(const report::PageModel& model, const report::PrintJob& job) override;
 
-    std::shared_ptr<const report::PageModel> last;
+    // The last report and its job; empty when none.
+    std::shared_ptr<const report::PageModel> model;
+    report::PrintJob job;
     int previews = 0;
     int prints = 0;
+    int runs = 0; // previews and prints
     // The text dump of the last report, empty when none.
     QString dump() const;
 };

@@ -1,4 +1,4 @@
-#include "shell/settingswindow/frmAsetukset.h"
+#include "shell/ui/frmAsetukset.h"
 
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"

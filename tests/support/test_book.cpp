@@ -1,4 +1,4 @@
-#include "account_book.h"
+#include "test_book.h"
 
 #include "book_builder.h"
 #include "platform/report/report_control.h"
@@ -10,19 +10,25 @@
 #include "shell/settings.h"
 #include "test_environment.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
-
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
-void PrintTo(const QDate& date, std::ostream* os) {
-    *os << date.toString(Qt::ISODate).toStdString();
-}
+#include <stdexcept>
 
 namespace kontava::test {
 
-AccountBook::AccountBook() {
+namespace {
+
+db::Currency amountOf(const QString& amount) {
+    const auto value = db::Currency::fromInvariantText(amount);
+    if (!value) {
+        throw std::invalid_argument("fixture amount is no amount: " + amount.toStdString());
+    }
+    return *value;
+}
+
+} // namespace
+
+Book::Book() {
     const auto file = tempRoot() / "kirja.mdb";
     data::buildBookFile(file, {sourceDir() / "data" / "schema.sql"});
     path = QString::fromStdString(file.string());
@@ -45,31 +51,48 @@ AccountBook::AccountBook() {
     UpdateDatabase(db);
 }
 
-db::Database AccountBook::database() const {
+db::Database Book::database() const {
     return SharedDBC().AvaaDB();
 }
 
-qint32 AccountBook::addAccount(qint32 number, const std::optional<QString>& name) {
+qint32 Book::addAccount(qint32 number, const std::optional<QString>& name) {
     database().Execute(QStringLiteral("INSERT INTO tl (tlNumero, tlNimi) VALUES (?, ?)"),
                        {number, name ? db::Value(*name) : db::Value()});
     return scalar(QStringLiteral("SELECT MAX(tlID) FROM tl")).toLong();
 }
 
-qint32 AccountBook::addVoucher(qint32 number, const QDate& date, const QString& description) {
-    database().Execute(QStringLiteral("INSERT INTO to (toNumero, toPvm, toSelite) VALUES (?, ?, ?)"),
-                       {number, date, description});
+qint32 Book::addVoucher(qint32 number, const QDate& date, const QString& description, bool opening,
+                        bool closing) {
+    database().Execute(
+        QStringLiteral("INSERT INTO to (toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {number, date, description, opening, closing});
     return scalar(QStringLiteral("SELECT MAX(toID) FROM to")).toLong();
 }
 
-qint32 AccountBook::addOpeningVoucher(const QDate& date) {
+qint32 Book::addOpeningVoucher(const QDate& date) {
+    return addVoucher(0, date, QStringLiteral("Avaus"), true);
+}
+
+qint32 Book::addEntry(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount,
+                      const EntryFlags& flags) {
     database().Execute(
         QStringLiteral(
-            "INSERT INTO to (toNumero, toPvm, toSelite, toAvaustosite) VALUES (0, ?, 'Avaus', True)"),
-        {date});
-    return scalar(QStringLiteral("SELECT MAX(toID) FROM to")).toLong();
+            "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite, viAvausvienti, viAutomaatti) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {voucherId, accountId, side, amountOf(amount),
+         flags.description.isNull() ? db::Value() : db::Value(flags.description), flags.opening,
+         flags.automatic});
+    return scalar(QStringLiteral("SELECT MAX(viID) FROM vi")).toLong();
 }
 
-qint32 AccountBook::addPreviousVoucher(qint32 number, const QDate& date, bool opening) {
+qint32 Book::addPreviousVoucherWithKey(qint32 key, qint32 number, const QDate& date) {
+    database().Execute(QStringLiteral("INSERT INTO toE (toEID, toENumero, toEPvm) VALUES (?, ?, ?)"),
+                       {key, number, date});
+    return key;
+}
+
+qint32 Book::addPreviousVoucher(qint32 number, const QDate& date, bool opening) {
     const db::Value largest = scalar(QStringLiteral("SELECT MAX(toEID) FROM toE"));
     const qint32 key = (largest.isNull() ? 0 : largest.toLong()) + 1;
     database().Execute(
@@ -78,23 +101,33 @@ qint32 AccountBook::addPreviousVoucher(qint32 number, const QDate& date, bool op
     return key;
 }
 
-qint32 AccountBook::addPreviousEntryTo(qint32 voucherId, qint32 accountId, const QString& side,
-                                       const QString& amount) {
+qint32 Book::addPreviousEntryTo(qint32 voucherId, qint32 accountId, const QString& side,
+                                const QString& amount) {
     const db::Value largest = scalar(QStringLiteral("SELECT MAX(viEID) FROM viE"));
     const qint32 key = (largest.isNull() ? 0 : largest.toLong()) + 1;
     database().Execute(QStringLiteral("INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo) "
                                       "VALUES (?, ?, ?, ?, ?)"),
-                       {key, voucherId, accountId, side, *db::Currency::fromInvariantText(amount)});
+                       {key, voucherId, accountId, side, amountOf(amount)});
     return key;
 }
 
-qint32 AccountBook::addModel(const QString& name, qint16 type, qint32 incomeModelId) {
+qint32 Book::addPreviousEntry(qint32 accountId, const QString& side, const QString& amount, bool opening) {
+    const db::Value largest = scalar(QStringLiteral("SELECT MAX(viEID) FROM viE"));
+    const qint32 key = (largest.isNull() ? 0 : largest.toLong()) + 1;
+    database().Execute(
+        QStringLiteral("INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo, viEAvausvienti) "
+                       "VALUES (?, 1, ?, ?, ?, ?)"),
+        {key, accountId, side, amountOf(amount), opening});
+    return key;
+}
+
+qint32 Book::addModel(const QString& name, qint16 type, qint32 incomeModelId) {
     database().Execute(QStringLiteral("INSERT INTO ma (maNimi, maTyyppi, maTulosMaID) VALUES (?, ?, ?)"),
                        {name, int(type), incomeModelId});
     return scalar(QStringLiteral("SELECT MAX(maID) FROM ma")).toLong();
 }
 
-qint32 AccountBook::addRow(qint32 modelId, const QString& text, const Row& row) {
+qint32 Book::addRow(qint32 modelId, const QString& text, const Row& row) {
     database().Execute(
         QStringLiteral(
             "INSERT INTO mr (mrmaID, mrBelongsToGroup, mrGroupOrder, mrTeksti, mrSaldoPuoli, mrTilit, "
@@ -105,7 +138,7 @@ qint32 AccountBook::addRow(qint32 modelId, const QString& text, const Row& row) 
     return scalar(QStringLiteral("SELECT MAX(mrID) FROM mr")).toLong();
 }
 
-QString AccountBook::ids(std::initializer_list<qint32> accounts) {
+QString Book::ids(std::initializer_list<qint32> accounts) {
     QString text;
     for (qint32 id : accounts) {
         text += QString::number(id) + QLatin1Char(',');
@@ -113,7 +146,7 @@ QString AccountBook::ids(std::initializer_list<qint32> accounts) {
     return text;
 }
 
-void AccountBook::setSetting(const QString& key, const QString& value) {
+void Book::setSetting(const QString& key, const QString& value) {
     database().Execute(QStringLiteral("DELETE FROM Settings WHERE setSection = 'KONTAVA' AND setKey = ?"),
                        {key});
     database().Execute(
@@ -121,28 +154,7 @@ void AccountBook::setSetting(const QString& key, const QString& value) {
         {key, value});
 }
 
-qint32 AccountBook::addEntry(qint32 voucherId, qint32 accountId, const QString& side, const QString& amount,
-                             EntryFlags flags) {
-    database().Execute(
-        QStringLiteral("INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viAvausvienti, viAutomaatti) "
-                       "VALUES (?, ?, ?, ?, ?, ?)"),
-        {voucherId, accountId, side, *db::Currency::fromInvariantText(amount), flags.opening,
-         flags.automatic});
-    return scalar(QStringLiteral("SELECT MAX(viID) FROM vi")).toLong();
-}
-
-qint32 AccountBook::addPreviousEntry(qint32 accountId, const QString& side, const QString& amount,
-                                     bool opening) {
-    const db::Value largest = scalar(QStringLiteral("SELECT MAX(viEID) FROM viE"));
-    const qint32 key = (largest.isNull() ? 0 : largest.toLong()) + 1;
-    database().Execute(
-        QStringLiteral("INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo, viEAvausvienti) "
-                       "VALUES (?, 1, ?, ?, ?, ?)"),
-        {key, accountId, side, *db::Currency::fromInvariantText(amount), opening});
-    return key;
-}
-
-db::Value AccountBook::scalar(const QString& sql, const db::Params& params) const {
+db::Value Book::scalar(const QString& sql, const db::Params& params) const {
     db::Recordset rs = database().OpenRecordset(sql, db::RecordsetType::Snapshot, params);
     if (rs.Eof()) {
         return {};
@@ -150,13 +162,13 @@ db::Value AccountBook::scalar(const QString& sql, const db::Params& params) cons
     return rs.Field(0);
 }
 
-int AccountBook::count(const QString& table, const QString& where) const {
+int Book::count(const QString& table, const QString& where) const {
     return scalar(QStringLiteral("SELECT COUNT(*) AS n FROM %1 %2")
                       .arg(table, where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where))
         .toLong();
 }
 
-std::vector<QStringList> AccountBook::rows(const QString& sql) const {
+std::vector<QStringList> Book::rows(const QString& sql) const {
     std::vector<QStringList> result;
     db::Recordset rs = database().OpenRecordset(sql, db::RecordsetType::Snapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -189,21 +201,25 @@ void installReportTemplates() {
     }
 }
 
-std::optional<QString> CapturedOutput::showPreview(std::shared_ptr<const report::PageModel> model,
-                                                   const report::PrintJob&) {
-    last = std::move(model);
+std::optional<QString> CapturedOutput::showPreview(std::shared_ptr<const report::PageModel> m,
+                                                   const report::PrintJob& j) {
+    model = std::move(m);
+    job = j;
     ++previews;
+    ++runs;
     return std::nullopt;
 }
 
-std::optional<QString> CapturedOutput::print(const report::PageModel& model, const report::PrintJob&) {
-    last = std::make_shared<report::PageModel>(model);
+std::optional<QString> CapturedOutput::print(const report::PageModel& m, const report::PrintJob& j) {
+    model = std::make_shared<const report::PageModel>(m);
+    job = j;
     ++prints;
+    ++runs;
     return std::nullopt;
 }
 
 QString CapturedOutput::dump() const {
-    return last ? report::textDump(*last) : QString();
+    return model ? report::textDump(*model) : QString();
 }
 
 std::shared_ptr<CapturedOutput> CaptureReports() {

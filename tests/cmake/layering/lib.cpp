@@ -1,0 +1,1 @@
+// A translation unit for the libraries of the layering check.

@@ -627,9 +627,7 @@ qint64 generateBook(const QString& path, const BookSize& size) {
         entries = current.entries();
         exec(db, "COMMIT");
         exec(db,
-             "CREATE INDEX kontava_vi_vitoID_viID_viTyyppi_viArvo ON vi (vitoID, viID, viTyyppi, viArvo); "
-             "CREATE INDEX "
-             "kontava_vi_vitlID ON vi (vitlID); "
+             "CREATE INDEX kontava_vi_vitoID ON vi (vitoID); CREATE INDEX kontava_vi_vitlID ON vi (vitlID); "
              "CREATE INDEX kontava_to_toPvm ON \"to\" (toPvm); CREATE INDEX kontava_to_toNumero ON \"to\" "
              "(toNumero)");
     } catch (...) {

@@ -219,26 +219,22 @@ const char* const kRawRowsSql =
     "HAVING COUNT(*) > 6) GROUP BY vi.vitoID, vi.viTyyppi)";
 const char* const kRawCheckSql[] = {
     "BEGIN IMMEDIATE",
-    "DELETE FROM vi WHERE vitoID IS NULL OR vitoID IN (SELECT vitoID FROM vi WHERE vitoID NOT IN (SELECT "
-    "toID "
-    "FROM \"to\"))",
+    "DELETE FROM vi WHERE vitoID IS NULL OR vitoID IN (SELECT vitoID FROM vi WHERE vitoID NOT IN "
+    "(SELECT toID FROM \"to\"))",
     "DELETE FROM viE WHERE viEtoID IS NULL OR viEtoID IN (SELECT viEtoID FROM viE WHERE viEtoID NOT IN "
     "(SELECT toEID FROM toE))",
     "COMMIT",
     "SELECT t.toID, t.toNumero, t.toPvm, t.toSelite, t.toAvaustosite, t.toPaatostosite FROM \"to\" AS t "
-    "WHERE "
-    "+t.toNumero >= 0 AND +t.toAutomaatti = 0 AND (t.toPvm IS NULL OR t.toPvm < '2012-01-01' OR t.toPvm >= "
-    "'2013-01-01') ORDER BY +t.toID",
+    "WHERE +t.toNumero >= 0 AND +t.toAutomaatti = 0 AND (t.toPvm IS NULL OR t.toPvm < '2012-01-01' OR "
+    "t.toPvm >= '2013-01-01') ORDER BY +t.toID",
+    // The balance: every entry's voucher, side and amount, then the vouchers to tell.
+    "SELECT vi.vitoID, vi.viTyyppi, vi.viArvo FROM vi",
     "SELECT t.toID, t.toNumero, t.toPvm, t.toSelite, t.toAvaustosite, t.toPaatostosite FROM \"to\" AS t "
-    "INNER "
-    "JOIN (SELECT vitoID, SUM(CASE WHEN viTyyppi = 'D' THEN 1 WHEN viTyyppi = 'K' THEN -1 ELSE 0 END * "
-    "CAST(round(ifnull(viArvo, 0) * 10000) AS INTEGER)) AS difference FROM vi GROUP BY vitoID HAVING "
-    "abs(difference) > 1) AS s ON s.vitoID = t.toID WHERE t.toNumero >= 0 AND +t.toAutomaatti = 0 ORDER BY "
-    "t.toID",
+    "WHERE t.toNumero >= 0 AND +t.toAutomaatti = 0 ORDER BY t.toID",
     "SELECT t.toID, t.toNumero, t.toPvm, t.toSelite, t.toAvaustosite, t.toPaatostosite FROM vi INNER JOIN "
-    "\"to\" AS t ON vi.vitoID = t.toID WHERE t.toNumero >= 0 AND (vi.vitlID IS NULL OR vi.vitlID IN (SELECT "
-    "vitlID FROM vi GROUP BY vitlID HAVING NOT EXISTS (SELECT * FROM tl WHERE vitlID = tl.tlID))) ORDER BY "
-    "vi.viID",
+    "\"to\" AS t ON vi.vitoID = t.toID WHERE t.toNumero >= 0 AND (vi.vitlID IS NULL OR vi.vitlID IN "
+    "(SELECT vitlID FROM vi GROUP BY vitlID HAVING NOT EXISTS (SELECT * FROM tl WHERE vitlID = tl.tlID))) "
+    "ORDER BY vi.viID",
 };
 
 // Every row of each statement stepped through in raw SQLite.

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,29 +16,14 @@ namespace {
 
 std::atomic<int> g_busyTimeout{5000};
 
-// Columns the program joins and filters by; the layer keeps an index on each. A list of columns
-// is one index over them, which serves its first columns alone too.
+// Columns the program joins and filters by; the layer keeps an index on each.
 const std::pair<const char*, const char*> LayerIndexes[] = {
-    // The entries by voucher; the voucher check sums them by side and amount from the index
-    // alone. The key second keeps a voucher's entries in the order they were stored, as the index
-    // on the voucher alone did; after it no query has an equality, for SQLite 3.40 turns
-    // "side = 'D' OR side = 'K'" after equalities into a search by bytes, missing case-blind sides.
-    {"vi", "vitoID, viID, viTyyppi, viArvo"},
-    {"vi", "vitlID"},
-    {"to", "toPvm"},
-    {"to", "toNumero"},
-    {"viE", "viEtoID"},
-    {"viE", "viEtlID"},
-    {"toE", "toEPvm"},
-    {"toE", "toENumero"},
-    {"tl", "tlNumero"},
-    {"mr", "mrmaID"},
-    {"mr", "mrBelongsToGroup"},
+    {"vi", "vitoID"},   {"vi", "vitlID"},           {"to", "toPvm"},
+    {"to", "toNumero"}, {"viE", "viEtoID"},         {"viE", "viEtlID"},
+    {"toE", "toEPvm"},  {"toE", "toENumero"},       {"tl", "tlNumero"},
+    {"mr", "mrmaID"},   {"mr", "mrBelongsToGroup"},
     // Every profit booking deletes the automatic vouchers and entries of both periods.
-    {"to", "toAutomaatti"},
-    {"vi", "viAutomaatti"},
-    {"toE", "toEAutomaatti"},
-    {"viE", "viEAutomaatti"},
+    {"to", "toAutomaatti"}, {"vi", "viAutomaatti"}, {"toE", "toEAutomaatti"}, {"viE", "viEAutomaatti"},
 };
 
 QString nativePath(const QString& path) {
@@ -241,30 +225,26 @@ QString fileKeyOf(const QString& path) {
 }
 
 void createLayerIndexes(Connection& c) {
-    for (const auto& [tableLiteral, columnsLiteral] : LayerIndexes) {
+    for (const auto& [tableLiteral, columnLiteral] : LayerIndexes) {
         const QString table = c.tableName(QString::fromLatin1(tableLiteral));
         if (table.isEmpty()) {
             continue;
         }
-        QStringList columns = QString::fromLatin1(columnsLiteral).split(QLatin1Char(','));
-        for (QString& column : columns) {
-            column = column.trimmed();
-        }
-        QStringList tableColumns;
+        const QString column = QString::fromLatin1(columnLiteral);
+        bool hasColumn = false;
         {
             Statement info =
                 c.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
             while (sqlite3_step(info.get()) == SQLITE_ROW) {
-                tableColumns << QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+                const QString name =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+                hasColumn = hasColumn || name.compare(column, Qt::CaseInsensitive) == 0;
             }
         }
-        const bool hasColumns = std::all_of(columns.begin(), columns.end(), [&](const QString& column) {
-            return tableColumns.contains(column, Qt::CaseInsensitive);
-        });
-        if (!hasColumns) {
+        if (!hasColumn) {
             continue;
         }
+        bool indexed = false;
         QStringList indexes;
         {
             Statement list =
@@ -274,33 +254,20 @@ void createLayerIndexes(Connection& c) {
                     reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));
             }
         }
-        // Indexed when an index begins with these columns in this order.
-        bool indexed = false;
         for (const QString& index : indexes) {
             Statement info =
                 c.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(index)), false);
-            QStringList leading;
-            while (sqlite3_step(info.get()) == SQLITE_ROW) {
+            if (sqlite3_step(info.get()) == SQLITE_ROW && sqlite3_column_int(info.get(), 0) == 0) {
                 const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2));
-                leading << (name ? QString::fromUtf8(name) : QString());
+                indexed =
+                    indexed || (name && QString::fromUtf8(name).compare(column, Qt::CaseInsensitive) == 0);
             }
-            indexed = indexed || (leading.size() >= columns.size() &&
-                                  std::equal(columns.begin(), columns.end(), leading.begin(),
-                                             [](const QString& a, const QString& b) {
-                                                 return a.compare(b, Qt::CaseInsensitive) == 0;
-                                             }));
         }
         if (!indexed) {
-            QStringList quoted;
-            for (const QString& column : columns) {
-                quoted << quoteIdentifier(column);
-            }
             try {
-                c.exec(
-                    QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                        .arg(quoteIdentifier(
-                                 QStringLiteral("kontava_%1_%2").arg(table, columns.join(QLatin1Char('_')))),
-                             quoteIdentifier(table), quoted.join(QStringLiteral(", "))));
+                c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                           .arg(quoteIdentifier(QStringLiteral("kontava_%1_%2").arg(table, column)),
+                                quoteIdentifier(table), quoteIdentifier(column)));
             } catch (const DbError&) {
                 // A book another connection keeps busy still opens; the index comes next time.
             }

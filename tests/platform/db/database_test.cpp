@@ -185,33 +185,7 @@ TEST(OpenDatabase, KeepsIndexesOnJoinColumns) {
     sqlite3_close(raw);
     EXPECT_EQ(names, (QStringList{"kontava_mr_mrBelongsToGroup", "kontava_mr_mrmaID", "kontava_tl_tlNumero",
                                   "kontava_to_toNumero", "kontava_to_toPvm", "kontava_vi_vitlID",
-                                  "kontava_vi_vitoID_viID_viTyyppi_viArvo"}))
-        << "the index over voucher, key, side and amount serves the voucher alone";
-}
-
-// A book indexed by an earlier version on the voucher alone gets the index over voucher, key, side
-// and amount beside it, once.
-TEST(OpenDatabase, AddsTheEntriesIndexBesideAnEarlierIndexOnTheVoucher) {
-    const QString path = makeBook();
-    sqlite3* raw = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &raw);
-    sqlite3_exec(raw, "CREATE INDEX kontava_vi_vitoID ON vi (vitoID)", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
-    const auto entryIndexes = [&path] {
-        db::Database book = db::Engine::OpenDatabase(path);
-        QStringList names;
-        db::Recordset rs = book.OpenRecordset(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'vi' AND name "
-                           "LIKE 'kontava_vi_vito*' ORDER BY name"),
-            db::RecordsetType::Snapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            names << rs.Field(0).toString();
-        }
-        return names;
-    };
-    const QStringList both{"kontava_vi_vitoID", "kontava_vi_vitoID_viID_viTyyppi_viArvo"};
-    EXPECT_EQ(entryIndexes(), both);
-    EXPECT_EQ(entryIndexes(), both);
+                                  "kontava_vi_vitoID"}));
 }
 
 TEST(CreateDatabase, NeverOverwritesAndNeedsItsFolder) {

@@ -15,7 +15,7 @@ kontava_rank(60 vouchers_templates vouchers_older statements)
 # Windows.
 kontava_rank(100 platform_prompts_ui platform_report_ui platform_widgets)
 kontava_rank(110 shell_dialogs)
-kontava_rank(120 shell_about shell_reportdialogs_ui shell_maintenance_ui)
+kontava_rank(120 shell_about shell_reportdialogs_ui shell_maintenance_ui vouchers_entry_widgets)
 kontava_rank(130 accounts_ui vouchers_journal_ui vouchers_templates_ui)
 kontava_rank(140 vouchers_ui vouchers_older_ui statements_ui)
 kontava_rank(150 statements_older_ui shell_settingswindow)

@@ -428,7 +428,22 @@ bool Record::Delete() {
     return false;
 }
 
+void Record::UseDatabase(const db::Database& book) {
+    m_db = std::make_shared<db::Database>(book);
+    m_bookGeneration = SharedDBC().BookGeneration();
+}
+
 void Record::SaveTogether(std::span<Record* const> records, bool Force) {
+    saveTogether(nullptr, records, Force, {});
+}
+
+void Record::SaveTogether(db::Database& book, std::span<Record* const> records, bool Force,
+                          const std::function<void()>& alongside) {
+    saveTogether(&book, records, Force, alongside);
+}
+
+void Record::saveTogether(db::Database* book, std::span<Record* const> records, bool Force,
+                          const std::function<void()>& alongside) {
     struct Held {
         Record* record;
         std::vector<FieldValue> values;
@@ -438,7 +453,7 @@ void Record::SaveTogether(std::span<Record* const> records, bool Force) {
     };
     std::vector<Held> held;
     Record* first = nullptr;
-    bool writes = false;
+    bool writes = static_cast<bool>(alongside);
     for (Record* record : records) {
         if (!record || record->m_isEmpty) {
             continue;
@@ -451,10 +466,13 @@ void Record::SaveTogether(std::span<Record* const> records, bool Force) {
         return; // nothing to write takes no write lock
     }
     try {
-        db::Database book = first->database();
-        db::Transaction transaction(book);
+        db::Database connection = book ? *book : first->database();
+        db::Transaction transaction(connection);
         for (const Held& h : held) {
             h.record->Save(Force);
+        }
+        if (alongside) {
+            alongside();
         }
         transaction.commit();
     } catch (...) {

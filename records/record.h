@@ -108,6 +108,16 @@ public:
     // changed flag as before the call, and the error is thrown. Placeholders are passed over;
     // the records work on one book (made from one another or read from the shared connection).
     static void SaveTogether(std::span<Record* const> records, bool Force);
+    // The same on book, with the writes of alongside inside the same transaction after the
+    // records' (a bound record view's row, on the connection the records were bound to with
+    // UseDatabase): when alongside throws, the records' writes are undone with its and the
+    // records are put back as before.
+    static void SaveTogether(db::Database& book, std::span<Record* const> records, bool Force,
+                             const std::function<void()>& alongside);
+
+    // From now on the record works through this connection (a bound record view's own), so that
+    // one transaction on it covers the view's row and the record.
+    void UseDatabase(const db::Database& book);
 
     const TableSpec& table() const { return m_spec; }
 
@@ -146,6 +156,8 @@ private:
     bool emptyRuleApplies() const;
     void deleteRow(db::Database& db, qint32 id);
     void releaseSave();
+    static void saveTogether(db::Database* book, std::span<Record* const> records, bool Force,
+                             const std::function<void()>& alongside);
 
     const TableSpec& m_spec;
     mutable std::shared_ptr<db::Database> m_db;

@@ -190,11 +190,14 @@ std::optional<int> SplitToArray(const QString& text, std::vector<QString>& array
 }
 
 QDate DateIntoPeriod(const QDate& date) {
-    const auto& s = Settings();
-    if (!date.isValid() || (date >= s.PeriodStart && date <= s.PeriodEnd)) {
+    return DateIntoPeriod(date, Settings().PeriodStart, Settings().PeriodEnd);
+}
+
+QDate DateIntoPeriod(const QDate& date, const QDate& periodStart, const QDate& periodEnd) {
+    if (!date.isValid() || (date >= periodStart && date <= periodEnd)) {
         return date;
     }
-    return date >= s.PeriodStart ? date.addYears(-1) : date.addYears(1);
+    return date >= periodStart ? date.addYears(-1) : date.addYears(1);
 }
 
 namespace {

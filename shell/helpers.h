@@ -69,6 +69,8 @@ std::optional<int> SplitToArray(const QString& text, std::vector<QString>& array
 // Moves a date outside the fiscal period (Settings().PeriodStart..PeriodEnd) one calendar year
 // towards it, once; the result may still lie outside. 29 February may become 28 February.
 QDate DateIntoPeriod(const QDate& date);
+// The same towards a given period.
+QDate DateIntoPeriod(const QDate& date, const QDate& periodStart, const QDate& periodEnd);
 
 // b when b > a, else a.
 inline int16_t MaxInt(int16_t a, int16_t b) {

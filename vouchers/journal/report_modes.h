@@ -4,6 +4,8 @@
 // entry-level pair which entries the ledger's balances add up. In each pair the opening flag
 // wins over the closing flag.
 
+#include <QString>
+
 namespace kontava {
 
 enum class ReportMode { Ordinary, Opening, Closing };
@@ -28,5 +30,18 @@ struct VoucherWindowFlags {
         return {opening, opening, closing, closing};
     }
 };
+
+// The caption of a voucher window in a mode.
+inline QString VoucherWindowCaption(ReportMode mode) {
+    switch (mode) {
+    case ReportMode::Opening:
+        return QStringLiteral("Tositteet - Avausviennit");
+    case ReportMode::Closing:
+        return QStringLiteral("Tositteet - Tilinpäätösviennit");
+    case ReportMode::Ordinary:
+        break;
+    }
+    return QStringLiteral("Tositteet");
+}
 
 } // namespace kontava

@@ -20,6 +20,7 @@
 #include "vouchers/templates/ui/frmTositeHaku.h"
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
 #include "vouchers/templates/ui/frmTositepohja.h"
+#include "vouchers/ui/entry_widgets.h"
 #include "vouchers/voucher_list_model.h"
 #include "vouchers/voucher_queries.h"
 
@@ -39,44 +40,6 @@ namespace {
 
 constexpr int kVisibleRows = 6;
 constexpr int kHourglass = 11;
-
-frmNewTositteet::VoucherCheck& voucherCheck() {
-    static frmNewTositteet::VoucherCheck check{
-        [] { return static_cast<int>(std::min<qsizetype>(CountVoucherFindings(), INT_MAX)); },
-        [] { frmTositeTarkistusVirheet::Open(); }};
-    return check;
-}
-
-bool isLeaving(const QEvent* event) {
-    if (event->type() != QEvent::FocusOut) {
-        return false;
-    }
-    // A popup list, a message box or another window taking the focus is no leaving of the field.
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-           reason != Qt::MenuBarFocusReason;
-}
-
-// The change handling then stores what the box shows.
-void roundToCents(QLineEdit* box) {
-    const QString text = AmountTextInCents(box->text());
-    if (text != box->text()) {
-        box->setText(text);
-    }
-}
-
-bool amountIsNonZero(const QLineEdit* box) {
-    const auto amount = ReadAmount(box->text());
-    return amount && !amount->isZero();
-}
-
-void selectIndex(QComboBox* choice, int index) {
-    choice->setCurrentIndex(index);
-    // The edit field shows the chosen item even when the index did not change.
-    if (index >= 0) {
-        choice->setEditText(choice->itemText(index));
-    }
-}
 
 } // namespace
 
@@ -101,35 +64,8 @@ frmNewTositteet::~frmNewTositteet() {
     curTosite.reset();
 }
 
-frmNewTositteet& frmNewTositteet::Instance() {
-    return WindowRegistry::instance<frmNewTositteet>();
-}
-
-QString frmNewTositteet::Caption(Mode mode) {
-    switch (mode) {
-    case Mode::Opening:
-        return QStringLiteral("Tositteet - Avausviennit");
-    case Mode::Closing:
-        return QStringLiteral("Tositteet - Tilinpäätösviennit");
-    case Mode::Ordinary:
-        break;
-    }
-    return QStringLiteral("Tositteet");
-}
-
-frmNewTositteet& frmNewTositteet::Open(Mode mode) {
-    frmNewTositteet& window = Instance();
-    const bool opening = mode == Mode::Opening;
-    const bool closing = mode == Mode::Closing;
-    window.OpenInMode(opening, opening, closing, closing, Caption(mode));
-    return window;
-}
-
-void frmNewTositteet::SetVoucherCheck(VoucherCheck check) {
-    voucherCheck() = std::move(check);
-    if (auto* instance = WindowRegistry::find<frmNewTositteet>()) {
-        instance->ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
-    }
+void frmNewTositteet::VoucherCheckChanged() {
+    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(Check().openWindow));
 }
 
 void frmNewTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
@@ -163,7 +99,7 @@ void frmNewTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatos
         setWindowTitle(caption);
         run([this] {
             FillVoucherList();
-            LoadVoucher(EmptyVoucher);
+            LoadVoucher(Editor.EmptyHead);
         });
     }
     WindowRegistry::bringForward(*this);
@@ -211,7 +147,7 @@ void frmNewTositteet::wire() {
     connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
     connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
 
-    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
+    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(Check().openWindow));
 
     m_list = new VoucherListModel(this);
     ui->lstTositteet->setModel(m_list);
@@ -236,18 +172,10 @@ void frmNewTositteet::wire() {
 
     for (int r = 0; r < kVisibleRows; ++r) {
         for (QComboBox* choice : {cmbDebetTili[r], cmbKreditTili[r]}) {
-            choice->setCompleter(nullptr);
-            InstallEnterAsTab(choice);
-            choice->installEventFilter(this);
-            if (choice->lineEdit()) {
-                choice->lineEdit()->installEventFilter(this);
-                SelectAllOnFocus(choice->lineEdit());
-            }
+            PrepareAccountChoice(choice, this);
         }
         for (QLineEdit* box : {tDebetSumma[r], tKreditSumma[r]}) {
-            InstallEnterAsTab(box);
-            SelectAllOnFocus(box);
-            box->installEventFilter(this);
+            PrepareAmountBox(box, this);
         }
         connect(tDebetSumma[r], &QLineEdit::textChanged, this,
                 [this, r] { run([this, r] { onAmountChanged(r, true); }); });
@@ -260,22 +188,7 @@ void frmNewTositteet::wire() {
 
 bool frmNewTositteet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
-        // The window's menu keys (Ctrl+A, Ctrl+Z, ...) win over the text boxes' own.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::ControlModifier) {
-            switch (key->key()) {
-            case Qt::Key_A:
-            case Qt::Key_S:
-            case Qt::Key_D:
-            case Qt::Key_F:
-            case Qt::Key_H:
-            case Qt::Key_Z:
-                return true;
-            default:
-                break;
-            }
-        }
-        return false;
+        return IsWindowKey(event, {Qt::Key_A, Qt::Key_S, Qt::Key_D, Qt::Key_F, Qt::Key_H, Qt::Key_Z});
     }
     if (watched == ui->tTositepvm) {
         if (event->type() == QEvent::KeyPress) {
@@ -284,12 +197,12 @@ bool frmNewTositteet::eventFilter(QObject* watched, QEvent* event) {
                 onDateKey(text == QLatin1String("+") ? 1 : -1);
                 return true;
             }
-        } else if (isLeaving(event)) {
+        } else if (IsLeavingField(event)) {
             onDateLeft();
         }
         return false;
     }
-    if (!isLeaving(event)) {
+    if (!IsLeavingField(event)) {
         return false;
     }
     for (int r = 0; r < kVisibleRows; ++r) {
@@ -300,14 +213,14 @@ bool frmNewTositteet::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == tDebetSumma[r]) {
             run([this, r] {
-                roundToCents(tDebetSumma[r]);
+                RoundToCents(tDebetSumma[r]);
                 onDebitAmountLeft(r);
             });
             return false;
         }
         if (watched == tKreditSumma[r]) {
             run([this, r] {
-                roundToCents(tKreditSumma[r]);
+                RoundToCents(tKreditSumma[r]);
                 followUp(r, false);
             });
             return false;
@@ -318,23 +231,10 @@ bool frmNewTositteet::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmNewTositteet::event(QEvent* event) {
     const bool result = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate && m_loaded && bTositteidenKaynnistysTarkistus) {
-        bTositteidenKaynnistysTarkistus = false;
-        if (CheckVouchersPrompt()) {
-            cmdVoucherCheck();
-        }
+    if (event->type() == QEvent::WindowActivate && m_loaded) {
+        OfferVoucherCheckOnce(bTositteidenKaynnistysTarkistus, Check());
     }
     return result;
-}
-
-void frmNewTositteet::run(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const db::DbError& e) {
-        ShowInfo(QStringLiteral("Tietokantavirhe %1: %2").arg(e.number()).arg(e.message()));
-    } catch (const std::exception& e) {
-        ShowInfo(QStringLiteral("Odottamaton virhe: ") + QString::fromUtf8(e.what()));
-    }
 }
 
 // ---- Load, unload and the rows ----
@@ -343,19 +243,14 @@ void frmNewTositteet::Load() {
     LoadFormPosition(this);
     bTositteidenKaynnistysTarkistus = true;
     ListUpdating = false;
-    const int n = MaxLkmViennitPerTosite();
-    const int last = n > 5 ? n - 1 : 5;
-    DebitRows.assign(last + 1, nullptr);
-    CreditRows.assign(last + 1, nullptr);
-    EmptyDebitRows.assign(last + 1, nullptr);
-    EmptyCreditRows.assign(last + 1, nullptr);
-    setScrollFor(last);
+    Editor.ClearRows(VoucherEditor::InitialRowCount(MaxLkmViennitPerTosite()));
+    setScrollFor(RowCount() - 1);
     InitRowPlaceholders();
     ClearSums();
     FillAccountCombos();
     FillVoucherList();
     RefreshTemplateChoices();
-    LoadVoucher(EmptyVoucher);
+    LoadVoucher(Editor.EmptyHead);
     m_loaded = true;
 }
 
@@ -382,10 +277,10 @@ void frmNewTositteet::closeEvent(QCloseEvent* event) {
 
 void frmNewTositteet::releaseRows() {
     // Entries before their voucher, each side by row, as the release-save stores them.
-    for (size_t i = 0; i < DebitRows.size(); ++i) {
-        DebitRows[i].reset();
-        if (i < CreditRows.size()) {
-            CreditRows[i].reset();
+    for (size_t i = 0; i < Editor.DebitRows.size(); ++i) {
+        Editor.DebitRows[i].reset();
+        if (i < Editor.CreditRows.size()) {
+            Editor.CreditRows[i].reset();
         }
     }
 }
@@ -414,23 +309,8 @@ int frmNewTositteet::scrollValue() const {
     return m_scrollOn ? ui->scrlViennit->value() : 0;
 }
 
-void frmNewTositteet::growRows(int lastIndex) {
-    DebitRows.resize(lastIndex + 1);
-    CreditRows.resize(lastIndex + 1);
-    EmptyDebitRows.resize(lastIndex + 1);
-    EmptyCreditRows.resize(lastIndex + 1);
-    setScrollFor(lastIndex);
-}
-
 void frmNewTositteet::InitRowPlaceholders() {
-    EmptyVoucher = std::make_shared<cTosite>();
-    EmptyVoucher->setIsEmpty(true);
-    for (auto* rows : {&EmptyDebitRows, &EmptyCreditRows}) {
-        for (auto& entry : *rows) {
-            entry = std::make_shared<cVienti>();
-            entry->setIsEmpty(true);
-        }
-    }
+    Editor.InitPlaceholders();
 }
 
 void frmNewTositteet::FillVoucherList() {
@@ -447,27 +327,11 @@ void frmNewTositteet::LoadVoucher(std::shared_ptr<cTosite> voucher) {
     {
         const RecordReleaseScope together;
         disconnect(m_nameConnection);
-        curTosite = std::move(voucher);
+        if (Editor.Load(std::move(voucher))) {
+            setScrollFor(RowCount() - 1);
+        }
         m_nameConnection = connect(curTosite.get(), &cTosite::NameChanged, this,
                                    [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
-        const RecordCollection<cVienti> debits = curTosite->GetViennit(QStringLiteral("D"));
-        const RecordCollection<cVienti> credits = curTosite->GetViennit(QStringLiteral("K"));
-        const int needed = std::max(debits.Count(), credits.Count());
-        if (needed > RowCount()) {
-            growRows(needed - 1);
-        }
-        InitRowPlaceholders();
-        for (int i = 0; i < RowCount(); ++i) {
-            DebitRows[i] = EmptyDebitRows[i];
-            CreditRows[i] = EmptyCreditRows[i];
-        }
-        for (int i = 0; i < RowCount(); ++i) {
-            DebitRows[i] = i < debits.Count() ? debits.at(i) : curTosite->AddNewVienti(QStringLiteral("D"));
-        }
-        for (int i = 0; i < RowCount(); ++i) {
-            CreditRows[i] =
-                i < credits.Count() ? credits.at(i) : curTosite->AddNewVienti(QStringLiteral("K"));
-        }
     }
     ShowVoucher();
 }
@@ -496,8 +360,8 @@ void frmNewTositteet::ShowRows(int s) {
         // Showing the stored amounts is no typing: nothing of the rows may change.
         const QScopedValueRollback showing(m_showingRows, true);
         for (int r = 0; r < kVisibleRows && r + s < RowCount(); ++r) {
-            const auto& debit = DebitRows[r + s];
-            const auto& credit = CreditRows[r + s];
+            const auto& debit = Editor.DebitRows[size_t(r + s)];
+            const auto& credit = Editor.CreditRows[size_t(r + s)];
             SelectAccountById(cmbDebetTili[r], debit->tlID());
             tDebetSumma[r]->setText(debit->IsEmpty() ? QString() : PlainAmountText(debit->Arvo()));
             SelectAccountById(cmbKreditTili[r], credit->tlID());
@@ -515,38 +379,14 @@ void frmNewTositteet::ShowRows(int s) {
 }
 
 void frmNewTositteet::SelectAccountById(QComboBox* choice, qint32 key) {
-    if (choice->count() == 0) {
-        return;
-    }
-    const int index = choice->findData(key, kItemDataRole);
-    selectIndex(choice, index >= 0 ? index : 0);
-}
-
-int frmNewTositteet::selectionIndex(QComboBox* choice) {
-    // Typing into the edit field leaves no item chosen, as in a drop-down combo of the old days.
-    const int index = choice->currentIndex();
-    if (index >= 0 && choice->currentText() == choice->itemText(index)) {
-        return index;
-    }
-    return -1;
+    ChooseAccount(choice, key);
 }
 
 void frmNewTositteet::FillAccountCombos() {
     const QList<AccountChoice> accounts = AccountChoices();
-    QStringList texts;
-    texts.reserve(accounts.size());
-    for (const AccountChoice& account : accounts) {
-        texts.append(account.text);
-    }
     for (int r = 0; r < kVisibleRows; ++r) {
-        for (QComboBox* choice : {cmbDebetTili[r], cmbKreditTili[r]}) {
-            const QSignalBlocker block(choice);
-            choice->clear();
-            choice->addItem(QStringLiteral(" "), 0);
-            for (const AccountChoice& account : accounts) {
-                choice->addItem(account.text, account.id);
-            }
-        }
+        FillAccountChoice(cmbDebetTili[r], QStringLiteral(" "), accounts);
+        FillAccountChoice(cmbKreditTili[r], QStringLiteral(" "), accounts);
     }
 }
 
@@ -642,34 +482,13 @@ void frmNewTositteet::cmdEditTemplates() {
 }
 
 void frmNewTositteet::ClearSums() {
-    ui->lblDebetSumma->setText(QString());
-    ui->lblKreditSumma->setText(QString());
-    ui->lblErotus->setText(QString());
+    kontava::ClearSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus);
 }
 
 db::Currency frmNewTositteet::UpdateSums() {
-    db::Currency debit;
-    db::Currency credit;
-    for (const auto& entry : DebitRows) {
-        if (entry) {
-            debit += entry->Arvo();
-        }
-    }
-    for (const auto& entry : CreditRows) {
-        if (entry) {
-            credit += entry->Arvo();
-        }
-    }
-    const db::Currency difference = debit - credit;
-    ui->lblDebetSumma->setText(CurrencyAmountText(debit));
-    ui->lblKreditSumma->setText(CurrencyAmountText(credit));
-    ui->lblErotus->setText(CurrencyAmountText(difference));
-    QPalette palette = ui->lblErotus->palette();
-    palette.setColor(QPalette::WindowText, difference.isZero()
-                                               ? QApplication::palette().color(QPalette::ButtonText)
-                                               : QColor(255, 0, 0));
-    ui->lblErotus->setPalette(palette);
-    return difference;
+    const EntrySums sums = Editor.Sums();
+    ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, sums);
+    return sums.difference();
 }
 
 void frmNewTositteet::ShowBalance() {
@@ -679,75 +498,38 @@ void frmNewTositteet::ShowBalance() {
         return;
     }
     auto [debit, credit] = AccountTotalsExcept(account, curTosite ? curTosite->id() : 0);
-    for (int i = 0; i < RowCount(); ++i) {
-        if (DebitRows[i] && DebitRows[i]->tlID() == account) {
-            debit += DebitRows[i]->Arvo();
-        }
-        if (CreditRows[i] && CreditRows[i]->tlID() == account) {
-            credit += CreditRows[i]->Arvo();
-        }
-    }
+    const EntrySums shown = Editor.RowsOnAccount(account);
+    debit += shown.debit;
+    credit += shown.credit;
     ui->lblHalutunTilinSaldo->setText(CurrencyAmountText(debit - credit));
 }
 
 bool frmNewTositteet::CheckAutoNewVoucher() {
-    if (!Settings().AutoNewVoucher) {
-        return false;
-    }
-    if (!UpdateSums().isZero()) {
-        return false;
-    }
-    bool result = true;
-    if (selectionIndex(cmbDebetTili[0]) < 1 || selectionIndex(cmbKreditTili[0]) < 1 ||
-        !amountIsNonZero(tDebetSumma[0]) || !amountIsNonZero(tKreditSumma[0])) {
-        result = false;
-    }
+    // Completeness looks at the visible rows through what their boxes show.
+    std::array<ShownRow, kVisibleRows> rows;
     for (int r = 0; r < kVisibleRows; ++r) {
-        for (bool debit : {true, false}) {
-            QComboBox* choice = debit ? cmbDebetTili[r] : cmbKreditTili[r];
-            QLineEdit* box = debit ? tDebetSumma[r] : tKreditSumma[r];
-            if ((selectionIndex(choice) >= 1) != amountIsNonZero(box)) {
-                result = false;
-            }
-        }
-        if (result && !IsLastVoucherNumber(curTosite->Numero())) {
-            result = false;
-        }
+        rows[size_t(r)] = {ChosenIndex(cmbDebetTili[r]) >= 1, tDebetSumma[r]->text(),
+                           ChosenIndex(cmbKreditTili[r]) >= 1, tKreditSumma[r]->text()};
     }
-    return result;
+    return StartsNewVoucher(
+        Settings().AutoNewVoucher, [this] { return UpdateSums(); }, rows,
+        [this] { return IsLastVoucherNumber(curTosite->Numero()); });
 }
 
 void frmNewTositteet::ClearVoucherFields() {
     ui->tTositenumero->setText(QString());
     ui->tTositepvm->setText(QString());
     ui->tTositeSelite->setText(QString());
-    for (int r = 0; r < kVisibleRows; ++r) {
-        SelectAccountById(cmbDebetTili[r], 0);
-        SelectAccountById(cmbKreditTili[r], 0);
-        tDebetSumma[r]->setText(QString());
-        tKreditSumma[r]->setText(QString());
-    }
+    BlankRowBoxes({cmbDebetTili, tDebetSumma, cmbKreditTili, tKreditSumma});
 }
 
 void frmNewTositteet::EnableVoucherControls(bool bEnable) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui->frameTosite, ui->frameViennit, ui->lblTositeNumero, ui->tTositenumero, ui->lblTositePvm,
-             ui->tTositepvm, ui->lblTositeSelite, ui->tTositeSelite, ui->lblDebetTili, ui->lblDebetSums,
-             ui->lblKreditSums, ui->lblKreditTili, ui->lblErotus, ui->lblErotusTeksti, ui->lblDebetSumma,
-             ui->lblKreditSumma, ui->cLisaaVienteja}) {
-        w->setEnabled(bEnable);
-    }
-    QPalette palette = ui->Line1->palette();
-    const QPalette system = QApplication::palette();
-    palette.setColor(QPalette::WindowText, bEnable ? system.color(QPalette::ButtonText)
-                                                   : system.color(QPalette::Disabled, QPalette::WindowText));
-    ui->Line1->setPalette(palette);
-    for (int r = 0; r < kVisibleRows; ++r) {
-        cmbDebetTili[r]->setEnabled(bEnable);
-        tDebetSumma[r]->setEnabled(bEnable);
-        cmbKreditTili[r]->setEnabled(bEnable);
-        tKreditSumma[r]->setEnabled(bEnable);
-    }
+    EnableEntryFields({ui->frameTosite, ui->frameViennit, ui->lblTositeNumero, ui->tTositenumero,
+                       ui->lblTositePvm, ui->tTositepvm, ui->lblTositeSelite, ui->tTositeSelite,
+                       ui->lblDebetTili, ui->lblDebetSums, ui->lblKreditSums, ui->lblKreditTili,
+                       ui->lblErotus, ui->lblErotusTeksti, ui->lblDebetSumma, ui->lblKreditSumma,
+                       ui->cLisaaVienteja},
+                      {cmbDebetTili, tDebetSumma, cmbKreditTili, tKreditSumma}, ui->Line1, bEnable);
 }
 
 void frmNewTositteet::FocusRow(bool debit, int index) {
@@ -761,55 +543,28 @@ void frmNewTositteet::FocusRow(bool debit, int index) {
 bool frmNewTositteet::ValidateVoucher() {
     cMouseCursor cursor;
     cursor.SetCursor(this, kHourglass);
-    if (!curTosite || curTosite->IsEmpty()) {
+    const LeaveCheck check = Editor.CheckBeforeLeaving();
+    if (check.passed()) {
         return true;
     }
-    if (curTosite->Paiva().isNull()) {
-        cursor.SetCursor(this, 0);
-        ShowInfo(NoDateMessage(QString()));
+    cursor.SetCursor(this, 0);
+    ShowInfo(check.message());
+    if (check.fault == LeaveCheck::Fault::NoDate) {
         ui->tTositepvm->setFocus(Qt::OtherFocusReason);
-        return false;
+    } else {
+        FocusRow(check.debit, check.index);
     }
-    for (bool debit : {true, false}) {
-        const auto& rows = debit ? DebitRows : CreditRows;
-        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-            const auto& entry = rows[i];
-            if (entry && !entry->IsEmpty() && entry->tlID() < 1 && !entry->Arvo().isZero()) {
-                cursor.SetCursor(this, 0);
-                ShowInfo(QStringLiteral("Tarkista tilivalinta."));
-                FocusRow(debit, i);
-                return false;
-            }
-        }
-    }
-    return true;
+    return false;
 }
 
 bool frmNewTositteet::CheckVouchersPrompt() {
-    try {
-        if (!voucherCheck().countFindings) {
-            return false;
-        }
-        if (voucherCheck().countFindings() == 0) {
-            return false;
-        }
-        return prompts().question(
-                   QStringLiteral("Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?"),
-                   MessageIcon::None) == Answer::Yes;
-    } catch (...) {
-        return false;
-    }
+    return AskToOpenVoucherCheck(Check());
 }
 
 // ---- Commands ----
 
 std::shared_ptr<cTosite> frmNewTositteet::NewVoucher() {
-    auto voucher = std::make_shared<cTosite>();
-    voucher->SetTositeNumeroJaPaiva(Settings().PeriodStart, bAvaustosite);
-    voucher->setAvaustosite(bAvaustosite);
-    voucher->setPaatostosite(bPaatostosite);
-    voucher->Save(true);
-    return voucher;
+    return VoucherEditor::NewVoucher(Settings().PeriodStart, bAvaustosite, bPaatostosite);
 }
 
 void frmNewTositteet::cmdNew() {
@@ -827,47 +582,27 @@ void frmNewTositteet::cmdSave() {
         return;
     }
     // The voucher and every row, or nothing.
-    std::vector<Record*> records{curTosite.get()};
-    for (const auto* rows : {&DebitRows, &CreditRows}) {
-        for (const auto& entry : *rows) {
-            records.push_back(entry.get());
-        }
-    }
-    Record::SaveTogether(records, false);
+    Editor.Save();
 }
 
 void frmNewTositteet::cmdDelete() {
-    if (!prompts().askYesNo(QStringLiteral("Haluatko varmasti poistaa valitun tositteen?"),
-                            MessageIcon::Question)) {
+    cMouseCursor cursor;
+    if (!ConfirmDelete(this, QStringLiteral("Haluatko varmasti poistaa valitun tositteen?"), cursor)) {
         return;
     }
-    cMouseCursor cursor;
-    cursor.SetCursor(this, kHourglass);
-    const qint32 key = curTosite->id();
-    curTosite->Delete();
     // Nothing of the deleted voucher may be stored again by a release.
-    for (const auto* rows : {&DebitRows, &CreditRows}) {
-        for (const auto& entry : *rows) {
-            if (entry->ToId() == key) {
-                entry->Delete();
-            }
-        }
+    const qint32 key = Editor.Delete(&cVienti::ToId);
+    {
+        const QScopedValueRollback updating(ListUpdating, true);
+        m_list->removeKey(key);
     }
-    const bool updating = ListUpdating;
-    ListUpdating = true;
-    m_list->removeKey(key);
-    ListUpdating = updating;
-    LoadVoucher(EmptyVoucher);
+    LoadVoucher(Editor.EmptyHead);
 }
 
 void frmNewTositteet::cmdUndo() {
     cMouseCursor cursor;
     cursor.SetCursor(this, kHourglass);
-    curTosite->Undo();
-    for (int i = 0; i < RowCount(); ++i) {
-        DebitRows[i]->Undo();
-        CreditRows[i]->Undo();
-    }
+    Editor.Undo();
     ShowVoucher();
 }
 
@@ -941,19 +676,12 @@ void frmNewTositteet::cmdClose() {
 }
 
 VoucherWindowHooks frmNewTositteet::reportHooks() {
-    return {{bAvausvienti, bAvaustosite, bPaatosvienti, bPaatostosite},
-            [this] { return ValidateVoucher(); },
+    return {static_cast<const VoucherWindowFlags&>(*this), [this] { return ValidateVoucher(); },
             [this] { cmdSave(); }};
 }
 
 void frmNewTositteet::cmdVoucherCheck() {
-    try {
-        if (voucherCheck().openWindow) {
-            voucherCheck().openWindow();
-        }
-    } catch (...) {
-        // The check window reports its own failures.
-    }
+    OpenVoucherCheckWindow(Check());
 }
 
 void frmNewTositteet::cmdAddRow() {
@@ -964,10 +692,10 @@ void frmNewTositteet::cmdAddRow() {
     QScrollBar* bar = ui->scrlViennit;
     bar->setValue(bar->minimum());
     const int newLast = RowCount();
-    DebitRows.assign(newLast + 1, nullptr);
-    CreditRows.assign(newLast + 1, nullptr);
-    EmptyDebitRows.assign(newLast + 1, nullptr);
-    EmptyCreditRows.assign(newLast + 1, nullptr);
+    {
+        const RecordReleaseScope together;
+        Editor.ClearRows(newLast + 1);
+    }
     setScrollFor(newLast);
     InitRowPlaceholders();
     LoadVoucher(curTosite);
@@ -1013,44 +741,22 @@ void frmNewTositteet::onDateLeft() {
     if (!curTosite) {
         return;
     }
+    // Text that is no date stays for mending; a voucher without a date is not stored
+    // (ValidateVoucher).
     QLineEdit* box = ui->tTositepvm;
-    const auto typed = ReadDate(box->text());
-    if (!typed) {
-        // The text stays for mending; a voucher without a date is not stored (ValidateVoucher).
-        curTosite->setPaiva(QDate());
-        BeepIfEnabled();
-        ShowInfo(NoDateMessage(box->text()));
-        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-        return;
+    const LeftDate left = LeaveDateField(box->text(), Settings().PeriodStart, Settings().PeriodEnd);
+    box->setText(left.text);
+    curTosite->setPaiva(left.date.value_or(QDate()));
+    if (!left.message.isEmpty()) {
+        TellAndReturnTo(box, left.message, left.beep);
     }
-    const SettingsState& settings = Settings();
-    const QDate moved = DateIntoPeriod(*typed);
-    if (settings.PeriodStart <= moved && moved <= settings.PeriodEnd) {
-        box->setText(ShortDateText(moved));
-        curTosite->setPaiva(moved);
-        return;
-    }
-    box->setText(ShortDateText(*typed));
-    curTosite->setPaiva(*typed);
-    ShowInfo(QStringLiteral("Tositteen päivämäärän tulee kuulua tilikauteen!\n\nTilikausi: %1 - %2")
-                 .arg(ShortDateText(settings.PeriodStart), ShortDateText(settings.PeriodEnd)));
-    // Back into the field once the focus change that left it has run its course.
-    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
 }
 
 void frmNewTositteet::onDescriptionChanged() {
     if (!curTosite) {
         return;
     }
-    const QString text = ui->tTositeSelite->text();
-    curTosite->setSelite(text);
-    for (const auto* rows : {&DebitRows, &CreditRows}) {
-        for (const auto& entry : *rows) {
-            if (entry) {
-                entry->setSelite(text);
-            }
-        }
-    }
+    Editor.SetDescription(ui->tTositeSelite->text());
 }
 
 // ---- Rows ----
@@ -1060,96 +766,53 @@ void frmNewTositteet::onAmountChanged(int r, bool debit) {
         return;
     }
     QLineEdit* box = debit ? tDebetSumma[r] : tKreditSumma[r];
-    auto& rows = debit ? DebitRows : CreditRows;
+    const auto& rows = debit ? Editor.DebitRows : Editor.CreditRows;
     const int slot = r + scrollValue();
-    if (slot >= static_cast<int>(rows.size()) || !rows[slot]) {
+    if (slot >= static_cast<int>(rows.size()) || !rows[size_t(slot)]) {
         return;
     }
-    const std::shared_ptr<cVienti> entry = rows[slot];
     const QScopedValueRollback changing(m_inAmountChange, true);
-    QString text = box->text();
-    bool cut = false;
-    QString typedAmount;
-    for (;;) {
-        // Cut from the end until the text is an amount, and one that keeps the sums in range.
-        while (!text.isEmpty() && text != QLatin1String("-") && !ReadAmount(text)) {
-            text.chop(1);
-            cut = true;
-        }
-        if (typedAmount.isNull()) {
-            typedAmount = text;
-        }
-        entry->setArvo(ReadAmount(text).value_or(db::Currency()));
-        try {
-            UpdateSums();
-            break;
-        } catch (const db::DbError& e) {
-            if (e.number() != db::err::Overflow) {
-                throw;
-            }
-            if (text.isEmpty()) {
-                // The other rows alone are past the range: this amount is no cause to cut.
-                text = typedAmount;
-                cut = text != box->text();
-                entry->setArvo(ReadAmount(text).value_or(db::Currency()));
-                ClearSums();
-                break;
-            }
-            text.chop(1);
-            cut = true;
-        }
+    const TypedAmount typed = Editor.TypeAmount(debit, slot, box->text(), true);
+    if (typed.sumsInRange) {
+        UpdateSums();
+    } else {
+        ClearSums();
     }
-    if (cut) {
+    if (typed.cut) {
         BeepIfEnabled();
-        box->setText(text);
-        box->setCursorPosition(static_cast<int>(text.size()));
+        box->setText(typed.text);
+        box->setCursorPosition(static_cast<int>(typed.text.size()));
     }
 }
 
 void frmNewTositteet::onAccountLeft(int r, bool debit) {
     QComboBox* choice = debit ? cmbDebetTili[r] : cmbKreditTili[r];
-    auto& rows = debit ? DebitRows : CreditRows;
+    const auto& rows = debit ? Editor.DebitRows : Editor.CreditRows;
     const int slot = r + scrollValue();
-    if (slot >= static_cast<int>(rows.size()) || !rows[slot]) {
+    if (slot >= static_cast<int>(rows.size()) || !rows[size_t(slot)]) {
         return;
     }
-    const std::shared_ptr<cVienti> entry = rows[slot];
-    const int selected = selectionIndex(choice);
-    const QString text = choice->currentText();
-    const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
-    if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
-        const int found = FindTypedItem(choice, text);
-        if (found >= 0) {
-            selectIndex(choice, found);
-            entry->settlID(choice->itemData(found, kItemDataRole).toInt());
-        } else {
-            BeepIfEnabled();
-            ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));
-            // The row keeps its account, and the choice shows it again.
-            SelectAccountById(choice, entry->tlID());
-        }
-    } else if (selected >= 0) {
-        entry->settlID(choice->itemData(selected, kItemDataRole).toInt());
+    const std::shared_ptr<cVienti> entry = rows[size_t(slot)];
+    const LeftAccount left = LeaveAccountChoice(choice);
+    if (left.outcome == LeftAccount::Outcome::Chosen) {
+        entry->settlID(left.account);
     } else {
+        // The row keeps its account, and the choice shows it again.
         SelectAccountById(choice, entry->tlID());
     }
     followUp(r, debit);
 }
 
 void frmNewTositteet::onDebitAmountLeft(int r) {
-    const auto credit = ReadAmount(tKreditSumma[r]->text());
-    if (!credit || credit->isZero()) {
-        const db::Currency difference = UpdateSums();
-        if (difference > db::Currency()) {
-            tKreditSumma[r]->setText(PlainAmountText(difference));
-        }
+    if (const auto fill = CreditFill(tKreditSumma[r]->text(), [this] { return UpdateSums(); })) {
+        tKreditSumma[r]->setText(PlainAmountText(*fill));
     }
     followUp(r, true);
 }
 
 void frmNewTositteet::followUp(int r, bool debit) {
     QComboBox* choice = debit ? cmbDebetTili[r] : cmbKreditTili[r];
-    const int selected = selectionIndex(choice);
+    const int selected = ChosenIndex(choice);
     if (selected >= 1 && choice->itemData(selected, kItemDataRole).toInt() == Settings().CalcAccountID) {
         ShowBalance();
     }

@@ -5,6 +5,9 @@
 #include "vouchers/cTosite.h"
 #include "vouchers/cVienti.h"
 #include "vouchers/journal/report_road.h"
+#include "vouchers/ui/entry_widgets.h"
+#include "vouchers/ui/voucher_window_interface.h"
+#include "vouchers/voucher_editor.h"
 
 #include <QMainWindow>
 #include <array>
@@ -26,48 +29,31 @@ namespace kontava {
 class cTositePohja;
 class VoucherListModel;
 
-class frmNewTositteet : public QMainWindow {
+// The four mode flags (VoucherWindowFlags) are set before the window loads.
+class frmNewTositteet : public QMainWindow, public VoucherWindowInterface<frmNewTositteet> {
     Q_OBJECT
 
 public:
-    enum class Mode { Ordinary, Opening, Closing };
-
     explicit frmNewTositteet(QWidget* parent = nullptr);
     ~frmNewTositteet() override;
 
-    // The one instance of the program (created on first use, not yet loaded).
-    static frmNewTositteet& Instance();
     // How the main window opens the window: sets the four mode flags and the caption, loads the
     // window when it is not loaded, shows it and brings it forward. An open window opened in
     // another mode shows that mode's list and no voucher (after the shown voucher passed its check).
-    static frmNewTositteet& Open(Mode mode);
     void OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
                     const QString& caption);
 
-    static QString Caption(Mode mode);
+    // The check's menu item follows the check set.
+    void VoucherCheckChanged();
 
-    // The voucher check behind the first activation's question and the menu item: countFindings
-    // runs the check and returns the number of findings, openWindow shows the check window. The
-    // window starts with the program's check; an empty one asks nothing and disables the item.
-    struct VoucherCheck {
-        std::function<int()> countFindings;
-        std::function<void()> openWindow;
-    };
-    static void SetVoucherCheck(VoucherCheck check);
-
-    // Mode flags, set before the window loads.
-    bool bTositteidenKaynnistysTarkistus = false;
-    bool bAvausvienti = false;
-    bool bAvaustosite = false;
-    bool bPaatosvienti = false;
-    bool bPaatostosite = false;
-
-    std::shared_ptr<cTosite> curTosite;
+    // The voucher being edited and its rows; curTosite is its voucher.
+    VoucherEditor Editor;
+    std::shared_ptr<cTosite>& curTosite = Editor.Current;
 
     bool IsLoaded() const { return m_loaded; }
-    int RowCount() const { return static_cast<int>(DebitRows.size()); }
-    const std::vector<std::shared_ptr<cVienti>>& debitRows() const { return DebitRows; }
-    const std::vector<std::shared_ptr<cVienti>>& creditRows() const { return CreditRows; }
+    int RowCount() const { return Editor.RowCount(); }
+    const std::vector<std::shared_ptr<cVienti>>& debitRows() const { return Editor.DebitRows; }
+    const std::vector<std::shared_ptr<cVienti>>& creditRows() const { return Editor.CreditRows; }
 
     qint16 MaxLkmViennitPerTosite();
     void FillVoucherList();
@@ -88,7 +74,6 @@ protected:
 private:
     void Load();
     void wire();
-    void growRows(int lastIndex);
     void setScrollFor(int lastIndex);
     int scrollValue() const;
     void releaseRows();
@@ -110,8 +95,7 @@ private:
     void cmdAddRow();
     void navigate(std::shared_ptr<cTosite> (cTosite::*step)(bool, bool) const);
     void onListChanged(int row);
-    // Runs a command; a failure of the database is told to the user and the window stays.
-    void run(const std::function<void()>& command);
+    void run(const std::function<void()>& command) { RunCommand(command); }
 
     // Header fields.
     void onNumberChanged();
@@ -141,7 +125,6 @@ private:
     void onDebitAmountLeft(int r);
     void followUp(int r, bool debit);
     void onNameChanged(qint32 id, const QString& sName);
-    static int selectionIndex(QComboBox* choice);
 
     std::unique_ptr<Ui::frmNewTositteet> ui;
     std::array<QComboBox*, 6> cmbDebetTili{};
@@ -153,11 +136,6 @@ private:
     // The template items of the menu made by the last build, after mTositepohjaX_0.
     std::vector<QAction*> mTositepohjaX;
 
-    std::shared_ptr<cTosite> EmptyVoucher;
-    std::vector<std::shared_ptr<cVienti>> DebitRows;
-    std::vector<std::shared_ptr<cVienti>> CreditRows;
-    std::vector<std::shared_ptr<cVienti>> EmptyDebitRows;
-    std::vector<std::shared_ptr<cVienti>> EmptyCreditRows;
     bool ListUpdating = false;
     bool m_loaded = false;
     bool m_scrollOn = false;

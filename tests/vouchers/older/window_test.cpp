@@ -450,6 +450,7 @@ TEST_F(OlderVoucherWindow, EachModeShowsItsVouchersAndNumbersAndFlagsWhatItAdds)
         click(QStringLiteral("cUusi"));
         EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.number)) << c.caption;
 
+        type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.5.2012"));
         type(edit(QStringLiteral("tTositeSelite")), QString::fromUtf8(c.caption));
         leaveTo(accountBox());
         typeAccount(QStringLiteral("1000"));
@@ -661,6 +662,7 @@ TEST_F(OlderVoucherWindow, TheListShowsAVoucherAndIsRefilledByBrowsing) {
 
     // A voucher added in the window is listed after browsing.
     click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.5.2012"));
     type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kolme"));
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(list()->count(), 2);
@@ -750,9 +752,9 @@ TEST_F(OlderVoucherWindow, AFailedStoreIsToldNotPassedOverInSilence) {
     type(edit(QStringLiteral("tSumma")), QStringLiteral("5"));
     prompts.clearShown();
     click(QStringLiteral("cTallenna"));
+    // Told once: the entry and the voucher fail together and both stay as typed.
     EXPECT_EQ(prompts.messages(MessageIcon::Information),
-              (QStringList{QStringLiteral("Tietokantavirhe 3000: levy täynnä"),
-                           QStringLiteral("Muutosten tallennus epäonnistui (vi, avain 0): levy täynnä")}));
+              QStringList{QStringLiteral("Tietokantavirhe 3000: levy täynnä")});
     EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(v)).toString(),
               QStringLiteral("Ennen"));
@@ -834,4 +836,147 @@ TEST_F(OlderVoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
     EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("1234,57"));
     leaveTo(QStringLiteral("cUusiVienti"));
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 1234.57")), 1);
+}
+
+// Fault: the shown entry was stored through the shared connection and the voucher through the
+// view's own, one after the other, so a failure between them left the two apart.
+TEST_F(OlderVoucherWindow, ASaveThatTheBookRefusesHalfWayIsToldAndStoresNothingUntilItSucceeds) {
+    const qint32 stored = book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Ennen"));
+    book.addEntry(stored, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    const std::filesystem::path file = book.path.toStdString();
+    struct Case {
+        const char* how;   // the command that stores
+        bool newVoucher;   // a voucher being added, else the stored one edited
+        const char* table; // the write refused: the voucher's, after the entry's went in
+        const char* operation;
+    };
+    const Case cases[] = {{"cTallenna", false, "to", "UPDATE"}, {"cTallenna", true, "to", "INSERT"},
+                          {"cSeuraava", false, "to", "UPDATE"}, {"cUusi", true, "to", "INSERT"},
+                          {"cSulje", false, "to", "UPDATE"},    {"cTallenna", true, "vi", "INSERT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.table + " " + c.operation);
+        open();
+        if (c.newVoucher) {
+            click(QStringLiteral("cUusi"));
+            type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
+        }
+        action(QStringLiteral("mUusiVienti"))->trigger();
+        typeAccount(QStringLiteral("3000"));
+        leaveTo(edit(QStringLiteral("tSumma")));
+        type(edit(QStringLiteral("tSumma")), QStringLiteral("7"));
+        type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Muutettu"));
+        leaveTo(edit(QStringLiteral("tVientiSelite")));
+        const std::string before = test::allTables(file);
+        test::failNthWrite(file, c.table, c.operation, 1);
+        prompts.clearShown();
+        click(QString::fromUtf8(c.how));
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tietokantavirhe 3000: kirjoitus estetty")});
+        EXPECT_EQ(test::allTables(file), before);
+        EXPECT_EQ(WindowRegistry::count(), 1) << "the window stays with the typed work";
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Muutettu"));
+        EXPECT_EQ(window->currentEntry()->Arvo(), eur("7"));
+
+        test::dropFailures(file);
+        prompts.clearShown();
+        click(QStringLiteral("cTallenna"));
+        EXPECT_TRUE(prompts.shown().isEmpty());
+        const qint32 key =
+            book.scalar(QStringLiteral("SELECT toID FROM to WHERE toSelite = 'Muutettu'")).toLong();
+        EXPECT_EQ(
+            book.count(QStringLiteral("vi"),
+                       QStringLiteral("vitoID = %1 AND vitlID = %2 AND viArvo = 7").arg(key).arg(myynti)),
+            1);
+        // The next case starts from the book as it was.
+        WindowRegistry::closeAll();
+        book.database().Execute(QStringLiteral("DELETE FROM vi WHERE vitlID = %1").arg(myynti));
+        book.database().Execute(QStringLiteral("DELETE FROM to WHERE toID <> %1").arg(stored));
+        book.database().Execute(QStringLiteral("UPDATE to SET toSelite = 'Ennen'"));
+    }
+}
+
+// Fault: a voucher whose date was no date, or was never typed, was stored without one.
+TEST_F(OlderVoucherWindow, AVoucherWithoutADateIsNotStoredOnSaveMoveOrClose) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Päivätön"));
+    leaveTo(accountBox());
+    typeAccount(QStringLiteral("1000"));
+    leaveTo(edit(QStringLiteral("tSumma")));
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("12"));
+    for (const char* how : {"cTallenna", "cEdellinen", "cUusi", "cSulje", "cUusiVienti"}) {
+        SCOPED_TRACE(how);
+        prompts.clearShown();
+        click(QString::fromUtf8(how));
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
+        EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositepvm")));
+        EXPECT_EQ(book.count(QStringLiteral("to")), 1);
+        EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+        EXPECT_EQ(WindowRegistry::count(), 1);
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Päivätön"));
+        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2"));
+    }
+    // A list click is a move too.
+    prompts.clearShown();
+    list()->setCurrentRow(0);
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Päivätön"));
+
+    // Text that is no date is none either; a date typed lets it be stored.
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("31.2.2012"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    prompts.clearShown();
+    action(QStringLiteral("mTallenna"))->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
+    EXPECT_EQ(book.count(QStringLiteral("to")), 1);
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("15.6.2012"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(book.count(QStringLiteral("to"),
+                         QStringLiteral("toNumero = 2 AND toSelite = 'Päivätön' AND toPvm = #6/15/2012#")),
+              1);
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 12 AND vitlID = %1").arg(kassa)), 1);
+
+    // A stored voucher whose date is emptied keeps its date in the book until it gets another.
+    edit(QStringLiteral("tTositepvm"))->setFocus(Qt::TabFocusReason);
+    edit(QStringLiteral("tTositepvm"))->selectAll();
+    QTest::keyClick(edit(QStringLiteral("tTositepvm")), Qt::Key_Delete);
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    prompts.clearShown();
+    click(QStringLiteral("cEdellinen"));
+    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toPvm IS NULL")), 0);
+}
+
+TEST_F(OlderVoucherWindow, ANewVoucherLeftUntouchedIsNotStoredAndAsksNothing) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    open();
+    // Saved, it stays for typing; a second new voucher begins it again with the same number.
+    click(QStringLiteral("cUusi"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(window->Data1().EditMode(), db::EditMode::Add);
+    click(QStringLiteral("cUusiVienti"));
+    leaveTo(QStringLiteral("cUusiVienti"));
+    click(QStringLiteral("cUusi"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2"));
+    // Left by a move, it is dropped and the voucher before it is shown.
+    click(QStringLiteral("cEnsimmäinen"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra"));
+    EXPECT_EQ(window->Data1().EditMode(), db::EditMode::None);
+    // Deleted, nothing is asked of the book.
+    click(QStringLiteral("cUusi"));
+    prompts.answerYes();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra"));
+    click(QStringLiteral("cUusi"));
+    click(QStringLiteral("cSulje"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::count(), 0);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Poistetaanko näytössä oleva tosite?")});
+    EXPECT_EQ(book.count(QStringLiteral("to")), 1);
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
 }

@@ -19,6 +19,7 @@
 #include "vouchers/older/older_voucher_queries.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
+#include "vouchers/ui/entry_widgets.h"
 #include "vouchers/voucher_queries.h"
 
 #include <QApplication>
@@ -28,16 +29,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <utility>
 
 namespace kontava {
 
 namespace {
-
-frmTositteet::VoucherCheck& voucherCheck() {
-    static frmTositteet::VoucherCheck check{[] { return CountVoucherFindings(); },
-                                            [] { frmTositeTarkistusVirheet::Open(); }};
-    return check;
-}
 
 // Handlers of the window pass a failing step over and go on with the next.
 template <class F> void step(F&& f) {
@@ -64,42 +60,8 @@ bool store(const std::function<void()>& f) {
     return false;
 }
 
-bool isLeaving(const QEvent* event) {
-    if (event->type() != QEvent::FocusOut) {
-        return false;
-    }
-    // A popup list, a message box or another window taking the focus is no leaving of the field.
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-           reason != Qt::MenuBarFocusReason;
-}
-
-// The chosen item, or -1 while the typed text is no item's text.
-int selectionIndex(const QComboBox* box) {
-    const int index = box->currentIndex();
-    if (index >= 0 && box->currentText() == box->itemText(index)) {
-        return index;
-    }
-    return -1;
-}
-
-void selectIndex(QComboBox* box, int index) {
-    box->setCurrentIndex(index);
-    // The edit field shows the chosen item even when the index did not change.
-    if (index >= 0) {
-        box->setEditText(box->itemText(index));
-    }
-}
-
 qint32 voucherKey(RecordView& view) {
     return NzLong(view.Recordset().Field(QStringLiteral("ToId")), 0);
-}
-
-// The focus that a user's step brings, not the window's own coming back.
-bool isArriving(const QEvent* event) {
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-           reason != Qt::MenuBarFocusReason;
 }
 
 } // namespace
@@ -117,39 +79,24 @@ frmTositteet::frmTositteet(QWidget* parent) : QMainWindow(parent), ui(std::make_
 }
 
 frmTositteet::~frmTositteet() {
-    // The entry goes before the views it was shown from.
+    // The entry goes before the views it was shown from. A window taken down after it refused to
+    // close stores no entry apart from its voucher.
+    if (m_loaded && CurrentEntry && !CurrentEntry->IsEmpty()) {
+        CurrentEntry->setIsEmpty(true);
+    }
     CurrentEntry.reset();
     EmptyEntry.reset();
-}
-
-frmTositteet& frmTositteet::Instance() {
-    return WindowRegistry::instance<frmTositteet>();
-}
-
-QString frmTositteet::Caption(Mode mode) {
-    switch (mode) {
-    case Mode::Opening:
-        return QStringLiteral("Tositteet - Avausviennit");
-    case Mode::Closing:
-        return QStringLiteral("Tositteet - Tilinpäätösviennit");
-    case Mode::Ordinary:
-        break;
-    }
-    return QStringLiteral("Tositteet");
-}
-
-frmTositteet& frmTositteet::Open(Mode mode) {
-    frmTositteet& window = Instance();
-    const bool opening = mode == Mode::Opening;
-    const bool closing = mode == Mode::Closing;
-    window.OpenInMode(opening, opening, closing, closing, Caption(mode));
-    return window;
 }
 
 void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
                               const QString& caption) {
     const bool otherMode = avausvienti != bAvausvienti || avaustosite != bAvaustosite ||
                            paatosvienti != bPaatosvienti || paatostosite != bPaatostosite;
+    if (m_loaded && otherMode && !SavePendingEdits(true)) {
+        // The shown voucher cannot be left yet (told): the window stays in its mode.
+        WindowRegistry::bringForward(*this);
+        return;
+    }
     bAvausvienti = avausvienti;
     bAvaustosite = avaustosite;
     bPaatosvienti = paatosvienti;
@@ -161,9 +108,8 @@ void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvie
             return;
         }
     } else if (otherMode) {
-        // The vouchers shown follow the caption: what is pending is stored, then the view runs the
+        // The vouchers shown follow the caption: what was pending is stored, then the view runs the
         // new mode's source.
-        step([this] { SavePendingEdits(); });
         step([this] {
             m_data1->setRecordSource(OlderVoucherSource(bAvaustosite, bPaatostosite));
             m_data1->Refresh();
@@ -189,7 +135,19 @@ void frmTositteet::wire() {
                  [](const QString& text) { return db::Value(text); });
     BindGrid(*m_data2, ui->grdViennit);
     m_data1->onReposition([this] { Data1Changed(); });
-    m_data1->onValidate([this](ValidateAction&, bool&) { Data1Changed(); });
+    m_data1->onValidate([this](ValidateAction& action, bool& save) {
+        // A deletion decides itself what becomes of the pending work.
+        if (action == ValidateAction::Delete) {
+            return;
+        }
+        // What cannot be stored keeps the voucher where it is, typed work and all.
+        if (!SavePendingEdits(true)) {
+            action = ValidateAction::Cancel;
+            save = false;
+            return;
+        }
+        ShowEntriesOfVoucher();
+    });
     m_data2->onReposition([this] { Data2Reposition(); });
     m_data2->onValidate([this](ValidateAction&, bool&) {
         CountTotals();
@@ -202,8 +160,8 @@ void frmTositteet::wire() {
     command(ui->cUusi, &QPushButton::clicked, &frmTositteet::cmdNew);
     command(ui->cUusiTosite, &QPushButton::clicked, &frmTositteet::cmdNew);
     command(ui->mUusi, &QAction::triggered, &frmTositteet::cmdNew);
-    command(ui->cTallenna, &QPushButton::clicked, &frmTositteet::cmdSave);
-    command(ui->mTallenna, &QAction::triggered, &frmTositteet::cmdSave);
+    connect(ui->cTallenna, &QPushButton::clicked, this, [this] { cmdSave(); });
+    connect(ui->mTallenna, &QAction::triggered, this, [this] { cmdSave(); });
     command(ui->cPoista, &QPushButton::clicked, &frmTositteet::cmdDelete);
     command(ui->mPoista, &QAction::triggered, &frmTositteet::cmdDelete);
     command(ui->cSelaa, &QPushButton::clicked, &frmTositteet::cmdBrowse);
@@ -218,7 +176,12 @@ void frmTositteet::wire() {
     command(ui->mSeuraava, &QAction::triggered, &frmTositteet::cmdNext);
     command(ui->cViimeinen, &QPushButton::clicked, &frmTositteet::cmdLast);
     command(ui->mViimeinen, &QAction::triggered, &frmTositteet::cmdLast);
-    command(ui->cUusiVienti, &QPushButton::clicked, &frmTositteet::cmdNewEntry);
+    // A click whose arrival at the button was refused (told) starts no entry.
+    connect(ui->cUusiVienti, &QPushButton::clicked, this, [this] {
+        if (!std::exchange(m_newEntryRefused, false)) {
+            cmdNewEntry();
+        }
+    });
     command(ui->mUusiVienti, &QAction::triggered, &frmTositteet::cmdNewEntry);
     command(ui->cPoistaVienti, &QPushButton::clicked, &frmTositteet::cmdDeleteEntry);
     command(ui->mPoistaVienti, &QAction::triggered, &frmTositteet::cmdDeleteEntry);
@@ -235,7 +198,7 @@ void frmTositteet::wire() {
     connect(ui->mTilitarkastelu, &QAction::triggered, this, [] { frmTilitarkastelu::Open(); });
     connect(ui->mTilinPaivasaldot, &QAction::triggered, this, [] { frmPaivaSaldot::Open(); });
     connect(ui->mTietoja, &QAction::triggered, this, [] { frmAboutOrvanta::ShowModal(); });
-    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
+    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(Check().openWindow));
 
     // The voucher list: a click is a change of line, or a click on the line already chosen.
     connect(ui->lstTositteet, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -340,19 +303,22 @@ bool frmTositteet::Load() {
 
 bool frmTositteet::event(QEvent* event) {
     const bool result = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate && m_loaded && bTositteidenKaynnistysTarkistus) {
-        bTositteidenKaynnistysTarkistus = false;
-        if (CheckVouchersPrompt()) {
-            cmdVoucherCheck();
-        }
+    if (event->type() == QEvent::WindowActivate && m_loaded) {
+        OfferVoucherCheckOnce(bTositteidenKaynnistysTarkistus, Check());
     }
     return result;
 }
 
 void frmTositteet::closeEvent(QCloseEvent* event) {
     if (m_loaded) {
-        // Closing the views stores the typed voucher and the edited entry through their handlers.
-        step([this] { m_data1->Close(ValidateAction::Unload); });
+        // Closing the views stores the typed voucher and the edited entry through their handlers;
+        // what cannot be stored keeps the window open.
+        bool closed = true;
+        step([this, &closed] { closed = m_data1->Close(ValidateAction::Unload); });
+        if (!closed) {
+            event->ignore();
+            return;
+        }
         step([this] { m_data2->Close(ValidateAction::Unload); });
         step([this] { CurrentEntry = EmptyEntry; });
         StoreFormPosition(this);
@@ -366,38 +332,20 @@ void frmTositteet::CreateEmptyEntry() {
     EmptyEntry->setIsEmpty(true);
 }
 
-void frmTositteet::SetVoucherCheck(VoucherCheck check) {
-    voucherCheck() = std::move(check);
-    if (auto* instance = WindowRegistry::find<frmTositteet>()) {
-        instance->ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(voucherCheck().openWindow));
-    }
+void frmTositteet::VoucherCheckChanged() {
+    ui->mTositteidenTarkistus->setEnabled(static_cast<bool>(Check().openWindow));
 }
 
 bool frmTositteet::CheckVouchersPrompt() {
-    try {
-        if (!voucherCheck().countFindings || voucherCheck().countFindings() == 0) {
-            return false;
-        }
-        return prompts().question(
-                   QStringLiteral("Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?"),
-                   MessageIcon::None) == Answer::Yes;
-    } catch (...) {
-        return false;
-    }
+    return AskToOpenVoucherCheck(Check());
 }
 
 void frmTositteet::cmdVoucherCheck() {
-    try {
-        if (voucherCheck().openWindow) {
-            voucherCheck().openWindow();
-        }
-    } catch (...) {
-        // The check window tells its own failures.
-    }
+    OpenVoucherCheckWindow(Check());
 }
 
 VoucherWindowHooks frmTositteet::reportHooks() {
-    return {{bAvausvienti, bAvaustosite, bPaatosvienti, bPaatostosite}, {}, [this] { cmdSave(); }};
+    return {static_cast<const VoucherWindowFlags&>(*this), {}, [this] { cmdSave(); }};
 }
 
 // ---- The voucher list ----
@@ -430,7 +378,8 @@ void frmTositteet::RefreshVoucherList() {
 
 void frmTositteet::onListClicked(int row) {
     bDoCountBalance = false;
-    step([this, row] {
+    bool refused = false;
+    step([this, row, &refused] {
         QListWidgetItem* item = ui->lstTositteet->item(row);
         if (!item) {
             return;
@@ -443,32 +392,89 @@ void frmTositteet::onListClicked(int row) {
             FillVoucherList();
             return;
         }
+        if (!SavePendingEdits(true)) {
+            refused = true; // told; the voucher stays shown as typed
+            return;
+        }
         m_data1->Recordset().FindFirst(QStringLiteral("toID = ") + QString::number(key));
         if (m_data1->Recordset().NoMatch()) {
             FillVoucherList();
         }
     });
-    step([this] { m_data1->UpdateControls(); });
+    if (!refused) {
+        step([this] { m_data1->UpdateControls(); });
+    }
     bDoCountBalance = true;
     CountTotals();
 }
 
 // ---- The voucher view's events ----
 
-void frmTositteet::SavePendingEdits() {
-    if (bAddingNew) {
-        return;
+bool frmTositteet::HasEntryToStore() const {
+    return !CurrentEntry->IsEmpty() && CurrentEntry->IsChanged() &&
+           (CurrentEntry->tlID() != 0 || !CurrentEntry->Arvo().isZero());
+}
+
+bool frmTositteet::IsUntouchedNewVoucher() const {
+    return m_data1->EditMode() == db::EditMode::Add && ui->tTositepvm->text().trimmed().isEmpty() &&
+           ui->tTositeSelite->text().trimmed().isEmpty() && !HasEntryToStore();
+}
+
+void frmTositteet::DropNewVoucher() {
+    // The entry goes with it, unstored: a reset record stores nothing when let go.
+    step([this] {
+        if (!CurrentEntry->IsEmpty() && CurrentEntry->id() == 0) {
+            CurrentEntry->Delete();
+        }
+    });
+    setCurrentEntry(EmptyEntry);
+    step([this] { m_data1->Recordset().CancelUpdate(); });
+    step([this] { m_data1->UpdateControls(); });
+}
+
+bool frmTositteet::SavePendingEdits(bool leaving, bool* voucherStored) {
+    if (bAddingNew || !m_data1->HasCurrentRecord()) {
+        return true;
     }
-    if (!CurrentEntry->IsEmpty()) {
-        step([this] { CurrentEntry->Save(false); });
+    if (IsUntouchedNewVoucher()) {
+        // No voucher to store: left, it is dropped; saved, it stays for typing.
+        if (leaving) {
+            DropNewVoucher();
+        }
+        return true;
     }
-    if (m_data1->EditMode() != db::EditMode::None) {
-        store([this] { m_data1->UpdateRecord(); });
+    const bool voucherPending = m_data1->EditMode() != db::EditMode::None;
+    const bool entryPending = !CurrentEntry->IsEmpty() && CurrentEntry->IsChanged();
+    if (!voucherPending && !entryPending) {
+        return true;
     }
+    if (const LeaveCheck check = CheckDate(ReadDate(ui->tTositepvm->text())); !check.passed()) {
+        ShowInfo(check.message());
+        ui->tTositepvm->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // The edited entry and the voucher in one transaction on the view's connection, or neither;
+    // on a failure both stay as typed for the next try.
+    const bool stored = store([this, voucherPending] {
+        db::Database book = m_data1->Database();
+        Record* entry = CurrentEntry.get();
+        Record::SaveTogether(book, {&entry, 1}, false,
+                             voucherPending ? std::function<void()>([this] { m_data1->UpdateRecord(); })
+                                            : std::function<void()>());
+    });
+    if (voucherStored) {
+        *voucherStored = stored && voucherPending;
+    }
+    return stored;
 }
 
 void frmTositteet::Data1Changed() {
-    step([this] { SavePendingEdits(); });
+    if (SavePendingEdits(true)) {
+        ShowEntriesOfVoucher();
+    }
+}
+
+void frmTositteet::ShowEntriesOfVoucher() {
     qint32 key = 0;
     step([this, &key] {
         if (m_data1->HasCurrentRecord()) {
@@ -491,13 +497,25 @@ void frmTositteet::Data1Changed() {
     });
 }
 
+std::shared_ptr<cVienti> frmTositteet::NewEntry() const {
+    auto entry = std::make_shared<cVienti>();
+    // On the view's connection, so that one transaction stores it with the voucher.
+    if (m_data1->IsOpen()) {
+        entry->UseDatabase(m_data1->Database());
+    }
+    return entry;
+}
+
 // ---- Voucher commands ----
 
 void frmTositteet::cmdNew() {
     bAutomateButtonOrder = true;
-    cmdSave();
-    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
-        step([this] { m_data1->UpdateControls(); });
+    if (!cmdSave()) {
+        return;
+    }
+    // A new voucher left untouched is not stored but begun again.
+    if (m_data1->EditMode() != db::EditMode::None && !SavePendingEdits(true)) {
+        return;
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     bAddingNew = true;
@@ -519,21 +537,26 @@ void frmTositteet::cmdNew() {
     ui->tTositepvm->setFocus(Qt::OtherFocusReason);
 }
 
-void frmTositteet::cmdSave() {
+bool frmTositteet::cmdSave() {
     db::EditMode mode = db::EditMode::None;
     step([this, &mode] { mode = m_data1->EditMode(); });
-    step([this] { CurrentEntry->Save(false); });
+    bool voucherStored = false;
+    if (!SavePendingEdits(false, &voucherStored)) {
+        return false; // told; the typed work stays for the next try
+    }
     step([this] { m_data2->Refresh(); });
-    if (m_data1->EditMode() != db::EditMode::None && store([this] { m_data1->UpdateRecord(); })) {
+    if (voucherStored) {
         step([this] { m_data1->Recordset().SetBookmark(m_data1->Recordset().LastModified()); });
     }
     step([this, mode] {
-        if (mode == db::EditMode::Add && !m_data1->Recordset().Eof()) {
+        if (mode == db::EditMode::Add && m_data1->EditMode() != db::EditMode::Add &&
+            !m_data1->Recordset().Eof()) {
             m_data1->Recordset().MoveLast();
         }
     });
     step([this] { m_data1->UpdateControls(); });
     CountTotals();
+    return true;
 }
 
 void frmTositteet::cmdUndo() {
@@ -548,24 +571,26 @@ void frmTositteet::cmdUndo() {
 }
 
 void frmTositteet::cmdDelete() {
-    const db::EditMode mode = m_data1->EditMode();
-    if (mode != db::EditMode::None && store([this] { m_data1->UpdateRecord(); }) &&
-        mode == db::EditMode::Add) {
-        step([this] { m_data1->Recordset().MoveLast(); });
+    // What is pending is stored first, when it can be; a new voucher not yet stored waits for
+    // the answer.
+    if (m_data1->EditMode() == db::EditMode::InProgress && ReadDate(ui->tTositepvm->text())) {
+        SavePendingEdits(false);
     }
-    if (prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
-        // The shown entry is stored first, as leaving the voucher would store it: inside the
-        // transaction of the view's connection the shared connection could not write.
+    if (!prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
+        return;
+    }
+    if (m_data1->EditMode() == db::EditMode::Add) {
+        DropNewVoucher(); // nothing of it is in the book
+    } else {
         step([this] {
-            if (!CurrentEntry->IsEmpty()) {
-                CurrentEntry->Save(false);
-            }
-        });
-        step([this] {
-            // The voucher and its entries, or nothing.
+            // The voucher and its entries, or nothing; the shown entry goes with them, so that
+            // nothing of the voucher is stored again.
             const qint32 key = voucherKey(*m_data1);
             db::Database book = m_data1->Database();
             db::Transaction transaction(book);
+            if (!CurrentEntry->IsEmpty()) {
+                CurrentEntry->Delete();
+            }
             m_data1->Recordset().Delete();
             DeleteVoucherEntries(book, key);
             transaction.commit();
@@ -594,7 +619,9 @@ void frmTositteet::cmdBrowse() {
 }
 
 void frmTositteet::cmdFirst() {
-    step([this] { SavePendingEdits(); });
+    if (!SavePendingEdits(true)) {
+        return;
+    }
     step([this] {
         if (m_data1->Recordset().Bof()) {
             BeepIfEnabled();
@@ -605,7 +632,9 @@ void frmTositteet::cmdFirst() {
 }
 
 void frmTositteet::cmdPrevious() {
-    step([this] { SavePendingEdits(); });
+    if (!SavePendingEdits(true)) {
+        return;
+    }
     step([this] {
         BoundRowSet& set = m_data1->Recordset();
         if (set.Bof()) {
@@ -621,7 +650,9 @@ void frmTositteet::cmdPrevious() {
 }
 
 void frmTositteet::cmdNext() {
-    step([this] { SavePendingEdits(); });
+    if (!SavePendingEdits(true)) {
+        return;
+    }
     step([this] {
         BoundRowSet& set = m_data1->Recordset();
         if (set.Eof()) {
@@ -637,7 +668,9 @@ void frmTositteet::cmdNext() {
 }
 
 void frmTositteet::cmdLast() {
-    step([this] { SavePendingEdits(); });
+    if (!SavePendingEdits(true)) {
+        return;
+    }
     step([this] {
         if (m_data1->Recordset().Eof()) {
             BeepIfEnabled();
@@ -691,31 +724,13 @@ void frmTositteet::onDateKey(int days) {
 
 void frmTositteet::onDateLeft() {
     QLineEdit* box = ui->tTositepvm;
-    const auto typed = ReadDate(box->text());
-    if (!typed) {
-        setVoucherField(QStringLiteral("toPvm"), db::Value());
-        if (box->text().trimmed().isEmpty()) {
-            return;
-        }
-        // Typed text that is no date is told and stays for mending, not emptied in silence.
-        BeepIfEnabled();
-        ShowInfo(NoDateMessage(box->text()));
-        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-        return;
+    const LeftDate left = LeaveDateField(box->text(), Settings().PeriodStart, Settings().PeriodEnd);
+    box->setText(left.text);
+    setVoucherField(QStringLiteral("toPvm"), left.date ? db::Value(*left.date) : db::Value());
+    // An empty field is no typing to tell of; typed text that is no date stays for mending.
+    if (!left.message.isEmpty() && !box->text().trimmed().isEmpty()) {
+        TellAndReturnTo(box, left.message, left.beep);
     }
-    const SettingsState& settings = Settings();
-    const QDate moved = DateIntoPeriod(*typed);
-    if (settings.PeriodStart <= moved && moved <= settings.PeriodEnd) {
-        box->setText(ShortDateText(moved));
-        setVoucherField(QStringLiteral("toPvm"), moved);
-        return;
-    }
-    box->setText(ShortDateText(*typed));
-    setVoucherField(QStringLiteral("toPvm"), *typed);
-    ShowInfo(QStringLiteral("Tositteen päivämäärän tulee kuulua tilikauteen!\n\nTilikausi: %1 - %2")
-                 .arg(ShortDateText(settings.PeriodStart), ShortDateText(settings.PeriodEnd)));
-    // Back into the field once the focus change that left it has run its course.
-    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
 }
 
 void frmTositteet::onDescriptionLeft() {
@@ -735,20 +750,7 @@ void frmTositteet::onDescriptionLeft() {
 bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // The window's menu keys (Ctrl+A, Ctrl+Z, ...) win over the text boxes' own.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::ControlModifier) {
-            switch (key->key()) {
-            case Qt::Key_A:
-            case Qt::Key_S:
-            case Qt::Key_D:
-            case Qt::Key_F:
-            case Qt::Key_Z:
-                return true;
-            default:
-                break;
-            }
-        }
-        return false;
+        return IsWindowKey(event, {Qt::Key_A, Qt::Key_S, Qt::Key_D, Qt::Key_F, Qt::Key_Z});
     }
     if (watched == ui->lstTositteet->viewport() && event->type() == QEvent::MouseButtonPress) {
         m_rowBeforePress = ui->lstTositteet->currentRow();
@@ -767,7 +769,7 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
         onSideKey(key->key(), key->modifiers());
         return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     }
-    if (event->type() == QEvent::FocusIn && isArriving(event)) {
+    if (IsArrivingAtField(event)) {
         if (watched == ui->cUusiVienti) {
             onNewEntryFocused();
         } else if (watched == ui->cmbTililuettelo || watched == ui->optTyyppi_0 ||
@@ -776,7 +778,7 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (!isLeaving(event)) {
+    if (!IsLeavingField(event)) {
         return false;
     }
     if (watched == ui->tTositenumero) {
@@ -790,10 +792,7 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) {
         onSideChosen();
     } else if (watched == ui->tSumma) {
-        // The change handling stores what the box then shows.
-        if (const QString cents = AmountTextInCents(ui->tSumma->text()); cents != ui->tSumma->text()) {
-            ui->tSumma->setText(cents);
-        }
+        RoundToCents(ui->tSumma);
         onAmountLeft();
     }
     return false;
@@ -801,7 +800,7 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmTositteet::entryFieldFocused() {
     // Coming into the entry fields with no entry chosen starts a new one.
-    if (selectionIndex(ui->cmbTililuettelo) == 0 && CurrentEntry->IsEmpty()) {
+    if (ChosenIndex(ui->cmbTililuettelo) == 0 && CurrentEntry->IsEmpty()) {
         cmdNewEntry();
         return true;
     }
@@ -811,14 +810,7 @@ bool frmTositteet::entryFieldFocused() {
 // ---- The entry side ----
 
 void frmTositteet::FillAccountList() {
-    const QList<AccountChoice> accounts = AccountChoices();
-    QComboBox* box = ui->cmbTililuettelo;
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItem(QStringLiteral("---"), 0);
-    for (const AccountChoice& account : accounts) {
-        box->addItem(account.text, account.id);
-    }
+    FillAccountChoice(ui->cmbTililuettelo, QStringLiteral("---"), AccountChoices());
 }
 
 void frmTositteet::SetGridColumnWidths() {
@@ -839,7 +831,7 @@ void frmTositteet::setCurrentEntry(std::shared_ptr<cVienti> entry) {
 void frmTositteet::Data2Reposition() {
     step([this] {
         if (m_data2->HasCurrentRecord()) {
-            auto entry = std::make_shared<cVienti>();
+            auto entry = NewEntry();
             entry->Read(NzLong(m_data2->Recordset().Field(QStringLiteral("viID")), 0));
             setCurrentEntry(std::move(entry));
         } else {
@@ -851,7 +843,18 @@ void frmTositteet::Data2Reposition() {
     ShowCalcAccountBalance();
 }
 
+bool frmTositteet::LetGoOfEntry() {
+    // An entry let go stores itself; with its voucher, or not at all.
+    if (CurrentEntry->IsEmpty() || !CurrentEntry->IsChanged()) {
+        return true;
+    }
+    return cmdSave();
+}
+
 void frmTositteet::onGridCell(int row) {
+    if (!LetGoOfEntry()) {
+        return;
+    }
     step([this, row] {
         QTableWidgetItem* item = ui->grdViennit->item(row, 5);
         if (!item) {
@@ -862,7 +865,7 @@ void frmTositteet::onGridCell(int row) {
         if (!ok) {
             return;
         }
-        auto entry = std::make_shared<cVienti>();
+        auto entry = NewEntry();
         entry->Read(key);
         setCurrentEntry(std::move(entry));
         ShowEntry();
@@ -888,7 +891,7 @@ void frmTositteet::ShowEntry() {
 
 void frmTositteet::ClearEntryFields() {
     if (ui->cmbTililuettelo->count() > 0) {
-        selectIndex(ui->cmbTililuettelo, 0);
+        ChooseIndex(ui->cmbTililuettelo, 0);
     }
     ui->tSumma->setText(QString());
     ui->optTyyppi_0->setChecked(true);
@@ -896,11 +899,7 @@ void frmTositteet::ClearEntryFields() {
 }
 
 void frmTositteet::SelectAccountById(QComboBox* box, qint32 key) {
-    if (box->count() == 0) {
-        return;
-    }
-    const int index = box->findData(key, kItemDataRole);
-    selectIndex(box, index >= 0 ? index : 0);
+    ChooseAccount(box, key);
 }
 
 void frmTositteet::HighlightEntryRow() {
@@ -945,16 +944,8 @@ void frmTositteet::CountTotals() {
             db::Database book = m_data2->Database();
             totals = VoucherEntryTotals(book, voucherKey(*m_data1));
         }
-        const db::Currency difference = totals.difference();
-        ui->lblDebetSumma->setText(CurrencyAmountText(totals.debit));
-        ui->lblKreditSumma->setText(CurrencyAmountText(totals.credit));
-        ui->lblErotus->setText(CurrencyAmountText(difference));
-        m_shownDifference = difference;
-        QPalette palette = ui->lblErotus->palette();
-        palette.setColor(QPalette::WindowText, difference.isZero()
-                                                   ? QApplication::palette().color(QPalette::ButtonText)
-                                                   : QColor(255, 0, 0));
-        ui->lblErotus->setPalette(palette);
+        ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, {totals.debit, totals.credit});
+        m_shownDifference = totals.difference();
     });
 }
 
@@ -975,19 +966,20 @@ void frmTositteet::ShowCalcAccountBalance() {
 
 void frmTositteet::cmdNewEntry() {
     // A new entry needs the voucher it belongs to.
-    if (!m_data1->HasCurrentRecord()) {
+    if (!m_data1->HasCurrentRecord() || !LetGoOfEntry()) {
         return;
     }
     step([this] {
         const qint32 key = voucherKey(*m_data1);
-        auto entry = std::make_shared<cVienti>();
+        auto entry = NewEntry();
         entry->setToId(key);
         entry->setAvausvienti(bAvausvienti);
         entry->setPaatosvienti(bPaatostosite);
         entry->setAutomaatti(false);
         entry->setSelite(ui->tTositeSelite->text());
-        entry->setTyyppi(m_shownDifference > db::Currency() ? QStringLiteral("K") : QStringLiteral("D"));
-        entry->setArvo(m_shownDifference < db::Currency() ? -m_shownDifference : m_shownDifference);
+        const BalancingEntry balancing = BalancingEntryFor(m_shownDifference);
+        entry->setTyyppi(balancing.side);
+        entry->setArvo(balancing.amount);
         setCurrentEntry(std::move(entry));
         ShowEntry();
         ui->cmbTililuettelo->setFocus(Qt::OtherFocusReason);
@@ -1008,7 +1000,7 @@ void frmTositteet::cmdDeleteEntry() {
 }
 
 void frmTositteet::onAccountChanged() {
-    const int index = selectionIndex(ui->cmbTililuettelo);
+    const int index = ChosenIndex(ui->cmbTililuettelo);
     if (index >= 0) {
         step([this, index] {
             CurrentEntry->settlID(ui->cmbTililuettelo->itemData(index, kItemDataRole).toInt());
@@ -1019,25 +1011,17 @@ void frmTositteet::onAccountChanged() {
 void frmTositteet::onAccountLeft() {
     step([this] {
         QComboBox* box = ui->cmbTililuettelo;
-        const QString typed = box->currentText();
-        int index = selectionIndex(box);
-        if (index < 0 && !typed.trimmed().isEmpty()) {
-            index = FindTypedItem(box, typed);
-            if (index < 0) {
-                BeepIfEnabled();
-                ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));
-                // The entry keeps its account, and the box shows it again.
-                SelectAccountById(box, CurrentEntry->tlID());
-                return;
-            }
-            selectIndex(box, index);
-        }
-        if (index < 0) {
+        const LeftAccount left = LeaveAccountChoice(box);
+        if (left.outcome == LeftAccount::Outcome::NotFound) {
+            // The entry keeps its account, and the box shows it again.
+            SelectAccountById(box, CurrentEntry->tlID());
             return;
         }
-        const qint32 account = box->itemData(index, kItemDataRole).toInt();
-        CurrentEntry->settlID(account);
-        if (index > 0 && account == Settings().CalcAccountID) {
+        if (left.outcome == LeftAccount::Outcome::Nothing) {
+            return;
+        }
+        CurrentEntry->settlID(left.account);
+        if (left.index > 0 && left.account == Settings().CalcAccountID) {
             ShowCalcAccountBalance();
         }
     });
@@ -1074,7 +1058,12 @@ void frmTositteet::onAmountLeft() {
 }
 
 void frmTositteet::onNewEntryFocused() {
-    cmdSave();
+    m_newEntryRefused = false;
+    if (!cmdSave()) {
+        bAutomateButtonOrder = false;
+        m_newEntryRefused = true;
+        return;
+    }
     if (bAutomateButtonOrder && m_shownDifference.isZero()) {
         bAutomateButtonOrder = false;
         ui->cUusiTosite->setFocus(Qt::TabFocusReason);

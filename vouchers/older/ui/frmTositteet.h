@@ -8,6 +8,7 @@
 #include "db/value.h"
 #include "vouchers/cVienti.h"
 #include "vouchers/journal/report_road.h"
+#include "vouchers/ui/voucher_window_interface.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -23,38 +24,22 @@ namespace kontava {
 
 class RecordView;
 
-class frmTositteet : public QMainWindow {
+// The four mode flags (VoucherWindowFlags) are set by the main window before the window loads.
+class frmTositteet : public QMainWindow, public VoucherWindowInterface<frmTositteet> {
     Q_OBJECT
 
 public:
-    enum class Mode { Ordinary, Opening, Closing };
-
     explicit frmTositteet(QWidget* parent = nullptr);
     ~frmTositteet() override;
 
-    static frmTositteet& Instance();
     // How the main window opens the window: the four mode flags and the caption, the load when the
     // window is not loaded, then shown and brought forward. An open window opened in another mode
     // stores what is pending and shows that mode's vouchers.
-    static frmTositteet& Open(Mode mode);
     void OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
                     const QString& caption);
-    static QString Caption(Mode mode);
 
-    // The voucher check behind the first activation's question and the menu item: countFindings
-    // runs the check and returns the number of findings, openWindow shows the check window. The
-    // window starts with the program's check; an empty one asks nothing and disables the item.
-    struct VoucherCheck {
-        std::function<qsizetype()> countFindings;
-        std::function<void()> openWindow;
-    };
-    static void SetVoucherCheck(VoucherCheck check);
-
-    bool bTositteidenKaynnistysTarkistus = false;
-    bool bAvausvienti = false;
-    bool bAvaustosite = false;
-    bool bPaatosvienti = false;
-    bool bPaatostosite = false;
+    // The check's menu item follows the check set.
+    void VoucherCheckChanged();
     bool bAddingNew = false;
     bool bNewAdded = false;
     bool bAutomateButtonOrder = false;
@@ -78,15 +63,25 @@ private:
     // Voucher side.
     void FillVoucherList();
     void RefreshVoucherList();
-    void SavePendingEdits();
+    // Stores the edited entry and the voucher's pending change together, in one transaction on
+    // the view's connection. False when they could not be stored: a voucher without a date
+    // (told, the focus in the date field) or a failure of the book (told); the typed work then
+    // stays as it was. leaving: the voucher is being left, so a new one left untouched is dropped.
+    bool SavePendingEdits(bool leaving, bool* voucherStored = nullptr);
+    // A new voucher with no date, no description and no entry to store: no voucher to store.
+    bool IsUntouchedNewVoucher() const;
+    bool HasEntryToStore() const;
+    void DropNewVoucher();
+    std::shared_ptr<cVienti> NewEntry() const;
     bool CheckVouchersPrompt();
     void CreateEmptyEntry();
     void Data1Changed();
+    void ShowEntriesOfVoucher();
     void beginVoucherEdit();
     void setVoucherField(const QString& name, const db::Value& value);
     void onListClicked(int row);
     void cmdNew();
-    void cmdSave();
+    bool cmdSave(); // False when refused or failed (told)
     void cmdUndo();
     void cmdDelete();
     void cmdBrowse();
@@ -123,6 +118,7 @@ private:
     void onAmountLeft();
     void onNewEntryFocused();
     bool entryFieldFocused();
+    bool LetGoOfEntry();
 
     std::unique_ptr<Ui::frmTositteet> ui;
     RecordView* m_data1 = nullptr;
@@ -133,6 +129,7 @@ private:
     bool m_loaded = false;
     bool m_listFilling = false;
     int m_rowBeforePress = -1;
+    bool m_newEntryRefused = false;
 };
 
 } // namespace kontava

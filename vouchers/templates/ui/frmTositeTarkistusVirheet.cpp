@@ -1,6 +1,7 @@
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
 
 #include "db/errors.h"
+#include "platform/prompts/prompts.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/helpers.h"
@@ -24,6 +25,43 @@ QString describe(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 } // namespace
+
+VoucherCheckHooks ProgramVoucherCheck() {
+    return {[] { return CountVoucherFindings(); }, [] { frmTositeTarkistusVirheet::Open(); }};
+}
+
+bool AskToOpenVoucherCheck(const VoucherCheckHooks& check) {
+    try {
+        if (!check.countFindings || check.countFindings() == 0) {
+            return false;
+        }
+        return prompts().question(
+                   QStringLiteral("Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?"),
+                   MessageIcon::None) == Answer::Yes;
+    } catch (...) {
+        return false; // a check that fails asks nothing
+    }
+}
+
+void OpenVoucherCheckWindow(const VoucherCheckHooks& check) {
+    try {
+        if (check.openWindow) {
+            check.openWindow();
+        }
+    } catch (...) {
+        // The check window tells its own failures.
+    }
+}
+
+void OfferVoucherCheckOnce(bool& pending, const VoucherCheckHooks& check) {
+    if (!pending) {
+        return;
+    }
+    pending = false;
+    if (AskToOpenVoucherCheck(check)) {
+        OpenVoucherCheckWindow(check);
+    }
+}
 
 frmTositeTarkistusVirheet::frmTositeTarkistusVirheet(QWidget* parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::frmTositeTarkistusVirheet>()) {

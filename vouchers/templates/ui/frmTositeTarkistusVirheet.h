@@ -3,6 +3,7 @@
 // "Tarkista", and lists the findings. Modeless, one instance; both voucher windows open it.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -10,6 +11,24 @@ class frmTositeTarkistusVirheet;
 }
 
 namespace kontava {
+
+// The voucher check behind a voucher window's first activation and its menu item: countFindings
+// runs the check and returns the number of findings, openWindow shows the check window. An empty
+// one asks nothing and opens nothing.
+struct VoucherCheckHooks {
+    std::function<qsizetype()> countFindings;
+    std::function<void()> openWindow;
+};
+// The program's own: the check of the book and this window.
+VoucherCheckHooks ProgramVoucherCheck();
+// At the first activation after a load (pending, then cleared): runs the check and, when it finds
+// something, asks "Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?" and opens
+// the window on Yes. A failure of the check asks nothing.
+void OfferVoucherCheckOnce(bool& pending, const VoucherCheckHooks& check);
+// The check's True on Yes to the question above; False without findings or on a failure.
+bool AskToOpenVoucherCheck(const VoucherCheckHooks& check);
+// Opens the check window; the window tells its own failures.
+void OpenVoucherCheckWindow(const VoucherCheckHooks& check);
 
 class frmTositeTarkistusVirheet : public QWidget {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "ui_frmTositepohja.h"
 #include "vouchers/input_text.h"
 #include "vouchers/templates/cTositePohjat.h"
+#include "vouchers/ui/entry_widgets.h"
 #include "vouchers/voucher_queries.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace kontava {
@@ -25,33 +27,6 @@ namespace kontava {
 namespace {
 
 constexpr int kHourglass = 11;
-
-bool isLeaving(const QEvent* event) {
-    if (event->type() != QEvent::FocusOut) {
-        return false;
-    }
-    // A popup list, a message box or another window taking the focus is no leaving of the field.
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-           reason != Qt::MenuBarFocusReason;
-}
-
-void selectIndex(QComboBox* choice, int index) {
-    choice->setCurrentIndex(index);
-    // The edit field shows the chosen item even when the index did not change.
-    if (index >= 0 && choice->isEditable()) {
-        choice->setEditText(choice->itemText(index));
-    }
-}
-
-// The chosen item; -1 while the typed text is no item's text.
-int selectionIndex(const QComboBox* choice) {
-    const int index = choice->currentIndex();
-    if (index >= 0 && choice->currentText() == choice->itemText(index)) {
-        return index;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -167,42 +142,23 @@ void frmTositepohja::wire() {
 
     for (int i = 0; i < kRows; ++i) {
         for (QComboBox* choice : {cmbDebetTili[i], cmbKreditTili[i]}) {
-            choice->setCompleter(nullptr);
-            InstallEnterAsTab(choice);
-            choice->installEventFilter(this);
-            if (choice->lineEdit()) {
-                choice->lineEdit()->installEventFilter(this);
-                SelectAllOnFocus(choice->lineEdit());
-            }
+            PrepareAccountChoice(choice, this);
         }
         for (QLineEdit* box : {tDebetSumma[i], tKreditSumma[i]}) {
-            InstallEnterAsTab(box);
-            SelectAllOnFocus(box);
+            PrepareAmountBox(box, this);
             box->setAlignment(Qt::AlignRight);
-            box->installEventFilter(this);
         }
         connect(tDebetSumma[i], &QLineEdit::textChanged, this, [this, i] { onAmountChanged(i, true); });
         connect(tKreditSumma[i], &QLineEdit::textChanged, this, [this, i] { onAmountChanged(i, false); });
     }
 }
 
-void frmTositepohja::run(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const db::DbError& e) {
-        ShowInfo(QStringLiteral("Tietokantavirhe %1: %2").arg(e.number()).arg(e.message()));
-    } catch (const std::exception& e) {
-        ShowInfo(QStringLiteral("Odottamaton virhe: ") + QString::fromUtf8(e.what()));
-    }
-}
-
 bool frmTositepohja::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // Ctrl+Z undoes the template, not the typing of one box.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        return key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Z;
+        return IsWindowKey(event, {Qt::Key_Z});
     }
-    if (!isLeaving(event)) {
+    if (!IsLeavingField(event)) {
         return false;
     }
     if (watched == ui->cmbPikavalinta) {
@@ -219,10 +175,7 @@ bool frmTositepohja::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == tDebetSumma[i] || watched == tKreditSumma[i]) {
             QLineEdit* box = watched == tDebetSumma[i] ? tDebetSumma[i] : tKreditSumma[i];
-            // The change handling stores what the box then shows.
-            if (const QString cents = AmountTextInCents(box->text()); cents != box->text()) {
-                box->setText(cents);
-            }
+            RoundToCents(box);
             if (box == tDebetSumma[i]) {
                 onDebitAmountLeft(i);
             }
@@ -237,14 +190,15 @@ bool frmTositepohja::eventFilter(QObject* watched, QEvent* event) {
 void frmTositepohja::Load() {
     LoadFormPosition(this);
     ListUpdating = false;
-    ResetTemplatePlaceholders();
-    DebitRows = EmptyDebitRows;
-    CreditRows = EmptyCreditRows;
+    Editor.ClearRows(kRows);
+    Editor.InitPlaceholders();
+    Editor.DebitRows = Editor.EmptyDebitRows;
+    Editor.CreditRows = Editor.EmptyCreditRows;
     ClearTemplateSums();
     FillTemplateAccountCombos();
     FillTemplateList();
     FillQuickChoiceCombo();
-    LoadTemplateRows(EmptyTemplate);
+    LoadTemplateRows(Editor.EmptyHead);
     m_loaded = true;
 }
 
@@ -265,10 +219,10 @@ void frmTositepohja::releaseRecords() {
     // Rows before their template, debit rows first; each stores itself when changed, all of them
     // in one transaction.
     const RecordReleaseScope together;
-    for (auto& row : DebitRows) {
+    for (auto& row : Editor.DebitRows) {
         row.reset();
     }
-    for (auto& row : CreditRows) {
+    for (auto& row : Editor.CreditRows) {
         row.reset();
     }
     disconnect(m_nameConnection);
@@ -296,14 +250,8 @@ void frmTositepohja::FillTemplateList() {
 void frmTositepohja::FillTemplateAccountCombos() {
     const QList<AccountChoice> accounts = AccountChoices();
     for (int i = 0; i < kRows; ++i) {
-        for (QComboBox* choice : {cmbDebetTili[i], cmbKreditTili[i]}) {
-            const QSignalBlocker block(choice);
-            choice->clear();
-            choice->addItem(QStringLiteral(" "), 0);
-            for (const AccountChoice& account : accounts) {
-                choice->addItem(account.text, account.id);
-            }
-        }
+        FillAccountChoice(cmbDebetTili[i], QStringLiteral(" "), accounts);
+        FillAccountChoice(cmbKreditTili[i], QStringLiteral(" "), accounts);
     }
 }
 
@@ -313,17 +261,6 @@ void frmTositepohja::FillQuickChoiceCombo() {
     choice->addItem(QStringLiteral("-"), 0);
     for (int n = 1; n <= 4; ++n) {
         choice->addItem(QString::number(n), n);
-    }
-}
-
-void frmTositepohja::ResetTemplatePlaceholders() {
-    EmptyTemplate = std::make_shared<cTositePohja>();
-    EmptyTemplate->setIsEmpty(true);
-    for (auto* rows : {&EmptyDebitRows, &EmptyCreditRows}) {
-        for (auto& row : *rows) {
-            row = std::make_shared<cVientiPohja>();
-            row->setIsEmpty(true);
-        }
     }
 }
 
@@ -337,27 +274,17 @@ std::shared_ptr<cTositePohja> frmTositepohja::CreateTemplate() {
 
 void frmTositepohja::LoadTemplateRows(std::shared_ptr<cTositePohja> pohja) {
     // The template shown before goes first and stores its pending changes as it is released, it
-    // and its rows in one transaction.
+    // and its rows in one transaction; the rows held before are released as the new ones are bound
+    // (an emptied one deletes itself).
     {
         const RecordReleaseScope together;
         disconnect(m_nameConnection);
-        curTositePohja = std::move(pohja);
+        Editor.SetCurrent(std::move(pohja));
         m_nameConnection = connect(curTositePohja.get(), &cTositePohja::NameChanged, this,
                                    [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
-        const RecordCollection<cVientiPohja> debits = curTositePohja->GetVientipohjat(QStringLiteral("D"));
-        const RecordCollection<cVientiPohja> credits = curTositePohja->GetVientipohjat(QStringLiteral("K"));
-        ResetTemplatePlaceholders();
-        // The rows held before are released here and store their changes (an emptied one deletes itself).
-        DebitRows = EmptyDebitRows;
-        CreditRows = EmptyCreditRows;
-        for (int i = 0; i < kRows; ++i) {
-            DebitRows[i] =
-                i < debits.Count() ? debits.at(i) : curTositePohja->AddNewVientipohja(QStringLiteral("D"));
-        }
-        for (int i = 0; i < kRows; ++i) {
-            CreditRows[i] =
-                i < credits.Count() ? credits.at(i) : curTositePohja->AddNewVientipohja(QStringLiteral("K"));
-        }
+        Editor.FillRows(curTositePohja->GetVientipohjat(QStringLiteral("D")),
+                        curTositePohja->GetVientipohjat(QStringLiteral("K")),
+                        [this](const QString& side) { return curTositePohja->AddNewVientipohja(side); });
     }
     ShowTemplate();
 }
@@ -375,83 +302,41 @@ void frmTositepohja::ShowTemplate() {
     const qint32 quick = curTositePohja->Pikavalinta();
     ui->cmbPikavalinta->setCurrentIndex(quick >= 0 && quick <= 4 ? quick : 0);
     for (int i = 0; i < kRows; ++i) {
-        SelectTemplateAccount(cmbDebetTili[i], DebitRows[i]->tlID());
-        tDebetSumma[i]->setText(PlainAmountText(DebitRows[i]->Arvo()));
-        SelectTemplateAccount(cmbKreditTili[i], CreditRows[i]->tlID());
-        tKreditSumma[i]->setText(PlainAmountText(CreditRows[i]->Arvo()));
+        SelectTemplateAccount(cmbDebetTili[i], Editor.DebitRows[size_t(i)]->tlID());
+        tDebetSumma[i]->setText(PlainAmountText(Editor.DebitRows[size_t(i)]->Arvo()));
+        SelectTemplateAccount(cmbKreditTili[i], Editor.CreditRows[size_t(i)]->tlID());
+        tKreditSumma[i]->setText(PlainAmountText(Editor.CreditRows[size_t(i)]->Arvo()));
     }
     UpdateSums();
 }
 
 void frmTositepohja::SelectTemplateAccount(QComboBox* choice, qint32 tlID) {
-    if (choice->count() == 0) {
-        return;
-    }
-    // An account that no longer exists shows as the blank item.
-    const int index = choice->findData(tlID, kItemDataRole);
-    selectIndex(choice, index >= 0 ? index : 0);
+    ChooseAccount(choice, tlID);
 }
 
 void frmTositepohja::ClearTemplateFields() {
     ui->tNimi->setText(QString());
     ui->tSelite->setText(QString());
     ui->cmbPikavalinta->setCurrentIndex(0);
-    for (int i = 0; i < kRows; ++i) {
-        SelectTemplateAccount(cmbDebetTili[i], 0);
-        SelectTemplateAccount(cmbKreditTili[i], 0);
-        tDebetSumma[i]->setText(QString());
-        tKreditSumma[i]->setText(QString());
-    }
+    BlankRowBoxes({cmbDebetTili, tDebetSumma, cmbKreditTili, tKreditSumma});
 }
 
 void frmTositepohja::EnableTemplateFields(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui->frameTositePohja, ui->frameTositePohjanViennit, ui->lblNimi, ui->tNimi, ui->lblSelite,
-             ui->tSelite, ui->lblPikavalintaNumero, ui->cmbPikavalinta, ui->lblDebetTili, ui->lblDebetSums,
-             ui->lblKreditTili, ui->lblKreditSums, ui->lblErotus, ui->lblErotusTeksti, ui->lblDebetSumma,
-             ui->lblKreditSumma}) {
-        w->setEnabled(on);
-    }
-    for (int i = 0; i < kRows; ++i) {
-        cmbDebetTili[i]->setEnabled(on);
-        tDebetSumma[i]->setEnabled(on);
-        cmbKreditTili[i]->setEnabled(on);
-        tKreditSumma[i]->setEnabled(on);
-    }
-    QPalette palette = ui->Line1->palette();
-    const QPalette system = QApplication::palette();
-    palette.setColor(QPalette::WindowText, on ? system.color(QPalette::ButtonText)
-                                              : system.color(QPalette::Disabled, QPalette::WindowText));
-    ui->Line1->setPalette(palette);
+    EnableEntryFields({ui->frameTositePohja, ui->frameTositePohjanViennit, ui->lblNimi, ui->tNimi,
+                       ui->lblSelite, ui->tSelite, ui->lblPikavalintaNumero, ui->cmbPikavalinta,
+                       ui->lblDebetTili, ui->lblDebetSums, ui->lblKreditTili, ui->lblKreditSums,
+                       ui->lblErotus, ui->lblErotusTeksti, ui->lblDebetSumma, ui->lblKreditSumma},
+                      {cmbDebetTili, tDebetSumma, cmbKreditTili, tKreditSumma}, ui->Line1, on);
 }
 
 void frmTositepohja::ClearTemplateSums() {
-    ui->lblDebetSumma->setText(QString());
-    ui->lblKreditSumma->setText(QString());
-    ui->lblErotus->setText(QString());
+    ClearSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus);
 }
 
 db::Currency frmTositepohja::UpdateSums() {
-    db::Currency debit;
-    db::Currency credit;
-    for (int i = 0; i < kRows; ++i) {
-        if (DebitRows[i]) {
-            debit += DebitRows[i]->Arvo();
-        }
-        if (CreditRows[i]) {
-            credit += CreditRows[i]->Arvo();
-        }
-    }
-    const db::Currency difference = debit - credit;
-    ui->lblDebetSumma->setText(CurrencyAmountText(debit));
-    ui->lblKreditSumma->setText(CurrencyAmountText(credit));
-    ui->lblErotus->setText(CurrencyAmountText(difference));
-    QPalette palette = ui->lblErotus->palette();
-    palette.setColor(QPalette::WindowText, difference.isZero()
-                                               ? QApplication::palette().color(QPalette::ButtonText)
-                                               : QColor(255, 0, 0));
-    ui->lblErotus->setPalette(palette);
-    return difference;
+    const EntrySums sums = Editor.Sums();
+    ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, sums);
+    return sums.difference();
 }
 
 void frmTositepohja::CheckQuickChoice() {
@@ -523,27 +408,15 @@ void frmTositepohja::onQuickChoiceChanged() {
 
 void frmTositepohja::onAccountLeft(int i, bool debit) {
     QComboBox* choice = debit ? cmbDebetTili[i] : cmbKreditTili[i];
-    const std::shared_ptr<cVientiPohja> row = debit ? DebitRows[i] : CreditRows[i];
+    const std::shared_ptr<cVientiPohja> row = (debit ? Editor.DebitRows : Editor.CreditRows)[size_t(i)];
     if (!row) {
         return;
     }
-    const int selected = selectionIndex(choice);
-    const QString text = choice->currentText();
-    const bool blankChosen = selected >= 0 && choice->itemData(selected, kItemDataRole).toInt() == 0;
-    if ((selected < 0 || blankChosen) && !text.trimmed().isEmpty()) {
-        const int found = FindTypedItem(choice, text);
-        if (found >= 0) {
-            selectIndex(choice, found);
-            row->settlID(choice->itemData(found, kItemDataRole).toInt());
-        } else {
-            BeepIfEnabled();
-            ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));
-            // The row keeps its account, and the choice shows it again.
-            SelectTemplateAccount(choice, row->tlID());
-        }
-    } else if (selected >= 0) {
-        row->settlID(choice->itemData(selected, kItemDataRole).toInt());
+    const LeftAccount left = LeaveAccountChoice(choice);
+    if (left.outcome == LeftAccount::Outcome::Chosen) {
+        row->settlID(left.account);
     } else {
+        // The row keeps its account, and the choice shows it again.
         SelectTemplateAccount(choice, row->tlID());
     }
 }
@@ -553,47 +426,23 @@ void frmTositepohja::onAmountChanged(int i, bool debit) {
         return;
     }
     QLineEdit* box = debit ? tDebetSumma[i] : tKreditSumma[i];
-    const std::shared_ptr<cVientiPohja> row = debit ? DebitRows[i] : CreditRows[i];
-    if (!row) {
+    if (!(debit ? Editor.DebitRows : Editor.CreditRows)[size_t(i)]) {
         return;
     }
-    m_inAmountChange = true;
-    QString text = box->text();
-    for (;;) {
-        // Cut from the end until the text is an amount, and one that keeps the totals in range.
-        while (!text.isEmpty() && text != QLatin1String("-") && !ReadAmount(text)) {
-            text.chop(1);
-        }
-        row->setArvo(ReadAmount(text).value_or(db::Currency()));
-        try {
-            UpdateSums();
-            break;
-        } catch (const db::DbError& e) {
-            if (e.number() != db::err::Overflow || text.isEmpty()) {
-                m_inAmountChange = false;
-                throw;
-            }
-            text.chop(1);
-        }
+    const QScopedValueRollback changing(m_inAmountChange, true);
+    const TypedAmount typed = Editor.TypeAmount(debit, i, box->text(), false);
+    UpdateSums();
+    if (typed.cut) {
+        box->setText(typed.text);
+        box->setCursorPosition(static_cast<int>(typed.text.size()));
     }
-    if (text != box->text()) {
-        box->setText(text);
-        box->setCursorPosition(static_cast<int>(text.size()));
-    }
-    m_inAmountChange = false;
 }
 
 void frmTositepohja::onDebitAmountLeft(int i) {
     try {
         // Only an empty credit box or one holding exactly 0 is filled; "0,50" is an amount.
-        const QString creditText = tKreditSumma[i]->text();
-        const auto credit = ReadAmount(creditText);
-        if (creditText.trimmed().isEmpty() || (credit && credit->isZero()) ||
-            creditText == QLatin1String("-")) {
-            const db::Currency difference = UpdateSums();
-            if (difference > db::Currency()) {
-                tKreditSumma[i]->setText(PlainAmountText(difference));
-            }
+        if (const auto fill = CreditFill(tKreditSumma[i]->text(), [this] { return UpdateSums(); })) {
+            tKreditSumma[i]->setText(PlainAmountText(*fill));
         }
     } catch (const std::exception&) {
         // As typing in the box would: nothing filled.
@@ -612,37 +461,21 @@ void frmTositepohja::cmdNew() {
 void frmTositepohja::cmdSave() {
     // Balance is not required; an emptied row deletes its stored row. The template and every
     // row, or nothing.
-    std::vector<Record*> records{curTositePohja.get()};
-    for (const auto* rows : {&DebitRows, &CreditRows}) {
-        for (const auto& row : *rows) {
-            records.push_back(row.get());
-        }
-    }
-    Record::SaveTogether(records, false);
+    Editor.Save();
 }
 
 void frmTositepohja::cmdDelete() {
-    if (!prompts().askYesNo(QStringLiteral("Haluatko varmasti poistaa valitun tositepohjan?"),
-                            MessageIcon::Question)) {
+    cMouseCursor cursor;
+    if (!ConfirmDelete(this, QStringLiteral("Haluatko varmasti poistaa valitun tositepohjan?"), cursor)) {
         return;
     }
-    cMouseCursor cursor;
-    cursor.SetCursor(this, kHourglass);
-    const qint32 key = curTositePohja->id();
-    curTositePohja->Delete();
     // Nothing of the deleted template may be stored again by a release.
-    for (const auto* rows : {&DebitRows, &CreditRows}) {
-        for (const auto& row : *rows) {
-            if (row->tpID() == key) {
-                row->Delete();
-            }
-        }
-    }
+    const qint32 key = Editor.Delete(&cVientiPohja::tpID);
     const bool updating = ListUpdating;
     ListUpdating = true;
     RemoveByItemData(ui->lstTositePohjat, key);
     ListUpdating = updating;
-    LoadTemplateRows(EmptyTemplate);
+    LoadTemplateRows(Editor.EmptyHead);
 }
 
 void frmTositepohja::cmdBrowse() {
@@ -654,11 +487,7 @@ void frmTositepohja::cmdBrowse() {
 void frmTositepohja::cmdUndo() {
     cMouseCursor cursor;
     cursor.SetCursor(this, kHourglass);
-    curTositePohja->Undo();
-    for (int i = 0; i < kRows; ++i) {
-        DebitRows[i]->Undo();
-        CreditRows[i]->Undo();
-    }
+    Editor.Undo();
     ShowTemplate();
 }
 

@@ -5,6 +5,8 @@
 // template and on closing. Modal, opened from the voucher window.
 
 #include "vouchers/templates/cTositePohja.h"
+#include "vouchers/ui/entry_widgets.h"
+#include "vouchers/voucher_editor.h"
 
 #include <QDialog>
 #include <array>
@@ -35,9 +37,9 @@ public:
     // Prepares the window as its opening does (also for tests, which show it themselves).
     void Load();
 
-    const std::shared_ptr<cTositePohja>& current() const { return curTositePohja; }
-    const std::array<std::shared_ptr<cVientiPohja>, kRows>& debitRows() const { return DebitRows; }
-    const std::array<std::shared_ptr<cVientiPohja>, kRows>& creditRows() const { return CreditRows; }
+    const std::shared_ptr<cTositePohja>& current() const { return Editor.Current; }
+    const std::vector<std::shared_ptr<cVientiPohja>>& debitRows() const { return Editor.DebitRows; }
+    const std::vector<std::shared_ptr<cVientiPohja>>& creditRows() const { return Editor.CreditRows; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -46,13 +48,11 @@ protected:
 private:
     void wire();
     void buildMenu();
-    // Runs a handler; a failure of the database is told to the user and the window stays.
-    void run(const std::function<void()>& handler);
+    void run(const std::function<void()>& handler) { RunCommand(handler); }
 
     void FillTemplateList();
     void FillTemplateAccountCombos();
     void FillQuickChoiceCombo();
-    void ResetTemplatePlaceholders();
     std::shared_ptr<cTositePohja> CreateTemplate();
     void LoadTemplateRows(std::shared_ptr<cTositePohja> pohja);
     void ShowTemplate();
@@ -85,12 +85,9 @@ private:
     std::array<QComboBox*, kRows> cmbKreditTili{};
     std::array<QLineEdit*, kRows> tKreditSumma{};
 
-    std::shared_ptr<cTositePohja> curTositePohja;
-    std::shared_ptr<cTositePohja> EmptyTemplate;
-    std::array<std::shared_ptr<cVientiPohja>, kRows> DebitRows;
-    std::array<std::shared_ptr<cVientiPohja>, kRows> CreditRows;
-    std::array<std::shared_ptr<cVientiPohja>, kRows> EmptyDebitRows;
-    std::array<std::shared_ptr<cVientiPohja>, kRows> EmptyCreditRows;
+    // The template shown and its rows; curTositePohja is the template.
+    EntryEditor<cTositePohja, cVientiPohja> Editor;
+    std::shared_ptr<cTositePohja>& curTositePohja = Editor.Current;
     QMetaObject::Connection m_nameConnection;
     bool ListUpdating = false;
     bool m_loaded = false;

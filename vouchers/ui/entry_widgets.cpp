@@ -1,0 +1,199 @@
+#include "vouchers/ui/entry_widgets.h"
+
+#include "db/errors.h"
+#include "platform/prompts/prompts.h"
+#include "shell/dialogs/window_helpers.h"
+#include "shell/helpers.h"
+#include "vouchers/input_text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace kontava {
+
+namespace {
+
+bool isUserFocusReason(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
+
+} // namespace
+
+bool IsLeavingField(const QEvent* event) {
+    return event->type() == QEvent::FocusOut && isUserFocusReason(event);
+}
+
+bool IsArrivingAtField(const QEvent* event) {
+    return event->type() == QEvent::FocusIn && isUserFocusReason(event);
+}
+
+bool IsWindowKey(const QEvent* event, std::initializer_list<int> keys) {
+    if (event->type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->modifiers() == Qt::ControlModifier &&
+           std::find(keys.begin(), keys.end(), key->key()) != keys.end();
+}
+
+void RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const db::DbError& e) {
+        ShowInfo(QStringLiteral("Tietokantavirhe %1: %2").arg(e.number()).arg(e.message()));
+    } catch (const std::exception& e) {
+        ShowInfo(QStringLiteral("Odottamaton virhe: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& cursor) {
+    if (!prompts().askYesNo(question, MessageIcon::Question)) {
+        return false;
+    }
+    cursor.SetCursor(window, 11);
+    return true;
+}
+
+void TellAndReturnTo(QWidget* field, const QString& message, bool beep) {
+    if (beep) {
+        BeepIfEnabled();
+    }
+    ShowInfo(message);
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+}
+
+void PrepareAccountChoice(QComboBox* choice, QObject* filter) {
+    choice->setCompleter(nullptr);
+    InstallEnterAsTab(choice);
+    choice->installEventFilter(filter);
+    if (choice->lineEdit()) {
+        choice->lineEdit()->installEventFilter(filter);
+        SelectAllOnFocus(choice->lineEdit());
+    }
+}
+
+void PrepareAmountBox(QLineEdit* box, QObject* filter) {
+    InstallEnterAsTab(box);
+    SelectAllOnFocus(box);
+    box->installEventFilter(filter);
+}
+
+void FillAccountChoice(QComboBox* choice, const QString& blankText, const QList<AccountChoice>& accounts) {
+    const QSignalBlocker block(choice);
+    choice->clear();
+    choice->addItem(blankText, 0);
+    for (const AccountChoice& account : accounts) {
+        choice->addItem(account.text, account.id);
+    }
+}
+
+int ChosenIndex(const QComboBox* choice) {
+    // Typing into the edit field leaves no item chosen, as in a drop-down combo of the old days.
+    const int index = choice->currentIndex();
+    if (index >= 0 && choice->currentText() == choice->itemText(index)) {
+        return index;
+    }
+    return -1;
+}
+
+void ChooseIndex(QComboBox* choice, int index) {
+    choice->setCurrentIndex(index);
+    if (index >= 0 && choice->isEditable()) {
+        choice->setEditText(choice->itemText(index));
+    }
+}
+
+void ChooseAccount(QComboBox* choice, qint32 key) {
+    if (choice->count() == 0) {
+        return;
+    }
+    // An account that no longer exists shows as the blank item.
+    const int index = choice->findData(key, kItemDataRole);
+    ChooseIndex(choice, index >= 0 ? index : 0);
+}
+
+LeftAccount LeaveAccountChoice(QComboBox* choice) {
+    LeftAccount left;
+    const QString typed = choice->currentText();
+    int index = ChosenIndex(choice);
+    if (index < 0 && !typed.trimmed().isEmpty()) {
+        index = FindTypedItem(choice, typed);
+        if (index < 0) {
+            BeepIfEnabled();
+            ShowInfo(QStringLiteral("Valitse tili, jolle vienti tehdään."));
+            left.outcome = LeftAccount::Outcome::NotFound;
+            return left;
+        }
+        ChooseIndex(choice, index);
+    }
+    if (index >= 0) {
+        left.outcome = LeftAccount::Outcome::Chosen;
+        left.index = index;
+        left.account = choice->itemData(index, kItemDataRole).toInt();
+    }
+    return left;
+}
+
+void RoundToCents(QLineEdit* box) {
+    const QString text = AmountTextInCents(box->text());
+    if (text != box->text()) {
+        box->setText(text);
+    }
+}
+
+void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const EntrySums& sums) {
+    const db::Currency d = sums.difference();
+    debit->setText(CurrencyAmountText(sums.debit));
+    credit->setText(CurrencyAmountText(sums.credit));
+    difference->setText(CurrencyAmountText(d));
+    QPalette palette = difference->palette();
+    palette.setColor(QPalette::WindowText,
+                     d.isZero() ? QApplication::palette().color(QPalette::ButtonText) : QColor(255, 0, 0));
+    difference->setPalette(palette);
+}
+
+void ClearSums(QLabel* debit, QLabel* credit, QLabel* difference) {
+    debit->setText(QString());
+    credit->setText(QString());
+    difference->setText(QString());
+}
+
+void ColourSeparator(QWidget* line, bool enabled) {
+    QPalette palette = line->palette();
+    const QPalette system = QApplication::palette();
+    palette.setColor(QPalette::WindowText, enabled ? system.color(QPalette::ButtonText)
+                                                   : system.color(QPalette::Disabled, QPalette::WindowText));
+    line->setPalette(palette);
+}
+
+void BlankRowBoxes(const RowBoxes& rows) {
+    for (size_t r = 0; r < rows.debitAccounts.size(); ++r) {
+        ChooseAccount(rows.debitAccounts[r], 0);
+        ChooseAccount(rows.creditAccounts[r], 0);
+        rows.debitAmounts[r]->setText(QString());
+        rows.creditAmounts[r]->setText(QString());
+    }
+}
+
+void EnableEntryFields(std::initializer_list<QWidget*> fields, const RowBoxes& rows, QWidget* separator,
+                       bool on) {
+    for (QWidget* field : fields) {
+        field->setEnabled(on);
+    }
+    ColourSeparator(separator, on);
+    for (size_t r = 0; r < rows.debitAccounts.size(); ++r) {
+        rows.debitAccounts[r]->setEnabled(on);
+        rows.debitAmounts[r]->setEnabled(on);
+        rows.creditAccounts[r]->setEnabled(on);
+        rows.creditAmounts[r]->setEnabled(on);
+    }
+}
+
+} // namespace kontava

@@ -1,0 +1,95 @@
+#pragma once
+// The widget pieces that the voucher windows and the template editor share around the voucher
+// editor: account choices (filled, chosen, left after typing), the sum labels, the separator line,
+// and which focus changes count as leaving or arriving at a field.
+
+#include "vouchers/voucher_editor.h"
+#include "vouchers/voucher_queries.h"
+
+#include <QList>
+#include <functional>
+#include <initializer_list>
+#include <span>
+
+class QComboBox;
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QWidget;
+
+namespace kontava {
+
+class cMouseCursor;
+
+// A popup list, a message box or another window taking the focus is no leaving of a field, nor
+// is its coming back an arrival.
+bool IsLeavingField(const QEvent* event);
+bool IsArrivingAtField(const QEvent* event);
+
+// Ctrl with one of keys: the window's menu key wins over a text box's own (Ctrl+A, Ctrl+Z, ...).
+bool IsWindowKey(const QEvent* event, std::initializer_list<int> keys);
+
+// Runs a window's command; a failure of the database is told ("Tietokantavirhe N: ...", any other
+// "Odottamaton virhe: ...") and the window stays.
+void RunCommand(const std::function<void()>& command);
+
+// A delete asked with the question icon; on Yes the pointer of window is the hourglass while
+// cursor lives.
+bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& cursor);
+
+// A field's message (after a beep when asked); the focus comes back to the field once the focus
+// change that left it has run its course.
+void TellAndReturnTo(QWidget* field, const QString& message, bool beep);
+
+// The row boxes: Enter moves on, a box selects its text when entered, and filter sees their events
+// (an account choice's edit field's too).
+void PrepareAccountChoice(QComboBox* choice, QObject* filter);
+void PrepareAmountBox(QLineEdit* box, QObject* filter);
+
+// The blank item (item data 0) and then every account, item data its key.
+void FillAccountChoice(QComboBox* choice, const QString& blankText, const QList<AccountChoice>& accounts);
+// The chosen item; -1 while the typed text is no item's text.
+int ChosenIndex(const QComboBox* choice);
+// Chooses an item; the edit field shows it even when the index did not change.
+void ChooseIndex(QComboBox* choice, int index);
+// The item of an account key, the first (blank) item when none has it; nothing in an empty choice.
+void ChooseAccount(QComboBox* choice, qint32 key);
+
+// What leaving an account choice makes of what it shows: the chosen item's account; or, for
+// typed text that is no item, the first account it begins (chosen then), or NotFound after a beep
+// and "Valitse tili, jolle vienti tehdään." (the caller shows its row's account again); or
+// Nothing when nothing is chosen and nothing typed.
+struct LeftAccount {
+    enum class Outcome { Chosen, NotFound, Nothing };
+    Outcome outcome = Outcome::Nothing;
+    int index = -1;
+    qint32 account = 0;
+};
+LeftAccount LeaveAccountChoice(QComboBox* choice);
+
+// An amount box once left: a typed amount with more than two decimals shows rounded to cents, and
+// the box's change handling stores what it then shows.
+void RoundToCents(QLineEdit* box);
+
+// The debit and credit sums and their difference, red when it is not zero; or all three empty.
+void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const EntrySums& sums);
+void ClearSums(QLabel* debit, QLabel* credit, QLabel* difference);
+
+// The line between the fields in the colour of button text, or of grey text when the fields are off.
+void ColourSeparator(QWidget* line, bool enabled);
+
+// The account choices and amount boxes of the visible rows.
+struct RowBoxes {
+    std::span<QComboBox* const> debitAccounts;
+    std::span<QLineEdit* const> debitAmounts;
+    std::span<QComboBox* const> creditAccounts;
+    std::span<QLineEdit* const> creditAmounts;
+};
+// Row by row the blank items chosen and the amounts emptied (their change handling runs).
+void BlankRowBoxes(const RowBoxes& rows);
+// The fields and the row boxes on or off, the separator coloured to match.
+void EnableEntryFields(std::initializer_list<QWidget*> fields, const RowBoxes& rows, QWidget* separator,
+                       bool on);
+
+} // namespace kontava

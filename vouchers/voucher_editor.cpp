@@ -1,0 +1,148 @@
+#include "vouchers/voucher_editor.h"
+
+#include "shell/helpers.h"
+
+namespace kontava {
+
+namespace {
+
+bool isNonZeroAmount(const QString& text) {
+    const auto amount = ReadAmount(text);
+    return amount && !amount->isZero();
+}
+
+} // namespace
+
+BalancingEntry BalancingEntryFor(db::Currency difference) {
+    const bool credit = difference > db::Currency();
+    return {credit ? QStringLiteral("K") : QStringLiteral("D"),
+            difference < db::Currency() ? -difference : difference};
+}
+
+std::optional<db::Currency> CreditFill(const QString& creditText,
+                                       const std::function<db::Currency()>& difference) {
+    const auto credit = ReadAmount(creditText);
+    if (credit && !credit->isZero()) {
+        return std::nullopt; // an amount is never replaced
+    }
+    const db::Currency excess = difference();
+    if (excess > db::Currency()) {
+        return excess;
+    }
+    return std::nullopt;
+}
+
+bool StartsNewVoucher(bool enabled, const std::function<db::Currency()>& difference,
+                      std::span<const ShownRow> rows, const std::function<bool()>& isLastVoucher) {
+    if (!enabled || !difference().isZero()) {
+        return false;
+    }
+    bool result = true;
+    if (rows.empty() || !rows[0].debitAccount || !rows[0].creditAccount ||
+        !isNonZeroAmount(rows[0].debitAmount) || !isNonZeroAmount(rows[0].creditAmount)) {
+        result = false;
+    }
+    for (const ShownRow& row : rows) {
+        if (row.debitAccount != isNonZeroAmount(row.debitAmount) ||
+            row.creditAccount != isNonZeroAmount(row.creditAmount)) {
+            result = false;
+        }
+        if (result && !isLastVoucher()) {
+            result = false;
+        }
+    }
+    return result;
+}
+
+QString LeaveCheck::message() const {
+    switch (fault) {
+    case Fault::NoDate:
+        return NoDateMessage(QString());
+    case Fault::NoAccount:
+        return QStringLiteral("Tarkista tilivalinta.");
+    case Fault::None:
+        break;
+    }
+    return {};
+}
+
+LeaveCheck CheckDate(const std::optional<QDate>& date) {
+    LeaveCheck check;
+    if (!date || !date->isValid()) {
+        check.fault = LeaveCheck::Fault::NoDate;
+    }
+    return check;
+}
+
+LeftDate LeaveDateField(const QString& text, const QDate& periodStart, const QDate& periodEnd) {
+    const auto typed = ReadDate(text);
+    if (!typed) {
+        return {std::nullopt, text, NoDateMessage(text), true};
+    }
+    const QDate moved = DateIntoPeriod(*typed, periodStart, periodEnd);
+    if (periodStart <= moved && moved <= periodEnd) {
+        return {moved, ShortDateText(moved), {}, false};
+    }
+    return {*typed, ShortDateText(*typed),
+            QStringLiteral("Tositteen päivämäärän tulee kuulua tilikauteen!\n\nTilikausi: %1 - %2")
+                .arg(ShortDateText(periodStart), ShortDateText(periodEnd)),
+            false};
+}
+
+bool VoucherEditor::Load(std::shared_ptr<cTosite> voucher) {
+    SetCurrent(std::move(voucher));
+    const RecordCollection<cVienti> debits = Current->GetViennit(QStringLiteral("D"));
+    const RecordCollection<cVienti> credits = Current->GetViennit(QStringLiteral("K"));
+    const int needed = std::max(debits.Count(), credits.Count());
+    const bool grew = needed > RowCount();
+    if (grew) {
+        ResizeRows(needed);
+    }
+    FillRows(debits, credits, [this](const QString& side) { return Current->AddNewVienti(side); });
+    return grew;
+}
+
+std::shared_ptr<cTosite> VoucherEditor::NewVoucher(const QDate& periodStart, bool opening, bool closing) {
+    auto voucher = std::make_shared<cTosite>();
+    voucher->SetTositeNumeroJaPaiva(periodStart, opening);
+    voucher->setAvaustosite(opening);
+    voucher->setPaatostosite(closing);
+    voucher->Save(true);
+    return voucher;
+}
+
+void VoucherEditor::SetDescription(const QString& text) const {
+    Current->setSelite(text);
+    for (const Rows* rows : {&DebitRows, &CreditRows}) {
+        for (const auto& entry : *rows) {
+            if (entry) {
+                entry->setSelite(text);
+            }
+        }
+    }
+}
+
+LeaveCheck VoucherEditor::CheckBeforeLeaving() const {
+    if (!Current || Current->IsEmpty()) {
+        return {};
+    }
+    LeaveCheck check = CheckDate(Current->Paiva());
+    if (!check.passed()) {
+        return check;
+    }
+    for (bool debit : {true, false}) {
+        const Rows& rows = debit ? DebitRows : CreditRows;
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            const auto& entry = rows[size_t(i)];
+            if (entry && !entry->IsEmpty() && entry->tlID() < 1 && !entry->Arvo().isZero()) {
+                check.fault = LeaveCheck::Fault::NoAccount;
+                check.debit = debit;
+                check.index = i;
+                return check;
+            }
+        }
+    }
+    return check;
+}
+
+} // namespace kontava

@@ -1,0 +1,286 @@
+#pragma once
+// The voucher being edited, without its widgets: the current voucher (or voucher template) and its
+// debit and credit rows, their sums and difference, typed amounts cut to what the sums can hold,
+// the credit fill, the decision for the automatic new voucher, the checks before a save or a move,
+// and how the records are bound to the rows, stored together, undone and deleted. The voucher
+// windows and the template editor show what it holds and hand it what is typed; nothing here knows
+// a widget.
+
+#include "db/currency.h"
+#include "db/errors.h"
+#include "records/record.h"
+#include "vouchers/cTosite.h"
+#include "vouchers/cVienti.h"
+#include "vouchers/input_text.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace kontava {
+
+struct EntrySums {
+    db::Currency debit;
+    db::Currency credit;
+    db::Currency difference() const { return debit - credit; }
+};
+
+// What a typed amount becomes: the text the box is to keep (cut from its end until it is an amount
+// and the sums stay within the amount range) and the amount the row then holds.
+struct TypedAmount {
+    QString text;
+    bool cut = false;
+    // False when the other rows alone are past the range: the sums have no figure to show.
+    bool sumsInRange = true;
+};
+
+// The entry that balances a voucher whose entries differ by difference (debit minus credit): a
+// credit of the excess when debit is larger, otherwise a debit of the shortfall (0 when balanced).
+struct BalancingEntry {
+    QString side;
+    db::Currency amount;
+};
+BalancingEntry BalancingEntryFor(db::Currency difference);
+
+// Leaving a row's debit amount fills the credit amount of the same row with the excess of debit
+// over credit (difference, asked only then), when that box is empty or reads as zero and there
+// is an excess.
+std::optional<db::Currency> CreditFill(const QString& creditText,
+                                       const std::function<db::Currency()>& difference);
+
+// A visible row as its boxes show it, for the automatic new voucher.
+struct ShownRow {
+    bool debitAccount = false; // an account chosen (not the blank item)
+    QString debitAmount;
+    bool creditAccount = false;
+    QString creditAmount;
+};
+// Whether the next voucher starts by itself: the switch is on, the sums balance (difference, asked
+// only when the switch is on), the first row has
+// both accounts and both amounts, every row's side has an account exactly when it has an amount
+// other than zero, and the voucher has the largest number (asked only while all else holds).
+bool StartsNewVoucher(bool enabled, const std::function<db::Currency()>& difference,
+                      std::span<const ShownRow> rows, const std::function<bool()>& isLastVoucher);
+
+// What keeps a voucher from being saved or left.
+struct LeaveCheck {
+    enum class Fault { None, NoDate, NoAccount };
+    Fault fault = Fault::None;
+    bool debit = true; // the first row with an amount and no account, debit rows before credit rows
+    int index = -1;
+    bool passed() const { return fault == Fault::None; }
+    // The message the window shows.
+    QString message() const;
+};
+// The voucher must have a date before it is stored or left.
+LeaveCheck CheckDate(const std::optional<QDate>& date);
+
+// What leaving a voucher's date field makes of its text: a date is moved one year towards the
+// period when outside it, and kept as typed (with the period's message) when that does not bring
+// it in; text that is no date keeps no date and stays for mending, with its message and a beep.
+struct LeftDate {
+    std::optional<QDate> date; // the voucher's date; none when the text is no date
+    QString text;              // what the field then shows
+    QString message;           // told when not empty, the focus back in the field
+    bool beep = false;
+};
+LeftDate LeaveDateField(const QString& text, const QDate& periodStart, const QDate& periodEnd);
+
+// A voucher or template and its rows: Head the voucher record, Row the entry record (both record
+// classes with tlID/Arvo rows).
+template <class Head, class Row> class EntryEditor {
+public:
+    using Rows = std::vector<std::shared_ptr<Row>>;
+
+    std::shared_ptr<Head> Current;
+    Rows DebitRows;
+    Rows CreditRows;
+    // The placeholders that stand for no voucher and for empty row slots.
+    std::shared_ptr<Head> EmptyHead;
+    Rows EmptyDebitRows;
+    Rows EmptyCreditRows;
+
+    int RowCount() const { return static_cast<int>(DebitRows.size()); }
+
+    // All four row arrays anew with rows empty slots; the rows held are let go and store their
+    // pending changes.
+    void ClearRows(int rows) {
+        DebitRows.assign(size_t(rows), nullptr);
+        CreditRows.assign(size_t(rows), nullptr);
+        EmptyDebitRows.assign(size_t(rows), nullptr);
+        EmptyCreditRows.assign(size_t(rows), nullptr);
+    }
+    // All four row arrays to rows slots, keeping what they hold; new slots are empty.
+    void ResizeRows(int rows) {
+        DebitRows.resize(size_t(rows));
+        CreditRows.resize(size_t(rows));
+        EmptyDebitRows.resize(size_t(rows));
+        EmptyCreditRows.resize(size_t(rows));
+    }
+
+    // New placeholders for the voucher and every row slot.
+    void InitPlaceholders() {
+        EmptyHead = std::make_shared<Head>();
+        EmptyHead->setIsEmpty(true);
+        for (Rows* rows : {&EmptyDebitRows, &EmptyCreditRows}) {
+            for (auto& row : *rows) {
+                row = std::make_shared<Row>();
+                row->setIsEmpty(true);
+            }
+        }
+    }
+
+    // head becomes the current one; the one before is let go and stores its pending changes.
+    void SetCurrent(std::shared_ptr<Head> head) { Current = std::move(head); }
+
+    // New placeholders; every slot takes its placeholder (the rows held before are let go and
+    // store their pending changes), then the given rows in their order and newRow(side) in the rest.
+    template <class Collection, class NewRow>
+    void FillRows(const Collection& debits, const Collection& credits, NewRow newRow) {
+        InitPlaceholders();
+        DebitRows = EmptyDebitRows;
+        CreditRows = EmptyCreditRows;
+        for (int i = 0; i < RowCount(); ++i) {
+            DebitRows[size_t(i)] = i < debits.Count() ? debits.at(i) : newRow(QStringLiteral("D"));
+        }
+        for (int i = 0; i < RowCount(); ++i) {
+            CreditRows[size_t(i)] = i < credits.Count() ? credits.at(i) : newRow(QStringLiteral("K"));
+        }
+    }
+
+    // Exact sums of every slot; a placeholder reads as 0. Past the amount range: db::err::Overflow.
+    EntrySums Sums() const {
+        EntrySums sums;
+        for (const auto& row : DebitRows) {
+            if (row) {
+                sums.debit += row->Arvo();
+            }
+        }
+        for (const auto& row : CreditRows) {
+            if (row) {
+                sums.credit += row->Arvo();
+            }
+        }
+        return sums;
+    }
+
+    // The rows' amounts on one account, by side.
+    EntrySums RowsOnAccount(qint32 account) const {
+        EntrySums sums;
+        for (int i = 0; i < RowCount(); ++i) {
+            if (DebitRows[size_t(i)] && DebitRows[size_t(i)]->tlID() == account) {
+                sums.debit += DebitRows[size_t(i)]->Arvo();
+            }
+            if (CreditRows[size_t(i)] && CreditRows[size_t(i)]->tlID() == account) {
+                sums.credit += CreditRows[size_t(i)]->Arvo();
+            }
+        }
+        return sums;
+    }
+
+    // An amount typed into the row at slot: the text is cut from its end until it reads as an
+    // amount (empty and a lone "-" count as 0) and the sums stay in range, and the row takes it.
+    // When the other rows alone are past the range, keepWhenOthersOverflow keeps the typed amount
+    // (the sums then show nothing); without it the overflow is thrown.
+    TypedAmount TypeAmount(bool debit, int slot, const QString& typed, bool keepWhenOthersOverflow) {
+        Row& row = *(debit ? DebitRows : CreditRows)[size_t(slot)];
+        TypedAmount result{typed};
+        QString& text = result.text;
+        QString typedAmount;
+        for (;;) {
+            while (!text.isEmpty() && text != QLatin1String("-") && !ReadAmount(text)) {
+                text.chop(1);
+            }
+            if (typedAmount.isNull()) {
+                typedAmount = text;
+            }
+            row.setArvo(ReadAmount(text).value_or(db::Currency()));
+            try {
+                Sums();
+                break;
+            } catch (const db::DbError& e) {
+                if (e.number() != db::err::Overflow) {
+                    throw;
+                }
+                if (text.isEmpty()) {
+                    if (!keepWhenOthersOverflow) {
+                        throw;
+                    }
+                    // The other rows alone are past the range: this amount is no cause to cut.
+                    text = typedAmount;
+                    row.setArvo(ReadAmount(text).value_or(db::Currency()));
+                    result.sumsInRange = false;
+                    break;
+                }
+                text.chop(1);
+            }
+        }
+        result.cut = text != typed;
+        return result;
+    }
+
+    // The head and every row, or nothing.
+    void Save() const {
+        std::vector<Record*> records{Current.get()};
+        for (const Rows* rows : {&DebitRows, &CreditRows}) {
+            for (const auto& row : *rows) {
+                records.push_back(row.get());
+            }
+        }
+        Record::SaveTogether(records, false);
+    }
+
+    // The values of the last read or save back into the head and every row; nothing is written.
+    void Undo() const {
+        Current->Undo();
+        for (int i = 0; i < RowCount(); ++i) {
+            DebitRows[size_t(i)]->Undo();
+            CreditRows[size_t(i)]->Undo();
+        }
+    }
+
+    // Deletes the head with its stored rows and resets the rows that belong to it, so that
+    // nothing of it is stored again when they are let go. Returns the deleted key.
+    qint32 Delete(qint32 (Row::*owner)() const) const {
+        const qint32 key = Current->id();
+        Current->Delete();
+        for (const Rows* rows : {&DebitRows, &CreditRows}) {
+            for (const auto& row : *rows) {
+                if (((*row).*owner)() == key) {
+                    row->Delete();
+                }
+            }
+        }
+        return key;
+    }
+};
+
+// The voucher window's voucher and entries.
+class VoucherEditor : public EntryEditor<cTosite, cVienti> {
+public:
+    // At least six rows, more for the voucher of the book with the most entries on one side.
+    static int InitialRowCount(int mostEntriesOnASide) {
+        return mostEntriesOnASide > 6 ? mostEntriesOnASide : 6;
+    }
+
+    // The voucher becomes the shown one (the one before is let go and stores its changes), its
+    // stored entries bound to the rows in order and new entries of it in the rest. The rows grow
+    // to hold every entry; True when they grew.
+    bool Load(std::shared_ptr<cTosite> voucher);
+
+    // A new voucher of a mode: the next number, the latest date (periodStart when none), stored.
+    static std::shared_ptr<cTosite> NewVoucher(const QDate& periodStart, bool opening, bool closing);
+
+    // The description of the voucher and of every row.
+    void SetDescription(const QString& text) const;
+
+    // A voucher may be left or saved when it has a date and no row has an amount without an
+    // account. No voucher passes.
+    LeaveCheck CheckBeforeLeaving() const;
+};
+
+} // namespace kontava

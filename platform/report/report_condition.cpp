@@ -405,8 +405,8 @@ void Condition::bind(const std::function<int(const FieldRef&)>& columnOf) {
     }
 }
 
-bool Condition::matches(const std::vector<ReportValue>& row) const {
-    return root_ < 0 || evalCondition(root_, row) == Tri::True;
+bool Condition::matches(const ReportValue* row, std::size_t columns) const {
+    return root_ < 0 || evalCondition(root_, Row{row, columns}) == Tri::True;
 }
 
 QString Condition::describe(int index) const {
@@ -423,7 +423,7 @@ QString Condition::describe(int index) const {
     return QStringLiteral("ehto kohdassa %1").arg(node.position);
 }
 
-Condition::Tri Condition::evalCondition(int index, const std::vector<ReportValue>& row) const {
+Condition::Tri Condition::evalCondition(int index, Row row) const {
     const Node& node = nodes_[index];
     switch (node.type) {
     case NodeType::Or: {
@@ -510,17 +510,16 @@ Condition::Tri Condition::evalCondition(int index, const std::vector<ReportValue
     return Tri::Unknown;
 }
 
-const ReportValue& Condition::evalValue(int index, const std::vector<ReportValue>& row,
-                                        ReportValue& scratch) const {
+const ReportValue& Condition::evalValue(int index, Row row, ReportValue& scratch) const {
     const Node& node = nodes_[index];
     if (node.type == NodeType::Literal) {
         return node.literal;
     }
     if (node.type == NodeType::Field) {
-        if (node.column < 0 || static_cast<std::size_t>(node.column) >= row.size()) {
+        if (node.column < 0 || static_cast<std::size_t>(node.column) >= row.size) {
             return scratch; // unbound: null
         }
-        return row[static_cast<std::size_t>(node.column)];
+        return row.values[node.column];
     }
     const Tri t = evalCondition(index, row);
     scratch = t == Tri::Unknown ? ReportValue() : ReportValue::boolean(t == Tri::True);

@@ -50,7 +50,8 @@ public:
     void bind(const std::function<int(const FieldRef&)>& columnOf);
     // True when the formula holds for the row; the empty condition holds for every row.
     // Throws ConditionTypeError.
-    bool matches(const std::vector<ReportValue>& row) const;
+    bool matches(const std::vector<ReportValue>& row) const { return matches(row.data(), row.size()); }
+    bool matches(const ReportValue* row, std::size_t columns) const;
 
 private:
     enum class Tri { False, True, Unknown };
@@ -67,8 +68,12 @@ private:
     };
     friend class ConditionParser;
 
-    Tri evalCondition(int node, const std::vector<ReportValue>& row) const;
-    const ReportValue& evalValue(int node, const std::vector<ReportValue>& row, ReportValue& scratch) const;
+    struct Row {
+        const ReportValue* values;
+        std::size_t size;
+    };
+    Tri evalCondition(int node, Row row) const;
+    const ReportValue& evalValue(int node, Row row, ReportValue& scratch) const;
     QString describe(int node) const;
 
     QString text_;

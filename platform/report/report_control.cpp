@@ -37,81 +37,200 @@ struct SortKey {
     bool descending;
 };
 
-// A sort column's values as numbers that order as sortCompare orders them (nulls first, texts by
-// their rank in the Finnish collation), so that sorting compares numbers and collates each
-// distinct text once. Empty when the column mixes kinds or holds reals: those compare as values.
-std::vector<qint64> rankedKeys(const std::vector<const ReportRow*>& rows, std::size_t column) {
-    using K = ReportValue::Kind;
-    std::optional<K> kind;
-    for (const ReportRow* row : rows) {
-        const ReportValue& v = (*row)[column];
-        if (v.isNull()) {
-            continue;
-        }
-        if (!kind) {
-            kind = v.kind();
-        } else if (*kind != v.kind()) {
-            return {};
-        }
-    }
-    constexpr qint64 kNull = std::numeric_limits<qint64>::min();
-    std::vector<qint64> keys(rows.size(), kNull);
-    if (!kind) {
-        return keys;
-    }
-    if (*kind == K::Text) {
-        QHash<QString, qint64> ranks;
-        for (const ReportRow* row : rows) {
-            const ReportValue& v = (*row)[column];
-            if (!v.isNull()) {
-                ranks.insert(v.asText(), 0);
+constexpr qint64 kNullRank = std::numeric_limits<qint64>::min();
+
+// A sort column's values as numbers that order as sortCompare orders them (empty values first,
+// texts by their place in the Finnish collation), so that sorting compares numbers and collates
+// each distinct text once. A column that mixes kinds or holds reals has none.
+class RankedColumn {
+public:
+    bool prepare(const std::vector<const ReportValue*>& rows, std::size_t column) {
+        column_ = column;
+        for (const ReportValue* row : rows) {
+            const ReportValue& v = row[column];
+            if (v.isNull()) {
+                continue;
+            }
+            if (kind_ == ReportValue::Kind::Null) {
+                kind_ = v.kind();
+            } else if (kind_ != v.kind()) {
+                return false;
+            }
+            if ((v.kind() == ReportValue::Kind::Integer && v.asInteger() == kNullRank) ||
+                (v.kind() == ReportValue::Kind::Money && v.asMoney() == kNullRank)) {
+                return false; // the one number that would pass for an empty value
             }
         }
-        std::vector<QString> texts;
-        texts.reserve(ranks.size());
-        for (auto it = ranks.cbegin(); it != ranks.cend(); ++it) {
-            texts.push_back(it.key());
+        if (kind_ == ReportValue::Kind::Double) {
+            return false;
         }
-        std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
-            return sortCompare(ReportValue::text(a), ReportValue::text(b)) < 0;
-        });
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            ranks[texts[i]] = static_cast<qint64>(i);
+        if (kind_ == ReportValue::Kind::Text) {
+            std::vector<QString> texts;
+            for (const ReportValue* row : rows) {
+                const ReportValue& v = row[column];
+                if (!v.isNull() && !v.sharesTextWith(last_)) {
+                    const QString text = v.asText();
+                    if (!ranks_.contains(text)) {
+                        ranks_.insert(text, 0);
+                        texts.push_back(text);
+                    }
+                }
+                last_ = v;
+            }
+            std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
+                return sortCompare(ReportValue::text(a), ReportValue::text(b)) < 0;
+            });
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                ranks_[texts[i]] = static_cast<qint64>(i);
+            }
+            last_ = ReportValue();
         }
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const ReportValue& v = (*rows[i])[column];
-            if (!v.isNull()) {
-                keys[i] = ranks.value(v.asText());
+        low_ = std::numeric_limits<qint64>::max();
+        high_ = kNullRank;
+        for (const ReportValue* row : rows) {
+            const qint64 r = (*this)(row);
+            if (r != kNullRank) {
+                low_ = std::min(low_, r);
+                high_ = std::max(high_, r);
             }
         }
-        return keys;
+        return true;
+    }
+
+    // Rows are read in order, and the rows of a text column share their texts: the latest text's
+    // rank answers most rows without a look-up.
+    qint64 operator()(const ReportValue* row) const {
+        const ReportValue& v = row[column_];
+        switch (v.kind()) {
+        case ReportValue::Kind::Null:
+            return kNullRank;
+        case ReportValue::Kind::Text:
+            if (!v.sharesTextWith(last_)) {
+                last_ = v;
+                lastRank_ = ranks_.value(v.asText());
+            }
+            return lastRank_;
+        case ReportValue::Kind::Integer:
+            return v.asInteger();
+        case ReportValue::Kind::Money:
+            return v.asMoney();
+        case ReportValue::Kind::Date:
+            return v.asDate().toJulianDay();
+        case ReportValue::Kind::Bool:
+            return v.asBool() ? 1 : 0;
+        default:
+            return kNullRank;
+        }
+    }
+
+    // Bits that the column's values take side by side with others; the empty value is 0.
+    int bits() const {
+        const quint64 places =
+            high_ == kNullRank ? 0 : static_cast<quint64>(high_) - static_cast<quint64>(low_) + 1;
+        int bits = 0;
+        while (bits < 64 && (places >> bits) != 0) {
+            ++bits;
+        }
+        return bits;
+    }
+    quint64 place(qint64 rank) const {
+        return rank == kNullRank ? 0 : static_cast<quint64>(rank) - static_cast<quint64>(low_) + 1;
+    }
+
+private:
+    std::size_t column_ = 0;
+    ReportValue::Kind kind_ = ReportValue::Kind::Null;
+    QHash<QString, qint64> ranks_;
+    qint64 low_ = 0;
+    qint64 high_ = kNullRank;
+    mutable ReportValue last_;
+    mutable qint64 lastRank_ = 0;
+};
+
+// Sorts the rows by keys that fit side by side in one number (a journal: date, number, voucher,
+// side, entry). Equal keys keep the rows' order, as the stable sort does.
+template <typename Key>
+void sortPacked(std::vector<const ReportValue*>& rows, const std::vector<RankedColumn>& ranked,
+                const std::vector<SortKey>& keys) {
+    std::vector<std::pair<Key, std::uint32_t>> packed(rows.size());
+    std::vector<int> bits;
+    for (const RankedColumn& r : ranked) {
+        bits.push_back(r.bits());
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ReportValue& v = (*rows[i])[column];
-        if (v.isNull()) {
-            continue;
+        Key key = 0;
+        for (std::size_t k = 0; k < ranked.size(); ++k) {
+            Key part = ranked[k].place(ranked[k](rows[i]));
+            if (keys[k].descending) {
+                part = (Key{1} << bits[k]) - 1 - part;
+            }
+            key = bits[k] == 0 ? key : (key << bits[k]) | part;
         }
-        switch (*kind) {
-        case K::Integer:
-            keys[i] = v.asInteger();
-            break;
-        case K::Money:
-            keys[i] = v.asMoney();
-            break;
-        case K::Date:
-            keys[i] = v.asDate().toJulianDay();
-            break;
-        case K::Bool:
-            keys[i] = v.asBool() ? 1 : 0;
-            break;
-        default:
-            return {};
-        }
-        if (keys[i] == kNull) {
-            return {}; // the one number that would pass for a null
+        packed[i] = {key, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(packed.begin(), packed.end());
+    std::vector<const ReportValue*> sorted(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        sorted[i] = rows[packed[i].second];
+    }
+    rows = std::move(sorted);
+}
+
+// Groups come first, then the sort fields.
+void sortRows(std::vector<const ReportValue*>& rows, const std::vector<SortKey>& keys) {
+    if (keys.empty() || rows.size() < 2) {
+        return;
+    }
+    std::vector<RankedColumn> ranked(keys.size());
+    std::vector<bool> numbered(keys.size());
+    bool allRanked = true;
+    int bits = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        numbered[k] = ranked[k].prepare(rows, static_cast<std::size_t>(keys[k].column));
+        allRanked = allRanked && numbered[k];
+        bits += numbered[k] ? ranked[k].bits() : 0;
+    }
+    if (allRanked && bits < 64) {
+        sortPacked<quint64>(rows, ranked, keys);
+        return;
+    }
+    if (allRanked && bits < 128) {
+        sortPacked<unsigned __int128>(rows, ranked, keys);
+        return;
+    }
+    std::vector<std::vector<qint64>> ranks(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (numbered[k]) {
+            ranks[k].resize(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                ranks[k][i] = ranked[k](rows[i]);
+            }
         }
     }
-    return keys;
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<std::uint32_t>(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            int r = 0;
+            if (!ranks[k].empty()) {
+                r = ranks[k][a] < ranks[k][b] ? -1 : (ranks[k][b] < ranks[k][a] ? 1 : 0);
+            } else {
+                const auto c = static_cast<std::size_t>(keys[k].column);
+                r = sortCompare(rows[a][c], rows[b][c]);
+            }
+            if (r != 0) {
+                return keys[k].descending ? r > 0 : r < 0;
+            }
+        }
+        return false;
+    });
+    std::vector<const ReportValue*> sorted(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        sorted[i] = rows[order[i]];
+    }
+    rows = std::move(sorted);
 }
 
 } // namespace
@@ -409,14 +528,29 @@ PageModel ReportControl::build(QString& caption) {
         const FieldRef right = columns[static_cast<std::size_t>(columnIndex(columns, t.right))];
         query.joins.push_back(ReportJoin{t.join, t.name, left, right});
     }
-    // Selection while the rows are read, so that only the report's own rows are kept.
-    const auto columnOf = [&](const FieldRef& f) { return columnIndex(columns, f); };
-    selection.bind(columnOf);
-    report.bind(columnOf);
-    std::vector<ReportRow> rows;
+    // The rows keep what the layout and the order read; the selection and the joins are done
+    // with the rest while the rows are read.
+    std::vector<FieldRef> kept = report.printedFields();
+    for (const SortField& s : sortFields) {
+        addColumn(kept, s.field);
+    }
+    std::vector<int> keptFrom;
+    for (const FieldRef& f : kept) {
+        keptFrom.push_back(columnIndex(columns, f));
+    }
+    const auto columnOf = [&](const FieldRef& f) { return columnIndex(kept, f); };
+    selection.bind([&](const FieldRef& f) { return columnIndex(columns, f); });
+    auto bound = std::make_shared<ReportTemplate>(std::move(report));
+    bound->bind(columnOf);
+    auto table = std::make_shared<RowTable>(std::move(keptFrom));
     try {
-        rows =
-            dataSource_->fetch(dataFile, query, [&](const ReportRow& row) { return selection.matches(row); });
+        // Each selected row goes into the table as it is read; the source keeps none of them.
+        dataSource_->fetch(dataFile, query, [&](const ReportRow& row) {
+            if (selection.matches(row)) {
+                table->append(row);
+            }
+            return false;
+        });
     } catch (const ConditionTypeError& e) {
         raise(ReportErrorNumber::SelectionInvalid,
               QStringLiteral("Raportin \"%1\" valintakaava on virheellinen: %2.").arg(name, e.message));
@@ -425,56 +559,33 @@ PageModel ReportControl::build(QString& caption) {
               QStringLiteral("Raportin \"%1\" tietoja ei voi lukea tietokannasta \"%2\": %3")
                   .arg(name, dataFile, QString::fromStdString(e.what())));
     }
+    table->finishReading();
 
     // Order.
-    std::vector<const ReportRow*> selected;
-    selected.reserve(rows.size());
-    for (const ReportRow& row : rows) {
-        selected.push_back(&row);
+    std::vector<const ReportValue*> selected(table->rowCount());
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        selected[i] = table->row(i);
     }
     // Groups come first, then the control's sort fields or, when none is set, the template's own.
+    // A column met again decides nothing new.
     std::vector<SortKey> keys;
-    for (const GroupTemplate& g : report.groups) {
-        keys.push_back({columnOf(g.field), g.descending});
-    }
-    for (const SortField& s : sortFields.empty() ? report.sort : sortFields) {
-        keys.push_back({columnOf(s.field), s.descending});
-    }
-    if (!keys.empty()) {
-        std::vector<std::vector<qint64>> ranked;
-        ranked.reserve(keys.size());
-        for (const SortKey& k : keys) {
-            ranked.push_back(rankedKeys(selected, static_cast<std::size_t>(k.column)));
+    const auto addKey = [&](const FieldRef& f, bool descending) {
+        const int column = columnOf(f);
+        if (std::none_of(keys.begin(), keys.end(), [&](const SortKey& k) { return k.column == column; })) {
+            keys.push_back({column, descending});
         }
-        std::vector<std::uint32_t> order(selected.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            order[i] = static_cast<std::uint32_t>(i);
-        }
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                int r = 0;
-                if (!ranked[k].empty()) {
-                    r = ranked[k][a] < ranked[k][b] ? -1 : (ranked[k][b] < ranked[k][a] ? 1 : 0);
-                } else {
-                    const auto c = static_cast<std::size_t>(keys[k].column);
-                    r = sortCompare((*selected[a])[c], (*selected[b])[c]);
-                }
-                if (r != 0) {
-                    return keys[k].descending ? r > 0 : r < 0;
-                }
-            }
-            return false;
-        });
-        std::vector<const ReportRow*> sorted;
-        sorted.reserve(order.size());
-        for (const std::uint32_t i : order) {
-            sorted.push_back(selected[i]);
-        }
-        selected = std::move(sorted);
+    };
+    for (const GroupTemplate& g : bound->groups) {
+        addKey(g.field, g.descending);
     }
+    for (const SortField& s : sortFields.empty() ? bound->sort : sortFields) {
+        addKey(s.field, s.descending);
+    }
+    sortRows(selected, keys);
 
     // Layout.
-    input.report = &report;
+    input.report = std::move(bound);
+    input.table = std::move(table);
     input.rows = std::move(selected);
     input.marginTwips[0] = margins_[0];
     input.marginTwips[1] = margins_[1];
@@ -483,7 +594,7 @@ PageModel ReportControl::build(QString& caption) {
     input.printDate = QDate::currentDate();
     input.title = caption;
     try {
-        return layoutReport(input);
+        return layoutReport(std::move(input));
     } catch (const LayoutError& e) {
         if (e.templateFault) {
             raise(ReportErrorNumber::TemplateInvalid,

@@ -3,17 +3,18 @@
 #include "report_format.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 namespace kontava::report {
 namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
+constexpr std::uint32_t kNoRow = std::numeric_limits<std::uint32_t>::max();
 
-const ReportRow& emptyRow() {
-    static const ReportRow row;
-    return row;
-}
+// The sections in the order of their band numbers; groups follow, header and footer each.
+enum FixedSection : std::uint16_t { kTitle, kPageHeader, kDetail, kGrandTotal, kPageFooter, kFirstGroup };
 
 QString sectionName(SectionKind kind) {
     switch (kind) {
@@ -55,115 +56,213 @@ bool fontEntryApplies(const QString& entry, SectionKind kind) {
     }
 }
 
-class Layout {
-public:
-    explicit Layout(const LayoutInput& in) : in_(in), t_(*in.report) {}
+// A row of the report, or no row (every field empty).
+struct Row {
+    const ReportValue* values = nullptr;
+    std::size_t size = 0;
+};
 
-    PageModel run() {
-        model_.title = in_.title;
-        model_.landscape = t_.landscape;
-        model_.paperSize = t_.landscape ? QSizeF(297, 210) : QSizeF(210, 297);
-        const double templateMargins[4] = {t_.marginLeft, t_.marginRight, t_.marginTop, t_.marginBottom};
-        double margins[4];
-        for (int i = 0; i < 4; ++i) {
-            margins[i] = in_.marginTwips[i] > 0 ? in_.marginTwips[i] * 25.4 / 1440.0 : templateMargins[i];
+// A band placed on a page. The rows it sums over are [first, end); the row it prints is the
+// first of them for titles, headers and details, the last for footers and the grand total. Page
+// headers and footers print row `first` (kNoRow: none) and sum over all rows.
+struct Band {
+    std::uint32_t first;
+    std::uint32_t end;
+    std::uint16_t section;
+};
+
+struct PageStart {
+    std::size_t band; // the page's first band
+    std::size_t sum;  // the first of the sums its bands print
+};
+
+class LaidOutReport final : public PageSource, public std::enable_shared_from_this<LaidOutReport> {
+public:
+    explicit LaidOutReport(LayoutInput in)
+        : in_(std::move(in)), t_(*in_.report), width_(in_.table ? in_.table->columnCount() : 0) {
+        sections_ = {&t_.titleSection, &t_.pageHeader, &t_.detail, &t_.grandTotal, &t_.pageFooter};
+        for (const GroupTemplate& g : t_.groups) {
+            sections_.push_back(&g.header);
+            sections_.push_back(&g.footer);
         }
-        model_.marginLeft = margins[0];
-        model_.marginRight = margins[1];
-        model_.marginTop = margins[2];
-        model_.marginBottom = margins[3];
-        contentWidth_ = model_.paperSize.width() - margins[0] - margins[1];
-        bodyBottom_ = model_.paperSize.height() - margins[3] - height(t_.pageFooter);
+    }
+
+    // The layout pass. Throws LayoutError.
+    PageModel run() {
+        PageModel model;
+        model.title = in_.title;
+        model.landscape = t_.landscape;
+        model.paperSize = t_.landscape ? QSizeF(297, 210) : QSizeF(210, 297);
+        const double templateMargins[4] = {t_.marginLeft, t_.marginRight, t_.marginTop, t_.marginBottom};
+        for (int i = 0; i < 4; ++i) {
+            margins_[i] = in_.marginTwips[i] > 0 ? in_.marginTwips[i] * 25.4 / 1440.0 : templateMargins[i];
+        }
+        model.marginLeft = margins_[0];
+        model.marginRight = margins_[1];
+        model.marginTop = margins_[2];
+        model.marginBottom = margins_[3];
+        paperHeight_ = model.paperSize.height();
+        contentWidth_ = model.paperSize.width() - margins_[0] - margins_[1];
+        bodyBottom_ = paperHeight_ - margins_[3] - height(t_.pageFooter);
         checkRoom();
         resolveFonts();
+        model.fonts = fonts_;
 
         const auto& rows = in_.rows;
         const std::size_t n = rows.size();
+        if (n >= kNoRow) {
+            throw LayoutError{QStringLiteral("raportissa on liian monta riviä")};
+        }
         const std::size_t levels = t_.groups.size();
-        std::vector<std::vector<std::size_t>> groupEnd(levels, std::vector<std::size_t>(n, n));
+        // The outermost group level that changes at each row: a group of a level breaks where any
+        // level up to it changes.
+        std::vector<std::uint16_t> firstBreak(n, 0);
+        for (std::size_t i = 1; i < n; ++i) {
+            std::size_t level = 0;
+            while (level < levels && !changesAt(level, i)) {
+                ++level;
+            }
+            firstBreak[i] = static_cast<std::uint16_t>(std::min<std::size_t>(level, 0xffff));
+        }
+        const auto breaksAt = [&](std::size_t level, std::size_t i) { return firstBreak[i] <= level; };
+        // Where each group ends, for the headers that sum over their group.
+        std::vector<std::vector<std::uint32_t>> groupEnd(levels);
         for (std::size_t level = 0; level < levels; ++level) {
+            if (!t_.groups[level].header.present) {
+                continue;
+            }
+            groupEnd[level].resize(n);
             for (std::size_t i = n; i-- > 0;) {
-                groupEnd[level][i] = (i + 1 < n && !breaksAt(level, i + 1)) ? groupEnd[level][i + 1] : i + 1;
+                groupEnd[level][i] = (i + 1 < n && !breaksAt(level, i + 1))
+                                         ? groupEnd[level][i + 1]
+                                         : static_cast<std::uint32_t>(i + 1);
             }
         }
+        // At most every row's bands and each page's three: no copies as the list grows.
+        std::size_t bandsPerRow = 1;
+        for (const GroupTemplate& g : t_.groups) {
+            bandsPerRow += (g.header.present ? 1 : 0) + (g.footer.present ? 1 : 0);
+        }
+        bands_.reserve(n * bandsPerRow + 16);
 
         nextRow_ = 0;
         startPage();
-        std::vector<std::size_t> groupStart(levels, 0);
+        std::vector<std::uint32_t> groupStart(levels, 0);
         for (std::size_t i = 0; i < n; ++i) {
+            const auto row = static_cast<std::uint32_t>(i);
             std::size_t first = 0;
             if (i > 0) {
-                first = levels;
-                for (std::size_t level = 0; level < levels; ++level) {
-                    if (breaksAt(level, i)) {
-                        first = level;
-                        break;
-                    }
-                }
+                first = std::min<std::size_t>(firstBreak[i], levels);
                 for (std::size_t level = levels; level-- > first;) {
-                    place(t_.groups[level].footer, *rows[i - 1], groupStart[level], i);
+                    place(footerOf(level), groupStart[level], row);
                 }
             }
             nextRow_ = i;
             // The headers of the groups that start here stay on the page of their first row.
             double together = 0;
             for (std::size_t level = first; level < levels; ++level) {
-                together += bandHeight(t_.groups[level].header, *rows[i]);
+                together += bandHeight(t_.groups[level].header, rowAt(row));
             }
             if (together > 0) {
-                together += bandHeight(t_.detail, *rows[i]);
+                together += bandHeight(t_.detail, rowAt(row));
                 if (y_ + together > bodyBottom_ + 1e-9 && mayBreak()) {
                     breakPage();
                 }
             }
             for (std::size_t level = first; level < levels; ++level) {
-                groupStart[level] = i;
-                place(t_.groups[level].header, *rows[i], i, groupEnd[level][i]);
+                groupStart[level] = row;
+                place(headerOf(level), row, groupEnd[level].empty() ? row + 1 : groupEnd[level][i]);
             }
-            place(t_.detail, *rows[i], i, i + 1);
-            lastRow_ = rows[i];
+            place(kDetail, row, row + 1);
+            lastRow_ = row;
         }
+        const auto count = static_cast<std::uint32_t>(n);
         if (n > 0) {
             for (std::size_t level = levels; level-- > 0;) {
-                place(t_.groups[level].footer, *rows[n - 1], groupStart[level], n);
+                place(footerOf(level), groupStart[level], count);
             }
         }
         nextRow_ = n;
-        place(t_.grandTotal, n > 0 ? *rows[n - 1] : emptyRow(), 0, n);
+        place(kGrandTotal, 0, count);
         finishPage();
-        patchPageCounts();
-        return std::move(model_);
+        pages_.shrink_to_fit();
+        sums_.shrink_to_fit();
+        model.pages = PageList(shared_from_this());
+        return model;
+    }
+
+    std::size_t pageCount() const override { return pages_.size(); }
+
+    void makePage(std::size_t index, Page& page) const override {
+        const std::size_t endBand = index + 1 < pages_.size() ? pages_[index + 1].band : bands_.size();
+        std::size_t sum = pages_[index].sum;
+        double y = margins_[2];
+        for (std::size_t b = pages_[index].band; b < endBand; ++b) {
+            const Band& band = bands_[b];
+            const SectionTemplate& s = *sections_[band.section];
+            double top = y;
+            if (band.section == kPageFooter) {
+                top = paperHeight_ - margins_[3] - s.height;
+            } else {
+                y += s.height;
+            }
+            draw(page, s, top, printedRow(band), sum, index);
+        }
     }
 
 private:
-    struct Pending {
-        std::size_t page;
-        std::size_t text;
-        SpecialKind kind;
-    };
-
     static double height(const SectionTemplate& s) { return s.present ? s.height : 0; }
+    static std::uint16_t headerOf(std::size_t level) {
+        return static_cast<std::uint16_t>(kFirstGroup + 2 * level);
+    }
+    static std::uint16_t footerOf(std::size_t level) {
+        return static_cast<std::uint16_t>(kFirstGroup + 2 * level + 1);
+    }
 
-    bool breaksAt(std::size_t level, std::size_t i) const {
-        for (std::size_t l = 0; l <= level; ++l) {
-            const int column = t_.groups[l].column;
-            if (column < 0) {
-                continue;
-            }
-            const auto c = static_cast<std::size_t>(column);
-            if (sortCompare((*in_.rows[i - 1])[c], (*in_.rows[i])[c]) != 0) {
-                return true;
-            }
+    Row rowAt(std::uint32_t index) const { return index == kNoRow ? Row{} : Row{in_.rows[index], width_}; }
+
+    Row printedRow(const Band& band) const {
+        switch (sections_[band.section]->kind) {
+        case SectionKind::PageHeader:
+        case SectionKind::PageFooter:
+            return rowAt(band.first);
+        case SectionKind::GroupFooter:
+        case SectionKind::GrandTotal:
+            return band.first < band.end ? rowAt(band.end - 1) : Row{};
+        default:
+            return band.first < band.end ? rowAt(band.first) : Row{};
         }
-        return false;
+    }
+
+    std::pair<std::size_t, std::size_t> summedRows(const Band& band) const {
+        const SectionKind kind = sections_[band.section]->kind;
+        if (kind == SectionKind::PageHeader || kind == SectionKind::PageFooter) {
+            return {0, in_.rows.size()};
+        }
+        return {band.first, band.end};
+    }
+
+    // The group field of `level` differs between rows i - 1 and i. Texts that sort alike are
+    // equal texts, so they are compared as they are, without the collation.
+    bool changesAt(std::size_t level, std::size_t i) const {
+        const int column = t_.groups[level].column;
+        if (column < 0 || static_cast<std::size_t>(column) >= width_) {
+            return false;
+        }
+        const ReportValue& a = in_.rows[i - 1][column];
+        const ReportValue& b = in_.rows[i][column];
+        if (a.kind() == ReportValue::Kind::Text && b.kind() == ReportValue::Kind::Text) {
+            return a.textView() != b.textView();
+        }
+        return sortCompare(a, b) != 0;
     }
 
     void checkRoom() {
         if (contentWidth_ < 10) {
             throw LayoutError{QStringLiteral("vasen ja oikea marginaali eivät jätä sivulle tilaa")};
         }
-        const double firstTop = model_.marginTop + height(t_.titleSection) + height(t_.pageHeader);
-        const double laterTop = model_.marginTop + height(t_.pageHeader);
+        const double firstTop = margins_[2] + height(t_.titleSection) + height(t_.pageHeader);
+        const double laterTop = margins_[2] + height(t_.pageHeader);
         if (firstTop > bodyBottom_) {
             throw LayoutError{
                 QStringLiteral("ylä- ja alamarginaali, otsikko-osio ja sivun ylä- ja alatunniste eivät "
@@ -182,6 +281,16 @@ private:
                         .arg(s->height)};
             }
         }
+    }
+
+    int fontIndex(const PageFont& font) {
+        for (std::size_t i = 0; i < fonts_.size(); ++i) {
+            if (fonts_[i] == font) {
+                return static_cast<int>(i);
+            }
+        }
+        fonts_.push_back(font);
+        return static_cast<int>(fonts_.size()) - 1;
     }
 
     void resolveFonts() {
@@ -207,26 +316,21 @@ private:
                         f.pointSize = entry.pointSize.value_or(f.pointSize);
                     }
                 }
-                fontOf_[&o] = model_.fontIndex(f);
+                fontOf_[&o] = fontIndex(f);
             }
         };
-        for (const SectionTemplate* s :
-             {&t_.titleSection, &t_.pageHeader, &t_.detail, &t_.grandTotal, &t_.pageFooter}) {
+        for (const SectionTemplate* s : sections_) {
             resolveSection(*s);
-        }
-        for (const GroupTemplate& g : t_.groups) {
-            resolveSection(g.header);
-            resolveSection(g.footer);
         }
     }
 
-    bool suppressed(const SectionTemplate& s, const ReportRow& row) const {
+    bool suppressed(const SectionTemplate& s, Row row) const {
         return !s.suppress.isEmpty() && holds(s.suppress, row, 0);
     }
 
-    bool holds(const Condition& c, const ReportRow& row, int line) const {
+    static bool holds(const Condition& c, Row row, int line) {
         try {
-            return c.matches(row);
+            return c.matches(row.values, row.size);
         } catch (const ConditionTypeError& e) {
             throw LayoutError{line > 0 ? QStringLiteral("rivin %1 ehto: %2").arg(line).arg(e.message)
                                        : QStringLiteral("ehto: %1").arg(e.message),
@@ -234,56 +338,77 @@ private:
         }
     }
 
-    double bandHeight(const SectionTemplate& s, const ReportRow& row) const {
+    // The answer that holds() gave without failing when the band was placed.
+    static bool heldWhenPlaced(const Condition& c, Row row) {
+        try {
+            return c.matches(row.values, row.size);
+        } catch (const ConditionTypeError&) {
+            return false;
+        }
+    }
+
+    double bandHeight(const SectionTemplate& s, Row row) const {
         return s.present && !suppressed(s, row) ? s.height : 0;
     }
 
     void startPage() {
-        model_.pages.emplace_back();
+        pages_.push_back(PageStart{bands_.size(), sums_.size()});
         pageEmpty_ = true;
-        y_ = model_.marginTop;
-        const ReportRow& context = nextRow_ < in_.rows.size() ? *in_.rows[nextRow_] : emptyRow();
-        if (model_.pages.size() == 1 && t_.titleSection.present) {
-            draw(t_.titleSection, y_, in_.rows.empty() ? emptyRow() : *in_.rows.front(), 0, in_.rows.size());
+        y_ = margins_[2];
+        const auto count = static_cast<std::uint32_t>(in_.rows.size());
+        if (pages_.size() == 1 && t_.titleSection.present) {
+            record(Band{0, count, kTitle});
             y_ += t_.titleSection.height;
         }
         if (t_.pageHeader.present) {
-            draw(t_.pageHeader, y_, context, 0, in_.rows.size());
+            record(Band{nextRow_ < in_.rows.size() ? static_cast<std::uint32_t>(nextRow_) : kNoRow, 0,
+                        kPageHeader});
             y_ += t_.pageHeader.height;
         }
     }
 
     void finishPage() {
         if (t_.pageFooter.present) {
-            draw(t_.pageFooter, model_.paperSize.height() - model_.marginBottom - t_.pageFooter.height,
-                 lastRow_ ? *lastRow_ : emptyRow(), 0, in_.rows.size());
+            record(Band{lastRow_, 0, kPageFooter});
         }
-        // Thousands of pages stay in memory while they are shown: no room to spare on each.
-        Page& page = model_.pages.back();
-        page.texts.shrink_to_fit();
-        page.lines.shrink_to_fit();
-        page.boxes.shrink_to_fit();
     }
 
     // A page that holds bands gets a successor; so does the first page when its title leaves
     // less room than later pages have.
-    bool mayBreak() const { return !pageEmpty_ || (model_.pages.size() == 1 && height(t_.titleSection) > 0); }
+    bool mayBreak() const { return !pageEmpty_ || (pages_.size() == 1 && height(t_.titleSection) > 0); }
 
     void breakPage() {
         finishPage();
         startPage();
     }
 
-    void place(const SectionTemplate& s, const ReportRow& row, std::size_t from, std::size_t to) {
-        if (!s.present || suppressed(s, row)) {
+    void place(std::uint16_t section, std::uint32_t first, std::uint32_t end) {
+        const SectionTemplate& s = *sections_[section];
+        const Band band{first, end, section};
+        if (!s.present || suppressed(s, printedRow(band))) {
             return;
         }
         if (y_ + s.height > bodyBottom_ + 1e-9 && mayBreak()) {
             breakPage();
         }
-        draw(s, y_, row, from, to);
+        record(band);
         y_ += s.height;
         pageEmpty_ = false;
+    }
+
+    // Keeps the band and does now what may fail in drawing it: its conditions and its sums.
+    void record(const Band& band) {
+        bands_.push_back(band);
+        const SectionTemplate& s = *sections_[band.section];
+        const Row row = printedRow(band);
+        for (const ReportObject& o : s.objects) {
+            if (o.kind == ObjectKind::Sum) {
+                const auto [from, to] = summedRows(band);
+                sums_.push_back(sum(o, from, to));
+            } else if (o.kind != ObjectKind::Line && o.kind != ObjectKind::Box && !o.when.isEmpty()) {
+                holds(o.when, row, o.line);
+            }
+        }
     }
 
     ReportValue sum(const ReportObject& o, std::size_t from, std::size_t to) const {
@@ -295,11 +420,11 @@ private:
         bool anyReal = false;
         const auto column = static_cast<std::size_t>(o.column);
         for (std::size_t i = from; i < to; ++i) {
-            const ReportRow& row = *in_.rows[i];
-            if (column >= row.size() || row[column].isNull()) {
+            const ReportValue* row = in_.rows[i];
+            if (column >= width_ || row[column].isNull()) {
                 continue;
             }
-            if (!o.when.isEmpty() && !holds(o.when, row, o.line)) {
+            if (!o.when.isEmpty() && !holds(o.when, Row{row, width_}, o.line)) {
                 continue;
             }
             const ReportValue& v = row[column];
@@ -354,9 +479,10 @@ private:
         return ReportValue::money(exact); // also the sum of no rows: printed as 0,00
     }
 
-    void draw(const SectionTemplate& s, double top, const ReportRow& row, std::size_t from, std::size_t to) {
-        Page& page = model_.pages.back();
-        const double left = model_.marginLeft;
+    // The band's texts, lines and boxes; its conditions held when the band was placed.
+    void draw(Page& page, const SectionTemplate& s, double top, Row row, std::size_t& sum,
+              std::size_t pageIndex) const {
+        const double left = margins_[0];
         for (const ReportObject& o : s.objects) {
             if (o.kind == ObjectKind::Line) {
                 page.lines.push_back(
@@ -367,32 +493,40 @@ private:
                 page.boxes.push_back({QRectF(left + o.x, top + o.y, o.width, o.height), o.lineWidth});
                 continue;
             }
-            if (o.kind != ObjectKind::Sum && !o.when.isEmpty() && !holds(o.when, row, o.line)) {
+            if (o.kind != ObjectKind::Sum && !o.when.isEmpty() && !heldWhenPlaced(o.when, row)) {
                 continue;
             }
             QString text;
-            std::optional<SpecialKind> pending;
             switch (o.kind) {
             case ObjectKind::Text:
                 text = o.text;
                 break;
             case ObjectKind::Field:
-                if (o.column >= 0 && static_cast<std::size_t>(o.column) < row.size()) {
-                    text = formatValue(row[static_cast<std::size_t>(o.column)], o.format);
+                if (o.column >= 0 && static_cast<std::size_t>(o.column) < row.size) {
+                    text = formatValue(row.values[o.column], o.format);
                 }
                 break;
             case ObjectKind::Formula:
                 text = in_.formulas.value(o.text.toLower());
                 break;
             case ObjectKind::Sum:
-                text = formatValue(sum(o, from, to), o.format);
+                text = formatValue(sums_[sum++], o.format);
                 break;
             case ObjectKind::Special:
-                if (o.special == SpecialKind::PrintDate) {
+                switch (o.special) {
+                case SpecialKind::PrintDate:
                     text = formatDate(in_.printDate, o.format.datePattern);
-                } else {
-                    pending = o.special;
-                    text = QString::number(model_.pages.size());
+                    break;
+                case SpecialKind::PageNumber:
+                    text = QString::number(pageIndex + 1);
+                    break;
+                case SpecialKind::PageCount:
+                    text = QString::number(pages_.size());
+                    break;
+                case SpecialKind::PageNofM:
+                    text = QString::number(pageIndex + 1) + QStringLiteral(" / ") +
+                           QString::number(pages_.size());
+                    break;
                 }
                 break;
             default:
@@ -404,46 +538,31 @@ private:
             const int font = fontOf_.at(&o);
             const double w = o.width > 0 ? o.width : std::max(1.0, contentWidth_ - o.x);
             const double h =
-                o.height > 0 ? o.height : lineHeight(model_.fonts[static_cast<std::size_t>(font)].pointSize);
+                o.height > 0 ? o.height : lineHeight(fonts_[static_cast<std::size_t>(font)].pointSize);
             page.texts.push_back({QRectF(left + o.x, top + o.y, w, h), std::move(text), font, o.align});
-            if (pending) {
-                pendingCounts_.push_back({model_.pages.size() - 1, page.texts.size() - 1, *pending});
-            }
         }
     }
 
-    void patchPageCounts() {
-        const QString count = QString::number(model_.pages.size());
-        for (const Pending& p : pendingCounts_) {
-            QString& text = model_.pages[p.page].texts[p.text].text;
-            const QString number = QString::number(p.page + 1);
-            switch (p.kind) {
-            case SpecialKind::PageNumber:
-                text = number;
-                break;
-            case SpecialKind::PageCount:
-                text = count;
-                break;
-            case SpecialKind::PageNofM:
-                text = number + QStringLiteral(" / ") + count;
-                break;
-            case SpecialKind::PrintDate:
-                break;
-            }
-        }
-    }
-
-    const LayoutInput& in_;
+    const LayoutInput in_;
     const ReportTemplate& t_;
-    PageModel model_;
+    const std::size_t width_;
+    std::vector<const SectionTemplate*> sections_; // by band section number
     std::unordered_map<const ReportObject*, int> fontOf_;
-    std::vector<Pending> pendingCounts_;
+    std::vector<PageFont> fonts_;
+    double margins_[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    double paperHeight_ = 0;
     double contentWidth_ = 0;
     double bodyBottom_ = 0;
+
+    std::vector<Band> bands_;
+    std::vector<PageStart> pages_;
+    std::vector<ReportValue> sums_; // in the order the bands print them
+
+    // The pass's own state.
     double y_ = 0;
     bool pageEmpty_ = true;
     std::size_t nextRow_ = 0;
-    const ReportRow* lastRow_ = nullptr;
+    std::uint32_t lastRow_ = kNoRow;
 };
 
 } // namespace
@@ -452,8 +571,8 @@ double lineHeight(double pointSize) {
     return pointSize * kMmPerPoint * 1.2;
 }
 
-PageModel layoutReport(const LayoutInput& input) {
-    return Layout(input).run();
+PageModel layoutReport(LayoutInput input) {
+    return std::make_shared<LaidOutReport>(std::move(input))->run();
 }
 
 } // namespace kontava::report

@@ -1,6 +1,8 @@
 #pragma once
 // The laid-out report: pages of positioned text runs, lines and boxes, in millimetres from the
 // paper's top left corner. Every output (preview, printer, PDF, text dump) draws this one model.
+// A report's pages are made from its rows when first asked for: a model of thousands of pages
+// holds the rows and where each page starts, not the texts of every page.
 
 #include "report_template.h"
 
@@ -8,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace kontava::report {
@@ -45,6 +48,43 @@ struct Page {
     std::vector<PageBox> boxes;
 };
 
+// Makes the pages of a laid-out report.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual std::size_t pageCount() const = 0;
+    // Fills `page` (empty when given) with page `index`.
+    virtual void makePage(std::size_t index, Page& page) const = 0;
+};
+
+// The pages of a model: made by its source when first asked for and then kept, or set by hand.
+// Not for use from two threads at once.
+class PageList {
+public:
+    PageList() = default;
+    explicit PageList(std::shared_ptr<const PageSource> source);
+
+    std::size_t size() const { return pages_.size(); }
+    bool empty() const { return pages_.empty(); }
+    const Page& operator[](std::size_t index) const;
+    Page& operator[](std::size_t index);
+    const Page& front() const { return (*this)[0]; }
+    Page& front() { return (*this)[0]; }
+    const Page& back() const { return (*this)[size() - 1]; }
+    Page& back() { return (*this)[size() - 1]; }
+    Page& emplace_back();
+    void resize(std::size_t count);
+
+    // The page without keeping it: made into `scratch` unless it is kept already. Outputs that
+    // go through every page use this, so the pages do not pile up.
+    const Page& view(std::size_t index, Page& scratch) const;
+
+private:
+    std::shared_ptr<const PageSource> source_;
+    mutable std::vector<Page> pages_;
+    mutable std::vector<bool> made_;
+};
+
 struct PageModel {
     QString title;
     bool landscape = false;
@@ -54,7 +94,7 @@ struct PageModel {
     double marginTop = 0;
     double marginBottom = 0;
     std::vector<PageFont> fonts;
-    std::vector<Page> pages;
+    PageList pages;
 
     int fontIndex(const PageFont& font);
 };

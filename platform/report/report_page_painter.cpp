@@ -102,7 +102,7 @@ void PagePainter::paint(QPainter& painter, int page) {
     if (page < 0 || static_cast<std::size_t>(page) >= model_.pages.size()) {
         return;
     }
-    const Page& p = model_.pages[static_cast<std::size_t>(page)];
+    const Page& p = model_.pages.view(static_cast<std::size_t>(page), scratch_);
     if (painter.device() != device_) {
         device_ = painter.device();
         for (auto& cache : cache_) {

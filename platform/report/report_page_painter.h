@@ -41,6 +41,7 @@ private:
     const QPaintDevice* device_ = nullptr; // the fonts' resolution comes from the device
     std::vector<QFont> fonts_;
     std::vector<QHash<QString, Shaped>> cache_; // by font
+    Page scratch_;                              // the page painted, unless the model keeps it
 };
 
 // Paints one page; for many pages of a model keep a PagePainter.

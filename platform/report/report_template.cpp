@@ -554,6 +554,14 @@ std::vector<FieldRef> ReportTemplate::fields() const {
             addField(out, t.right);
         }
     }
+    for (const FieldRef& f : printedFields()) {
+        addField(out, f);
+    }
+    return out;
+}
+
+std::vector<FieldRef> ReportTemplate::printedFields() const {
+    std::vector<FieldRef> out;
     for (const GroupTemplate& g : groups) {
         addField(out, g.field);
     }

@@ -94,6 +94,8 @@ struct ReportTemplate {
 
     // Every field that the template reads: joins, groups, sort, objects and conditions.
     std::vector<FieldRef> fields() const;
+    // The fields that the layout reads: fields() without those only the joins name.
+    std::vector<FieldRef> printedFields() const;
     // Gives every field object, group and condition its column in the rows.
     void bind(const std::function<int(const FieldRef&)>& columnOf);
     // Index of the table in tables, -1 when the template does not read it (case-blind).

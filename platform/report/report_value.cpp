@@ -52,6 +52,59 @@ const QCollator& finnishCollator() {
 
 } // namespace
 
+ReportValue ReportValue::text(QString v) {
+    QString::DataPointer& data = v.data_ptr();
+    // Texts longer than four thousand million characters, or far into their shared data, are
+    // first copied into strings of their own.
+    if (data.size > qsizetype{0xffffffff} || (data.d && data.freeSpaceAtBegin() > 0xffff)) {
+        v = QString(v.constData(), v.size());
+    }
+    QString::DataPointer& own = v.data_ptr();
+    ReportValue r(Kind::Text, 0);
+    r.size_ = static_cast<quint32>(own.size);
+    if (own.d) {
+        r.bits_.text = own.d;
+        r.offset_ = static_cast<quint16>(own.freeSpaceAtBegin());
+        // The value takes the string's reference over.
+        own.d = nullptr;
+        own.ptr = nullptr;
+        own.size = 0;
+    } else {
+        r.rawText_ = true;
+        r.bits_.raw = own.ptr;
+    }
+    return r;
+}
+
+QString ReportValue::asText() const {
+    if (rawText_) {
+        return QString(QString::DataPointer(nullptr, const_cast<char16_t*>(bits_.raw), size_));
+    }
+    bits_.text->ref();
+    return QString(QString::DataPointer(bits_.text, const_cast<char16_t*>(textStart()), size_));
+}
+
+void ReportValue::releaseText() noexcept {
+    // Handed back to a string pointer that lets the reference go as a QString does.
+    QString::DataPointer release(bits_.text, const_cast<char16_t*>(textStart()), size_);
+}
+
+bool operator==(const ReportValue& a, const ReportValue& b) {
+    if (a.kind_ != b.kind_) {
+        return false;
+    }
+    switch (a.kind_) {
+    case ReportValue::Kind::Null:
+        return true;
+    case ReportValue::Kind::Text:
+        return a.textView() == b.textView();
+    case ReportValue::Kind::Double:
+        return a.bits_.real == b.bits_.real;
+    default:
+        return a.bits_.integer == b.bits_.integer;
+    }
+}
+
 std::optional<int> compareValues(const ReportValue& a, const ReportValue& b) {
     using K = ReportValue::Kind;
     if (a.isNull() || b.isNull()) {
@@ -74,7 +127,7 @@ std::optional<int> compareValues(const ReportValue& a, const ReportValue& b) {
     }
     switch (a.kind()) {
     case K::Text:
-        return threeWay(QString::compare(a.asText(), b.asText(), Qt::CaseSensitive), 0);
+        return threeWay(a.textView().compare(b.textView(), Qt::CaseSensitive), 0);
     case K::Date:
         return threeWay(a.asDate(), b.asDate());
     case K::Bool:
@@ -102,8 +155,8 @@ int sortCompare(const ReportValue& a, const ReportValue& b) {
         return threeWay(!a.isNull(), !b.isNull());
     }
     if (a.kind() == ReportValue::Kind::Text && b.kind() == ReportValue::Kind::Text) {
-        const int c = finnishCollator().compare(a.asText(), b.asText());
-        return c != 0 ? threeWay(c, 0) : threeWay(QString::compare(a.asText(), b.asText()), 0);
+        const int c = finnishCollator().compare(a.textView(), b.textView());
+        return c != 0 ? threeWay(c, 0) : threeWay(a.textView().compare(b.textView()), 0);
     }
     if (const auto c = compareValues(a, b)) {
         return *c;

@@ -8,7 +8,9 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace kontava::report;
 using namespace kontava::report::test;
@@ -551,4 +553,117 @@ TEST_F(ReportControlTest, AnEmptySelectionPrintsTheFramesWithZeroTotals) {
     EXPECT_TRUE(out.contains(
         QStringLiteral("Tosite | Päivä | Tili | Debet | Kredit\nYhteensä | 0 | 0,00 | 0,00\nSivu | 1 / 1\n")))
         << out.toStdString();
+}
+
+TEST_F(ReportControlTest, FaultsInTheRowsAreFoundBeforeAnyPageIsShown) {
+    // Pages are made when shown; a condition or a sum that cannot be worked out on some row must
+    // still stop the run, on the last page as on the first.
+    const auto withDetail = [](const char* detail, const char* total) {
+        return QStringLiteral(R"(<report title="Tililuettelo">
+  <tables><table name="tl"/></tables>
+  <sort><by field="tl.tlNumero"/></sort>
+  <detail height="5">
+    <field x="0" y="0" width="20" name="tl.tlNumero"/>
+    %1
+  </detail>
+  <grandTotal height="6">%2</grandTotal>
+  <pageFooter height="6"><special x="0" y="0" width="30" kind="pageNofM"/></pageFooter>
+</report>
+)")
+            .arg(QString::fromUtf8(detail), QString::fromUtf8(total));
+    };
+    struct Case {
+        const char* name;
+        QString xml;
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a condition of a printed field",
+         withDetail(R"(<field x="25" y="0" width="80" name="tl.tlNimi" when="{tl.tlNimi} > 5"/>)", ""), 20502,
+         "Raporttipohja \"viallinen.rpt\" on virheellinen: rivin 6 ehto: {tl.tlNimi} (teksti) ja 5 (luku) "
+         "eivät ole vertailukelpoisia."},
+        {"a sum of texts", withDetail("", R"(<sum x="110" y="0" width="30" field="tl.tlNimi"/>)"), 20502,
+         "Raporttipohja \"viallinen.rpt\" on virheellinen: rivin 8 summa: kenttä {tl.tlNimi} ei ole luku."},
+    };
+    for (const Case& c : cases) {
+        manyAccounts(200);
+        const QString path = QString::fromStdString((kontava::test::tempRoot() / "viallinen.rpt").string());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.xml.toUtf8());
+        file.close();
+        control.setTemplateFile(path);
+        const ReportError error = failure();
+        EXPECT_EQ(error.number, c.number) << c.name;
+        EXPECT_EQ(error.text.toStdString(), c.text) << c.name;
+        EXPECT_TRUE(output->previews.empty()) << c.name;
+    }
+}
+
+TEST_F(ReportControlTest, SortKeysOfEveryKindOrderTheRowsAsTheirValuesCompare) {
+    // Numbers, money and texts with empty values and ties, up and down; reals sort by another road.
+    const auto i = [](qint64 v) { return ReportValue::integer(v); };
+    const auto m = [](double v) { return ReportValue::money(euros(v)); };
+    const auto r = [](double v) { return ReportValue::real(v); };
+    const auto t = [](const char* v) { return ReportValue::text(QString::fromUtf8(v)); };
+    const std::vector<ReportRow> rows = {
+        {i(1), i(30), t("R01"), m(5), r(2.5), t("b")},
+        {i(2), {}, t("R02"), m(-5), r(-1), t("A")},
+        {i(3), i(-7), t("R03"), {}, {}, t("a")},
+        {i(4), i(30), t("R04"), m(5), r(2.5), {}},
+        {i(5), i(1000000), t("R05"), m(0), r(1e9), t("ä")},
+        {i(6), {}, t("R06"), m(5), r(0), t("b")},
+        {i(7), i(0), t("R07"), m(-1e9), r(-0.5), t("B")},
+        {i(8), i(-7), t("R08"), m(5), r(2.5), t("a")},
+    };
+    book->addTable(QStringLiteral("tl"),
+                   {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo", "tlRyhma"},
+                   std::vector<ReportRow>(rows));
+    control.setTemplateFile(fixturePath("tilit.rpt"));
+    const std::vector<std::vector<std::pair<int, bool>>> orders = {
+        {{1, false}},            // number, empty values first
+        {{3, true}, {5, false}}, // money down, then text
+        {{5, false}, {1, true}, {3, false}},
+        {{4, false}, {1, false}}, // a real number
+        {{5, true}, {4, true}},
+    };
+    const char* names[] = {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo", "tlRyhma"};
+    for (const auto& keys : orders) {
+        std::vector<std::size_t> expected(rows.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+            for (const auto& [column, down] : keys) {
+                const int c = sortCompare(rows[a][column], rows[b][column]);
+                if (c != 0) {
+                    return down ? c > 0 : c < 0;
+                }
+            }
+            return false;
+        });
+        QStringList want;
+        for (const std::size_t e : expected) {
+            want << rows[e][2].asText();
+        }
+        for (int k = 0; k < ReportControl::SortFieldCount; ++k) {
+            control.setSortField(k, {});
+        }
+        QString description;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const QString entry = QStringLiteral("%1{tl.%2}")
+                                      .arg(keys[k].second ? QLatin1Char('-') : QLatin1Char('+'))
+                                      .arg(QLatin1String(names[keys[k].first]));
+            control.setSortField(static_cast<int>(k), entry);
+            description += entry;
+        }
+        QStringList got;
+        static const QRegularExpression name(QStringLiteral("R\\d\\d"));
+        for (const QString& line : dump().split(QLatin1Char('\n'))) {
+            const auto match = name.match(line);
+            if (match.hasMatch()) {
+                got << match.captured();
+            }
+        }
+        EXPECT_EQ(got, want) << description.toStdString();
+    }
 }

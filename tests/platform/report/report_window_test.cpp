@@ -342,3 +342,82 @@ TEST(PagePainterTest, TextsLandWhereTheRectangleFormPutThem) {
         }
     }
 }
+
+namespace {
+
+struct PdfWord {
+    QString text;
+    QRectF box; // points
+};
+
+// The words of a PDF with their boxes, as pdftotext finds them.
+std::vector<PdfWord> pdfWords(const QString& path) {
+    const QString html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+} // namespace
+
+TEST(PdfWriterTest, TextsLandWhereQtsPdfEnginePutsThem) {
+    // Every way a text is placed: alignments, styles, kerning, blanks, clipping, length variants,
+    // the ligatures of a font that makes them and letters that need shaping.
+    PageModel model;
+    model.title = QStringLiteral("Sijoittelu");
+    model.fonts = {{QStringLiteral("Times New Roman"), 10, false, false, false},
+                   {QStringLiteral("Times New Roman"), 12, true, false, false},
+                   {QStringLiteral("Times New Roman"), 9, false, true, false},
+                   {QStringLiteral("Times New Roman"), 10, false, false, true},
+                   {QStringLiteral("DejaVu Sans"), 8, false, false, false}};
+    const QStringList texts = {QStringLiteral("Päiväkirja Åbo–Öljy"),
+                               QStringLiteral("1\u00a0234\u00a0567,89"),
+                               QStringLiteral("AV To Ty Wa -12,50"),
+                               QStringLiteral("  sisennetty  "),
+                               QStringLiteral("Liian pitkä teksti laatikkoonsa, joka leikataan reunasta"),
+                               QStringLiteral("rivi\nja\ttabulaattori"),
+                               QStringLiteral("fi fl ffi efficient"),
+                               QStringLiteral("Pitkä vaihtoehto, joka ei mahdu\x9cLyhyt"),
+                               QStringLiteral("αβγ שלום Ω")};
+    model.pages.emplace_back();
+    double y = 10;
+    for (const QString& text : texts) {
+        for (int font = 0; font < static_cast<int>(model.fonts.size()); ++font) {
+            const Align align = static_cast<Align>(font % 3);
+            model.pages.front().texts.push_back({QRectF(15 + 60 * (font % 3), y, 55, 5), text, font, align});
+            y += font % 3 == 2 ? 6 : 0;
+        }
+        y += 6;
+    }
+    model.pages.front().lines.push_back({QPointF(15, 8), QPointF(195, 8), 0.3});
+    model.pages.front().boxes.push_back({QRectF(12, 6, 186, y - 4), 0.1});
+
+    const QString ours = tempFile("oma.pdf");
+    const QString qts = tempFile("qt.pdf");
+    ASSERT_FALSE(writePdf(model, ours));
+    ASSERT_FALSE(writePdfWithPainter(model, qts));
+    EXPECT_EQ(pdfText(ours).toStdString(), pdfText(qts).toStdString());
+    EXPECT_EQ(runTool(QStringLiteral("pdftotext"), {ours, QStringLiteral("-")}).toStdString(),
+              runTool(QStringLiteral("pdftotext"), {qts, QStringLiteral("-")}).toStdString());
+    const std::vector<PdfWord> a = pdfWords(ours);
+    const std::vector<PdfWord> b = pdfWords(qts);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 100u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].text, b[i].text);
+        // Within a twentieth of a point: what Qt's rounding to 1/64 of its 600 dpi leaves.
+        for (const auto& [mine, theirs] :
+             {std::pair{a[i].box.left(), b[i].box.left()}, std::pair{a[i].box.right(), b[i].box.right()},
+              std::pair{a[i].box.top(), b[i].box.top()}, std::pair{a[i].box.bottom(), b[i].box.bottom()}}) {
+            EXPECT_NEAR(mine, theirs, 0.05) << a[i].text.toStdString();
+        }
+    }
+    EXPECT_TRUE(pdfInfo(ours).contains(QStringLiteral("Sijoittelu")));
+}

@@ -1,0 +1,110 @@
+// What the engine keeps of a report between the reading and the last page shown: values that share
+// their texts, rows with only the columns the layout reads, pages made when first asked for.
+#include "report_page_model.h"
+#include "report_rows.h"
+
+#include <gtest/gtest.h>
+
+using namespace kontava::report;
+
+TEST(ReportValueTest, CopiesShareTheTextAndOutliveTheOriginal) {
+    ReportValue copy;
+    {
+        const ReportValue original = ReportValue::text(QStringLiteral("Pankkitili"));
+        copy = original;
+        EXPECT_TRUE(copy.sharesTextWith(original));
+        ReportValue moved = std::move(copy);
+        EXPECT_TRUE(copy.isNull());
+        copy = moved;
+        copy = copy;
+    }
+    EXPECT_EQ(copy.asText(), QStringLiteral("Pankkitili"));
+    // Equal values by kind and content; texts equal when apart.
+    EXPECT_EQ(copy, ReportValue::text(QStringLiteral("Pankkitili")));
+    EXPECT_NE(ReportValue::integer(5), ReportValue::money(5));
+    EXPECT_EQ(ReportValue::date(QDate(2024, 2, 29)).asDate(), QDate(2024, 2, 29));
+    EXPECT_TRUE(ReportValue::date(QDate()).isNull());
+    EXPECT_EQ(ReportValue(), ReportValue());
+    EXPECT_TRUE(ReportValue::boolean(true).asBool());
+    EXPECT_EQ(sizeof(ReportValue), 16u);
+}
+
+TEST(ReportValueTest, ATextKeepsItsCharactersWhateverBecomesOfTheStringsAroundIt) {
+    // A string whose characters start further into its data, a literal, and an empty string.
+    QString source = QString::fromUtf8("123Pankkitili ÅÄÖ");
+    source.remove(0, 3);
+    const ReportValue shared = ReportValue::text(source);
+    const ReportValue literal = ReportValue::text(QStringLiteral("Kulut"));
+    source[0] = u'X';
+    QString copy = shared.asText();
+    copy[1] = u'Y';
+    copy += QStringLiteral(" lisää");
+    EXPECT_EQ(shared.asText(), QString::fromUtf8("Pankkitili ÅÄÖ"));
+    EXPECT_EQ(shared.textView(), QString::fromUtf8("Pankkitili ÅÄÖ"));
+    EXPECT_EQ(literal.asText(), QStringLiteral("Kulut"));
+    EXPECT_TRUE(ReportValue::text(QString()).asText().isNull());
+    EXPECT_FALSE(ReportValue::text(QStringLiteral("")).asText().isNull());
+    EXPECT_EQ(compareValues(shared, literal), 1);
+}
+
+TEST(RowTableTest, KeepsTheChosenColumnsAndSharesRepeatedTexts) {
+    RowTable table({2, 0});
+    const auto row = [](qint64 id, const char* side, const char* name) {
+        return ReportRow{ReportValue::integer(id), ReportValue::text(QString::fromUtf8(side)),
+                         ReportValue::text(QString::fromUtf8(name))};
+    };
+    // Far more rows than one block, texts repeating next to each other and further apart.
+    for (int i = 0; i < 10000; ++i) {
+        table.append(row(i, "D", i % 3 == 0 ? "Pankkitili" : (i % 3 == 1 ? "Kulut" : "Myynti")));
+    }
+    table.append(ReportRow{ReportValue::integer(10000)}); // short: the missing columns are empty
+    table.finishReading();
+    ASSERT_EQ(table.rowCount(), 10001u);
+    ASSERT_EQ(table.columnCount(), 2u);
+    for (const std::size_t i : {std::size_t{0}, std::size_t{4095}, std::size_t{4096}, std::size_t{9999}}) {
+        EXPECT_EQ(table.row(i)[1].asInteger(), static_cast<qint64>(i));
+    }
+    EXPECT_EQ(table.row(9998)[0].asText(), QStringLiteral("Myynti"));
+    EXPECT_TRUE(table.row(0)[0].sharesTextWith(table.row(9999)[0]));
+    EXPECT_TRUE(table.row(1)[0].sharesTextWith(table.row(4)[0]));
+    EXPECT_FALSE(table.row(0)[0].sharesTextWith(table.row(1)[0]));
+    EXPECT_TRUE(table.row(10000)[0].isNull());
+    EXPECT_EQ(table.row(10000)[1].asInteger(), 10000);
+}
+
+namespace {
+
+// Pages of one text each, counting how often a page is made.
+class CountingSource : public PageSource {
+public:
+    std::size_t pageCount() const override { return 3; }
+    void makePage(std::size_t index, Page& page) const override {
+        ++made;
+        page.texts.push_back(
+            {QRectF(10, 10, 50, 5), QStringLiteral("sivu %1").arg(index + 1), 0, Align::Left});
+    }
+    mutable int made = 0;
+};
+
+} // namespace
+
+TEST(PageListTest, PagesAreMadeWhenAskedForAndKeptOnlyWhenTakenByIndex) {
+    auto source = std::make_shared<CountingSource>();
+    PageList pages(source);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(source->made, 0);
+    // An output going through the pages makes each page again and keeps none.
+    Page scratch;
+    EXPECT_EQ(pages.view(1, scratch).texts.front().text, QStringLiteral("sivu 2"));
+    EXPECT_EQ(pages.view(1, scratch).texts.size(), 1u);
+    EXPECT_EQ(source->made, 2);
+    // By index the page stays, and a view of it is the kept page.
+    EXPECT_EQ(pages[2].texts.front().text, QStringLiteral("sivu 3"));
+    EXPECT_EQ(&pages.view(2, scratch), &pages[2]);
+    EXPECT_EQ(source->made, 3);
+    // Pages added by hand are there as given.
+    pages.emplace_back().lines.push_back({QPointF(0, 0), QPointF(10, 0), 0.2});
+    EXPECT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages.back().lines.size(), 1u);
+    EXPECT_EQ(source->made, 3);
+}

@@ -5,24 +5,35 @@
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 
+#include <QStringBuilder>
+#include <algorithm>
 #include <limits>
 
 namespace kontava {
 
-qint16 MaxLkmViennitPerTosite() {
+qint16 MaxLkmViennitPerTosite(qint16 atLeast) {
     db::Database db = SharedDBC().AvaaDB();
-    // One grouped count instead of two counting queries per voucher.
-    db::Recordset rs = db.OpenRecordset(
+    // Only a voucher with more than atLeast entries in all can have more on one side: those few
+    // are found from the voucher-key index alone, and only their sides are counted.
+    QString sql =
         QStringLiteral("SELECT MAX(n) AS suurin FROM (SELECT COUNT(vi.viID) AS n FROM vi INNER JOIN to ON "
-                       "vi.vitoID = to.toID WHERE vi.viTyyppi = 'D' OR vi.viTyyppi = 'K' "
-                       "GROUP BY vi.vitoID, vi.viTyyppi)"),
-        db::RecordsetType::Snapshot);
+                       "vi.vitoID = to.toID WHERE (vi.viTyyppi = 'D' OR vi.viTyyppi = 'K')%1 GROUP BY "
+                       "vi.vitoID, vi.viTyyppi)");
+    db::Params params;
+    if (atLeast > 0) {
+        sql = sql.arg(
+            QStringLiteral(" AND vi.vitoID IN (SELECT vitoID FROM vi GROUP BY vitoID HAVING COUNT(*) > ?)"));
+        params.append(db::Value(qint32(atLeast)));
+    } else {
+        sql = sql.arg(QString());
+    }
+    db::Recordset rs = db.OpenRecordset(sql, db::RecordsetType::Snapshot, params);
     qint32 largest = 0;
     if (!rs.Eof()) {
         largest = NzLong(rs.Field(QStringLiteral("suurin")), 0);
     }
     rs.Close();
-    return static_cast<qint16>(std::min<qint32>(largest, std::numeric_limits<qint16>::max()));
+    return static_cast<qint16>(std::clamp<qint32>(largest, atLeast, std::numeric_limits<qint16>::max()));
 }
 
 bool IsLastVoucherNumber(qint32 number) {
@@ -58,7 +69,8 @@ QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite) {
     sql.replace(QStringLiteral("SELECT * FROM"), QStringLiteral("SELECT toID, toNumero, toSelite FROM"));
     db::Recordset rs = db.OpenRecordset(sql, db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        lines.append({NzLong(rs.Field(0), 0), QString::number(NzLong(rs.Field(1), 0)) + QLatin1Char(' ') +
+        // Built in one allocation: a hundred thousand lines are made at every opening.
+        lines.append({NzLong(rs.Field(0), 0), QString::number(NzLong(rs.Field(1), 0)) % QLatin1Char(' ') %
                                                   NzString(rs.Field(2), QString())});
     }
     rs.Close();

@@ -11,9 +11,10 @@
 
 namespace kontava {
 
-// The largest number of debit entries, or of credit entries, that one voucher has; 0 without
-// vouchers. Entries whose voucher is missing do not count.
-qint16 MaxLkmViennitPerTosite();
+// The largest number of debit entries, or of credit entries, that one voucher has, when one has
+// more than atLeast; atLeast otherwise (0 without vouchers). Entries whose voucher is missing do
+// not count.
+qint16 MaxLkmViennitPerTosite(qint16 atLeast = 0);
 
 // Whether number is the largest voucher number of table to, any mode (True for an empty table).
 bool IsLastVoucherNumber(qint32 number);
@@ -25,6 +26,10 @@ struct VoucherListLine {
     qint32 id;
     QString text; // number, one blank, description
 };
+} // namespace kontava
+// A growing list of a hundred thousand lines moves them as bytes, not one by one.
+Q_DECLARE_TYPEINFO(kontava::VoucherListLine, Q_RELOCATABLE_TYPE);
+namespace kontava {
 QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite);
 
 struct AccountChoice {

@@ -27,6 +27,10 @@ namespace {
 
 using Kind = PagedListGrid::Kind;
 
+// What the name and description columns need beyond the design's widths.
+constexpr int kWiderNameTwips = 1065;
+constexpr int kWiderDescriptionTwips = 720;
+
 QWidget* makeCentral(QMainWindow* window, const char* name, const QString& caption, int widthTwips,
                      int heightTwips) {
     window->setObjectName(QLatin1String(name));
@@ -134,16 +138,19 @@ void printRoad(QWidget* window, const std::function<void()>& print) {
 // Account balances
 
 frmTilienSaldot::frmTilienSaldot(QWidget* parent) : QMainWindow(parent) {
-    QWidget* central = makeCentral(this, "frmTilienSaldot", QStringLiteral("Tilien saldot"), 9360, 8070);
+    // The account column holds the longest account names of the books in the program's font
+    // ("1040 Muut pitkävaikutteiset menot (perusparannukset)"); what lies right of it moves over.
+    constexpr int w = kWiderNameTwips;
+    QWidget* central = makeCentral(this, "frmTilienSaldot", QStringLiteral("Tilien saldot"), 9360 + w, 8070);
     QPushButton* cPaivitaSaldot =
         makeButton(central, "cPaivitaSaldot", QStringLiteral("&Päivitä saldot"), 0, 0);
-    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 7860, 0);
+    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 7860 + w, 0);
 
-    const std::vector<PagedListGrid::Column> columns{{"lblTili", Kind::Text, 120, 3375},
-                                                     {"lblDebet", Kind::Amount, 3600, 1635},
-                                                     {"lblKredit", Kind::Amount, 5340, 1635},
-                                                     {"lblErotus", Kind::Amount, 7080, 1635}};
-    const ViewFrames frames = makeFrames(central, 9255, true);
+    const std::vector<PagedListGrid::Column> columns{{"lblTili", Kind::Text, 120, 3375 + w},
+                                                     {"lblDebet", Kind::Amount, 3600 + w, 1635},
+                                                     {"lblKredit", Kind::Amount, 5340 + w, 1635},
+                                                     {"lblErotus", Kind::Amount, 7080 + w, 1635}};
+    const ViewFrames frames = makeFrames(central, 9255 + w, true);
     makeHeaders(frames.header,
                 {{"lblTiliHeader", QStringLiteral("Tili")},
                  {"lblDebetHeader", QStringLiteral("Debet")},
@@ -151,10 +158,10 @@ frmTilienSaldot::frmTilienSaldot(QWidget* parent) : QMainWindow(parent) {
                  {"lblErotusHeader", QStringLiteral("Erotus")}},
                 columns);
     makeLabel(frames.totals, "lblYhteensa", QStringLiteral("Yhteensä"), 120, 240, 2835);
-    lblDebetSumma_ = makeSum(frames.totals, "lblDebetSumma", 3600);
-    lblKreditSumma_ = makeSum(frames.totals, "lblKreditSumma", 5340);
-    lblErotusSumma_ = makeSum(frames.totals, "lblErotusSumma", 7080);
-    grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 8940, 1320), columns, 8820);
+    lblDebetSumma_ = makeSum(frames.totals, "lblDebetSumma", 3600 + w);
+    lblKreditSumma_ = makeSum(frames.totals, "lblKreditSumma", 5340 + w);
+    lblErotusSumma_ = makeSum(frames.totals, "lblErotusSumma", 7080 + w);
+    grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 8940 + w, 1320), columns, 8820 + w);
 
     QMenu* mTiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
     mTiedosto->setObjectName(QStringLiteral("mTiedosto"));
@@ -254,23 +261,26 @@ void frmTilienSaldot::mTulosta_Click() {
 // Account ledger
 
 frmTilitarkastelu::frmTilitarkastelu(QWidget* parent) : QMainWindow(parent) {
+    // The description column holds the longest voucher descriptions of the books in the program's
+    // font; what lies right of it moves over.
+    constexpr int w = kWiderDescriptionTwips;
     QWidget* central =
-        makeCentral(this, "frmTilitarkastelu", QStringLiteral("Tilien tarkastelu"), 11400, 8070);
+        makeCentral(this, "frmTilitarkastelu", QStringLiteral("Tilien tarkastelu"), 11400 + w, 8070);
     QPushButton* cPaivita = makeButton(central, "cPaivita", QStringLiteral("&Päivitä tiedot"), 0, 0);
     makeLabel(central, "lblTilinNimi", QStringLiteral("Tilin nimi:"), 1680, 120, 1275);
     auto* cmbTilit = new QComboBox(central);
     cmbTilit->setObjectName(QStringLiteral("cmbTilit"));
     PlaceTwips(cmbTilit, 3060, 60, 2895, 315);
     chooser_ = new AccountChooser(cmbTilit);
-    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 9900, 0);
+    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 9900 + w, 0);
     setTabOrder(cmbTilit, cPaivita);
     cmbTilit->setFocus(Qt::OtherFocusReason);
 
     const std::vector<PagedListGrid::Column> columns{
         {"lblNumero", Kind::WholeNumber, 120, 1155}, {"lblPaiva", Kind::Date, 1335, 1215},
-        {"lblSelite", Kind::Text, 2640, 3135},       {"lblDebet", Kind::Amount, 5820, 1635},
-        {"lblKredit", Kind::Amount, 7560, 1635},     {"lblErotus", Kind::Amount, 9300, 1635}};
-    const ViewFrames frames = makeFrames(central, 11355, true);
+        {"lblSelite", Kind::Text, 2640, 3135 + w},   {"lblDebet", Kind::Amount, 5820 + w, 1635},
+        {"lblKredit", Kind::Amount, 7560 + w, 1635}, {"lblErotus", Kind::Amount, 9300 + w, 1635}};
+    const ViewFrames frames = makeFrames(central, 11355 + w, true);
     makeHeaders(frames.header,
                 {{"Label1", QStringLiteral("Numero")},
                  {"lblPvmHeader", QStringLiteral("Päivä")},
@@ -280,10 +290,10 @@ frmTilitarkastelu::frmTilitarkastelu(QWidget* parent) : QMainWindow(parent) {
                  {"lblErotusHeader", QStringLiteral("Erotus")}},
                 columns);
     makeLabel(frames.totals, "lblYhteensa", QStringLiteral("Yhteensä"), 120, 240, 2835);
-    lblDebetSumma_ = makeSum(frames.totals, "lblDebetSumma", 5820);
-    lblKreditSumma_ = makeSum(frames.totals, "lblKreditSumma", 7560);
-    lblErotusSumma_ = makeSum(frames.totals, "lblErotusSumma", 9300);
-    grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 11040, 1350), columns, 10980);
+    lblDebetSumma_ = makeSum(frames.totals, "lblDebetSumma", 5820 + w);
+    lblKreditSumma_ = makeSum(frames.totals, "lblKreditSumma", 7560 + w);
+    lblErotusSumma_ = makeSum(frames.totals, "lblErotusSumma", 9300 + w);
+    grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 11040 + w, 1350), columns, 10980 + w);
 
     QMenu* mTiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
     mTiedosto->setObjectName(QStringLiteral("mTiedosto"));

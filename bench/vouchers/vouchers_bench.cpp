@@ -3,7 +3,8 @@
 // to the raw SQLite queries of the same step, the floor it is measured against, and the load's
 // entry count is compared with the two counting queries per voucher it replaced. Then the window
 // opens on a book of 100,000 vouchers and 250,000 entries, first and second time, next to the raw
-// SQLite read of its voucher list and to a list that makes one item per voucher.
+// SQLite statements of its parts (row count, voucher list, the voucher check of the first
+// activation), with the list as one item per voucher and the row count over every voucher as before.
 #include "book_builder.h"
 #include "db/database.h"
 #include "platform/prompts/prompts.h"
@@ -11,6 +12,7 @@
 #include "shell/dbc.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
+#include "vouchers/templates/cTositeTarkistus.h"
 #include "vouchers/ui/frmNewTositteet.h"
 #include "vouchers/voucher_queries.h"
 
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <sqlite3.h>
 #include <vector>
 
@@ -208,6 +211,67 @@ double rawListMs(const QString& path) {
     return ms;
 }
 
+// The statements of the window's row count and of the voucher check at its first activation, in
+// raw SQLite: the floor of those two parts of the opening.
+const char* const kRawRowsSql =
+    "SELECT MAX(n) FROM (SELECT COUNT(vi.viID) AS n FROM vi INNER JOIN \"to\" ON vi.vitoID = \"to\".toID "
+    "WHERE (vi.viTyyppi = 'D' OR vi.viTyyppi = 'K') AND vi.vitoID IN (SELECT vitoID FROM vi GROUP BY vitoID "
+    "HAVING COUNT(*) > 6) GROUP BY vi.vitoID, vi.viTyyppi)";
+const char* const kRawCheckSql[] = {
+    "BEGIN IMMEDIATE",
+    "DELETE FROM vi WHERE vitoID IS NULL OR vitoID IN (SELECT vitoID FROM vi WHERE vitoID NOT IN "
+    "(SELECT toID FROM \"to\"))",
+    "DELETE FROM viE WHERE viEtoID IS NULL OR viEtoID IN (SELECT viEtoID FROM viE WHERE viEtoID NOT IN "
+    "(SELECT toEID FROM toE))",
+    "COMMIT",
+    "SELECT t.toID, t.toNumero, t.toPvm, t.toSelite, t.toAvaustosite, t.toPaatostosite FROM \"to\" AS t "
+    "WHERE +t.toNumero >= 0 AND +t.toAutomaatti = 0 AND (t.toPvm IS NULL OR t.toPvm < '2012-01-01' OR "
+    "t.toPvm >= '2013-01-01') ORDER BY +t.toID",
+    // The balance: every entry's voucher, side and amount, then the vouchers to tell.
+    "SELECT vi.vitoID, vi.viTyyppi, vi.viArvo FROM vi",
+    "SELECT t.toID, t.toNumero, t.toPvm, t.toSelite, t.toAvaustosite, t.toPaatostosite FROM \"to\" AS t "
+    "WHERE t.toNumero >= 0 AND +t.toAutomaatti = 0 ORDER BY t.toID",
+    "SELECT t.toID, t.toNumero, t.toPvm, t.toSelite, t.toAvaustosite, t.toPaatostosite FROM vi INNER JOIN "
+    "\"to\" AS t ON vi.vitoID = t.toID WHERE t.toNumero >= 0 AND (vi.vitlID IS NULL OR vi.vitlID IN "
+    "(SELECT vitlID FROM vi GROUP BY vitlID HAVING NOT EXISTS (SELECT * FROM tl WHERE vitlID = tl.tlID))) "
+    "ORDER BY vi.viID",
+};
+
+// Every row of each statement stepped through in raw SQLite.
+template <class Statements> double rawStatementsMs(const QString& path, const Statements& statements) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    QElapsedTimer timer;
+    timer.start();
+    for (const char* sql : statements) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "SQL failed: %s\n%s\n", sqlite3_errmsg(db), sql);
+            std::exit(1);
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(statement);
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+// The row count as it was: every voucher's sides counted.
+double everySideCountMs() {
+    QElapsedTimer timer;
+    timer.start();
+    db::Database db = SharedDBC().AvaaDB();
+    db::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT MAX(n) AS suurin FROM (SELECT COUNT(vi.viID) AS n FROM vi INNER JOIN to ON "
+                       "vi.vitoID = to.toID WHERE vi.viTyyppi = 'D' OR vi.viTyyppi = 'K' "
+                       "GROUP BY vi.vitoID, vi.viTyyppi)"),
+        db::RecordsetType::Snapshot);
+    rs.Close();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 void largeBook(const QString& path) {
     const char* source = std::getenv("KONTAVA_SOURCE_DIR");
     const std::filesystem::path schema =
@@ -243,12 +307,29 @@ void largeBook(const QString& path) {
     std::printf("voucher list of %lld lines read through the layer: %.1f ms; raw SQLite floor: %.1f ms; "
                 "one list item per voucher on top (as before): %.1f ms\n",
                 static_cast<long long>(lines.size()), linesMs, rawListMs(path), itemsMs);
+    timer.restart();
+    const int rows = MaxLkmViennitPerTosite(6);
+    const double rowsMs = double(timer.nsecsElapsed()) / 1e6;
+    const double rawRowsMs = rawStatementsMs(path, std::initializer_list<const char*>{kRawRowsSql});
+    std::printf("rows of the window (%d): %.1f ms; raw SQLite floor: %.1f ms; every voucher's sides counted "
+                "(as before): %.1f ms\n",
+                rows, rowsMs, rawRowsMs, everySideCountMs());
+    timer.restart();
+    const qsizetype findings = CountVoucherFindings();
+    const double checkMs = double(timer.nsecsElapsed()) / 1e6;
+    const double rawCheck = rawStatementsMs(path, kRawCheckSql);
+    std::printf("voucher check at the first activation (%lld findings): %.1f ms; raw SQLite floor: %.1f ms\n",
+                static_cast<long long>(findings), checkMs, rawCheck);
+    const double rawOpenMs = rawRowsMs + rawListMs(path) + rawCheck;
     for (const char* when : {"first", "second"}) {
         timer.restart();
         frmNewTositteet::Open(frmNewTositteet::Mode::Ordinary);
         QApplication::processEvents();
         const double openMs = double(timer.nsecsElapsed()) / 1e6;
-        std::printf("open the window on the large book (%s time): %.1f ms (aim < 500 ms)\n", when, openMs);
+        std::printf(
+            "open the window on the large book (%s time): %.1f ms (aim < 500 ms); raw SQLite floor of "
+            "its statements: %.1f ms\n",
+            when, openMs, rawOpenMs);
         WindowRegistry::closeAll();
     }
     SharedDBC().SuljeDB();

@@ -2,6 +2,7 @@
 // demonstration book with the fonts the program ships with: no visible control reaches past the
 // edge of the window or of the frame it stands in, and no caption is cut inside its control.
 #include "accounts/ui/account_view_windows.h"
+#include "accounts/ui/frmLisaaTili.h"
 #include "accounts/ui/frmTilikartta.h"
 #include "accounts/ui/frmTilitNew.h"
 #include "book_fixture.h"
@@ -22,6 +23,11 @@
 #include "shell/settingswindow/frmService.h"
 #include "shell/ui/frmAsetukset.h"
 #include "shell/ui/frmMain.h"
+#include "statements/older/ui/frmTulosJaTaseOLD.h"
+#include "statements/ui/frmKaudenVaihto.h"
+#include "statements/ui/frmNewTulosJaTase.h"
+#include "statements/ui/frmTarkistaMallit.h"
+#include "statements/ui/frmTarkistusVirheet.h"
 #include "test_environment.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/templates/ui/frmTositeHaku.h"
@@ -41,8 +47,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <tuple>
 
 using namespace kontava;
 
@@ -191,6 +201,8 @@ protected:
         return a;
     }
 
+    void checkStatementWindow(const char* what, QWidget* window);
+
     ScriptedPrompts prompts;
     RecordingSystemServices system;
     frmMain* main = nullptr;
@@ -261,6 +273,137 @@ TEST_F(WindowsFit, TheWindowsTheVoucherWindowOpensShowEveryControlWhole) {
         preview->show();
         return preview;
     });
+}
+
+// A statement window as it opens and with each of its models and their rows chosen in turn (the
+// kinds of row show different controls); each clipped control is told once.
+void WindowsFit::checkStatementWindow(const char* what, QWidget* window) {
+    ASSERT_NE(window, nullptr) << what;
+    QApplication::processEvents();
+    QStringList found = clipped(window);
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("tvMalli"));
+    ASSERT_NE(tree, nullptr) << what;
+    std::vector<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        (*it)->setExpanded(true);
+        items.push_back(*it);
+    }
+    EXPECT_GT(items.size(), 2u) << what << ": no models with rows";
+    for (QTreeWidgetItem* item : items) {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QApplication::processEvents();
+        EXPECT_EQ(tree->currentItem(), item) << what << ": " << item->text(0).toStdString();
+        for (const QString& clip : clipped(window)) {
+            if (!found.contains(clip)) {
+                found << clip;
+            }
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << what << ":\n" << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// Fault: the older statement window cut a long formula ("+[Varsinainen toiminta]+...") in a label
+// of fixed width; it is a read-only field that scrolls, as in the newer window.
+TEST_F(WindowsFit, TheStatementWindowsAndTheirDialogsShowEveryControlWhole) {
+    action(main, "mTulosJaTase")->trigger();
+    auto* statements = WindowRegistry::find<frmNewTulosJaTase>();
+    checkStatementWindow("frmNewTulosJaTase", statements);
+    ASSERT_NE(statements, nullptr);
+    // Both statement windows add an account to a row through this dialog.
+    checkModal("frmLisaaTili", [&] {
+        frmLisaaTili dialog(statements);
+        dialog.ShowModal();
+    });
+    checkModal("frmTarkistaMallit", [&] {
+        frmTarkistaMallit dialog(statements);
+        if (dialog.IsLoaded()) {
+            dialog.exec();
+        }
+    });
+    checkModeless("frmTarkistusVirheet", [&]() -> QWidget* {
+        frmTarkistusVirheet::Open();
+        return WindowRegistry::find<frmTarkistusVirheet>();
+    });
+    statements->close();
+    QApplication::processEvents();
+
+    Settings().UseOldStatementWindow = true;
+    action(main, "mTulosJaTase")->trigger();
+    auto* older = WindowRegistry::find<frmTulosJaTaseOLD>();
+    checkStatementWindow("frmTulosJaTaseOLD", older);
+    ASSERT_NE(older, nullptr);
+    older->close();
+    QApplication::processEvents();
+
+    // The period change, which the settings window opens.
+    checkModal("frmKaudenVaihto", [&] {
+        frmKaudenVaihto dialog(main);
+        dialog.exec();
+    });
+}
+
+// The widest few texts of a query over every book the build makes, by the font's measure.
+QStringList widestOfBooks(const char* sql) {
+    QStringList texts;
+    for (const char* book : {"demo1.mdb", "mallit/perusmalli.mdb", "mallit/aoymalli.mdb",
+                             "mallit/tervakko.mdb", "mallit/kuparo.mdb"}) {
+        const std::string path = (kontava::test::buildProgramDir() / book).string();
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << path;
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    return texts;
+}
+
+// The widest of the texts when the cell cuts it, with the widths; empty when all fit.
+QString cutIn(const QLabel* cell, const QStringList& texts) {
+    QString widest;
+    int needed = 0;
+    for (const QString& text : texts) {
+        if (const int w = cell->fontMetrics().horizontalAdvance(text); w > needed) {
+            needed = w;
+            widest = text;
+        }
+    }
+    if (needed <= cell->contentsRect().width()) {
+        return {};
+    }
+    return QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+        .arg(cell->objectName(), widest)
+        .arg(needed)
+        .arg(cell->contentsRect().width());
+}
+
+// Fault: the account balances cut "9990 Tilikauden ylijäämä (alijäämä), tuloslaskelma" and the
+// account ledger cut the longest voucher descriptions: their columns had the design's widths.
+TEST_F(WindowsFit, TheAccountViewsShowTheLongestTextsOfTheBooksWhole) {
+    // Texts of the most characters are the widest but for a few; twelve of each book are measured.
+    const QStringList accounts = widestOfBooks(
+        "SELECT tlNumero || ' ' || tlNimi FROM tl ORDER BY length(tlNumero || ' ' || tlNimi) DESC LIMIT 12");
+    const QStringList descriptions =
+        widestOfBooks("SELECT toSelite FROM \"to\" WHERE toSelite IS NOT NULL ORDER BY length(toSelite) DESC "
+                      "LIMIT 12");
+    ASSERT_FALSE(accounts.isEmpty());
+    ASSERT_FALSE(descriptions.isEmpty());
+    QWidget* balances = &frmTilienSaldot::Open();
+    QWidget* ledger = &frmTilitarkastelu::Open();
+    QApplication::processEvents();
+    for (const auto& [window, cell, texts] :
+         {std::tuple{balances, "lblTili_0", accounts}, std::tuple{ledger, "lblSelite_0", descriptions}}) {
+        auto* label = window->findChild<QLabel*>(QString::fromLatin1(cell));
+        ASSERT_NE(label, nullptr) << cell;
+        const QString cut = cutIn(label, texts);
+        EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
+    }
+    expectWhole("frmTilienSaldot", balances);
+    expectWhole("frmTilitarkastelu", ledger);
 }
 
 TEST_F(WindowsFit, TheOlderVoucherWindowShowsEveryControlWhole) {

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -406,12 +407,12 @@ TEST_F(OlderWindow, FormulaButtonsEditTheFormulaShownLikeTheStatementWindow) {
     click(window, QStringLiteral("cPlussaa"));
     chooseSumRow(QStringLiteral("Tuloslaskelma A : [Voitto / Tappio]"));
     click(window, QStringLiteral("cMiinusta"));
-    EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblKaava"))->text(),
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("lblKaava"))->text(),
               QStringLiteral("+[Vastaavaa]-[Tuloslaskelma A : Voitto/Tappio]"));
     click(window, QStringLiteral("cTallenna"));
     EXPECT_EQ(rowText(sum, "mrKaava"), QStringLiteral("+%1,--%2,").arg(vastaavaa).arg(tulos));
     click(window, QStringLiteral("cTyhjennaKaava"));
-    EXPECT_TRUE(control<QLabel>(window, QStringLiteral("lblKaava"))->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(window, QStringLiteral("lblKaava"))->text().isEmpty());
     clickNode(mr(vastaavaa));
     EXPECT_EQ(rowText(sum, "mrKaava"), QString());
 }

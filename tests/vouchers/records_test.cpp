@@ -499,6 +499,30 @@ TEST_F(Records, MaxEntriesPerVoucherCountsEachSideOfStoredVouchers) {
     EXPECT_EQ(MaxLkmViennitPerTosite(), 4);
 }
 
+// The window counts sides only for vouchers with more entries than it shows rows.
+TEST_F(Records, MaxEntriesAboveAFloorCountOnlyTheVouchersThatHaveMore) {
+    const qint32 mixed = book.addVoucher(1, QDate(2012, 1, 1));
+    for (int i = 0; i < 4; ++i) {
+        book.addEntry(mixed, kassa, QStringLiteral("D"), QStringLiteral("1"));
+        book.addEntry(mixed, kassa, QStringLiteral("K"), QStringLiteral("1"));
+    }
+    for (int i = 0; i < 9; ++i) {
+        book.addEntry(999, kassa, QStringLiteral("D"), QStringLiteral("1")); // no such voucher
+    }
+    EXPECT_EQ(MaxLkmViennitPerTosite(6), 6) << "eight entries in all, four on a side";
+    EXPECT_EQ(MaxLkmViennitPerTosite(3), 4);
+
+    const qint32 large = book.addVoucher(2, QDate(2012, 1, 2));
+    for (int i = 0; i < 7; ++i) {
+        book.addEntry(large, kassa, QStringLiteral("K"), QStringLiteral("1"));
+    }
+    book.addEntry(large, kassa, QStringLiteral("k"), QStringLiteral("1")); // any case is the side
+    book.addEntry(large, kassa, QStringLiteral("X"), QStringLiteral("1"));
+    EXPECT_EQ(MaxLkmViennitPerTosite(6), 8);
+    EXPECT_EQ(MaxLkmViennitPerTosite(), 8);
+    EXPECT_EQ(MaxLkmViennitPerTosite(9), 9);
+}
+
 TEST_F(Records, AccountTotalsLeaveOutTheShownVoucherAndCountEveryMode) {
     const qint32 a = book.addVoucher(1, QDate(2012, 1, 1));
     const qint32 opening = book.addVoucher(2, QDate(2012, 1, 1), {}, true);

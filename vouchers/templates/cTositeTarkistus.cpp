@@ -7,6 +7,7 @@
 #include "shell/helpers.h"
 #include "shell/settings.h"
 
+#include <functional>
 #include <set>
 
 namespace kontava {
@@ -14,6 +15,9 @@ namespace kontava {
 namespace {
 
 enum class Kind { Date, Balance, Account };
+
+// Takes each finding with the row it was found on.
+using Sink = std::function<void(const db::Recordset&, Kind)>;
 
 // The voucher columns every finding reads, from table to under the alias t.
 const QString kVoucherColumns =
@@ -45,7 +49,7 @@ cTositeTarkistusVirhe finding(const db::Recordset& rs, Kind kind) {
     return f;
 }
 
-void dateFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings) {
+void dateFindings(db::Database& db, const Sink& found) {
     const QDate start = Settings().PeriodStart;
     const QDate end = Settings().PeriodEnd;
     // Days count, not times: a date of the last day with a time of day still lies in the period.
@@ -58,32 +62,34 @@ void dateFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings
     if (end.isValid()) {
         outside << QStringLiteral("t.toPvm >= ") + SqlDateLiteral(end.addDays(1));
     }
-    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE t.toNumero >= 0 AND "
-                                                       "t.toAutomaatti = False AND (%2) ORDER BY t.toID")
+    // The suspects are few: the unary pluses leave the planner the date index alone, instead of a
+    // pass over every voucher through the number or the automatic flag or in key order.
+    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE +t.toNumero >= 0 AND "
+                                                       "+t.toAutomaatti = False AND (%2) ORDER BY +t.toID")
                                             .arg(kVoucherColumns, outside.join(QStringLiteral(" OR "))),
                                         db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         const db::Value value = rs.Field(QStringLiteral("toPvm"));
         if (value.isNull()) {
-            findings.push_back(finding(rs, Kind::Date));
+            found(rs, Kind::Date);
             continue;
         }
         const QDate day = NzDate(value, QDate());
         if (!day.isValid()) {
-            findings.push_back(finding(rs, Kind::Date));
+            found(rs, Kind::Date);
             continue;
         }
         if (start.isValid() && day < start) {
-            findings.push_back(finding(rs, Kind::Date));
+            found(rs, Kind::Date);
         }
         if (end.isValid() && day > end) {
-            findings.push_back(finding(rs, Kind::Date));
+            found(rs, Kind::Date);
         }
     }
     rs.Close();
 }
 
-void balanceFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings) {
+void balanceFindings(db::Database& db, const Sink& found) {
     // Every entry counts, only the sides "D" and "K" exactly (a "d" counts in neither total); a
     // difference of at most 0.0001 passes.
     std::set<qint32> unbalanced;
@@ -97,47 +103,57 @@ void balanceFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findi
         return;
     }
     db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE t.toNumero >= 0 AND "
-                                                       "t.toAutomaatti = False ORDER BY t.toID")
+                                                       "+t.toAutomaatti = False ORDER BY t.toID")
                                             .arg(kVoucherColumns),
                                         db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         if (unbalanced.count(NzLong(rs.Field(0), 0))) {
-            findings.push_back(finding(rs, Kind::Balance));
+            found(rs, Kind::Balance);
         }
     }
     rs.Close();
 }
 
-void accountFindings(db::Database& db, std::vector<cTositeTarkistusVirhe>& findings) {
-    // One finding per entry whose account is missing (account 0 included), automatic vouchers too.
+void accountFindings(db::Database& db, const Sink& found) {
+    // One finding per entry whose account is missing (account 0 and none included), automatic
+    // vouchers too. The missing accounts are found once per account used, not once per entry.
     db::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT %1 FROM vi INNER JOIN to AS t ON vi.vitoID = t.toID WHERE t.toNumero >= 0 AND "
-                       "NOT EXISTS (SELECT * FROM tl WHERE vi.vitlID = tl.tlID) ORDER BY vi.viID")
+                       "(vi.vitlID IS NULL OR vi.vitlID IN (SELECT vitlID FROM vi GROUP BY vitlID HAVING NOT "
+                       "EXISTS (SELECT * FROM tl WHERE vitlID = tl.tlID))) ORDER BY vi.viID")
             .arg(kVoucherColumns),
         db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        findings.push_back(finding(rs, Kind::Account));
+        found(rs, Kind::Account);
     }
     rs.Close();
+}
+
+// Deletes the orphan entries, then hands every finding to sink.
+void check(const Sink& sink) {
+    db::Database db = SharedDBC().AvaaDB();
+    {
+        // Both periods' stray entries go together or not at all. Their voucher keys are found in
+        // the key index alone (a voucher's key is never Null), and only their rows are touched.
+        db::Transaction transaction(db);
+        db.Execute(
+            QStringLiteral("DELETE FROM vi WHERE vitoID IS NULL OR vitoID IN (SELECT vitoID FROM vi WHERE "
+                           "vitoID NOT IN (SELECT toID FROM to))"));
+        db.Execute(
+            QStringLiteral("DELETE FROM viE WHERE viEtoID IS NULL OR viEtoID IN (SELECT viEtoID FROM viE "
+                           "WHERE viEtoID NOT IN (SELECT toEID FROM toE))"));
+        transaction.commit();
+    }
+    dateFindings(db, sink);
+    balanceFindings(db, sink);
+    accountFindings(db, sink);
 }
 
 } // namespace
 
 std::vector<cTositeTarkistusVirhe> cTositeTarkistus::TarkistaTositteet() {
-    db::Database db = SharedDBC().AvaaDB();
-    {
-        // Both periods' stray entries go together or not at all.
-        db::Transaction transaction(db);
-        db.Execute(
-            QStringLiteral("DELETE FROM vi WHERE NOT EXISTS (SELECT * FROM to WHERE vi.vitoID = to.toID)"));
-        db.Execute(QStringLiteral(
-            "DELETE FROM viE WHERE NOT EXISTS (SELECT * FROM toE WHERE viE.viEtoID = toE.toEID)"));
-        transaction.commit();
-    }
     std::vector<cTositeTarkistusVirhe> findings;
-    dateFindings(db, findings);
-    balanceFindings(db, findings);
-    accountFindings(db, findings);
+    check([&findings](const db::Recordset& rs, Kind kind) { findings.push_back(finding(rs, kind)); });
     return findings;
 }
 
@@ -152,7 +168,10 @@ QString VoucherCheckLine(const cTositeTarkistusVirhe& finding) {
 }
 
 qsizetype CountVoucherFindings() {
-    return static_cast<qsizetype>(cTositeTarkistus().TarkistaTositteet().size());
+    // The same check, counted without making the findings.
+    qsizetype count = 0;
+    check([&count](const db::Recordset&, Kind) { ++count; });
+    return count;
 }
 
 } // namespace kontava

@@ -286,7 +286,8 @@ void frmNewTositteet::releaseRows() {
 }
 
 qint16 frmNewTositteet::MaxLkmViennitPerTosite() {
-    return kontava::MaxLkmViennitPerTosite();
+    // Up to the visible rows every voucher fits: only larger ones need counting side by side.
+    return kontava::MaxLkmViennitPerTosite(kVisibleRows);
 }
 
 void frmNewTositteet::setScrollFor(int lastIndex) {

@@ -885,8 +885,10 @@ void frmTulosJaTaseOLD::ShowFormulaText() {
     }
     step([this] {
         db::Database book = data1_->Database();
+        // A formula longer than the field reads from its start and scrolls.
         ui->lblKaava->setText(statements::FormulaDisplayText(
             book, NzString(data2_->Recordset().Field(QStringLiteral("mrKaava")), QString())));
+        ui->lblKaava->setCursorPosition(0);
     });
 }
 

@@ -1,4 +1,5 @@
 // The voucher check over a small book with one fault of each kind.
+#include "shell/settings.h"
 #include "template_book.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 
@@ -79,6 +80,13 @@ TEST_F(VoucherCheck, DatesOutsideThePeriodMissingOrOnItsEnds) {
     book.database().Execute(QStringLiteral("UPDATE to SET toPvm = ? WHERE toID = ?"),
                             {QDateTime(QDate(2012, 12, 31), QTime(23, 30)), late});
     EXPECT_TRUE(cTositeTarkistus().TarkistaTositteet().empty());
+
+    // With the period's end before its start a voucher between them fails both bounds.
+    Settings().PeriodEnd = QDate(2011, 6, 30);
+    book.database().Execute(QStringLiteral("UPDATE to SET toPvm = #9/1/2011# WHERE toID = ?"),
+                            db::Params{late});
+    EXPECT_EQ(lines(), QStringList(2, QStringLiteral("Tositteen no: 8 päivä ei kuulu tilikauteen.")));
+    EXPECT_EQ(CountVoucherFindings(), 2);
 }
 
 TEST_F(VoucherCheck, DebitAndCreditMustAgreeToTheTenThousandth) {
@@ -122,7 +130,11 @@ TEST_F(VoucherCheck, EveryEntryOnAMissingAccountIsOneFinding) {
     book.addEntry(key, 0, QStringLiteral("K"), QStringLiteral("10"));
     book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("0"));
     book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("0"));
-    EXPECT_EQ(lines(), QStringList(2, QStringLiteral("Jokin tilivalinta puuttuu tositteelta no: 4.")));
+    book.addEntry(key, 999, QStringLiteral("K"), QStringLiteral("0"));
+    const qint32 none = book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("0"));
+    book.database().Execute(QStringLiteral("UPDATE vi SET vitlID = Null WHERE viID = ?"), db::Params{none});
+    EXPECT_EQ(lines(), QStringList(4, QStringLiteral("Jokin tilivalinta puuttuu tositteelta no: 4.")));
+    EXPECT_EQ(CountVoucherFindings(), 4);
 }
 
 TEST_F(VoucherCheck, AutomaticVouchersOnlyForAccountsAndAuxiliaryVouchersNever) {
@@ -165,6 +177,7 @@ TEST_F(VoucherCheck, FindingsComeByKindWithTheirVoucherAndPrefix) {
                   QStringLiteral("Tarkista avaustosite: Tositteen no: 2 debet ja kredit saldo ei täsmää."),
                   QStringLiteral("Jokin tilivalinta puuttuu tositteelta no: 1."),
               }));
+    EXPECT_EQ(CountVoucherFindings(), 3);
     const cTositeTarkistusVirhe fresh;
     EXPECT_EQ(fresh.Numero, -999999);
     EXPECT_EQ(fresh.Paiva, QDate(1899, 12, 30));
@@ -174,6 +187,9 @@ TEST_F(VoucherCheck, EntriesOfMissingVouchersAreDeletedInBothPeriods) {
     const qint32 key = balanced(1, QDate(2012, 2, 2));
     book.addEntry(key + 100, kassa, QStringLiteral("D"), QStringLiteral("10"));
     book.addEntry(key + 100, 0, QStringLiteral("K"), QStringLiteral("99"));
+    const qint32 keyless = book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    book.database().Execute(QStringLiteral("UPDATE vi SET vitoID = Null WHERE viID = ?"),
+                            db::Params{keyless});
     book.addPreviousVoucherWithKey(5, 1, QDate(2011, 2, 2));
     for (const qint32 voucher : {5, 6, 6}) {
         book.database().Execute(

@@ -37,6 +37,25 @@ public:
         return window;
     }
 
+    // The window of this type brought forward: an open one whose loaded(window) holds as it is; one
+    // that closed itself while loading and waits to be deleted gives way to a new one, which comes
+    // forward when load(window) says it loaded.
+    template <std::derived_from<QWidget> W, typename Loaded, typename Load>
+    requires std::default_initializable<W>
+    static void open(Loaded loaded, Load load) {
+        if (W* existing = find<W>()) {
+            if (loaded(*existing)) {
+                bringForward(*existing);
+                return;
+            }
+            delete existing;
+        }
+        W& window = instance<W>();
+        if (load(window)) {
+            bringForward(window);
+        }
+    }
+
     // Shows a window, restores it when minimised, raises it and gives it the focus.
     static void bringForward(QWidget& window);
 

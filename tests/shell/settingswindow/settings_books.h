@@ -64,8 +64,8 @@ inline QString blockSettingsFolder() {
 
 // The settings as a start leaves them on a settings file that names the book and the backup folder.
 inline void startOn(const QString& book, const QString& backupFolder) {
-    writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book + QStringLiteral("\nDatabaseBackup=") + backupFolder +
-             QStringLiteral("\n"));
+    writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book + QStringLiteral("\nDatabaseBackup=") +
+             backupFolder + QStringLiteral("\n"));
     auto& s = Settings();
     s.AppTitle = QStringLiteral("Kontava");
     s.IniFileName = QStringLiteral("ovkontava.ini");

@@ -22,11 +22,11 @@
 #include <gtest/gtest.h>
 
 using namespace kontava;
-using kontava::test::money;
-using kontava::test::ReportBook;
-using kontava::test::DialogScript;
 using kontava::test::dates;
+using kontava::test::DialogScript;
+using kontava::test::money;
 using kontava::test::printToWindow;
+using kontava::test::ReportBook;
 using Mode = frmNewTositteet::Mode;
 
 namespace {

@@ -28,7 +28,9 @@ protected:
         window = WindowRegistry::find<frmTositeTarkistusVirheet>();
         return window;
     }
-    QStringList lines() const { return listLines(control<QListWidget>(window, QStringLiteral("lstVirheet"))); }
+    QStringList lines() const {
+        return listLines(control<QListWidget>(window, QStringLiteral("lstVirheet")));
+    }
 
     TemplateBook book;
     ScriptedPrompts prompts;

@@ -110,10 +110,8 @@ TEST_F(SearchDialog, TheChosenVoucherIsHandedBackOnlyByOpen) {
         qint32 expected;
     };
     const std::vector<Case> cases = {
-        {"Avaa with a line", 1, [](SearchDialog& t) { click(t.window, QStringLiteral("cOpen")); },
-         second},
-        {"Avaa without a line", -1, [](SearchDialog& t) { click(t.window, QStringLiteral("cOpen")); },
-         0},
+        {"Avaa with a line", 1, [](SearchDialog& t) { click(t.window, QStringLiteral("cOpen")); }, second},
+        {"Avaa without a line", -1, [](SearchDialog& t) { click(t.window, QStringLiteral("cOpen")); }, 0},
         {"Enter in a criterion chooses the line", 0,
          [](SearchDialog& t) {
              QTest::keyClick(t.get<QLineEdit>(QStringLiteral("tSelite")), Qt::Key_Return);

@@ -238,8 +238,7 @@ TEST_F(VoucherWindowTemplates, TheSearchShowsTheChosenVoucherOfAnyMode) {
             click(&search, QString::fromLatin1(closeWith));
         };
     };
-    runModal(searchFor(QStringLiteral("99,90"), "cUndo"),
-             [this] { click(window, QStringLiteral("cHaku")); });
+    runModal(searchFor(QStringLiteral("99,90"), "cUndo"), [this] { click(window, QStringLiteral("cHaku")); });
     EXPECT_TRUE(window->curTosite->IsEmpty());
     runModal(searchFor(QStringLiteral("99,90"), "cOpen"),
              [this] { get<QAction>(QStringLiteral("mHaku"))->trigger(); });

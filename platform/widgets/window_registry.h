@@ -37,21 +37,21 @@ public:
         return window;
     }
 
-    // The window of this type brought forward: an open one whose loaded(window) holds as it is; one
-    // that closed itself while loading and waits to be deleted gives way to a new one, which comes
-    // forward when load(window) says it loaded.
-    template <std::derived_from<QWidget> W, typename Loaded, typename Load>
+    // Opens the window of this type whose load may refuse: a loaded window is brought forward; one
+    // that closed itself while loading and waits to be deleted is deleted and built anew; a new
+    // window is shown only when its load succeeds. loaded: true from the load until the window closes.
+    template <std::derived_from<QWidget> W>
     requires std::default_initializable<W>
-    static void open(Loaded loaded, Load load) {
-        if (W* existing = find<W>()) {
-            if (loaded(*existing)) {
-                bringForward(*existing);
+    static void showLoaded(bool W::*loaded, bool (W::*load)()) {
+        if (W* open = find<W>()) {
+            if (open->*loaded) {
+                bringForward(*open);
                 return;
             }
-            delete existing;
+            delete open;
         }
         W& window = instance<W>();
-        if (load(window)) {
+        if ((window.*load)()) {
             bringForward(window);
         }
     }

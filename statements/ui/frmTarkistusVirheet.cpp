@@ -30,8 +30,7 @@ frmTarkistusVirheet::frmTarkistusVirheet(QWidget* parent)
 frmTarkistusVirheet::~frmTarkistusVirheet() = default;
 
 void frmTarkistusVirheet::Open() {
-    WindowRegistry::open<frmTarkistusVirheet>([](const frmTarkistusVirheet& w) { return w.loaded_; },
-                                              [](frmTarkistusVirheet& w) { return w.Load(); });
+    WindowRegistry::showLoaded(&frmTarkistusVirheet::loaded_, &frmTarkistusVirheet::Load);
 }
 
 bool frmTarkistusVirheet::Load() {

@@ -68,9 +68,7 @@ frmTositeTarkistusVirheet::frmTositeTarkistusVirheet(QWidget* parent)
 frmTositeTarkistusVirheet::~frmTositeTarkistusVirheet() = default;
 
 void frmTositeTarkistusVirheet::Open() {
-    WindowRegistry::open<frmTositeTarkistusVirheet>(
-        [](const frmTositeTarkistusVirheet& w) { return w.m_loaded; },
-        [](frmTositeTarkistusVirheet& w) { return w.Load(); });
+    WindowRegistry::showLoaded(&frmTositeTarkistusVirheet::m_loaded, &frmTositeTarkistusVirheet::Load);
 }
 
 bool frmTositeTarkistusVirheet::Load() {

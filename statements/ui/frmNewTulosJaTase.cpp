@@ -15,6 +15,7 @@
 #include "statements/model_encoding.h"
 #include "statements/ui/model_check_commands.h"
 #include "statements/ui/model_tree.h"
+#include "statements/ui/model_window_commands.h"
 #include "ui_frmNewTulosJaTase.h"
 
 #include <QCloseEvent>
@@ -57,8 +58,6 @@ std::shared_ptr<cMalliRivi> placeholderRow() {
 frmNewTulosJaTase::frmNewTulosJaTase(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmNewTulosJaTase>()) {
     ui->setupUi(this);
-    designWidth_ = width();
-    designHeight_ = height();
     ui->menubar->removeAction(ui->mPopup->menuAction());
     connectControls();
 
@@ -107,29 +106,11 @@ void frmNewTulosJaTase::connectControls() {
         connect(sender, signal, this,
                 [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
-    on(ui->cUusi, &QPushButton::clicked, &frmNewTulosJaTase::cUusi_Click);
-    on(ui->mUusi, &QAction::triggered, &frmNewTulosJaTase::cUusi_Click);
+    ConnectModelCommands(this, *ui, on);
+    on(ui->chkMaSuojattu, &QCheckBox::clicked, &frmNewTulosJaTase::chkMaSuojattu_Click);
     connect(ui->cTallenna, &QPushButton::clicked, this,
             [this] { RunHandler([this] { cTallenna_Click(); }); });
     connect(ui->mTallenna, &QAction::triggered, this, [this] { RunHandler([this] { cTallenna_Click(); }); });
-    on(ui->cPoista, &QPushButton::clicked, &frmNewTulosJaTase::cPoista_Click);
-    on(ui->mPoista, &QAction::triggered, &frmNewTulosJaTase::cPoista_Click);
-    on(ui->cSelaa, &QPushButton::clicked, &frmNewTulosJaTase::cSelaa_Click);
-    on(ui->mSelaa, &QAction::triggered, &frmNewTulosJaTase::cSelaa_Click);
-    on(ui->cPeru, &QPushButton::clicked, &frmNewTulosJaTase::cPeru_Click);
-    on(ui->mPeru, &QAction::triggered, &frmNewTulosJaTase::cPeru_Click);
-    on(ui->cTulosta, &QPushButton::clicked, &frmNewTulosJaTase::cTulosta_Click);
-    on(ui->mTulosta, &QAction::triggered, &frmNewTulosJaTase::cTulosta_Click);
-    connect(ui->cSulje, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->mSulje, &QAction::triggered, this, &QWidget::close);
-    on(ui->cAvaaKaikki, &QPushButton::clicked, &frmNewTulosJaTase::cAvaaKaikki_Click);
-    on(ui->mLisaaTili, &QAction::triggered, &frmNewTulosJaTase::mLisaaTili_Click);
-    on(ui->cPlussaa, &QPushButton::clicked, &frmNewTulosJaTase::cPlussaa_Click);
-    on(ui->cMiinusta, &QPushButton::clicked, &frmNewTulosJaTase::cMiinusta_Click);
-    on(ui->cTyhjennaKaava, &QPushButton::clicked, &frmNewTulosJaTase::cTyhjennaKaava_Click);
-    on(ui->cHigherGroupOrder, &QPushButton::clicked, &frmNewTulosJaTase::cHigherGroupOrder_Click);
-    on(ui->cLowerGroupOrder, &QPushButton::clicked, &frmNewTulosJaTase::cLowerGroupOrder_Click);
-    on(ui->chkMaSuojattu, &QCheckBox::clicked, &frmNewTulosJaTase::chkMaSuojattu_Click);
 
     // The model checks and the chart listing by model come with windows of their own.
     const auto hook = [this](QAction* item, std::function<void(QWidget*)> ModelCheckHooks::*member) {
@@ -178,11 +159,11 @@ void frmNewTulosJaTase::connectControls() {
     ModelTree* tree = ui->tvMalli;
     tree->viewport()->installEventFilter(this);
     tree->installEventFilter(this);
-    connect(tree, &ModelTree::NodeChosen, this, [this] { RunHandler([this] { tvMalli_NodeClick(); }); });
-    AttachTree(tree, this);
+    AttachTree(tree, this, [this] { tvMalli_NodeClick(); }, ui->cAvaaKaikki,
+               {ui->frameMalli, ui->frameLasketaan, ui->frameToolbar});
 }
 
-// ---- Opening, closing, sizing ----
+// ---- Opening and closing ----
 
 void frmNewTulosJaTase::closeEvent(QCloseEvent* event) {
     if (loaded_) {
@@ -199,12 +180,6 @@ void frmNewTulosJaTase::closeEvent(QCloseEvent* event) {
     }
     StoreFormPosition(this);
     event->accept();
-}
-
-void frmNewTulosJaTase::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    FollowWindowSize(this, {designWidth_, designHeight_}, ui->tvMalli, ui->cAvaaKaikki,
-                     {ui->frameMalli, ui->frameLasketaan, ui->frameToolbar});
 }
 
 bool frmNewTulosJaTase::eventFilter(QObject* watched, QEvent* event) {
@@ -368,7 +343,7 @@ void frmNewTulosJaTase::DisplayModelDetails() {
         ui->tMallinNimi->setText(curModel->Nimi());
         ui->chkMaSuojattu->setChecked(curModel->Suojattu());
     }
-    EnableEditControls(!curModel->Suojattu());
+    EnableModelEditControls(*ui, !curModel->Suojattu());
     FillIncomeModelCombo();
     QComboBox* combo = ui->cmbTuloslaskelma;
     if (combo->count() > 0) {
@@ -395,7 +370,7 @@ void frmNewTulosJaTase::SetModelControls(bool shown, qint16 type) {
     } else {
         ui->cTulosta->setEnabled(true);
         ui->mTulosta->setEnabled(true);
-        EnableEditControls(!curModel->Suojattu());
+        EnableModelEditControls(*ui, !curModel->Suojattu());
     }
     ui->frameMalli->setEnabled(shown);
     ui->frameMalli->setVisible(shown);
@@ -406,16 +381,6 @@ void frmNewTulosJaTase::SetModelControls(bool shown, qint16 type) {
     ui->cmbTuloslaskelma->setEnabled(balance && shown);
     ui->lblTuloslaskelma->setVisible(balance && shown);
     ui->cmbTuloslaskelma->setVisible(balance && shown);
-}
-
-void frmNewTulosJaTase::EnableEditControls(bool enabled) {
-    ui->frameRivinTiedot->setEnabled(enabled);
-    for (QPushButton* button : {ui->cUusi, ui->cPeru, ui->cTallenna, ui->cPoista}) {
-        button->setEnabled(enabled);
-    }
-    for (QAction* item : {ui->mUusi, ui->mPeru, ui->mPoista, ui->mTallenna}) {
-        item->setEnabled(enabled);
-    }
 }
 
 void frmNewTulosJaTase::FillIncomeModelCombo() {
@@ -440,7 +405,7 @@ void frmNewTulosJaTase::chkMaSuojattu_Click() {
     }
     const bool on = ui->chkMaSuojattu->isChecked();
     curModel->setSuojattu(on);
-    EnableEditControls(!on);
+    EnableModelEditControls(*ui, !on);
     DisplayRowDetails();
 }
 
@@ -527,33 +492,10 @@ void frmNewTulosJaTase::FillSumRowList(qint32 maID, qint16 type) {
 // ---- The account list of a row ----
 
 void frmNewTulosJaTase::ShowRowAccounts(const QString& tilit) {
-    QListWidget* list = ui->lstTilit;
     const QScopedValueRollback guard(AccountListLoading, true);
     ui->lblTilit->clear();
-    list->clearSelection();
-    if (tilit.trimmed().isEmpty()) {
-        if (list->count() > 0) {
-            list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        }
-        return;
-    }
-    const statements::AccountList accounts = statements::ParseAccountList(tilit);
-    const QSet<qint32> wanted(accounts.ids.begin(), accounts.ids.end());
-    list->setUpdatesEnabled(false);
-    QListWidgetItem* first = nullptr;
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        if (wanted.contains(item->data(kItemDataRole).toInt())) {
-            item->setSelected(true);
-            if (!first) {
-                first = item;
-            }
-        }
-    }
-    if (first) {
-        list->setCurrentItem(first, QItemSelectionModel::NoUpdate);
-    }
-    list->setUpdatesEnabled(true);
+    const statements::AccountList accounts =
+        ui->lstTilit->ShowMarks(tilit, SortedMarkList::CurrentMark::FirstInList).accounts;
     if (!accounts.ok()) {
         // The row's stored list is not fully readable: the readable accounts are marked, the rest
         // stays as stored until the user changes the marks.
@@ -673,10 +615,8 @@ void frmNewTulosJaTase::RefreshBranch() {
 // ---- Commands ----
 
 void frmNewTulosJaTase::cUusi_Click() {
-    QTreeWidgetItem* p = ui->tvMalli->currentItem();
+    QTreeWidgetItem* p = ui->tvMalli->NodeToAddTo();
     if (!p) {
-        ShowInfo(QStringLiteral("Valitse ensin listalta kohde, johon lisätään."));
-        ui->tvMalli->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (!cTallenna_Click()) {
@@ -766,25 +706,15 @@ bool frmNewTulosJaTase::cTallenna_Click() {
 }
 
 void frmNewTulosJaTase::cPoista_Click() {
-    QTreeWidgetItem* node = ui->tvMalli->currentItem();
-    if (!node) {
-        prompts().information(QStringLiteral("Valitse poistettava rivi luettelosta!"));
+    const std::optional<ModelTree::DeleteChoice> chosen = ui->tvMalli->NodeToDelete();
+    if (!chosen) {
         return;
     }
-    const QString key = NodeKey(node);
-    QString question;
-    if (ModelTree::IsRowKey(key)) {
-        question = QStringLiteral("Poistetaanko näytössä oleva rivi?");
-        if (curModelRow->HasSubGroups()) {
-            ShowInfo(
-                QStringLiteral("Ryhmää, jolla on alaryhmiä, ei voi poistaa.\r\n\r\nPoista ensin poistettavan "
-                               "ryhmän alaryhmät."));
-            return;
-        }
-    } else if (ModelTree::IsModelKey(key)) {
-        question = QStringLiteral("Poistetaanko näytössä oleva malli?");
-    } else {
-        ShowInfo(QStringLiteral("Valitse poistettavaksi malli tai mallin rivi!"));
+    const auto& [node, key, question] = *chosen;
+    if (ModelTree::IsRowKey(key) && curModelRow->HasSubGroups()) {
+        ShowInfo(
+            QStringLiteral("Ryhmää, jolla on alaryhmiä, ei voi poistaa.\r\n\r\nPoista ensin poistettavan "
+                           "ryhmän alaryhmät."));
         return;
     }
     if (!prompts().askYesNo(question)) {

@@ -76,7 +76,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,7 +85,6 @@ private:
     void FillIncomeModelCombo();
     void ClearRowDetails();
     void SetRowControls(bool shown);
-    void EnableEditControls(bool enabled);
     void chkMaSuojattu_Click();
     void tvMalli_NodeClick();
     void ShowRowAccounts(const QString& tilit);
@@ -104,8 +102,6 @@ private:
     bool loaded_ = false;
     bool displaying_ = false;        // the display writes the controls: their handlers stay out
     bool AccountListLoading = false; // code changes the account marks
-    int designWidth_ = 0;
-    int designHeight_ = 0;
 };
 
 } // namespace kontava

@@ -4,6 +4,7 @@
 #include "accounts/ui/window_support.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "platform/prompts/prompts.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "statements/model_editing.h"
@@ -13,6 +14,7 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QSet>
 #include <QTimer>
@@ -52,6 +54,28 @@ ModelTree::ModelTree(QWidget* parent) : QTreeWidget(parent) {
             emit NodeChosen();
         }
     });
+}
+
+void ModelTree::FollowWindow(QWidget* window, QWidget* expandAll,
+                             std::initializer_list<QWidget*> rightPanels) {
+    window_ = window;
+    designSize_ = window->size();
+    expandAll_ = expandAll;
+    rightPanels_.assign(rightPanels.begin(), rightPanels.end());
+    window->installEventFilter(this);
+}
+
+bool ModelTree::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize) {
+        const int d = std::max(0, window_->width() - designSize_.width());
+        const int e = std::max(0, window_->height() - designSize_.height());
+        resize(236 + d, 566 + e);
+        expandAll_->setGeometry(4, 574 + e, 236 + d, expandAll_->height());
+        for (QWidget* panel : rightPanels_) {
+            panel->move(244 + d, panel->y());
+        }
+    }
+    return QTreeWidget::eventFilter(watched, event);
 }
 
 void ModelTree::startDrag(Qt::DropActions supportedActions) {
@@ -181,6 +205,32 @@ void ModelTree::RefreshBranch(db::Database& book, qint32 rowId, qint32 maID) {
     SelectByCode(FindNode(key));
 }
 
+QTreeWidgetItem* ModelTree::NodeToAddTo() {
+    QTreeWidgetItem* node = currentItem();
+    if (!node) {
+        ShowInfo(QStringLiteral("Valitse ensin listalta kohde, johon lisätään."));
+        setFocus(Qt::OtherFocusReason);
+    }
+    return node;
+}
+
+std::optional<ModelTree::DeleteChoice> ModelTree::NodeToDelete() const {
+    QTreeWidgetItem* node = currentItem();
+    if (!node) {
+        prompts().information(QStringLiteral("Valitse poistettava rivi luettelosta!"));
+        return std::nullopt;
+    }
+    const QString key = NodeKey(node);
+    if (IsRowKey(key)) {
+        return DeleteChoice{node, key, QStringLiteral("Poistetaanko näytössä oleva rivi?")};
+    }
+    if (IsModelKey(key)) {
+        return DeleteChoice{node, key, QStringLiteral("Poistetaanko näytössä oleva malli?")};
+    }
+    prompts().information(QStringLiteral("Valitse poistettavaksi malli tai mallin rivi!"));
+    return std::nullopt;
+}
+
 void ModelTree::SelectByCode(QTreeWidgetItem* node) {
     const auto hold = HoldSelection();
     setCurrentItem(node);
@@ -260,18 +310,22 @@ QTreeWidgetItem* ModelTree::MoveRow(db::Database& book, const QString& draggedKe
     return node;
 }
 
-void ModelTreeHost::AttachTree(ModelTree* tree, QObject* context) {
+void ModelTreeHost::AttachTree(ModelTree* tree, QWidget* window, std::function<void()> nodeChosen,
+                               QWidget* expandAll, std::initializer_list<QWidget*> rightPanels) {
     tree_ = tree;
+    QObject::connect(tree, &ModelTree::NodeChosen, window,
+                     [nodeChosen = std::move(nodeChosen)] { RunHandler(nodeChosen); });
+    tree->FollowWindow(window, expandAll, rightPanels);
     tree->onStartDrag = [this] {
         bool go = false;
         RunHandler([this, &go] { go = tvMalli_OLEStartDrag(); });
         return go;
     };
     tree->onDragOver = [this](const QPoint& pos) { tvMalli_OLEDragOver(pos); };
-    tree->onDrop = [this, context] {
+    tree->onDrop = [this, window] {
         const QString dragged = tree_->DragKey();
         const QString target = tree_->DropTargetKey();
-        QTimer::singleShot(0, context, [this, dragged, target] {
+        QTimer::singleShot(0, window, [this, dragged, target] {
             RunHandler([this, &dragged, &target] { DropRow(dragged, target); });
         });
     };
@@ -305,6 +359,47 @@ QListWidgetItem* SortedMarkList::addSorted(const QString& text, qint32 itemData)
     item->setData(kItemDataRole, itemData);
     addItem(item);
     return item;
+}
+
+SortedMarkList::Marks SortedMarkList::ShowMarks(const QString& tilit, CurrentMark current) {
+    Marks marks;
+    clearSelection();
+    if (tilit.trimmed().isEmpty()) {
+        if (count() > 0) {
+            setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        }
+        return marks;
+    }
+    marks.accounts = statements::ParseAccountList(tilit);
+    QHash<qint32, int> rowOf;
+    for (int i = count() - 1; i >= 0; --i) {
+        rowOf.insert(item(i)->data(kItemDataRole).toInt(), i);
+    }
+    setUpdatesEnabled(false);
+    int firstInList = -1;
+    int firstStored = 0;
+    for (const qint32 id : marks.accounts.ids) {
+        const auto found = rowOf.constFind(id);
+        if (found == rowOf.cend()) {
+            continue;
+        }
+        const int i = *found;
+        item(i)->setSelected(true);
+        marks.label += item(i)->text() + QLatin1Char('\n');
+        if (firstStored == 0) {
+            firstStored = i;
+        }
+        if (firstInList < 0 || i < firstInList) {
+            firstInList = i;
+        }
+    }
+    if (current == CurrentMark::FirstStored) {
+        setCurrentRow(firstStored, QItemSelectionModel::NoUpdate);
+    } else if (firstInList >= 0) {
+        setCurrentRow(firstInList, QItemSelectionModel::NoUpdate);
+    }
+    setUpdatesEnabled(true);
+    return marks;
 }
 
 void SortedMarkList::Fill(db::Database& book) {
@@ -394,20 +489,6 @@ std::optional<QString> FormulaWithTerm(const QListWidget* sumRows, const QString
         return std::nullopt;
     }
     return longer;
-}
-
-void FollowWindowSize(const QWidget* window, QSize design, QWidget* tree, QWidget* expandAll,
-                      std::initializer_list<QWidget*> rightPanels) {
-    if (design.width() == 0) {
-        return;
-    }
-    const int d = std::max(0, window->width() - design.width());
-    const int e = std::max(0, window->height() - design.height());
-    tree->resize(236 + d, 566 + e);
-    expandAll->setGeometry(4, 574 + e, 236 + d, expandAll->height());
-    for (QWidget* panel : rightPanels) {
-        panel->move(244 + d, panel->y());
-    }
 }
 
 } // namespace kontava

@@ -5,6 +5,8 @@
 // with any number of items marked, each click toggling one; the list of rows a formula can sum.
 // The windows keep their own records and saves; they pass the book in.
 
+#include "statements/model_encoding.h"
+
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
@@ -53,6 +55,22 @@ public:
     // The branch holding a row read again (the rows moved within it), the row selected again.
     void RefreshBranch(db::Database& book, qint32 rowId, qint32 maID);
 
+    // The selected node that "Uusi" adds to; nullptr when none is selected (told, and the tree takes
+    // the focus).
+    QTreeWidgetItem* NodeToAddTo();
+    // The selected model or row that "Poista" deletes, with its question; nothing when no node or a
+    // root is selected (told).
+    struct DeleteChoice {
+        QTreeWidgetItem* node;
+        QString key;
+        QString question;
+    };
+    std::optional<DeleteChoice> NodeToDelete() const;
+
+    // The tree grows with its window: below the window's present (design) size everything keeps its
+    // place; above it the tree and the expand button grow and the panels on the right move right.
+    void FollowWindow(QWidget* window, QWidget* expandAll, std::initializer_list<QWidget*> rightPanels);
+
     // While held, the code changes the current node: NodeChosen stays quiet.
     [[nodiscard]] QScopedValueRollback<bool> HoldSelection() {
         return QScopedValueRollback(selectingByCode_, true);
@@ -78,6 +96,7 @@ signals:
     void NodeChosen();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -89,6 +108,10 @@ private:
     bool selectingByCode_ = false;
     QString dragKey_;       // the row being dragged; empty when no row drag is under way
     QString dropTargetKey_; // the drop highlight
+    QWidget* window_ = nullptr;
+    QSize designSize_;
+    QWidget* expandAll_ = nullptr;
+    std::vector<QWidget*> rightPanels_;
 };
 
 // What a statement window offers of its tree, to itself and to its tests, the drag events as the
@@ -109,9 +132,11 @@ public:
 
 protected:
     virtual ~ModelTreeHost() = default;
-    // Hooks the tree's drags to the window (context); a drop is applied once the drag has ended,
-    // so that its messages do not open inside the drag.
-    void AttachTree(ModelTree* tree, QObject* context);
+    // Hooks the tree to its window: a node chosen by the user runs nodeChosen; a drop is applied
+    // once the drag has ended, so that its messages do not open inside the drag; the tree grows
+    // with the window (ModelTree::FollowWindow).
+    void AttachTree(ModelTree* tree, QWidget* window, std::function<void()> nodeChosen, QWidget* expandAll,
+                    std::initializer_list<QWidget*> rightPanels);
     virtual void DropRow(const QString& draggedKey, const QString& targetKey) = 0;
     ModelTree& Tree() const { return *tree_; }
 
@@ -129,6 +154,16 @@ public:
     // -1 (the "no accounts" item) always stands first.
     QListWidgetItem* addSorted(const QString& text, qint32 itemData);
 
+    // Which item is current once a row's accounts are marked: the first marked one in the list's
+    // order, or that of the first stored account found (the older window; the first item when none).
+    enum class CurrentMark { FirstInList, FirstStored };
+    struct Marks {
+        statements::AccountList accounts; // the stored list as read
+        QString label;                    // the marked accounts' texts in the stored order, a line each
+    };
+    // Marks the accounts of a row's stored list, and only those; an empty list marks none and makes
+    // the first item current.
+    Marks ShowMarks(const QString& tilit, CurrentMark current);
     // Every account of the book, after "[Ei tilejä]".
     void Fill(db::Database& book);
     // A row's account list as the marks give it: the marked accounts, then those of the stored list
@@ -146,9 +181,5 @@ void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 t
 // The formula with the row selected in the sum-row list added as a term with the sign; nothing when
 // no row is selected or the formula would not fit its column (the user is told).
 std::optional<QString> FormulaWithTerm(const QListWidget* sumRows, const QString& kaava, QChar sign);
-// Below the window's design size everything keeps its place; above it the tree and the expand
-// button grow and the panels on the right move right. Nothing before the design size is known.
-void FollowWindowSize(const QWidget* window, QSize design, QWidget* tree, QWidget* expandAll,
-                      std::initializer_list<QWidget*> rightPanels);
 
 } // namespace kontava

@@ -24,6 +24,7 @@
 #include "statements/ui/frmTarkistaMallit.h"
 #include "statements/ui/model_check_commands.h"
 #include "statements/ui/model_tree.h"
+#include "statements/ui/model_window_commands.h"
 #include "statements/ui/statement_run.h"
 #include "ui_frmTulosJaTaseOLD.h"
 
@@ -51,8 +52,6 @@ template <class F> void step(F&& f) {
 frmTulosJaTaseOLD::frmTulosJaTaseOLD(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmTulosJaTaseOLD>()) {
     ui->setupUi(this);
-    designWidth_ = width();
-    designHeight_ = height();
     ui->menubar->removeAction(ui->mPopup->menuAction());
     data1_ = new RecordView(this);
     data1_->setObjectName(QStringLiteral("Data1"));
@@ -106,32 +105,14 @@ void frmTulosJaTaseOLD::connectControls() {
         connect(sender, signal, this,
                 [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
-    on(ui->cUusi, &QPushButton::clicked, &frmTulosJaTaseOLD::cUusi_Click);
-    on(ui->mUusi, &QAction::triggered, &frmTulosJaTaseOLD::cUusi_Click);
+    ConnectModelCommands(this, *ui, on);
+    on(ui->chkMaSuojattu, &QCheckBox::clicked, &frmTulosJaTaseOLD::chkMaSuojattu_Click);
     connect(ui->cTallenna, &QPushButton::clicked, this,
             [this] { RunHandler([this] { cTallenna_Click(); }); });
     connect(ui->mTallenna, &QAction::triggered, this, [this] { RunHandler([this] { cTallenna_Click(); }); });
-    on(ui->cPoista, &QPushButton::clicked, &frmTulosJaTaseOLD::cPoista_Click);
-    on(ui->mPoista, &QAction::triggered, &frmTulosJaTaseOLD::cPoista_Click);
-    on(ui->cSelaa, &QPushButton::clicked, &frmTulosJaTaseOLD::cSelaa_Click);
-    on(ui->mSelaa, &QAction::triggered, &frmTulosJaTaseOLD::cSelaa_Click);
-    on(ui->cPeru, &QPushButton::clicked, &frmTulosJaTaseOLD::cPeru_Click);
-    on(ui->mPeru, &QAction::triggered, &frmTulosJaTaseOLD::cPeru_Click);
-    connect(ui->cSulje, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->mSulje, &QAction::triggered, this, &QWidget::close);
-    on(ui->cAvaaKaikki, &QPushButton::clicked, &frmTulosJaTaseOLD::cAvaaKaikki_Click);
-    on(ui->mLisaaTili, &QAction::triggered, &frmTulosJaTaseOLD::mLisaaTili_Click);
-    on(ui->cPlussaa, &QPushButton::clicked, &frmTulosJaTaseOLD::cPlussaa_Click);
-    on(ui->cMiinusta, &QPushButton::clicked, &frmTulosJaTaseOLD::cMiinusta_Click);
-    on(ui->cTyhjennaKaava, &QPushButton::clicked, &frmTulosJaTaseOLD::cTyhjennaKaava_Click);
-    on(ui->cHigherGroupOrder, &QPushButton::clicked, &frmTulosJaTaseOLD::cHigherGroupOrder_Click);
-    on(ui->cLowerGroupOrder, &QPushButton::clicked, &frmTulosJaTaseOLD::cLowerGroupOrder_Click);
-    on(ui->chkMaSuojattu, &QCheckBox::clicked, &frmTulosJaTaseOLD::chkMaSuojattu_Click);
     connect(ui->mTietoja, &QAction::triggered, this,
             [] { RunHandler([] { frmAboutOrvanta::ShowModal(); }); });
 
-    on(ui->cTulosta, &QPushButton::clicked, &frmTulosJaTaseOLD::cTulosta_Click);
-    on(ui->mTulosta, &QAction::triggered, &frmTulosJaTaseOLD::cTulosta_Click);
     on(ui->mTulTililuettelo, &QAction::triggered, &frmTulosJaTaseOLD::mTulTililuettelo_Click);
     on(ui->mTarkistaTilikartta, &QAction::triggered, &frmTulosJaTaseOLD::mTarkistaTilikartta_Click);
 
@@ -185,11 +166,11 @@ void frmTulosJaTaseOLD::connectControls() {
 
     ModelTree* tree = ui->tvMalli;
     tree->installEventFilter(this);
-    connect(tree, &ModelTree::NodeChosen, this, [this] { RunHandler([this] { tvMalli_Click(); }); });
-    AttachTree(tree, this);
+    AttachTree(tree, this, [this] { tvMalli_Click(); }, ui->cAvaaKaikki,
+               {ui->frameMalli, ui->frameLasketaan, ui->frameToolbar});
 }
 
-// ---- Closing and sizing ----
+// ---- Closing ----
 
 void frmTulosJaTaseOLD::closeEvent(QCloseEvent* event) {
     if (loaded_) {
@@ -200,12 +181,6 @@ void frmTulosJaTaseOLD::closeEvent(QCloseEvent* event) {
     }
     StoreFormPosition(this);
     event->accept();
-}
-
-void frmTulosJaTaseOLD::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    FollowWindowSize(this, {designWidth_, designHeight_}, ui->tvMalli, ui->cAvaaKaikki,
-                     {ui->frameMalli, ui->frameLasketaan, ui->frameToolbar});
 }
 
 bool frmTulosJaTaseOLD::eventFilter(QObject* watched, QEvent* event) {
@@ -337,7 +312,7 @@ void frmTulosJaTaseOLD::Data1_Reposition() {
     const bool on = HasModel() && NzBool(data1_->Recordset().Field(QStringLiteral("maSuojattu")), false);
     ui->chkMaSuojattu->setChecked(on);
     if (on != wasProtected) {
-        on ? DisableEditControls() : EnableEditControls();
+        EnableModelEditControls(*ui, !on);
     }
     ui->frameRivinTiedot->setEnabled(!on);
 }
@@ -392,7 +367,7 @@ void frmTulosJaTaseOLD::EnableModelControls() {
             a->setEnabled(true);
         }
     } else {
-        DisableEditControls();
+        EnableModelEditControls(*ui, false);
     }
 }
 
@@ -403,26 +378,6 @@ void frmTulosJaTaseOLD::DisableModelControls() {
         b->setEnabled(false);
     }
     for (QAction* a : {ui->mTallenna, ui->mPoista, ui->mSelaa, ui->mPeru, ui->mTulosta}) {
-        a->setEnabled(false);
-    }
-}
-
-void frmTulosJaTaseOLD::EnableEditControls() {
-    ui->frameRivinTiedot->setEnabled(true);
-    for (QPushButton* b : {ui->cPeru, ui->cTallenna, ui->cUusi, ui->cPoista}) {
-        b->setEnabled(true);
-    }
-    for (QAction* a : {ui->mPeru, ui->mPoista, ui->mUusi, ui->mTallenna}) {
-        a->setEnabled(true);
-    }
-}
-
-void frmTulosJaTaseOLD::DisableEditControls() {
-    ui->frameRivinTiedot->setEnabled(false);
-    for (QPushButton* b : {ui->cPeru, ui->cTallenna, ui->cUusi, ui->cPoista}) {
-        b->setEnabled(false);
-    }
-    for (QAction* a : {ui->mPeru, ui->mPoista, ui->mUusi, ui->mTallenna}) {
         a->setEnabled(false);
     }
 }
@@ -457,7 +412,7 @@ void frmTulosJaTaseOLD::chkMaSuojattu_Click() {
         ui->chkMaSuojattu->setChecked(!on);
         return;
     }
-    on ? DisableEditControls() : EnableEditControls();
+    EnableModelEditControls(*ui, !on);
     ui->frameRivinTiedot->setEnabled(!on);
 }
 
@@ -577,35 +532,10 @@ void frmTulosJaTaseOLD::FillSumRowList(qint32 maID, qint16 type) {
 // ---- The accounts of a row ----
 
 void frmTulosJaTaseOLD::ShowRowAccounts(const QString& tilit) {
-    QListWidget* list = ui->lstTilit;
     const QScopedValueRollback guard(AccountListLoading, true);
-    ui->lblTilit->clear();
-    list->clearSelection();
-    if (tilit.trimmed().isEmpty()) {
-        if (list->count() > 0) {
-            list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        }
-        return;
-    }
     // The label lists the accounts in the order of the stored ids.
-    const statements::AccountList accounts = statements::ParseAccountList(tilit);
-    QString label;
-    int remembered = 0;
-    for (const qint32 id : accounts.ids) {
-        for (int i = 0; i < list->count(); ++i) {
-            QListWidgetItem* item = list->item(i);
-            if (item->data(kItemDataRole).toInt() == id) {
-                item->setSelected(true);
-                label += item->text() + QLatin1Char('\n');
-                if (remembered == 0) {
-                    remembered = i;
-                }
-                break;
-            }
-        }
-    }
-    list->setCurrentRow(remembered, QItemSelectionModel::NoUpdate);
-    ui->lblTilit->setPlainText(label);
+    ui->lblTilit->setPlainText(
+        ui->lstTilit->ShowMarks(tilit, SortedMarkList::CurrentMark::FirstStored).label);
 }
 
 void frmTulosJaTaseOLD::ShowSelectedAccounts() {
@@ -720,10 +650,8 @@ void frmTulosJaTaseOLD::RefreshBranch(qint32 rowId) {
 // ---- Commands ----
 
 void frmTulosJaTaseOLD::cUusi_Click() {
-    QTreeWidgetItem* p = ui->tvMalli->currentItem();
+    QTreeWidgetItem* p = ui->tvMalli->NodeToAddTo();
     if (!p) {
-        ShowInfo(QStringLiteral("Valitse ensin listalta kohde, johon lisätään."));
-        ui->tvMalli->setFocus(Qt::OtherFocusReason);
         return;
     }
     StorePending(*data2_);
@@ -824,21 +752,11 @@ bool frmTulosJaTaseOLD::cTallenna_Click() {
 }
 
 void frmTulosJaTaseOLD::cPoista_Click() {
-    QTreeWidgetItem* node = ui->tvMalli->currentItem();
-    if (!node) {
-        prompts().information(QStringLiteral("Valitse poistettava rivi luettelosta!"));
+    const std::optional<ModelTree::DeleteChoice> chosen = ui->tvMalli->NodeToDelete();
+    if (!chosen) {
         return;
     }
-    const QString key = NodeKey(node);
-    QString question;
-    if (ModelTree::IsRowKey(key)) {
-        question = QStringLiteral("Poistetaanko näytössä oleva rivi?");
-    } else if (ModelTree::IsModelKey(key)) {
-        question = QStringLiteral("Poistetaanko näytössä oleva malli?");
-    } else {
-        prompts().information(QStringLiteral("Valitse poistettavaksi malli tai mallin rivi!"));
-        return;
-    }
+    const auto& [node, key, question] = *chosen;
     if (!prompts().askYesNo(question)) {
         return;
     }

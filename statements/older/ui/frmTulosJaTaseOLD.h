@@ -70,7 +70,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -84,8 +83,6 @@ private:
 
     void EnableModelControls();
     void DisableModelControls();
-    void EnableEditControls();
-    void DisableEditControls();
     void EnableNewOnly();
     void SetRowPanel(bool shown);
     // The progress frame in the model panel's place while a statement is computed; the window waits.
@@ -122,8 +119,6 @@ private:
     RecordView* data2_ = nullptr;
     bool loaded_ = false;
     bool AccountListLoading = false;
-    int designWidth_ = 0;
-    int designHeight_ = 0;
 };
 
 } // namespace kontava

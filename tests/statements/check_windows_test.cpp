@@ -11,6 +11,7 @@
 #include "statements/ui/frmTarkistusVirheet.h"
 #include "test_book.h"
 #include "test_environment.h"
+#include "window_fixture.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -71,31 +72,6 @@ protected:
     void setSide(qint32 mrID, const char* value) {
         book.database().Execute(QStringLiteral("UPDATE mr SET mrSaldoPuoli = ? WHERE mrID = ?"),
                                 {QString::fromLatin1(value), mrID});
-    }
-    // Runs trigger and answers each modal dialog that shows, in turn, with the next of drives.
-    void answerDialogs(const std::function<void()>& trigger,
-                       std::vector<std::function<void(QDialog&)>> drives) {
-        size_t next = 0;
-        QPointer<QDialog> handled;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == handled || !dialog->isVisible()) {
-                return;
-            }
-            handled = dialog;
-            if (next >= drives.size()) {
-                ADD_FAILURE() << "unexpected dialog " << dialog->objectName().toStdString();
-                dialog->reject();
-                return;
-            }
-            drives[next++](*dialog);
-        });
-        poll.start();
-        trigger();
-        poll.stop();
-        EXPECT_EQ(next, drives.size()) << "dialogs answered";
     }
     frmNewTulosJaTase& openStatementWindow() {
         frmNewTulosJaTase::Open();
@@ -172,12 +148,12 @@ TEST_F(CheckWindows, WithNoModelChosenNothingRuns) {
 TEST_F(CheckWindows, TheStatementWindowsCheckShowsOneBoxPerFindingThenTheNote) {
     frmNewTulosJaTase& w = openStatementWindow();
     setSide(bKassa, "K");
-    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
-                  {[&](QDialog& d) {
-                      EXPECT_EQ(d.objectName(), QStringLiteral("frmTarkistaMallit"));
-                      EXPECT_EQ(d.windowTitle(), QStringLiteral("Tarkista tulos- ja tasemallit"));
-                      click(&d, QStringLiteral("cTarkista"));
-                  }});
+    test::AnswerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
+                        {[&](QDialog& d) {
+                            EXPECT_EQ(d.objectName(), QStringLiteral("frmTarkistaMallit"));
+                            EXPECT_EQ(d.windowTitle(), QStringLiteral("Tarkista tulos- ja tasemallit"));
+                            click(&d, QStringLiteral("cTarkista"));
+                        }});
     EXPECT_EQ(prompts.texts(),
               (QStringList{QStringLiteral("Vastaavaa-puolella on valittuna saldopuoleksi kredit."
                                           "\r\n\r\nKohdassa:\r\nTase\r\n  Vastaavaa\r\n    Kassa\r\n"),
@@ -186,19 +162,19 @@ TEST_F(CheckWindows, TheStatementWindowsCheckShowsOneBoxPerFindingThenTheNote) {
 
     // Cancelled: nothing is checked and nothing said.
     prompts.clearShown();
-    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
-                  {[&](QDialog& d) { click(&d, QStringLiteral("cPeruuta")); }});
+    test::AnswerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
+                        {[&](QDialog& d) { click(&d, QStringLiteral("cPeruuta")); }});
     EXPECT_TRUE(prompts.texts().isEmpty());
 
     // Only the balance sheet typed over in the first list: the notices, then the note.
-    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
-                  {[&](QDialog& d) {
-                      auto* income = control<QComboBox>(&d, QStringLiteral("cmbTulosmalli"));
-                      income->setFocus();
-                      QTest::keyClicks(income->lineEdit(), QStringLiteral("x"));
-                      setSide(bKassa, "D");
-                      click(&d, QStringLiteral("cTarkista"));
-                  }});
+    test::AnswerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
+                        {[&](QDialog& d) {
+                            auto* income = control<QComboBox>(&d, QStringLiteral("cmbTulosmalli"));
+                            income->setFocus();
+                            QTest::keyClicks(income->lineEdit(), QStringLiteral("x"));
+                            setSide(bKassa, "D");
+                            click(&d, QStringLiteral("cTarkista"));
+                        }});
     EXPECT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(
         prompts.texts().first().startsWith(QStringLiteral("Ei tarkistettu: Onko kaikki tilit käytössä.")));
@@ -217,15 +193,15 @@ TEST_F(CheckWindows, TheStatementWindowOpensTheCheckWindowOnce) {
 TEST_F(CheckWindows, TheChartPrintsFromTheStatementWindowInModelOrder) {
     std::shared_ptr<test::CapturedOutput> output = test::CaptureReports();
     frmNewTulosJaTase& w = openStatementWindow();
-    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTulTililuettelo"))->trigger(); },
-                  {[&](QDialog& d) {
-                       EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
-                       click(&d, QStringLiteral("cSeuraava"));
-                   },
-                   [&](QDialog& p) {
-                       EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
-                       click(&p, QStringLiteral("cTulosta"));
-                   }});
+    test::AnswerDialogs([&] { control<QAction>(&w, QStringLiteral("mTulTililuettelo"))->trigger(); },
+                        {[&](QDialog& d) {
+                             EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
+                             click(&d, QStringLiteral("cSeuraava"));
+                         },
+                         [&](QDialog& p) {
+                             EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                             click(&p, QStringLiteral("cTulosta"));
+                         }});
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
     const QString dump = output->dump();
     qsizetype at = 0;
@@ -243,9 +219,9 @@ TEST_F(CheckWindows, AFailedChartPrintIsTold) {
     frmNewTulosJaTase& w = openStatementWindow();
     // A template that cannot be read fails every try.
     std::filesystem::remove(test::programDir() / "tilikart.rpt");
-    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTulTililuettelo"))->trigger(); },
-                  {[&](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); },
-                   [&](QDialog& p) { click(&p, QStringLiteral("cTulosta")); }});
+    test::AnswerDialogs([&] { control<QAction>(&w, QStringLiteral("mTulTililuettelo"))->trigger(); },
+                        {[&](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); },
+                         [&](QDialog& p) { click(&p, QStringLiteral("cTulosta")); }});
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.texts().first().contains(QStringLiteral("tilikart.rpt")))
         << prompts.texts().first().toStdString();

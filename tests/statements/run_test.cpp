@@ -10,6 +10,7 @@
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "test_book.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,37 +84,11 @@ protected:
         QString start;
         QString end;
     };
-    // Runs trigger and answers each modal dialog that shows, in turn, with the next of drives. A
-    // dialog with no drive left is cancelled and fails the test, so no test blocks.
-    void answerDialogs(const std::function<void()>& trigger,
-                       std::vector<std::function<void(QDialog&)>> drives) {
-        size_t next = 0;
-        QPointer<QDialog> handled;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == handled || !dialog->isVisible()) {
-                return;
-            }
-            handled = dialog;
-            if (next >= drives.size()) {
-                ADD_FAILURE() << "unexpected dialog " << dialog->objectName().toStdString();
-                dialog->reject();
-                return;
-            }
-            drives[next++](*dialog);
-        });
-        poll.start();
-        trigger();
-        poll.stop();
-        EXPECT_EQ(next, drives.size()) << "dialogs answered";
-    }
 
     // Print through the date dialog with these options and the print dialog; print false cancels
     // the print dialog.
     void run(const Options& o, bool print = true) {
-        answerDialogs(
+        test::AnswerDialogs(
             [&] { click(shown, QStringLiteral("cTulosta")); },
             {[&](QDialog& d) {
                  EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
@@ -221,8 +196,8 @@ TEST_F(StatementRun, ABalanceModelWithoutItsIncomeModelIsToldAndNothingPrints) {
     book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"), db::Params{tase});
     open();
     clickNode(ma(tase));
-    answerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
-                  {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
+    test::AnswerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
+                        {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
     EXPECT_EQ(output->previews, 0);
     ASSERT_FALSE(prompts.texts().isEmpty());
     EXPECT_TRUE(
@@ -235,7 +210,7 @@ TEST_F(StatementRun, ClosingTheDateDialogCancelsTheRunAndSavesNothing) {
     open();
     clickNode(mr(rMyynti));
     type(control<QLineEdit>(window, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
-    answerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[](QDialog& d) { d.close(); }});
+    test::AnswerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[](QDialog& d) { d.close(); }});
     EXPECT_TRUE(Settings().DatesCancelled);
     EXPECT_EQ(output->previews, 0);
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"), {rMyynti}).toString(),
@@ -271,8 +246,8 @@ TEST_F(StatementRun, AFailingRunRestoresTheWindowTellsTheErrorAndLeavesTheTables
     sqlite3_close(handle);
     open();
     clickNode(ma(tulos));
-    answerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
-                  {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
+    test::AnswerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
+                        {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
     EXPECT_EQ(output->previews, 0);
     ASSERT_FALSE(prompts.texts().isEmpty());
     EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("levy täynnä")))
@@ -299,12 +274,13 @@ TEST_F(StatementRun, ARangeOutsideThePeriodsOrBackwardsIsToldAndNothingPrints) {
     };
     for (const auto& c : cases) {
         prompts.clearShown();
-        answerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[&](QDialog& d) {
-                          // The dialog's own notice of a date outside the period is answered as it comes.
-                          type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")), c.start);
-                          type(control<QLineEdit>(&d, QStringLiteral("tLoppupvm")), c.end);
-                          click(&d, QStringLiteral("cSeuraava"));
-                      }});
+        test::AnswerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[&](QDialog& d) {
+                                // The dialog's own notice of a date outside the period is answered as it
+                                // comes.
+                                type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")), c.start);
+                                type(control<QLineEdit>(&d, QStringLiteral("tLoppupvm")), c.end);
+                                click(&d, QStringLiteral("cSeuraava"));
+                            }});
         EXPECT_EQ(output->previews, 0);
         ASSERT_FALSE(prompts.texts().isEmpty());
         EXPECT_TRUE(prompts.texts().last().startsWith(c.message))
@@ -472,8 +448,8 @@ TEST_F(StatementRun, AFailingOlderRunRestoresTheWindowAndTellsTheError) {
     sqlite3_close(handle);
     openOlder();
     clickNode(ma(tase));
-    answerDialogs([&] { click(older, QStringLiteral("cTulosta")); },
-                  {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
+    test::AnswerDialogs([&] { click(older, QStringLiteral("cTulosta")); },
+                        {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
     EXPECT_EQ(output->previews, 0);
     ASSERT_FALSE(prompts.texts().isEmpty());
     EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("levy täynnä")))
@@ -513,10 +489,11 @@ TEST_F(StatementRun, TheOlderRunStoresTheEditAndEmptiesBothTablesEvenWhenTheDate
     openOlder();
     clickNode(mr(rMyynti));
     type(control<QLineEdit>(older, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
-    answerDialogs([&] { control<QAction>(older, QStringLiteral("mTulosta"))->trigger(); }, {[](QDialog& d) {
-                      EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
-                      click(&d, QStringLiteral("cPeru"));
-                  }});
+    test::AnswerDialogs([&] { control<QAction>(older, QStringLiteral("mTulosta"))->trigger(); },
+                        {[](QDialog& d) {
+                            EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
+                            click(&d, QStringLiteral("cPeru"));
+                        }});
     EXPECT_EQ(output->previews, 0);
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"), {rMyynti}).toString(),
               QStringLiteral("Myynnit"));
@@ -553,15 +530,15 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingE
     openOlder();
     clickNode(mr(rMyynti));
     type(control<QLineEdit>(older, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
-    answerDialogs([&] { control<QAction>(older, QStringLiteral("mTulTililuettelo"))->trigger(); },
-                  {[&](QDialog& d) {
-                       EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
-                       click(&d, QStringLiteral("cSeuraava"));
-                   },
-                   [&](QDialog& p) {
-                       EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
-                       click(&p, QStringLiteral("cTulosta"));
-                   }});
+    test::AnswerDialogs([&] { control<QAction>(older, QStringLiteral("mTulTililuettelo"))->trigger(); },
+                        {[&](QDialog& d) {
+                             EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
+                             click(&d, QStringLiteral("cSeuraava"));
+                         },
+                         [&](QDialog& p) {
+                             EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                             click(&p, QStringLiteral("cTulosta"));
+                         }});
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(output->previews, 1);
     const QString dump = output->dump();

@@ -2,6 +2,7 @@
 // the figures or balances computed in the book and the report laid out to the page model with
 // the program's own templates. Each step is printed beside the floor it is measured against, the
 // same rows read with raw SQLite prepared statements.
+#include "bench_support.h"
 #include "bookgen.h"
 #include "db/database.h"
 #include "db/transaction.h"
@@ -28,19 +29,14 @@ using namespace kontava;
 
 namespace {
 
+using bench::cpuSeconds;
+
 constexpr int kVouchers = 40'000;
 constexpr int kAccounts = 200;
 constexpr int kRuns = 3;
 
 double seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
-// The process's processor time: on a shared machine it moves far less than the wall clock.
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 struct Floor {
@@ -176,10 +172,7 @@ void printFigures(const char* name, const std::function<Step()>& run, const Floo
 } // namespace
 
 int main(int argc, char** argv) {
-    // Fonts are measured, nothing is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) {

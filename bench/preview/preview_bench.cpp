@@ -2,6 +2,7 @@
 // figures computed, report laid out, window opened and its first page painted. Prints the time to
 // the first page and the program's peak memory. The book is written by kontava-bookgen in a
 // process of its own, so that its memory does not count; give a book's path to reuse it.
+#include "bench_support.h"
 #include "db/database.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_db_source.h"
@@ -26,13 +27,9 @@ using namespace kontava;
 
 namespace {
 
-constexpr int kVouchers = 100'000;
+using bench::cpuSeconds;
 
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
+constexpr int kVouchers = 100'000;
 
 double peakMegabytes() {
     rusage usage{};
@@ -55,9 +52,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QString path = app.arguments().value(1);

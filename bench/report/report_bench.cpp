@@ -3,6 +3,7 @@
 // laid out and written as a PDF. Prints rows/s and pages/s for each step and the whole run. Laying
 // out places the bands and computes the sums; the texts of a page are made when an output asks
 // for the page, which the PDF step does for every page.
+#include "bench_support.h"
 #include "report_control.h"
 #include "report_data_source.h"
 #include "report_pdf.h"
@@ -20,6 +21,8 @@
 using namespace kontava::report;
 
 namespace {
+
+using bench::cpuSeconds;
 
 constexpr int kEntries = 100'000;
 constexpr int kEntriesPerVoucher = 5;
@@ -74,13 +77,6 @@ const char* kTemplate = R"(<report title="Päiväkirja">
 </report>
 )";
 
-// The process's processor time: on a shared machine it moves far less than the wall clock.
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 constexpr int kRuns = 3;
 
 std::shared_ptr<MemoryDataSource> largeBook() {
@@ -130,9 +126,7 @@ std::shared_ptr<MemoryDataSource> largeBook() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QString templatePath = dir.filePath(QStringLiteral("paikirja.rpt"));

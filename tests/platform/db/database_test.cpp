@@ -256,6 +256,27 @@ TEST(Connections, ClosingOneHandleClosesItsCopies) {
     book.Close(); // twice is harmless
 }
 
+// The program's state holding its book is a static made before the database layer's first use, so
+// it is destroyed after the layer's registry of open books: closing the book there crashed at exit.
+TEST(ConnectionsDeathTest, ABookStillOpenAtExitClosesWithoutCrashing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the child runs this test again from its start
+    struct ProgramState {
+        ProgramState() {}
+        db::Database book;
+    };
+    static ProgramState state; // made before the layer's first use in the child
+    const QString path = dbtest::tempPath(QStringLiteral("exit.mdb"));
+    if (!QFileInfo::exists(path)) {
+        makeBook(QStringLiteral("exit.mdb"));
+    }
+    EXPECT_EXIT(
+        {
+            state.book = db::Engine::OpenDatabase(path);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Copies, ConsistentCopyOfAnOpenBook) {
     const QString path = makeBook();
     db::Database book = db::Engine::OpenDatabase(path);
@@ -411,6 +432,16 @@ TEST(Execute, FailedStatementsLeaveTheBookAsItWas) {
     EXPECT_EQ(count(book, "SELECT MIN(viID) FROM vi"), 1);
     EXPECT_EQ(book.Execute("DELETE * FROM vi WHERE viTyyppi = 'k'", db::Inconsistent), 3);
     EXPECT_EQ(book.RecordsAffected(), 3);
+}
+
+// A single key in braces once bound nothing: it was taken for the options, and the statement ran
+// with its placeholder unbound (Null), changing no row.
+TEST(Execute, ASingleBracedValueIsBoundNotTakenForOptions) {
+    db::Database book = db::Engine::OpenDatabase(makeBook());
+    dbtest::addVouchers(book, 2);
+    const qint32 key = count(book, "SELECT MAX(viID) FROM vi");
+    EXPECT_EQ(book.Execute(QStringLiteral("UPDATE vi SET viArvo = 12.5 WHERE viID = ?"), {key}), 1);
+    EXPECT_EQ(count(book, "SELECT COUNT(*) FROM vi WHERE viArvo = 12.5"), 1);
 }
 
 namespace {

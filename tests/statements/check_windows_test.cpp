@@ -73,6 +73,11 @@ protected:
         book.database().Execute(QStringLiteral("UPDATE mr SET mrSaldoPuoli = ? WHERE mrID = ?"),
                                 {QString::fromLatin1(value), mrID});
     }
+    // The shared answerer of the modal dialogs (window_fixture.h).
+    void answerDialogs(const std::function<void()>& trigger,
+                       std::vector<std::function<void(QDialog&)>> drives) {
+        test::AnswerDialogs(trigger, std::move(drives));
+    }
     frmNewTulosJaTase& openStatementWindow() {
         frmNewTulosJaTase::Open();
         auto* w = WindowRegistry::find<frmNewTulosJaTase>();
@@ -148,12 +153,12 @@ TEST_F(CheckWindows, WithNoModelChosenNothingRuns) {
 TEST_F(CheckWindows, TheStatementWindowsCheckShowsOneBoxPerFindingThenTheNote) {
     frmNewTulosJaTase& w = openStatementWindow();
     setSide(bKassa, "K");
-    test::AnswerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
-                        {[&](QDialog& d) {
-                            EXPECT_EQ(d.objectName(), QStringLiteral("frmTarkistaMallit"));
-                            EXPECT_EQ(d.windowTitle(), QStringLiteral("Tarkista tulos- ja tasemallit"));
-                            click(&d, QStringLiteral("cTarkista"));
-                        }});
+    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
+                  {[&](QDialog& d) {
+                      EXPECT_EQ(d.objectName(), QStringLiteral("frmTarkistaMallit"));
+                      EXPECT_EQ(d.windowTitle(), QStringLiteral("Tarkista tulos- ja tasemallit"));
+                      click(&d, QStringLiteral("cTarkista"));
+                  }});
     EXPECT_EQ(prompts.texts(),
               (QStringList{QStringLiteral("Vastaavaa-puolella on valittuna saldopuoleksi kredit."
                                           "\r\n\r\nKohdassa:\r\nTase\r\n  Vastaavaa\r\n    Kassa\r\n"),
@@ -162,19 +167,19 @@ TEST_F(CheckWindows, TheStatementWindowsCheckShowsOneBoxPerFindingThenTheNote) {
 
     // Cancelled: nothing is checked and nothing said.
     prompts.clearShown();
-    test::AnswerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
-                        {[&](QDialog& d) { click(&d, QStringLiteral("cPeruuta")); }});
+    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
+                  {[&](QDialog& d) { click(&d, QStringLiteral("cPeruuta")); }});
     EXPECT_TRUE(prompts.texts().isEmpty());
 
     // Only the balance sheet typed over in the first list: the notices, then the note.
-    test::AnswerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
-                        {[&](QDialog& d) {
-                            auto* income = control<QComboBox>(&d, QStringLiteral("cmbTulosmalli"));
-                            income->setFocus();
-                            QTest::keyClicks(income->lineEdit(), QStringLiteral("x"));
-                            setSide(bKassa, "D");
-                            click(&d, QStringLiteral("cTarkista"));
-                        }});
+    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
+                  {[&](QDialog& d) {
+                      auto* income = control<QComboBox>(&d, QStringLiteral("cmbTulosmalli"));
+                      income->setFocus();
+                      QTest::keyClicks(income->lineEdit(), QStringLiteral("x"));
+                      setSide(bKassa, "D");
+                      click(&d, QStringLiteral("cTarkista"));
+                  }});
     EXPECT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(
         prompts.texts().first().startsWith(QStringLiteral("Ei tarkistettu: Onko kaikki tilit käytössä.")));
@@ -193,15 +198,15 @@ TEST_F(CheckWindows, TheStatementWindowOpensTheCheckWindowOnce) {
 TEST_F(CheckWindows, TheChartPrintsFromTheStatementWindowInModelOrder) {
     std::shared_ptr<test::CapturedOutput> output = test::CaptureReports();
     frmNewTulosJaTase& w = openStatementWindow();
-    test::AnswerDialogs([&] { control<QAction>(&w, QStringLiteral("mTulTililuettelo"))->trigger(); },
-                        {[&](QDialog& d) {
-                             EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
-                             click(&d, QStringLiteral("cSeuraava"));
-                         },
-                         [&](QDialog& p) {
-                             EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
-                             click(&p, QStringLiteral("cTulosta"));
-                         }});
+    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTulTililuettelo"))->trigger(); },
+                  {[&](QDialog& d) {
+                       EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
+                       click(&d, QStringLiteral("cSeuraava"));
+                   },
+                   [&](QDialog& p) {
+                       EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                       click(&p, QStringLiteral("cTulosta"));
+                   }});
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
     const QString dump = output->dump();
     qsizetype at = 0;
@@ -219,9 +224,9 @@ TEST_F(CheckWindows, AFailedChartPrintIsTold) {
     frmNewTulosJaTase& w = openStatementWindow();
     // A template that cannot be read fails every try.
     std::filesystem::remove(test::programDir() / "tilikart.rpt");
-    test::AnswerDialogs([&] { control<QAction>(&w, QStringLiteral("mTulTililuettelo"))->trigger(); },
-                        {[&](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); },
-                         [&](QDialog& p) { click(&p, QStringLiteral("cTulosta")); }});
+    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTulTililuettelo"))->trigger(); },
+                  {[&](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); },
+                   [&](QDialog& p) { click(&p, QStringLiteral("cTulosta")); }});
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.texts().first().contains(QStringLiteral("tilikart.rpt")))
         << prompts.texts().first().toStdString();

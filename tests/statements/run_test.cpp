@@ -84,11 +84,16 @@ protected:
         QString start;
         QString end;
     };
+    // The shared answerer of the modal dialogs (window_fixture.h).
+    void answerDialogs(const std::function<void()>& trigger,
+                       std::vector<std::function<void(QDialog&)>> drives) {
+        test::AnswerDialogs(trigger, std::move(drives));
+    }
 
     // Print through the date dialog with these options and the print dialog; print false cancels
     // the print dialog.
     void run(const Options& o, bool print = true) {
-        test::AnswerDialogs(
+        answerDialogs(
             [&] { click(shown, QStringLiteral("cTulosta")); },
             {[&](QDialog& d) {
                  EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
@@ -196,8 +201,8 @@ TEST_F(StatementRun, ABalanceModelWithoutItsIncomeModelIsToldAndNothingPrints) {
     book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"), db::Params{tase});
     open();
     clickNode(ma(tase));
-    test::AnswerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
-                        {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
+    answerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
+                  {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
     EXPECT_EQ(output->previews, 0);
     ASSERT_FALSE(prompts.texts().isEmpty());
     EXPECT_TRUE(
@@ -210,7 +215,7 @@ TEST_F(StatementRun, ClosingTheDateDialogCancelsTheRunAndSavesNothing) {
     open();
     clickNode(mr(rMyynti));
     type(control<QLineEdit>(window, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
-    test::AnswerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[](QDialog& d) { d.close(); }});
+    answerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[](QDialog& d) { d.close(); }});
     EXPECT_TRUE(Settings().DatesCancelled);
     EXPECT_EQ(output->previews, 0);
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"), {rMyynti}).toString(),
@@ -246,8 +251,8 @@ TEST_F(StatementRun, AFailingRunRestoresTheWindowTellsTheErrorAndLeavesTheTables
     sqlite3_close(handle);
     open();
     clickNode(ma(tulos));
-    test::AnswerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
-                        {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
+    answerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
+                  {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
     EXPECT_EQ(output->previews, 0);
     ASSERT_FALSE(prompts.texts().isEmpty());
     EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("levy täynnä")))
@@ -274,13 +279,12 @@ TEST_F(StatementRun, ARangeOutsideThePeriodsOrBackwardsIsToldAndNothingPrints) {
     };
     for (const auto& c : cases) {
         prompts.clearShown();
-        test::AnswerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[&](QDialog& d) {
-                                // The dialog's own notice of a date outside the period is answered as it
-                                // comes.
-                                type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")), c.start);
-                                type(control<QLineEdit>(&d, QStringLiteral("tLoppupvm")), c.end);
-                                click(&d, QStringLiteral("cSeuraava"));
-                            }});
+        answerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[&](QDialog& d) {
+                          // The dialog's own notice of a date outside the period is answered as it comes.
+                          type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")), c.start);
+                          type(control<QLineEdit>(&d, QStringLiteral("tLoppupvm")), c.end);
+                          click(&d, QStringLiteral("cSeuraava"));
+                      }});
         EXPECT_EQ(output->previews, 0);
         ASSERT_FALSE(prompts.texts().isEmpty());
         EXPECT_TRUE(prompts.texts().last().startsWith(c.message))
@@ -448,8 +452,8 @@ TEST_F(StatementRun, AFailingOlderRunRestoresTheWindowAndTellsTheError) {
     sqlite3_close(handle);
     openOlder();
     clickNode(ma(tase));
-    test::AnswerDialogs([&] { click(older, QStringLiteral("cTulosta")); },
-                        {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
+    answerDialogs([&] { click(older, QStringLiteral("cTulosta")); },
+                  {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
     EXPECT_EQ(output->previews, 0);
     ASSERT_FALSE(prompts.texts().isEmpty());
     EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("levy täynnä")))
@@ -489,11 +493,10 @@ TEST_F(StatementRun, TheOlderRunStoresTheEditAndEmptiesBothTablesEvenWhenTheDate
     openOlder();
     clickNode(mr(rMyynti));
     type(control<QLineEdit>(older, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
-    test::AnswerDialogs([&] { control<QAction>(older, QStringLiteral("mTulosta"))->trigger(); },
-                        {[](QDialog& d) {
-                            EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
-                            click(&d, QStringLiteral("cPeru"));
-                        }});
+    answerDialogs([&] { control<QAction>(older, QStringLiteral("mTulosta"))->trigger(); }, {[](QDialog& d) {
+                      EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
+                      click(&d, QStringLiteral("cPeru"));
+                  }});
     EXPECT_EQ(output->previews, 0);
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"), {rMyynti}).toString(),
               QStringLiteral("Myynnit"));
@@ -530,15 +533,15 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingE
     openOlder();
     clickNode(mr(rMyynti));
     type(control<QLineEdit>(older, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
-    test::AnswerDialogs([&] { control<QAction>(older, QStringLiteral("mTulTililuettelo"))->trigger(); },
-                        {[&](QDialog& d) {
-                             EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
-                             click(&d, QStringLiteral("cSeuraava"));
-                         },
-                         [&](QDialog& p) {
-                             EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
-                             click(&p, QStringLiteral("cTulosta"));
-                         }});
+    answerDialogs([&] { control<QAction>(older, QStringLiteral("mTulTililuettelo"))->trigger(); },
+                  {[&](QDialog& d) {
+                       EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
+                       click(&d, QStringLiteral("cSeuraava"));
+                   },
+                   [&](QDialog& p) {
+                       EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                       click(&p, QStringLiteral("cTulosta"));
+                   }});
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(output->previews, 1);
     const QString dump = output->dump();

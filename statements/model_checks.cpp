@@ -319,13 +319,13 @@ std::vector<std::pair<qint32, int>> accountCounts(db::Database& book, const Snap
     return counts;
 }
 
-// The checks of one model, in the order they are reported; the balance sides only on a balance sheet.
-void checkModel(const Snapshot& s, MalliVirheet& f, qint32 maID, bool balanceSheet) {
+// The checks of one model, in the order they are reported; the balance sides only where asked.
+void checkModel(const Snapshot& s, MalliVirheet& f, qint32 maID, bool withSides) {
     rowCycles(s, f, maID);
     formulaAndAccounts(s, f, maID);
     accountLists(s, f, maID);
     accountsOnGroups(s, f, maID);
-    if (balanceSheet) {
+    if (withSides) {
         balanceSides(s, f, maID);
     }
     profitRows(s, f, maID);
@@ -348,14 +348,14 @@ void accountCountFindings(db::Database& book, MalliVirheet& findings, qint32 inc
 
 } // namespace
 
-MalliVirheet CheckModels(db::Database& book, qint32 incomeModelId, qint32 balanceModelId) {
+MalliVirheet CheckModels(db::Database& book, qint32 incomeModelId, qint32 balanceModelId, SideCheck sides) {
     MalliVirheet findings;
     if (incomeModelId == 0 && balanceModelId == 0) {
         return findings;
     }
     const Snapshot s(book);
     if (incomeModelId > 0) {
-        checkModel(s, findings, incomeModelId, false);
+        checkModel(s, findings, incomeModelId, sides == SideCheck::BothModels);
     }
     if (balanceModelId > 0) {
         checkModel(s, findings, balanceModelId, true);

@@ -8,8 +8,7 @@
 //  - statement window, "Tarkista Tilikartta": the choice dialog, then CheckModels(book, T, B) and
 //    one box per finding;
 //  - the model-check window: CheckModels for its two combos, FixBalanceSides for its repair;
-//  - older statement window: the single checks one by one in its own order, each with the book,
-//    the collection and one model (CheckAllAccountsUsed and CheckAccountsOnce with both).
+//  - older statement window: CheckModels with the side check of both models (SideCheck::BothModels).
 //
 // Faults of a model never end a check with an error: a malformed account list or formula, a
 // formula term naming no row and parent links that form a cycle are findings of their own, with
@@ -42,8 +41,13 @@ extern const QString kNotCheckedOnce;
 // The finding of parent links that form a cycle.
 extern const QString kRowCycle;
 
+// Which chosen models get the side check (CheckBalanceSides): the statement window checks the
+// balance model's only, the older window both.
+enum class SideCheck { BalanceModel, BothModels };
+
 // Every check of the chosen models (0 = not chosen); both 0 gives no findings and reads nothing.
-MalliVirheet CheckModels(db::Database& book, qint32 incomeModelId, qint32 balanceModelId);
+MalliVirheet CheckModels(db::Database& book, qint32 incomeModelId, qint32 balanceModelId,
+                         SideCheck sides = SideCheck::BalanceModel);
 
 // The single checks of one model.
 // Rows whose parent links run in a cycle (the rows of the cycle and those below it are in no tree).

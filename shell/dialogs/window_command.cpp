@@ -93,11 +93,17 @@ bool RunWindowCommand(const FailureWording& wording, const std::function<void()>
     return false;
 }
 
-bool ReadBookOrClose(QWidget* window, const QString& lineEnd, const std::function<void()>& read) {
+bool BookIsSet() {
     const QString path = Settings().DatabasePath;
     if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
         prompts().information(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!"));
-    } else if (RunWindowCommand(FailureWording::CheckSettings(lineEnd), read)) {
+        return false;
+    }
+    return true;
+}
+
+bool ReadBookOrClose(QWidget* window, const QString& lineEnd, const std::function<void()>& read) {
+    if (BookIsSet() && RunWindowCommand(FailureWording::CheckSettings(lineEnd), read)) {
         return true;
     }
     window->close();

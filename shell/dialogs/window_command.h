@@ -54,6 +54,10 @@ private:
 bool RunWindowCommand(const FailureWording& wording, const std::function<void()>& command,
                       const std::function<void()>& onFailure = {});
 
+// Whether a book is set as a window opens; without one "Tarkista tietokanta asetukset
+// asetusikkunasta!" is told and false returned.
+bool BookIsSet();
+
 // The reading of the book as a window opens: without a book set "Tarkista tietokanta asetukset
 // asetusikkunasta!" is told, a failing read in FailureWording::CheckSettings(lineEnd); either way
 // the window closes. True when read ran through.

@@ -63,12 +63,7 @@ frmNewTulosJaTase::frmNewTulosJaTase(QWidget* parent)
 
     // Load.
     AccountListLoading = false;
-    ui->pBar->setValue(0);
-    ui->frameLasketaan->hide();
-    LoadFormPosition(this);
-    const QString path = Settings().DatabasePath;
-    if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
-        ShowInfo(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!"));
+    if (!BeginModelWindowLoad(this, *ui)) {
         return;
     }
     curModel = placeholderModel();
@@ -84,15 +79,7 @@ frmNewTulosJaTase::frmNewTulosJaTase(QWidget* parent)
 frmNewTulosJaTase::~frmNewTulosJaTase() = default;
 
 void frmNewTulosJaTase::Open() {
-    RunHandler([] {
-        frmNewTulosJaTase& window = WindowRegistry::instance<frmNewTulosJaTase>();
-        if (!window.IsLoaded()) {
-            // Unloaded during its load.
-            window.close();
-            return;
-        }
-        WindowRegistry::bringForward(window);
-    });
+    OpenModelWindow<frmNewTulosJaTase>();
 }
 
 void frmNewTulosJaTase::SetModelCheckHooks(std::function<void(QWidget*)> checkModels,

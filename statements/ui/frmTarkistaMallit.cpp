@@ -11,10 +11,6 @@
 
 namespace kontava {
 
-namespace {
-const QString kSettingsMessage = QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!");
-}
-
 frmTarkistaMallit::frmTarkistaMallit(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmTarkistaMallit>()) {
     ui->setupUi(this);
@@ -35,9 +31,7 @@ frmTarkistaMallit::frmTarkistaMallit(QWidget* parent)
 
     // Load.
     LoadFormPosition(this);
-    const QString path = Settings().DatabasePath;
-    if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
-        ShowInfo(kSettingsMessage);
+    if (!BookIsSet()) {
         return;
     }
     if (!RunWindowCommand(FailureWording::CheckSettings(QStringLiteral("\r\n")),

@@ -39,27 +39,29 @@ QString FindingLine(const cMalliVirhe& finding) {
     return finding.VirheTeksti + QStringLiteral(" -- Tarkista: ") + place;
 }
 
-void mTarkistaTilikartta_Click(QWidget* parent) {
-    qint32 income = 0;
-    qint32 balance = 0;
-    {
-        frmTarkistaMallit dialog(parent);
-        if (dialog.IsLoaded()) {
-            dialog.exec();
-        }
-        income = dialog.TulosMaID;
-        balance = dialog.TaseMaID;
+ChosenModels ChooseModelsToCheck(QWidget* parent) {
+    frmTarkistaMallit dialog(parent);
+    if (dialog.IsLoaded()) {
+        dialog.exec();
     }
-    if (income == 0 && balance == 0) {
-        return;
-    }
-    db::Database book = SharedDBC().AvaaDB();
-    const MalliVirheet findings = statements::CheckModels(book, income, balance);
+    return {dialog.TulosMaID, dialog.TaseMaID};
+}
+
+void ShowFindings(const MalliVirheet& findings) {
     for (const cMalliVirhe& finding : findings) {
         prompts().plain(FindingBoxText(finding));
     }
     ShowInfo(findings.empty() ? QStringLiteral("Tarkistus suoritettu virheettömästi.")
                               : QStringLiteral("Tarkistus suoritettu."));
+}
+
+void mTarkistaTilikartta_Click(QWidget* parent) {
+    const ChosenModels chosen = ChooseModelsToCheck(parent);
+    if (!chosen.any()) {
+        return;
+    }
+    db::Database book = SharedDBC().AvaaDB();
+    ShowFindings(statements::CheckModels(book, chosen.income, chosen.balance));
 }
 
 void mAvaaTarkistusikkuna_Click(QWidget*) {

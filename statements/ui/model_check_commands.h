@@ -16,6 +16,16 @@ class QWidget;
 namespace kontava {
 
 void mTarkistaTilikartta_Click(QWidget* parent);
+// The two halves of the model-check command that both statement windows share.
+struct ChosenModels {
+    qint32 income = 0; // 0 = not chosen
+    qint32 balance = 0;
+    bool any() const { return income != 0 || balance != 0; }
+};
+// The choice dialog (frmTarkistaMallit); nothing chosen when it is cancelled or does not load.
+ChosenModels ChooseModelsToCheck(QWidget* parent);
+// One box per finding, then the closing note.
+void ShowFindings(const MalliVirheet& findings);
 void mAvaaTarkistusikkuna_Click(QWidget* parent);
 void mTulTililuettelo_Click(QWidget* parent);
 

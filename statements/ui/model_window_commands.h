@@ -3,10 +3,37 @@
 // window's own `on`, which runs the handler as the window runs its handlers. Both forms carry the
 // same control names.
 
+#include "accounts/ui/window_support.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
+
 #include <QAction>
 #include <QPushButton>
 
 namespace kontava {
+
+// How the main window opens either window: the one instance, brought forward; one whose load
+// found no book closes.
+template <class Window> void OpenModelWindow() {
+    RunHandler([] {
+        Window& window = WindowRegistry::instance<Window>();
+        if (!window.IsLoaded()) {
+            window.close();
+            return;
+        }
+        WindowRegistry::bringForward(window);
+    });
+}
+
+// The start of either window's load: the progress hidden, the saved position taken; false (and
+// told) when no book is set.
+template <class Form> bool BeginModelWindowLoad(QWidget* window, Form& ui) {
+    ui.pBar->setValue(0);
+    ui.frameLasketaan->hide();
+    LoadFormPosition(window);
+    return BookIsSet();
+}
 
 template <class Window, class Form, class On> void ConnectModelCommands(Window* window, Form& ui, On on) {
     on(ui.cUusi, &QPushButton::clicked, &Window::cUusi_Click);

@@ -53,37 +53,15 @@ std::vector<QStringList> modelTables(const Book& book) {
     return all;
 }
 
-class OlderWindow : public test::StatementWindowTest<frmTulosJaTaseOLD> {
+class OlderWindow : public test::StatementWindowTest<frmTulosJaTaseOLD>, protected test::WindowModels {
 protected:
-    void SetUp() override {
-        a3000 = book.addAccount(3000, QStringLiteral("Myynti"));
-        a4000 = book.addAccount(4000, QStringLiteral("Ostot"));
-        a1910 = book.addAccount(1910, QStringLiteral("Pankki"));
-        tulos = book.addModel(QStringLiteral("Tuloslaskelma A"), 1);
-        tuotot = book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1});
-        myynti = book.addRow(tulos, QStringLiteral("Myynti"),
-                             {.parent = tuotot, .order = 1, .accounts = Book::ids({a3000})});
-        muut = book.addRow(tulos, QStringLiteral("Muut tuotot"), {.parent = tuotot, .order = 2});
-        kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = Book::ids({a4000})});
-        tase = book.addModel(QStringLiteral("Tase A"), 2, tulos);
-        vastaavaa = book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 0, .side = QStringLiteral("D")});
-        vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 1});
-    }
+    void SetUp() override { addModels(book); }
 
     QRadioButton* option(const char* name) const {
         return control<QRadioButton>(window, QString::fromLatin1(name));
     }
     QAction* action(const char* name) const { return control<QAction>(window, QString::fromLatin1(name)); }
 
-    void clickNode(const QString& key) {
-        QTreeWidgetItem* item = window->FindNode(key);
-        ASSERT_TRUE(item) << key.toStdString();
-        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) {
-            p->setExpanded(true);
-        }
-        tree()->scrollToItem(item);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(item).center());
-    }
     QStringList childTexts(const QString& key) const {
         QStringList texts;
         QTreeWidgetItem* parent = window->FindNode(key);
@@ -98,17 +76,6 @@ protected:
         ASSERT_EQ(found.size(), 1) << text.toStdString();
         l->scrollToItem(found[0]);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found[0]).center());
-    }
-    void dragAndDrop(const QString& from, const QString& onto) {
-        clickNode(from);
-        if (window->tvMalli_OLEStartDrag()) {
-            QTreeWidgetItem* target = window->FindNode(onto);
-            ASSERT_TRUE(target);
-            tree()->scrollToItem(target);
-            window->tvMalli_OLEDragOver(tree()->visualItemRect(target).center());
-            window->tvMalli_OLEDragDrop();
-        }
-        window->tvMalli_OLECompleteDrag();
     }
     db::Value rowValue(qint32 id, const char* column) const {
         return book.scalar(QStringLiteral("SELECT %1 FROM mr WHERE mrID = ?").arg(QLatin1String(column)),
@@ -127,10 +94,6 @@ protected:
                   SQLITE_OK);
         sqlite3_close(raw);
     }
-
-    qint32 a3000 = 0, a4000 = 0, a1910 = 0;
-    qint32 tulos = 0, tuotot = 0, myynti = 0, muut = 0, kulut = 0;
-    qint32 tase = 0, vastaavaa = 0, vastattavaa = 0;
 };
 
 } // namespace

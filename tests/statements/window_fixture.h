@@ -69,6 +69,33 @@ protected:
     QCheckBox* box(const char* name) const { return control<QCheckBox>(window, QString::fromLatin1(name)); }
     QWidget* widget(const char* name) const { return control<QWidget>(window, QString::fromLatin1(name)); }
 
+    // A press and release on the node, as the user clicks it.
+    void clickItem(QTreeWidgetItem* item) {
+        ASSERT_TRUE(item);
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) {
+            p->setExpanded(true);
+        }
+        tree()->scrollToItem(item);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(item).center());
+    }
+    void clickNode(const QString& key) {
+        QTreeWidgetItem* item = window->FindNode(key);
+        ASSERT_TRUE(item) << key.toStdString();
+        clickItem(item);
+    }
+    // Drags the node with key from onto the node with key onto through the tree's drag handlers.
+    void dragAndDrop(const QString& from, const QString& onto) {
+        clickNode(from);
+        if (window->tvMalli_OLEStartDrag()) {
+            QTreeWidgetItem* target = window->FindNode(onto);
+            ASSERT_TRUE(target);
+            tree()->scrollToItem(target);
+            window->tvMalli_OLEDragOver(tree()->visualItemRect(target).center());
+            window->tvMalli_OLEDragDrop();
+        }
+        window->tvMalli_OLECompleteDrag();
+    }
+
     // A click on the sum row's item in "lstSummaRivit".
     void chooseSumRow(const QString& text) {
         QListWidget* l = list("lstSummaRivit");
@@ -81,6 +108,29 @@ protected:
     Book book;
     ScriptedPrompts prompts;
     Window* window = nullptr;
+};
+
+// The windows' model book: an income-statement model with a group of two leaves and a
+// balance-sheet model with its two main groups, over three accounts.
+struct WindowModels {
+    void addModels(Book& book) {
+        a3000 = book.addAccount(3000, QStringLiteral("Myynti"));
+        a4000 = book.addAccount(4000, QStringLiteral("Ostot"));
+        a1910 = book.addAccount(1910, QStringLiteral("Pankki"));
+        tulos = book.addModel(QStringLiteral("Tuloslaskelma A"), 1);
+        tuotot = book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1});
+        myynti = book.addRow(tulos, QStringLiteral("Myynti"),
+                             {.parent = tuotot, .order = 1, .accounts = Book::ids({a3000})});
+        muut = book.addRow(tulos, QStringLiteral("Muut tuotot"), {.parent = tuotot, .order = 2});
+        kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = Book::ids({a4000})});
+        tase = book.addModel(QStringLiteral("Tase A"), 2, tulos);
+        vastaavaa = book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 0, .side = QStringLiteral("D")});
+        vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 1});
+    }
+
+    qint32 a3000 = 0, a4000 = 0, a1910 = 0;
+    qint32 tulos = 0, tuotot = 0, myynti = 0, muut = 0, kulut = 0;
+    qint32 tase = 0, vastaavaa = 0, vastattavaa = 0;
 };
 
 } // namespace kontava::test

@@ -37,17 +37,6 @@ protected:
     static QString ma(qint32 id) { return QStringLiteral("ma") + QString::number(id); }
     static QString mr(qint32 id) { return QStringLiteral("mr") + QString::number(id); }
 
-    // A press and release on the node, as the user clicks it.
-    void clickItem(QTreeWidgetItem* item) {
-        ASSERT_TRUE(item);
-        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) {
-            p->setExpanded(true);
-        }
-        tree()->scrollToItem(item);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(item).center());
-    }
-    void clickNode(const QString& key) { clickItem(window->FindNode(key)); }
-
     QStringList childTexts(QTreeWidgetItem* parent) const {
         QStringList texts;
         for (int i = 0; parent && i < parent->childCount(); ++i) {
@@ -76,19 +65,6 @@ protected:
         l->scrollToItem(item);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(item).center());
     }
-    // Drags the node with key from onto the node with key onto through the tree's drag handlers.
-    void dragAndDrop(const QString& from, const QString& onto) {
-        clickNode(from);
-        const bool started = window->tvMalli_OLEStartDrag();
-        if (started) {
-            QTreeWidgetItem* target = window->FindNode(onto);
-            ASSERT_TRUE(target);
-            tree()->scrollToItem(target);
-            window->tvMalli_OLEDragOver(tree()->visualItemRect(target).center());
-            window->tvMalli_OLEDragDrop();
-        }
-        window->tvMalli_OLECompleteDrag();
-    }
 
     QString rowText(qint32 id, const char* column) const {
         return book
@@ -102,28 +78,9 @@ protected:
     }
 };
 
-// An income-statement model with a group of two leaves and a balance-sheet model with its two
-// main groups, over three accounts.
-class ModelBook : public StatementWindow {
+class ModelBook : public StatementWindow, protected test::WindowModels {
 protected:
-    void SetUp() override {
-        a3000 = book.addAccount(3000, QStringLiteral("Myynti"));
-        a4000 = book.addAccount(4000, QStringLiteral("Ostot"));
-        a1910 = book.addAccount(1910, QStringLiteral("Pankki"));
-        tulos = book.addModel(QStringLiteral("Tuloslaskelma A"), 1);
-        tuotot = book.addRow(tulos, QStringLiteral("Tuotot"), {.order = 1});
-        myynti = book.addRow(tulos, QStringLiteral("Myynti"),
-                             {.parent = tuotot, .order = 1, .accounts = Book::ids({a3000})});
-        muut = book.addRow(tulos, QStringLiteral("Muut tuotot"), {.parent = tuotot, .order = 2});
-        kulut = book.addRow(tulos, QStringLiteral("Kulut"), {.order = 2, .accounts = Book::ids({a4000})});
-        tase = book.addModel(QStringLiteral("Tase A"), 2, tulos);
-        vastaavaa = book.addRow(tase, QStringLiteral("Vastaavaa"), {.order = 0, .side = QStringLiteral("D")});
-        vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 1});
-    }
-
-    qint32 a3000 = 0, a4000 = 0, a1910 = 0;
-    qint32 tulos = 0, tuotot = 0, myynti = 0, muut = 0, kulut = 0;
-    qint32 tase = 0, vastaavaa = 0, vastattavaa = 0;
+    void SetUp() override { addModels(book); }
 };
 
 } // namespace

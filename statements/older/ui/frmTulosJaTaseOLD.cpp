@@ -72,26 +72,15 @@ frmTulosJaTaseOLD::frmTulosJaTaseOLD(QWidget* parent)
 frmTulosJaTaseOLD::~frmTulosJaTaseOLD() = default;
 
 void frmTulosJaTaseOLD::Open() {
-    RunHandler([] {
-        frmTulosJaTaseOLD& window = WindowRegistry::instance<frmTulosJaTaseOLD>();
-        if (!window.IsLoaded()) {
-            window.close();
-            return;
-        }
-        WindowRegistry::bringForward(window);
-    });
+    OpenModelWindow<frmTulosJaTaseOLD>();
 }
 
 bool frmTulosJaTaseOLD::Load() {
     AccountListLoading = false;
-    ui->pBar->setValue(0);
-    ui->frameLasketaan->hide();
-    LoadFormPosition(this);
-    const QString path = Settings().DatabasePath;
-    if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
-        ShowInfo(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!"));
+    if (!BeginModelWindowLoad(this, *ui)) {
         return false;
     }
+    const QString path = Settings().DatabasePath;
     step([&] {
         data1_->setDatabaseName(path);
         data1_->setRecordSource(QStringLiteral("SELECT * FROM ma ORDER BY maNimi"));
@@ -878,51 +867,16 @@ void frmTulosJaTaseOLD::mTulTililuettelo_Click() {
 // ---- The model checks ----
 
 void frmTulosJaTaseOLD::mTarkistaTilikartta_Click() {
-    qint32 income = 0;
-    qint32 balance = 0;
-    {
-        frmTarkistaMallit dialog(this);
-        if (dialog.IsLoaded()) {
-            dialog.exec();
-        }
-        income = dialog.TulosMaID;
-        balance = dialog.TaseMaID;
-    }
-    if (income == 0 && balance == 0) {
+    const ChosenModels chosen = ChooseModelsToCheck(this);
+    if (!chosen.any()) {
         return;
     }
     // The checks read the tables: what is pending is stored first.
     StorePending(*data2_);
     StorePending(*data1_);
     db::Database book = data1_->Database();
-    MalliVirheet findings;
-    // The single checks one by one, the side check for both models.
-    for (const qint32 maID : {income, balance}) {
-        if (maID <= 0) {
-            continue;
-        }
-        statements::CheckRowCycles(book, findings, maID);
-        statements::CheckFormulaAndAccounts(book, findings, maID);
-        statements::CheckAccountLists(book, findings, maID);
-        statements::CheckAccountsOnGroups(book, findings, maID);
-        statements::CheckBalanceSides(book, findings, maID);
-        statements::CheckProfitRows(book, findings, maID);
-        statements::CheckUnusedFormula(book, findings, maID);
-        statements::CheckFormulaTerms(book, findings, maID);
-        statements::CheckFormulaOrder(book, findings, maID);
-    }
-    if (income == 0 || balance == 0) {
-        findings.push_back({0, statements::kNotCheckedAllUsed, QString()});
-        findings.push_back({0, statements::kNotCheckedOnce, QString()});
-    } else {
-        statements::CheckAllAccountsUsed(book, findings, income, balance);
-        statements::CheckAccountsOnce(book, findings, income, balance);
-    }
-    for (const cMalliVirhe& finding : findings) {
-        prompts().plain(FindingBoxText(finding));
-    }
-    ShowInfo(findings.empty() ? QStringLiteral("Tarkistus suoritettu virheettömästi.")
-                              : QStringLiteral("Tarkistus suoritettu."));
+    ShowFindings(
+        statements::CheckModels(book, chosen.income, chosen.balance, statements::SideCheck::BothModels));
 }
 
 } // namespace kontava

@@ -263,6 +263,17 @@ TEST_F(Checks, TheIncomeStatementsDebitRowIsFoundOnlyByTheSideCheckItself) {
     EXPECT_EQ(found[0].mrID, kulut);
 }
 
+TEST_F(Checks, BothModelsSideCheckFindsTheIncomeStatementsDebitRowBeforeTheBalanceSheets) {
+    set(kulut, "mrSaldoPuoli", QStringLiteral("D"));
+    set(bPaaoma, "mrSaldoPuoli", QStringLiteral("D"));
+    const MalliVirheet found = CheckModels(db, tulos, tase, SideCheck::BothModels);
+    ASSERT_EQ(found.size(), 2u) << show(found);
+    EXPECT_EQ(found[0].VirheTeksti, QStringLiteral("Tuloslaskelmassa on valittuna saldopuoleksi debet."));
+    EXPECT_EQ(found[0].mrID, kulut);
+    EXPECT_EQ(found[1].mrID, bPaaoma);
+    EXPECT_EQ(CheckModels(db, tulos, 0, SideCheck::BothModels).front().mrID, kulut);
+}
+
 TEST_F(Checks, EachStepBackOfAFormulaIsOneFinding) {
     const qint32 formula =
         book.addRow(tulos, QStringLiteral("Takaperin"),

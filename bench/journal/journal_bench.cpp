@@ -7,6 +7,7 @@
 #include "db/transaction.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_db_source.h"
+#include "raw_floor.h"
 #include "shell/dbc.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/settings.h"
@@ -14,14 +15,11 @@
 #include "vouchers/journal/ledger_print.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
-#include <sqlite3.h>
 #include <stdexcept>
 
 using namespace kontava;
@@ -36,50 +34,9 @@ double seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-// The process's processor time: on a shared machine it moves far less than the wall clock.
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-struct Floor {
-    double wall = 0;
-    double cpu = 0;
-};
-
-// Reads every column of every row of a query with raw SQLite: what reading these rows costs at
-// the least.
-Floor rawScan(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        throw std::runtime_error("cannot open the book");
-    }
-    QElapsedTimer timer;
-    timer.start();
-    const double cpu = cpuSeconds();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        throw std::runtime_error(message);
-    }
-    qint64 sink = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-            if (sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
-                sink += sqlite3_column_bytes(stmt, i);
-            } else {
-                sink += sqlite3_column_int64(stmt, i);
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
-    const Floor floor{seconds(timer), cpuSeconds() - cpu};
-    sqlite3_close(db);
-    return sink == -1 ? Floor{} : floor;
-}
+using bench::cpuSeconds;
+using bench::Floor;
+using bench::rawScan;
 
 struct Step {
     double compute = 0;

@@ -55,16 +55,20 @@ constexpr qsizetype kSharedTexts = 8192;
 // report that never repeat (each entry's own description) cost no allocation each.
 class TextBlocks {
 public:
-    ReportValue take(QByteArrayView utf8) {
+    // The text decoded, held until the next decode; keep() makes it a value.
+    QStringView decode(QByteArrayView utf8) {
+        pending_ = QString();
         // UTF-16 never takes more units than UTF-8 takes bytes; the decoder may ask one more.
         const qsizetype need = utf8.size() + 2;
         if (utf8.isEmpty() || need > kBlock / 4) {
-            return ReportValue::text(QString::fromUtf8(utf8));
+            pending_ = QString::fromUtf8(utf8);
+            return pending_;
         }
         if (!block_.d || kBlock - used_ < need) {
             auto [d, ptr] = QTypedArrayData<char16_t>::allocate(kBlock);
             if (!d) {
-                return ReportValue::text(QString::fromUtf8(utf8));
+                pending_ = QString::fromUtf8(utf8);
+                return pending_;
             }
             block_ = QString::DataPointer(d, ptr, 0);
             used_ = 0;
@@ -72,11 +76,19 @@ public:
         char16_t* start = block_.data() + used_;
         auto* end =
             reinterpret_cast<char16_t*>(decoder_.appendToBuffer(reinterpret_cast<QChar*>(start), utf8));
-        const auto size = static_cast<qsizetype>(end - start);
         *end = u'\0';
-        used_ += size + 1;
+        decoded_ = static_cast<qsizetype>(end - start);
+        return QStringView(start, decoded_);
+    }
+
+    ReportValue keep() {
+        if (!pending_.isNull()) {
+            return ReportValue::text(std::move(pending_));
+        }
+        char16_t* start = block_.data() + used_;
+        used_ += decoded_ + 1;
         block_.d->ref();
-        return ReportValue::text(QString(QString::DataPointer(block_.d, start, size)));
+        return ReportValue::text(QString(QString::DataPointer(block_.d, start, decoded_)));
     }
 
 private:
@@ -84,6 +96,8 @@ private:
     static constexpr qsizetype kBlock = 8192;
     QString::DataPointer block_;
     qsizetype used_ = 0;
+    qsizetype decoded_ = 0;
+    QString pending_;
     // Each text decoded alone, and a leading byte-order mark kept, as QString::fromUtf8 does.
     QStringDecoder decoder_{QStringDecoder::Utf8,
                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
@@ -94,7 +108,7 @@ private:
 class ColumnReader {
 public:
     ReportValue read(const db::Recordset& rs, int index, db::DataType type, bool textIsText,
-                     QHash<QString, QString>& shared, TextBlocks& blocks) {
+                     const ReportRow& row, QHash<QString, QString>& shared, TextBlocks& blocks) {
         const db::StoredField cell = rs.Stored(index);
         if (hasLast_ && sameAsLast(cell)) {
             return last_;
@@ -114,16 +128,30 @@ public:
                 texts_.clear();
             }
         }
-        if (value.isNull()) {
-            value =
-                text && textIsText ? blocks.take(cell.text) : toReportValue(rs.FieldOf(index, cell), type);
-            if (value.kind() == ReportValue::Kind::Text && !value.asText().isEmpty()) {
-                if (const auto it = shared.constFind(value.asText()); it != shared.constEnd()) {
-                    value = ReportValue::text(*it);
-                } else if (shared.size() < kSharedTexts) {
-                    shared.insert(value.asText(), value.asText());
+        if (value.isNull() && text && textIsText) {
+            const QStringView decoded = blocks.decode(cell.text);
+            if (lookups_ < 0 && !decoded.isEmpty()) {
+                // A text that seldom repeats down its column may still be one read before in its
+                // row (an entry's description that is its voucher's): it shares that text.
+                for (const ReportValue& earlier : row) {
+                    if (earlier.kind() == ReportValue::Kind::Text && earlier.textView() == decoded) {
+                        value = earlier;
+                        break;
+                    }
                 }
+                if (value.isNull()) {
+                    value = blocks.keep();
+                }
+            } else {
+                value = blocks.keep();
+                shareAcrossColumns(value, shared);
             }
+            if (lookups_ >= 0 && texts_.size() < kTexts) {
+                texts_.emplace(std::string(bytes), value);
+            }
+        } else if (value.isNull()) {
+            value = toReportValue(rs.FieldOf(index, cell), type);
+            shareAcrossColumns(value, shared);
             if (text && lookups_ >= 0 && texts_.size() < kTexts) {
                 texts_.emplace(std::string(bytes), value);
             }
@@ -134,6 +162,16 @@ public:
 
 private:
     static constexpr int kTrial = 2048;
+
+    static void shareAcrossColumns(ReportValue& value, QHash<QString, QString>& shared) {
+        if (value.kind() == ReportValue::Kind::Text && !value.asText().isEmpty()) {
+            if (const auto it = shared.constFind(value.asText()); it != shared.constEnd()) {
+                value = ReportValue::text(*it);
+            } else if (shared.size() < kSharedTexts) {
+                shared.insert(value.asText(), value.asText());
+            }
+        }
+    }
     static constexpr std::size_t kTexts = 4096;
 
     struct Hash {
@@ -222,7 +260,7 @@ std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const 
         row.reserve(columns);
         for (std::size_t i = 0; i < columns; ++i) {
             row.push_back(
-                readers[i].read(rs, static_cast<int>(i), types[i], textIsText[i] != 0, shared, blocks));
+                readers[i].read(rs, static_cast<int>(i), types[i], textIsText[i] != 0, row, shared, blocks));
         }
         if (!keep || keep(row)) {
             rows.push_back(std::move(row));

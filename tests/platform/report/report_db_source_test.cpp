@@ -71,18 +71,20 @@ TEST_F(DatabaseReportTest, ABookWithoutTheTemplatesTableIsAnErrorNamingTheTempla
 }
 
 TEST_F(DatabaseReportTest, TextsReadAsTheBookReadsThemHoweverManyAndLong) {
-    // Texts that never repeat, long ones, empty ones, a byte-order mark and bytes that are no
-    // UTF-8, in more rows than one shared block of texts holds.
+    // Texts that never repeat, long ones, empty ones, a byte-order mark, bytes that are no UTF-8
+    // and texts equal to another column's, in more rows than one shared block of texts holds.
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
     ASSERT_EQ(
         sqlite3_exec(raw,
                      "CREATE TABLE te (teID INTEGER PRIMARY KEY, teTeksti VARCHAR(255), teMuistio TEXT, "
                      "teTosi BOOLEAN, teRaha CURRENCY);"
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
                      "INSERT INTO te SELECT i, 'Vienti ' || i || ' Åbo–Öljy', "
-                     "CASE i % 5 WHEN 0 THEN '' WHEN 1 THEN NULL WHEN 2 THEN printf('%.*c', i, 'ä') "
-                     "WHEN 3 THEN CAST(X'EFBBBF41C3' AS TEXT) ELSE CAST(X'F09F9982E282AC' AS TEXT) END, "
+                     "CASE i % 6 WHEN 0 THEN '' WHEN 1 THEN NULL WHEN 2 THEN printf('%.*c', i, 'ä') "
+                     "WHEN 3 THEN CAST(X'EFBBBF41' AS TEXT) || i || CAST(X'C3' AS TEXT) "
+                     "WHEN 4 THEN CAST(X'F09F9982E282AC' AS TEXT) || i "
+                     "ELSE 'Vienti ' || i || ' Åbo–Öljy' END, "
                      "CASE i % 2 WHEN 0 THEN 'True' ELSE 'False' END, '12.5' FROM n;",
                      nullptr, nullptr, nullptr),
         SQLITE_OK);
@@ -96,7 +98,7 @@ TEST_F(DatabaseReportTest, TextsReadAsTheBookReadsThemHoweverManyAndLong) {
     std::vector<ReportRow> rows = DatabaseDataSource().fetch(path, query);
     db::Database book = db::Engine::OpenDatabase(path);
     db::Recordset rs = book.OpenRecordset(query.sql(), db::RecordsetType::ForwardOnly);
-    ASSERT_EQ(rows.size(), 3000u);
+    ASSERT_EQ(rows.size(), 6000u);
     for (const ReportRow& row : rows) {
         ASSERT_FALSE(rs.Eof());
         for (int i = 0; i < 2; ++i) {
@@ -118,4 +120,6 @@ TEST_F(DatabaseReportTest, TextsReadAsTheBookReadsThemHoweverManyAndLong) {
         EXPECT_EQ(row[3].asMoney(), 125000);
         rs.MoveNext();
     }
+    // Far down a column of texts that never repeat, a text equal to its row's other one is that one.
+    EXPECT_TRUE(rows[5998][1].sharesTextWith(rows[5998][0]));
 }

@@ -3,7 +3,6 @@
 #include "db/database.h"
 
 #include <QStringList>
-#include <cstring>
 #include <exception>
 
 namespace kontava {
@@ -65,37 +64,23 @@ void readEntries(db::Database& book, const EntrySelection& which, const QString&
                  sql.where),
         db::RecordsetType::ForwardOnly, sql.params);
     const int side = keyColumn.isEmpty() ? 0 : 1;
-    // Entries come grouped by their side more often than not: a side stored as the one before
-    // reads as the same value, so each run of equal sides is read and told once.
-    const EntrySide noSide = SideOf(QString(), which.rule);
-    bool haveLast = false;
-    db::StoredField::Storage lastStorage = db::StoredField::Storage::Null;
-    qint64 lastInteger = 0;
-    double lastReal = 0;
-    QByteArray lastBytes;
-    EntrySide lastSide = noSide;
+    // Entries come grouped by their side text more often than not: each distinct text is told once.
+    QString lastText;
+    EntrySide lastSide = SideOf(QString(), which.rule);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const db::StoredField stored = rs.Stored(side);
-        EntrySide s = noSide;
-        if (stored.storage != db::StoredField::Storage::Null) {
-            const bool same =
-                haveLast && stored.storage == lastStorage &&
-                (stored.storage == db::StoredField::Storage::Integer ? stored.integer == lastInteger
-                 : stored.storage == db::StoredField::Storage::Real
-                     ? std::memcmp(&stored.real, &lastReal, sizeof lastReal) == 0
-                     : stored.text == QByteArrayView(lastBytes));
-            if (!same) {
-                const db::Value text = rs.FieldOf(side, stored);
-                lastSide = text.isNull() ? noSide : SideOf(text.toString(), which.rule);
-                haveLast = true;
-                lastStorage = stored.storage;
-                lastInteger = stored.integer;
-                lastReal = stored.real;
-                lastBytes = stored.text.toByteArray();
+        const db::Value text = rs.Field(side);
+        EntrySide s;
+        if (text.isNull()) {
+            s = SideOf(QString(), which.rule);
+        } else {
+            const QString sideText = text.toString();
+            if (sideText != lastText) {
+                lastText = sideText;
+                lastSide = SideOf(sideText, which.rule);
             }
             s = lastSide;
         }
-        addTo(rs, s, amountOf(rs.FieldOf(side + 1, rs.Stored(side + 1))));
+        addTo(rs, s, amountOf(rs.Field(side + 1)));
     }
 }
 

@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
         closeBoth();
         const double bound = timed(openBoth, [&] {
             for (int v = 1; v <= deletes; ++v) {
-                book.Execute(QStringLiteral("DELETE FROM vi WHERE vitoID = ?"), {db::Value(v)});
+                book.Execute(QStringLiteral("DELETE FROM vi WHERE vitoID = ?"), {v});
             }
         });
         closeBoth();

@@ -1,22 +1,16 @@
 #pragma once
 // The floor a report is measured against: every column of every row of a query read with raw
 // SQLite prepared statements, what reading those rows costs at the least.
+#include "bench_support.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
-#include <ctime>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 
 namespace bench {
-
-// The process's processor time: on a shared machine it moves far less than the wall clock.
-inline double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
 
 struct Floor {
     double wall = 0;

@@ -5,8 +5,10 @@
 // spread over its 200 accounts, and after most debit entries were moved to its first account. Each
 // figure is the best of five runs.
 #include "accounts/account_views.h"
+#include "bench_support.h"
 #include "bookgen.h"
 #include "db/database.h"
+#include "raw_sqlite.h"
 #include "shell/dbc.h"
 #include "shell/settings.h"
 
@@ -21,51 +23,9 @@
 
 namespace {
 
-void execRaw(sqlite3* db, const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "unknown failure";
-        sqlite3_free(message);
-        throw std::runtime_error(text + " in: " + sql);
-    }
-}
-
-double bestOfFive(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-// Steps through every row of a query with one bound integer (or none), as the floor of a view.
-qint64 rawRows(sqlite3* db, const char* sql, std::optional<qint64> parameter = std::nullopt) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in: " + sql);
-    }
-    if (parameter) {
-        sqlite3_bind_int64(st, 1, *parameter);
-    }
-    qint64 rows = 0;
-    volatile qint64 sink = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            sink = sink + sqlite3_column_bytes(st, c);
-        }
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
-
-void report(const char* what, qint64 rows, double view, double raw, double aim) {
-    std::printf("%-42s %8lld %10.1f %10.1f %9.0f   %s\n", what, static_cast<long long>(rows), view, raw, aim,
-                view < aim ? "ok" : "OVER");
-}
+using bench::bestOfFive;
+using bench::execRaw;
+using bench::rawRows;
 
 void measure(const QString& path, const char* title) {
     using namespace kontava;
@@ -92,7 +52,7 @@ void measure(const QString& path, const char* title) {
                      "(SELECT toID FROM \"to\") GROUP BY vitlID, viTyyppi");
         rawRows(raw, "SELECT tlID, tlNumero, tlNimi FROM tl ORDER BY tlNumero");
     });
-    report("balances of all accounts (+ tlSaldot)", rows, balances, balancesRaw, 500);
+    bench::printFigure(42, "balances of all accounts (+ tlSaldot)", rows, balances, balancesRaw, 500);
     // For comparison: an entry query per account, summed row by row, without the work table.
     const double perAccount = bestOfFive([&] {
         db::Database db = SharedDBC().AvaaDB();
@@ -110,7 +70,7 @@ void measure(const QString& path, const char* title) {
             }
         }
     });
-    report("  the same, one entry query per account", rows, perAccount, balancesRaw, 500);
+    bench::printFigure(42, "  the same, one entry query per account", rows, perAccount, balancesRaw, 500);
 
     const double ledger = bestOfFive([&] { rows = static_cast<qint64>(FillLedger(busiest).rows.size()); });
     const double ledgerRaw = bestOfFive([&] {
@@ -119,7 +79,7 @@ void measure(const QString& path, const char* title) {
                 "vitoID = toID AND vitlID = ? ORDER BY toPvm",
                 busiest);
     });
-    report("ledger of the busiest (+ tlTarkastelut)", rows, ledger, ledgerRaw, 300);
+    bench::printFigure(42, "ledger of the busiest (+ tlTarkastelut)", rows, ledger, ledgerRaw, 300);
 
     const QDate start(2024, 1, 1);
     const QDate end(2024, 12, 31);
@@ -133,7 +93,7 @@ void measure(const QString& path, const char* title) {
                 "BY toPvm",
                 busiest);
     });
-    report("daily balances of the busiest", rows, daily, dailyRaw, 300);
+    bench::printFigure(42, "daily balances of the busiest", rows, daily, dailyRaw, 300);
     sqlite3_close(raw);
 }
 

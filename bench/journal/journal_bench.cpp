@@ -2,6 +2,7 @@
 // the figures or balances computed in the book and the report laid out to the page model with
 // the program's own templates. Each step is printed beside the floor it is measured against, the
 // same rows read with raw SQLite prepared statements.
+#include "bench_support.h"
 #include "bookgen.h"
 #include "db/database.h"
 #include "db/transaction.h"
@@ -133,10 +134,7 @@ void printFigures(const char* name, const std::function<Step()>& run, const Floo
 } // namespace
 
 int main(int argc, char** argv) {
-    // Fonts are measured, nothing is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) {

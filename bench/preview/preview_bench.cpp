@@ -3,6 +3,7 @@
 // Prints the time to the first page, each step, the raw SQLite rows of the journal read in the
 // same run, and the program's peak memory. The book is written by kontava-bookgen in a process of
 // its own, so that its memory does not count; give a book's path to reuse it.
+#include "bench_support.h"
 #include "db/database.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_db_source.h"
@@ -56,9 +57,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QString path = app.arguments().value(1);

@@ -4,6 +4,7 @@
 // out places the bands and computes the sums; the texts of a page are made when an output asks
 // for the page, which the PDF step does for every page. The same tables written to an SQLite book
 // give the floor: the report's rows read with raw SQLite.
+#include "bench_support.h"
 #include "raw_floor.h"
 #include "report_control.h"
 #include "report_data_source.h"
@@ -179,9 +180,7 @@ void writeRawBook(MemoryDataSource& book, const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QString templatePath = dir.filePath(QStringLiteral("paikirja.rpt"));

@@ -6,6 +6,7 @@
 // transaction. Each run starts from a fresh copy of the book; each figure is the best of three.
 #include "bookgen.h"
 #include "db/database.h"
+#include "raw_sqlite.h"
 #include "shell/settings.h"
 #include "statements/period_change.h"
 
@@ -21,34 +22,9 @@
 
 namespace {
 
-void execRaw(sqlite3* db, const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "unknown failure";
-        sqlite3_free(message);
-        throw std::runtime_error(text + " in: " + sql);
-    }
-}
-
-qint64 scalar(sqlite3* db, const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    const qint64 value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
-    sqlite3_finalize(st);
-    return value;
-}
-
-QString setting(sqlite3* db, const char* key) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT setString FROM Settings WHERE setKey = ?", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-    QString value;
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-    return value;
-}
+using bench::execRaw;
+using bench::scalar;
+using bench::setting;
 
 // A fresh copy of the generated book (its WAL folded in), so every run changes the same period.
 void freshCopy(const QString& from, const QString& to) {

@@ -3,8 +3,10 @@
 // profit booking, beside the raw SQLite grouped queries that read the same sums. The book's own
 // statement models are used when the generator wrote linked ones; otherwise models over its chart
 // are made here (said in the output). Each figure is the best of five runs.
+#include "bench_support.h"
 #include "bookgen.h"
 #include "db/database.h"
+#include "raw_sqlite.h"
 #include "shell/settings.h"
 #include "statements/statement_engine.h"
 
@@ -19,27 +21,10 @@
 
 namespace {
 
-void execRaw(sqlite3* db, const char* sql, bool mayFail = false) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "unknown failure";
-        sqlite3_free(message);
-        if (!mayFail) {
-            throw std::runtime_error(text + " in: " + sql);
-        }
-    }
-}
-
-double bestOfFive(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using bench::bestOfFive;
+using bench::execRaw;
+using bench::scalar;
+using bench::setting;
 
 qint64 rawRows(sqlite3* db, const char* sql, const QStringList& dates) {
     sqlite3_stmt* st = nullptr;
@@ -58,29 +43,6 @@ qint64 rawRows(sqlite3* db, const char* sql, const QStringList& dates) {
     }
     sqlite3_finalize(st);
     return rows;
-}
-
-qint64 scalar(sqlite3* db, const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    const qint64 value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
-    sqlite3_finalize(st);
-    return value;
-}
-
-QString setting(sqlite3* db, const char* key) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT setString FROM Settings WHERE setKey = ?", -1, &st, nullptr) !=
-        SQLITE_OK) {
-        return {};
-    }
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-    QString value;
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-    return value;
 }
 
 const char* const WorkTables[] = {

@@ -3,20 +3,22 @@
 // model linked to it (the generator's) and a model of 300 rows: opening the window (account list and the tree
 // of every model), and each statement kind computed by the statement engine and laid out by its template (not
 // printed). Beside each, the raw SQLite reads of the same rows. Best of five runs.
+#if __has_include("statements/statement_engine.h")
+#include "bench_support.h"
 #include "bookgen.h"
 #include "db/database.h"
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_db_source.h"
 #include "platform/widgets/window_registry.h"
+#include "raw_sqlite.h"
 #include "shell/dbc.h"
 #include "shell/report_access.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
+#include "statements/statement_engine.h"
 #include "statements/statement_print.h"
 #include "statements/ui/frmNewTulosJaTase.h"
-#if __has_include("statements/statement_engine.h")
-#include "statements/statement_engine.h"
 #define KONTAVA_HAS_ENGINE 1
 #endif
 
@@ -35,6 +37,9 @@ namespace {
 
 using namespace kontava;
 
+using bench::bestOfFive;
+using bench::rawRows;
+
 // Messages go to standard error: nothing may wait for a click here.
 class PrintedPrompts final : public Prompts {
 public:
@@ -50,39 +55,6 @@ public:
     std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
     std::optional<PrinterChoice> choosePrinter(const PrinterChoice&) override { return std::nullopt; }
 };
-
-double bestOfFive(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-qint64 rawRows(sqlite3* db, const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in: " + sql);
-    }
-    qint64 rows = 0;
-    volatile qint64 sink = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            sink = sink + sqlite3_column_bytes(st, c);
-        }
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
-
-void printFigure(const char* what, qint64 rows, double view, double raw, double aim) {
-    std::printf("%-44s %8lld %10.1f %10.1f %9.0f   %s\n", what, static_cast<long long>(rows), view, raw, aim,
-                view < aim ? "ok" : "OVER");
-}
 
 // The tables of the models and the work tables, as the program's schema has them, for a
 // generated book that lacks them.
@@ -161,9 +133,7 @@ void addLargeModel(db::Database& book) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     const int vouchers = argc > 1 ? std::atoi(argv[1]) : 40000;
     QTemporaryDir dir;
@@ -219,8 +189,8 @@ int main(int argc, char** argv) {
         rawRows(raw, "SELECT maID, maTyyppi, maNimi FROM ma ORDER BY maTyyppi, maNimi");
         rawRows(raw, "SELECT mrID, mrmaID, mrBelongsToGroup, mrTeksti FROM mr ORDER BY mrGroupOrder, mrID");
     });
-    printFigure("open: account list and tree of all models", rawRows(raw, "SELECT mrID FROM mr"), open,
-                rawTree, 300);
+    bench::printFigure(44, "open: account list and tree of all models", rawRows(raw, "SELECT mrID FROM mr"),
+                       open, rawTree, 300);
 
 #ifdef KONTAVA_HAS_ENGINE
     MainReportControl().setDataSource(std::make_shared<report::DatabaseDataSource>());
@@ -262,7 +232,7 @@ int main(int argc, char** argv) {
           std::tuple{true, false, "balance sheet, concise, per account"}}) {
         const double ms = bestOfFive([&] { run(balance, wide); });
         const qint64 lines = rawRows(raw, balance ? "SELECT * FROM tase" : "SELECT * FROM tula");
-        printFigure(name, lines, ms, rawSums, 1000);
+        bench::printFigure(44, name, lines, ms, rawSums, 1000);
     }
 #else
     std::printf("statement runs: the statement engine is not in this tree\n");

@@ -2,6 +2,7 @@
 // few faults of each kind planted. The check is measured against the one-query-per-voucher way it
 // replaced and against the raw SQLite queries of the same findings, the floor it is measured
 // against; the search against its raw SQLite queries.
+#include "bench_support.h"
 #include "bookgen.h"
 #include "db/database.h"
 #include "shell/dbc.h"
@@ -30,18 +31,6 @@ constexpr int kRuns = 5;
 
 double ms(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// The best of a few runs, in milliseconds.
-double best(const std::function<void()>& work) {
-    double fastest = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        fastest = std::min(fastest, ms(timer));
-    }
-    return fastest;
 }
 
 void exec(sqlite3* db, const char* sql) {
@@ -83,7 +72,7 @@ double rawCheck(const QString& path) {
         "SELECT t.toID, t.toNumero, t.toPvm, t.toSelite FROM vi INNER JOIN \"to\" t ON vi.vitoID = t.toID "
         "WHERE t.toNumero >= 0 AND NOT EXISTS (SELECT * FROM tl WHERE vi.vitlID = tl.tlID)",
     };
-    const double result = best([&] {
+    const double result = bench::bestOf(kRuns, [&] {
         for (const char* sql : queries) {
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -129,7 +118,7 @@ qsizetype perVoucherBalance() {
 double rawQuery(const QString& path, const char* sql, const char* text) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const double result = best([&] {
+    const double result = bench::bestOf(kRuns, [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         if (text) {
@@ -174,8 +163,8 @@ int main(int argc, char** argv) {
         findings = static_cast<qsizetype>(cTositeTarkistus().TarkistaTositteet().size());
         std::printf("voucher check, first run (deletes the orphan entry): %.1f ms, %lld findings\n",
                     ms(timer), static_cast<long long>(findings));
-        const double check =
-            best([&] { findings = static_cast<qsizetype>(cTositeTarkistus().TarkistaTositteet().size()); });
+        const double check = bench::bestOf(
+            kRuns, [&] { findings = static_cast<qsizetype>(cTositeTarkistus().TarkistaTositteet().size()); });
         const double floor = rawCheck(path);
         std::printf(
             "voucher check: %.1f ms (best of %d), %lld findings; raw SQLite of the same queries: %.1f ms\n",
@@ -188,7 +177,7 @@ int main(int argc, char** argv) {
 
         std::vector<FoundVoucher> found;
         const double byAmount =
-            best([&] { found = FindVouchers(db::Currency::fromUnits(1234), std::nullopt); });
+            bench::bestOf(kRuns, [&] { found = FindVouchers(db::Currency::fromUnits(1234), std::nullopt); });
         const double byAmountFloor = rawQuery(path,
                                               "SELECT t.toID, t.toNumero, t.toPvm, t.toSelite FROM vi INNER "
                                               "JOIN \"to\" t ON vi.vitoID = t.toID "
@@ -197,7 +186,7 @@ int main(int argc, char** argv) {
         std::printf("search by amount: %.1f ms, %zu vouchers; raw SQLite: %.1f ms\n", byAmount, found.size(),
                     byAmountFloor);
         const double byText =
-            best([&] { found = FindVouchers(std::nullopt, QStringLiteral("tosite 1234")); });
+            bench::bestOf(kRuns, [&] { found = FindVouchers(std::nullopt, QStringLiteral("tosite 1234")); });
         const double byTextFloor = rawQuery(
             path,
             "SELECT toID, toNumero, toPvm, toSelite FROM \"to\" WHERE toSelite LIKE ? AND toNumero >= 0 "

@@ -301,11 +301,11 @@ void Database::Close() {
     }
 }
 
-int Database::Execute(const QString& sql, int options) {
+int Database::Execute(const QString& sql, ExecuteOptions options) {
     return Execute(sql, Params{}, options);
 }
 
-int Database::Execute(const QString& sql, const Params& params, int /*options*/) {
+int Database::Execute(const QString& sql, const Params& params, ExecuteOptions /*options*/) {
     if (!d) {
         throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta ei ole auki"), sql);
     }

@@ -128,8 +128,8 @@ QString DeleteAccountEntries(db::Database& database, const QString& AccountText)
             return QStringLiteral("Tiliä ") + QString::number(number) +
                    QStringLiteral(" ei löydy. Vientejä ei poistettu.");
         }
-        database.Execute(QStringLiteral("DELETE FROM vi WHERE vitlID = ?"), {db::Value(*id)});
-        database.Execute(QStringLiteral("DELETE FROM viE WHERE viEtlID = ?"), {db::Value(*id)});
+        database.Execute(QStringLiteral("DELETE FROM vi WHERE vitlID = ?"), {*id});
+        database.Execute(QStringLiteral("DELETE FROM viE WHERE viEtlID = ?"), {*id});
         transaction.commit();
     } catch (const std::exception& e) {
         return failedNotice(e);

@@ -7,6 +7,7 @@
 #include "test_book.h"
 #include "vouchers/input_text.h"
 #include "vouchers/ui/frmNewTositteet.h"
+#include "window_driving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,9 @@
 
 using namespace kontava;
 using kontava::test::Book;
+using kontava::test::leaveTo;
+using kontava::test::type;
+using kontava::test::typeAccount;
 using Mode = frmNewTositteet::Mode;
 
 namespace {
@@ -38,46 +42,20 @@ protected:
     }
 
     frmNewTositteet& open(Mode mode = Mode::Ordinary) {
-        frmNewTositteet& w = frmNewTositteet::Open(mode);
-        window = &w;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        return w;
+        window = &test::openActive<frmNewTositteet>(mode);
+        return *window;
     }
 
-    template <class T> T* get(const QString& name) const {
-        T* widget = window->findChild<T*>(name);
-        EXPECT_TRUE(widget) << name.toStdString();
-        return widget;
-    }
+    template <class T> T* get(const QString& name) const { return test::control<T>(window, name); }
     QLineEdit* edit(const QString& name) const { return get<QLineEdit>(name); }
     QComboBox* combo(const QString& name) const { return get<QComboBox>(name); }
     QLabel* label(const QString& name) const { return get<QLabel>(name); }
     void click(const QString& name) const { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
     QAction* action(const QString& name) const { return get<QAction>(name); }
 
-    // Typing replaces the field's text, as after the select-all of entering it.
-    void type(QLineEdit* box, const QString& text) const {
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
-        // QTest types ASCII only; other letters go in as the user's input method would.
-        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; })) {
-            QTest::keyClicks(box, text);
-        } else {
-            box->insert(text);
-        }
-    }
-    void typeAccount(QComboBox* choice, const QString& text) const {
-        choice->setFocus(Qt::TabFocusReason);
-        choice->lineEdit()->selectAll();
-        QTest::keyClicks(choice->lineEdit(), text);
-    }
     void closeWindow() {
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-    void leaveTo(QWidget* next) const {
-        next->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
     QStringList listLines() const {

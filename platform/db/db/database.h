@@ -26,8 +26,13 @@
 namespace db {
 
 // Execute options: accepted and needing no action here (each statement is atomic on its own).
-inline constexpr int Inconsistent = 16;
-inline constexpr int FailOnError = 128;
+// Their own type, so that `Execute(sql, {key})` binds the key instead of taking it for options.
+enum class ExecuteOptions : int { None = 0, Inconsistent = 16, FailOnError = 128 };
+constexpr ExecuteOptions operator|(ExecuteOptions a, ExecuteOptions b) {
+    return static_cast<ExecuteOptions>(static_cast<int>(a) | static_cast<int>(b));
+}
+inline constexpr ExecuteOptions Inconsistent = ExecuteOptions::Inconsistent;
+inline constexpr ExecuteOptions FailOnError = ExecuteOptions::FailOnError;
 
 struct OpenOptions {
     bool readOnly = false;
@@ -50,8 +55,8 @@ public:
 
     // One action statement (UPDATE, DELETE, INSERT, DDL). A second statement in the text throws
     // err::TrailingText before anything runs. Returns the number of rows changed.
-    int Execute(const QString& sql, int options = 0);
-    int Execute(const QString& sql, const Params& params, int options = 0);
+    int Execute(const QString& sql, ExecuteOptions options = ExecuteOptions::None);
+    int Execute(const QString& sql, const Params& params, ExecuteOptions options = ExecuteOptions::None);
     int RecordsAffected() const; // of the last Execute
 
     // SQL text, or a bare table or stored-query name (all of its rows).

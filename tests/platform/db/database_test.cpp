@@ -413,6 +413,16 @@ TEST(Execute, FailedStatementsLeaveTheBookAsItWas) {
     EXPECT_EQ(book.RecordsAffected(), 3);
 }
 
+// A single key in braces once bound nothing: it was taken for the options, and the statement ran
+// with its placeholder unbound (Null), changing no row.
+TEST(Execute, ASingleBracedValueIsBoundNotTakenForOptions) {
+    db::Database book = db::Engine::OpenDatabase(makeBook());
+    dbtest::addVouchers(book, 2);
+    const qint32 key = count(book, "SELECT MAX(viID) FROM vi");
+    EXPECT_EQ(book.Execute(QStringLiteral("UPDATE vi SET viArvo = 12.5 WHERE viID = ?"), {key}), 1);
+    EXPECT_EQ(count(book, "SELECT COUNT(*) FROM vi WHERE viArvo = 12.5"), 1);
+}
+
 namespace {
 
 void rawExec(const QString& path, const char* sql) {

@@ -20,7 +20,7 @@ qint64 vouchers(db::Database& book) {
 }
 
 void addVoucher(db::Database& book, int number) {
-    book.Execute(QStringLiteral("INSERT INTO [to] (toNumero) VALUES (?)"), {db::Value(number)});
+    book.Execute(QStringLiteral("INSERT INTO [to] (toNumero) VALUES (?)"), {number});
 }
 
 int errorOf(const std::function<void()>& action) {

@@ -11,6 +11,7 @@
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/settings.h"
 #include "shell/ui/frmMain.h"
+#include "window_driving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,26 +37,12 @@ const QString kCopiesQuestion =
 // Runs show(), a dialog's modal showing, and drive() on the dialog once its modal loop runs. A dialog that
 // drive() leaves open fails the test and is cancelled, so no test blocks.
 void whileShown(void (*show)(QWidget*), const std::function<void(QDialog&)>& drive) {
-    bool reached = false;
-    QObject guard; // drops the timer when show() never runs a modal loop
-    QTimer::singleShot(0, &guard, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no modal dialog is showing";
-            return;
-        }
-        reached = true;
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-        drive(*dialog);
-        QApplication::processEvents();
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog " << dialog->objectName().toStdString() << " stayed open";
-            dialog->reject();
-        }
-    });
-    show(nullptr);
-    EXPECT_TRUE(reached);
+    test::whileModal([show] { show(nullptr); },
+                     [&](QDialog& dialog) {
+                         dialog.activateWindow();
+                         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                         drive(dialog);
+                     });
 }
 
 template <class W> W& control(QWidget& dialog, const char* name) {

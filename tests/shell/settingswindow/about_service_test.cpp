@@ -29,13 +29,7 @@
 namespace kontava {
 namespace {
 
-using test::addAccounts;
-using test::iniValue;
-using test::LocalSmtpOptions;
-using test::LocalSmtpServer;
-using test::makeBook;
-using test::tempPath;
-using test::writeIni;
+using namespace test;
 
 const QString kSent = QStringLiteral("Huoltotiedosto lähetettiin onnistuneesti.");
 const QString kFailed = QStringLiteral("Huoltotiedoston lähetys epäonnistui.");

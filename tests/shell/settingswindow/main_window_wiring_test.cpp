@@ -22,9 +22,7 @@
 namespace kontava {
 namespace {
 
-using test::makeBook;
-using test::tempPath;
-using test::writeIni;
+using namespace test;
 
 class MainWindowOpens : public ::testing::Test {
 protected:

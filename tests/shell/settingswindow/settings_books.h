@@ -4,6 +4,7 @@
 #include "book_fixture.h"
 #include "db/database.h"
 #include "dbsettings/dbsettings.h"
+#include "shell/settings.h"
 #include "test_environment.h"
 
 #include <QMap>
@@ -59,6 +60,19 @@ inline QString blockSettingsFolder() {
     const auto folder = blocker / "config";
     ::setenv("KONTAVA_INI_DIR", folder.c_str(), 1);
     return QString::fromStdString((folder / "ovkontava.ini").string());
+}
+
+// The settings as a start leaves them on a settings file that names the book and the backup folder.
+inline void startOn(const QString& book, const QString& backupFolder) {
+    writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book + QStringLiteral("\nDatabaseBackup=") +
+             backupFolder + QStringLiteral("\n"));
+    auto& s = Settings();
+    s.AppTitle = QStringLiteral("Kontava");
+    s.IniFileName = QStringLiteral("ovkontava.ini");
+    ReadIniSettings();
+    db::Database open = db::Engine::OpenDatabase(book);
+    LoadSettings(open);
+    open.Close();
 }
 
 } // namespace kontava::test

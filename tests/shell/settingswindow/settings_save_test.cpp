@@ -23,13 +23,7 @@
 namespace kontava {
 namespace {
 
-using test::accountId;
-using test::addAccounts;
-using test::iniValue;
-using test::makeBook;
-using test::storedSetting;
-using test::tempPath;
-using test::writeIni;
+using namespace test;
 
 const QString kMissing = QStringLiteral("Tietokantaa ei löydy, korjaa asetuksista tietokannan nimi");
 const QString kNotStored = QStringLiteral("Tietokannan asetuksia ei tallennettu.");
@@ -92,15 +86,7 @@ protected:
         makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Vanha nimi")},
                         {QStringLiteral("TilikausiAlku"), QStringLiteral("1.1.2024")},
                         {QStringLiteral("MargYla"), QStringLiteral("5")}});
-        writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book +
-                 QStringLiteral("\nDatabaseBackup=/vanha/\n"));
-        auto& s = Settings();
-        s.AppTitle = QStringLiteral("Kontava");
-        s.IniFileName = QStringLiteral("ovkontava.ini");
-        ReadIniSettings();
-        db::Database open = db::Engine::OpenDatabase(book);
-        LoadSettings(open);
-        open.Close();
+        startOn(book, QStringLiteral("/vanha/"));
     }
     void TearDown() override { ResetSettings(); }
 

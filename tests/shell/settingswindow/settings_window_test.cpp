@@ -25,13 +25,7 @@
 namespace kontava {
 namespace {
 
-using test::accountId;
-using test::addAccounts;
-using test::iniValue;
-using test::makeBook;
-using test::storedSetting;
-using test::tempPath;
-using test::writeIni;
+using namespace test;
 
 const QString kQuestion = QStringLiteral("Asetuksia on muutettu, tallennetaanko?");
 
@@ -60,15 +54,7 @@ protected:
             table.Save(QString::number(accountId(book, 101)), QStringLiteral("LaskettavaTili"));
             open.Close();
         }
-        writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book +
-                 QStringLiteral("\nDatabaseBackup=/varmistus/\n"));
-        auto& s = Settings();
-        s.AppTitle = QStringLiteral("Kontava");
-        s.IniFileName = QStringLiteral("ovkontava.ini");
-        ReadIniSettings();
-        db::Database open = db::Engine::OpenDatabase(book);
-        LoadSettings(open);
-        open.Close();
+        startOn(book, QStringLiteral("/varmistus/"));
     }
     void TearDown() override {
         // Unsaved edits would ask their question while the windows close.

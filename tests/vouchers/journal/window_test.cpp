@@ -3,6 +3,7 @@
 #include "platform/report/report_text_dump.h"
 #include "platform/widgets/window_registry.h"
 #include "report_book.h"
+#include "report_dialogs.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
 #include "vouchers/ui/frmNewTositteet.h"
@@ -21,51 +22,14 @@
 #include <gtest/gtest.h>
 
 using namespace kontava;
+using kontava::test::dates;
+using kontava::test::DialogScript;
 using kontava::test::money;
+using kontava::test::printToWindow;
 using kontava::test::ReportBook;
 using Mode = frmNewTositteet::Mode;
 
 namespace {
-
-// Answers the modal dialogs as they open, one step each.
-class DialogScript {
-public:
-    using Step = std::function<void(QDialog&)>;
-    explicit DialogScript(std::deque<Step> steps) : steps_(std::move(steps)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start(5);
-    }
-    bool done() const { return steps_.empty(); }
-
-private:
-    void poll() {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == last_ || steps_.empty()) {
-            return;
-        }
-        last_ = dialog;
-        Step step = std::move(steps_.front());
-        steps_.pop_front();
-        step(*dialog);
-    }
-    std::deque<Step> steps_;
-    QTimer timer_;
-    QDialog* last_ = nullptr;
-};
-
-DialogScript::Step dates(const QString& start, const QString& end) {
-    return [=](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("tAlkupvm"))->setText(start);
-        d.findChild<QLineEdit*>(QStringLiteral("tLoppupvm"))->setText(end);
-        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cSeuraava")), Qt::LeftButton);
-    };
-}
-
-DialogScript::Step printToWindow() {
-    return [](QDialog& d) {
-        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cTulosta")), Qt::LeftButton);
-    };
-}
 
 class ReportMenus : public ::testing::Test {
 protected:
@@ -79,17 +43,11 @@ protected:
     }
 
     frmNewTositteet& open(Mode mode) {
-        frmNewTositteet& w = frmNewTositteet::Open(mode);
-        window = &w;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        return w;
+        window = &test::openActive<frmNewTositteet>(mode);
+        return *window;
     }
-    void trigger(const char* action, std::deque<DialogScript::Step> steps) {
-        DialogScript script(std::move(steps));
-        QAction* a = window->findChild<QAction*>(QLatin1String(action));
-        ASSERT_TRUE(a && a->isEnabled()) << action;
-        a->trigger();
-        EXPECT_TRUE(script.done());
+    void trigger(const char* action, std::deque<test::DialogScript::Step> steps) {
+        test::triggerMenu(window, action, std::move(steps));
     }
     void typeAmount(const char* field, const QString& amount) {
         auto* box = window->findChild<QLineEdit*>(QLatin1String(field));

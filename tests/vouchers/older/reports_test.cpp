@@ -2,6 +2,7 @@
 // real date and print-options dialogs and the program's report control.
 #include "platform/widgets/window_registry.h"
 #include "report_book.h"
+#include "report_dialogs.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
 #include "vouchers/older/ui/frmTositteet.h"
@@ -20,54 +21,14 @@
 #include <gtest/gtest.h>
 
 using namespace kontava;
+using kontava::test::dates;
+using kontava::test::DialogScript;
 using kontava::test::money;
+using kontava::test::printToWindow;
 using kontava::test::ReportBook;
 using Mode = frmTositteet::Mode;
 
 namespace {
-
-// Answers the modal dialogs as they open, one step each.
-class DialogScript {
-public:
-    using Step = std::function<void(QDialog&)>;
-    explicit DialogScript(std::deque<Step> steps) : steps_(std::move(steps)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start(5);
-    }
-    bool done() const { return steps_.empty(); }
-
-private:
-    void poll() {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == last_ || steps_.empty()) {
-            return;
-        }
-        last_ = dialog;
-        Step step = std::move(steps_.front());
-        steps_.pop_front();
-        step(*dialog);
-    }
-    std::deque<Step> steps_;
-    QTimer timer_;
-    QDialog* last_ = nullptr;
-};
-
-DialogScript::Step dates(const QString& start, const QString& end, bool usedOnly = false) {
-    return [=](QDialog& d) {
-        if (usedOnly) {
-            d.findChild<QCheckBox*>(QStringLiteral("chkVainTap"))->setChecked(true);
-        }
-        d.findChild<QLineEdit*>(QStringLiteral("tAlkupvm"))->setText(start);
-        d.findChild<QLineEdit*>(QStringLiteral("tLoppupvm"))->setText(end);
-        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cSeuraava")), Qt::LeftButton);
-    };
-}
-
-DialogScript::Step printToWindow() {
-    return [](QDialog& d) {
-        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cTulosta")), Qt::LeftButton);
-    };
-}
 
 class OlderWindowReports : public ::testing::Test {
 protected:
@@ -80,32 +41,16 @@ protected:
         QApplication::processEvents();
     }
 
-    void open(Mode mode) {
-        window = &frmTositteet::Open(mode);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-    void trigger(const char* action, std::deque<DialogScript::Step> steps) {
-        DialogScript script(std::move(steps));
-        QAction* a = window->findChild<QAction*>(QLatin1String(action));
-        ASSERT_TRUE(a && a->isEnabled()) << action;
-        a->trigger();
-        EXPECT_TRUE(script.done());
+    void open(Mode mode) { window = &test::openActive<frmTositteet>(mode); }
+    void trigger(const char* action, std::deque<test::DialogScript::Step> steps) {
+        test::triggerMenu(window, action, std::move(steps));
     }
     void type(const char* field, const QString& text) {
-        auto* box = window->findChild<QLineEdit*>(QLatin1String(field));
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
-        QTest::keyClicks(box, text);
+        test::type(window->findChild<QLineEdit*>(QLatin1String(field)), text);
     }
-    void leaveTo(const char* name) {
-        window->findChild<QWidget*>(QLatin1String(name))->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
+    void leaveTo(const char* name) { test::leaveTo(window->findChild<QWidget*>(QLatin1String(name))); }
     void typeEntry(const QString& account, const QString& amount) {
-        auto* box = window->findChild<QComboBox*>(QStringLiteral("cmbTililuettelo"));
-        box->setFocus(Qt::TabFocusReason);
-        box->lineEdit()->selectAll();
-        QTest::keyClicks(box->lineEdit(), account);
+        test::typeAccount(window->findChild<QComboBox*>(QStringLiteral("cmbTililuettelo")), account);
         leaveTo("tSumma");
         type("tSumma", amount);
     }

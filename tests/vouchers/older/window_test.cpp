@@ -9,6 +9,7 @@
 #include "vouchers/input_text.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/templates/cTositeTarkistus.h"
+#include "window_driving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 
 using namespace kontava;
 using kontava::test::Book;
+using kontava::test::type;
 using Mode = frmTositteet::Mode;
 
 namespace {
@@ -43,17 +45,11 @@ protected:
     }
 
     frmTositteet& open(Mode mode = Mode::Ordinary) {
-        frmTositteet& w = frmTositteet::Open(mode);
-        window = &w;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        return w;
+        window = &test::openActive<frmTositteet>(mode);
+        return *window;
     }
 
-    template <class T> T* get(const QString& name) const {
-        T* widget = window->findChild<T*>(name);
-        EXPECT_TRUE(widget) << name.toStdString();
-        return widget;
-    }
+    template <class T> T* get(const QString& name) const { return test::control<T>(window, name); }
     QLineEdit* edit(const QString& name) const { return get<QLineEdit>(name); }
     QComboBox* accountBox() const { return get<QComboBox>(QStringLiteral("cmbTililuettelo")); }
     QRadioButton* option(int i) const { return get<QRadioButton>(QStringLiteral("optTyyppi_%1").arg(i)); }
@@ -67,26 +63,9 @@ protected:
         QApplication::processEvents();
     }
 
-    // Typing replaces the field's text, as after the select-all of entering it.
-    void type(QLineEdit* box, const QString& typed) const {
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
-        if (std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() < 128; })) {
-            QTest::keyClicks(box, typed);
-        } else {
-            box->insert(typed);
-        }
-    }
-    void typeAccount(const QString& typed) const {
-        accountBox()->setFocus(Qt::TabFocusReason);
-        accountBox()->lineEdit()->selectAll();
-        QTest::keyClicks(accountBox()->lineEdit(), typed);
-    }
-    void leaveTo(QWidget* next) const {
-        next->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
-    void leaveTo(const QString& name) const { leaveTo(get<QWidget>(name)); }
+    void typeAccount(const QString& typed) const { test::typeAccount(accountBox(), typed); }
+    void leaveTo(QWidget* next) const { test::leaveTo(next); }
+    void leaveTo(const QString& name) const { test::leaveTo(get<QWidget>(name)); }
     // SQL that the program's own layer does not run (triggers), on a connection of the test's own.
     void rawSql(const char* sql) const {
         sqlite3* handle = nullptr;
@@ -96,13 +75,7 @@ protected:
         sqlite3_free(error);
         sqlite3_close(handle);
     }
-    QStringList listLines() const {
-        QStringList lines;
-        for (int i = 0; i < list()->count(); ++i) {
-            lines << list()->item(i)->text();
-        }
-        return lines;
-    }
+    QStringList listLines() const { return test::listLines(list()); }
     QStringList gridColumn(int c) const {
         QStringList cells;
         for (int r = 0; r < grid()->rowCount(); ++r) {

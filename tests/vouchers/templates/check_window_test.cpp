@@ -1,11 +1,14 @@
 // The voucher-check window, offscreen, with scripted prompts.
-#include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "qt_printing.h"
 #include "shell/settings.h"
 #include "template_book.h"
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
+#include "window_driving.h"
+
+#include <QLabel>
 
 using namespace kontava;
 using namespace kontava::test;
@@ -25,7 +28,9 @@ protected:
         window = WindowRegistry::find<frmTositeTarkistusVirheet>();
         return window;
     }
-    QStringList lines() const { return listLines(child<QListWidget>(window, QStringLiteral("lstVirheet"))); }
+    QStringList lines() const {
+        return listLines(control<QListWidget>(window, QStringLiteral("lstVirheet")));
+    }
 
     TemplateBook book;
     ScriptedPrompts prompts;
@@ -41,7 +46,7 @@ TEST_F(CheckWindow, ABookWithoutFaultsSaysSo) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteiden tarkistus"));
     EXPECT_EQ(lines(), QStringList{QStringLiteral("Tarkistus suoritettu virheettömästi.")});
-    EXPECT_EQ(child<QPushButton>(window, QStringLiteral("cTarkista"))->toolTip(),
+    EXPECT_EQ(control<QPushButton>(window, QStringLiteral("cTarkista"))->toolTip(),
               QStringLiteral("Tarkista tositteiden päivämäärät ja viennit"));
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
@@ -58,14 +63,14 @@ TEST_F(CheckWindow, ListsTheFindingsAndChecksAgainOnlyWhenAsked) {
     book.addEntry(opening, 0, QStringLiteral("D"), QStringLiteral("0"));
     frmTositeTarkistusVirheet::Open();
     EXPECT_EQ(lines().size(), 1) << "opening an open window only brings it forward";
-    clickButton(window, QStringLiteral("cTarkista"));
+    click(window, QStringLiteral("cTarkista"));
     EXPECT_EQ(lines(),
               (QStringList{
                   QStringLiteral("Tarkista päätöstosite: Tositteen no: 5 päivä ei kuulu tilikauteen."),
                   QStringLiteral("Tarkista avaustosite: Jokin tilivalinta puuttuu tositteelta no: 6."),
               }));
 
-    clickButton(window, QStringLiteral("cSulje"));
+    click(window, QStringLiteral("cSulje"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::find<frmTositeTarkistusVirheet>(), nullptr);
 }

@@ -1,12 +1,14 @@
 // The template editor driven through its controls, offscreen, with scripted prompts.
-#include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "qt_printing.h"
 #include "template_book.h"
 #include "vouchers/templates/ui/frmTositepohja.h"
+#include "window_driving.h"
 
 #include <QAction>
+#include <QLabel>
 
 using namespace kontava;
 using namespace kontava::test;
@@ -36,12 +38,12 @@ protected:
         list->setCurrentItem(items.front());
     }
 
-    template <class T> T* get(const QString& name) const { return child<T>(window, name); }
+    template <class T> T* get(const QString& name) const { return control<T>(window, name); }
     QLineEdit* edit(const QString& name) const { return get<QLineEdit>(name); }
     QComboBox* combo(const QString& name) const { return get<QComboBox>(name); }
     QString text(const QString& name) const { return edit(name)->text(); }
     QString label(const QString& name) const { return get<QLabel>(name)->text(); }
-    void click(const QString& name) const { clickButton(window, name); }
+    void click(const QString& name) const { test::click(window, name); }
     QStringList lines() const { return listLines(get<QListWidget>(QStringLiteral("lstTositePohjat"))); }
     QString column(const QString& sql) const { return book.scalar(sql).toString(); }
 
@@ -98,9 +100,9 @@ TEST_F(TemplateEditor, ANewTemplateIsStoredAtOnceAndListedOnceNamed) {
         1);
     EXPECT_TRUE(edit(QStringLiteral("tNimi"))->isEnabled());
     EXPECT_TRUE(edit(QStringLiteral("tNimi"))->hasFocus());
-    typeInto(edit(QStringLiteral("tNimi")), QStringLiteral("Sähkö"));
+    type(edit(QStringLiteral("tNimi")), QStringLiteral("Sähkö"));
     EXPECT_EQ(lines(), (QStringList{QStringLiteral("Vuokra"), QStringLiteral("Sähkö")})) << "at the end";
-    typeInto(edit(QStringLiteral("tSelite")), QStringLiteral("Sähkölasku"));
+    type(edit(QStringLiteral("tSelite")), QStringLiteral("Sähkölasku"));
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = %1").arg(key)),
               QStringLiteral("Sähkö"));
@@ -108,12 +110,12 @@ TEST_F(TemplateEditor, ANewTemplateIsStoredAtOnceAndListedOnceNamed) {
               QStringLiteral("Sähkölasku"));
 
     // A name of 300 characters keeps the column's 50.
-    typeInto(edit(QStringLiteral("tNimi")), QString(300, QLatin1Char('n')));
+    type(edit(QStringLiteral("tNimi")), QString(300, QLatin1Char('n')));
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = %1").arg(key)),
               QString(50, QLatin1Char('n')));
     // An emptied name is stored as one blank, and reads back as one.
-    typeInto(edit(QStringLiteral("tNimi")), QString());
+    type(edit(QStringLiteral("tNimi")), QString());
     edit(QStringLiteral("tNimi"))->clear();
     click(QStringLiteral("cSelaa"));
     EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = %1").arg(key)),
@@ -159,9 +161,9 @@ TEST_F(TemplateEditor, AmountsKeepOnlyANumberAndTheDebitFillsOnlyAnEmptyOrZeroCr
     book.addTemplate(QStringLiteral("Vuokra"));
     open();
     choose(QStringLiteral("Vuokra"));
-    typeInto(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("12a"));
+    type(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("12a"));
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("12"));
-    typeInto(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("-"));
+    type(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("-"));
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("-"));
     EXPECT_EQ(window->debitRows()[1]->Arvo(), db::Currency());
 
@@ -186,7 +188,7 @@ TEST_F(TemplateEditor, AmountsKeepOnlyANumberAndTheDebitFillsOnlyAnEmptyOrZeroCr
             edit(QString::fromLatin1(box))->clear();
         }
         edit(QStringLiteral("tKreditSumma_0"))->setText(c.credit);
-        typeInto(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("100"));
+        type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("100"));
         leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
         EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), c.creditAfter);
         EXPECT_EQ(label(QStringLiteral("lblErotus")), c.difference);
@@ -194,7 +196,7 @@ TEST_F(TemplateEditor, AmountsKeepOnlyANumberAndTheDebitFillsOnlyAnEmptyOrZeroCr
     }
     EXPECT_EQ(window->creditRows()[0]->Arvo(), money("0.5"));
     // Leaving a credit box fills nothing.
-    typeInto(edit(QStringLiteral("tKreditSumma_1")), QString());
+    type(edit(QStringLiteral("tKreditSumma_1")), QString());
     edit(QStringLiteral("tKreditSumma_1"))->clear();
     leaveTo(edit(QStringLiteral("tDebetSumma_2")));
     EXPECT_TRUE(text(QStringLiteral("tKreditSumma_1")).isEmpty());
@@ -239,7 +241,7 @@ TEST_F(TemplateEditor, DeleteAsksAndThenRemovesTheTemplateWithItsRows) {
     book.addTemplate(QStringLiteral("Sähkö"));
     open();
     choose(QStringLiteral("Vuokra"));
-    typeInto(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("7"));
+    type(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("7"));
 
     prompts.answerNo();
     click(QStringLiteral("cPoista"));
@@ -272,9 +274,9 @@ TEST_F(TemplateEditor, UndoPutsBackTheStoredValuesAndKeepsNewRowsBound) {
     choose(QStringLiteral("Vuokra"));
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
     EXPECT_EQ(combo(QStringLiteral("cmbPikavalinta"))->currentIndex(), 1);
-    typeInto(edit(QStringLiteral("tNimi")), QStringLiteral("Muutettu"));
-    typeInto(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("450"));
-    typeInto(edit(QStringLiteral("tKreditSumma_2")), QStringLiteral("9"));
+    type(edit(QStringLiteral("tNimi")), QStringLiteral("Muutettu"));
+    type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("450"));
+    type(edit(QStringLiteral("tKreditSumma_2")), QStringLiteral("9"));
     EXPECT_EQ(lines(), QStringList{QStringLiteral("Muutettu")});
 
     get<QAction>(QStringLiteral("mPeru"))->trigger();
@@ -285,7 +287,7 @@ TEST_F(TemplateEditor, UndoPutsBackTheStoredValuesAndKeepsNewRowsBound) {
     EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat")), QStringLiteral("Vuokra"));
 
     // The new credit row typed again after the undo is stored with its template and side.
-    typeInto(edit(QStringLiteral("tKreditSumma_2")), QStringLiteral("500"));
+    type(edit(QStringLiteral("tKreditSumma_2")), QStringLiteral("500"));
     typeAccount(combo(QStringLiteral("cmbKreditTili_2")), QStringLiteral("1910"));
     leaveTo(edit(QStringLiteral("tKreditSumma_2")));
     click(QStringLiteral("cTallenna"));
@@ -302,10 +304,10 @@ TEST_F(TemplateEditor, SwitchingAndClosingStoreTheEditsAndBrowseSortsAgain) {
     const qint32 sahko = book.addTemplate(QStringLiteral("Sähkö"));
     open();
     choose(QStringLiteral("Vuokra"));
-    typeInto(edit(QStringLiteral("tNimi")), QStringLiteral("Autovuokra"));
+    type(edit(QStringLiteral("tNimi")), QStringLiteral("Autovuokra"));
     typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("4000"));
     leaveTo(edit(QStringLiteral("tDebetSumma_0")));
-    typeInto(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("1 200,50"));
+    type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("1 200,50"));
     EXPECT_EQ(lines(), (QStringList{QStringLiteral("Sähkö"), QStringLiteral("Autovuokra")}))
         << "renamed in place";
     choose(QStringLiteral("Sähkö"));
@@ -320,8 +322,8 @@ TEST_F(TemplateEditor, SwitchingAndClosingStoreTheEditsAndBrowseSortsAgain) {
     EXPECT_TRUE(get<QListWidget>(QStringLiteral("lstTositePohjat"))->selectedItems().isEmpty());
     EXPECT_EQ(window->current()->id(), sahko) << "the shown template stays";
 
-    typeInto(edit(QStringLiteral("tSelite")), QStringLiteral("Sähkölasku"));
-    typeInto(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("30"));
+    type(edit(QStringLiteral("tSelite")), QStringLiteral("Sähkölasku"));
+    type(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("30"));
     click(QStringLiteral("cSulje"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);
@@ -346,7 +348,7 @@ TEST_F(TemplateEditor, EscClosesLikeSuljeAndStoresTheEdits) {
     const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
     open();
     choose(QStringLiteral("Vuokra"));
-    typeInto(edit(QStringLiteral("tSelite")), QStringLiteral("Vuokra Esc"));
+    type(edit(QStringLiteral("tSelite")), QStringLiteral("Vuokra Esc"));
     QTest::keyClick(edit(QStringLiteral("tSelite")), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);

@@ -1,11 +1,14 @@
 // The voucher search dialog driven through its controls, offscreen, with scripted prompts.
-#include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "qt_printing.h"
 #include "shell/settings.h"
 #include "template_book.h"
 #include "vouchers/templates/ui/frmTositeHaku.h"
+#include "window_driving.h"
+
+#include <QLabel>
 
 using namespace kontava;
 using namespace kontava::test;
@@ -29,9 +32,9 @@ public:
     void search(const QString& amount, const QString& description) {
         get<QLineEdit>(QStringLiteral("tVienninArvo"))->setText(amount);
         get<QLineEdit>(QStringLiteral("tSelite"))->setText(description);
-        clickButton(window, QStringLiteral("cSearch"));
+        click(window, QStringLiteral("cSearch"));
     }
-    template <class T> T* get(const QString& name) const { return child<T>(window, name); }
+    template <class T> T* get(const QString& name) const { return control<T>(window, name); }
     QListWidget* list() const { return get<QListWidget>(QStringLiteral("lstTositteet")); }
     QString message() const { return get<QLabel>(QStringLiteral("lblSearchMessage"))->text(); }
 
@@ -107,16 +110,14 @@ TEST_F(SearchDialog, TheChosenVoucherIsHandedBackOnlyByOpen) {
         qint32 expected;
     };
     const std::vector<Case> cases = {
-        {"Avaa with a line", 1, [](SearchDialog& t) { clickButton(t.window, QStringLiteral("cOpen")); },
-         second},
-        {"Avaa without a line", -1, [](SearchDialog& t) { clickButton(t.window, QStringLiteral("cOpen")); },
-         0},
+        {"Avaa with a line", 1, [](SearchDialog& t) { click(t.window, QStringLiteral("cOpen")); }, second},
+        {"Avaa without a line", -1, [](SearchDialog& t) { click(t.window, QStringLiteral("cOpen")); }, 0},
         {"Enter in a criterion chooses the line", 0,
          [](SearchDialog& t) {
              QTest::keyClick(t.get<QLineEdit>(QStringLiteral("tSelite")), Qt::Key_Return);
          },
          first},
-        {"Peru", 1, [](SearchDialog& t) { clickButton(t.window, QStringLiteral("cUndo")); }, 0},
+        {"Peru", 1, [](SearchDialog& t) { click(t.window, QStringLiteral("cUndo")); }, 0},
         {"Esc", 1, [](SearchDialog& t) { QTest::keyClick(t.list(), Qt::Key_Escape); }, 0},
         {"the close box", 1, [](SearchDialog& t) { t.window->close(); }, 0},
         {"a double-click", 0,

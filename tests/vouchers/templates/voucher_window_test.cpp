@@ -1,16 +1,18 @@
 // The voucher window's templates, quick choices, search and check, driven offscreen through the
 // window and the real dialogs, with scripted prompts.
-#include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "qt_printing.h"
 #include "shell/settings.h"
 #include "template_book.h"
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
 #include "vouchers/templates/ui/frmTositepohja.h"
 #include "vouchers/ui/frmNewTositteet.h"
+#include "window_driving.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
 using namespace kontava;
@@ -33,7 +35,7 @@ protected:
         QApplication::processEvents();
         return w;
     }
-    template <class T> T* get(const QString& name) const { return child<T>(window, name); }
+    template <class T> T* get(const QString& name) const { return control<T>(window, name); }
     QAction* action(const QString& name) const { return get<QAction>(name); }
     QPushButton* button(int i) const { return get<QPushButton>(QStringLiteral("cPikavalinta_%1").arg(i)); }
     QString text(const QString& name) const { return get<QLineEdit>(name)->text(); }
@@ -114,7 +116,7 @@ TEST_F(VoucherWindowTemplates, TheMenuListsTemplatesByNameAndButtonsShowTheQuick
     templateItem(1)->trigger();
     ASSERT_FALSE(window->curTosite->IsEmpty());
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvit"));
-    clickButton(window, QStringLiteral("cPikavalinta_4"));
+    click(window, QStringLiteral("cPikavalinta_4"));
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Jäsenmaksut"));
     EXPECT_EQ(get<QComboBox>(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("1000 Kassa"));
     EXPECT_EQ(book.count(QStringLiteral("to")), 2);
@@ -132,7 +134,7 @@ TEST_F(VoucherWindowTemplates, ATemplateMakesAStoredVoucherOfTheWindowsMode) {
                           Case{Mode::Closing, false, true}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         open(c.mode);
-        clickButton(window, QStringLiteral("cPikavalinta_1"));
+        click(window, QStringLiteral("cPikavalinta_1"));
         ASSERT_FALSE(window->curTosite->IsEmpty());
         const qint32 key = window->curTosite->id();
         EXPECT_TRUE(get<QLineEdit>(QStringLiteral("tTositepvm"))->hasFocus());
@@ -152,7 +154,7 @@ TEST_F(VoucherWindowTemplates, ATemplateMakesAStoredVoucherOfTheWindowsMode) {
                                                        .arg(c.opening ? 1 : 0)
                                                        .arg(c.closing ? 1 : 0)),
                   3);
-        clickButton(window, QStringLiteral("cTallenna"));
+        click(window, QStringLiteral("cTallenna"));
         EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
                   QStringLiteral("Toimiston vuokra"));
         WindowRegistry::closeAll();
@@ -165,18 +167,18 @@ TEST_F(VoucherWindowTemplates, AnAmountWithoutAnAccountStopsTheTemplate) {
     rentTemplate(1);
     book.addTemplate(QStringLiteral("Tyhjä"), QStringLiteral("Vain selite"));
     open();
-    clickButton(window, QStringLiteral("cUusi"));
+    click(window, QStringLiteral("cUusi"));
     const qint32 key = window->curTosite->id();
-    typeInto(get<QLineEdit>(QStringLiteral("tDebetSumma_0")), QStringLiteral("10"));
-    clickButton(window, QStringLiteral("cPikavalinta_1"));
+    type(get<QLineEdit>(QStringLiteral("tDebetSumma_0")), QStringLiteral("10"));
+    click(window, QStringLiteral("cPikavalinta_1"));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tilivalinta.")});
     EXPECT_EQ(window->curTosite->id(), key);
     EXPECT_EQ(book.count(QStringLiteral("to")), 1);
 
     // A template with no rows makes a voucher with its description only.
     // Leaving the debit amount filled the credit; both go back to 0.
-    typeInto(get<QLineEdit>(QStringLiteral("tKreditSumma_0")), QStringLiteral("0"));
-    typeInto(get<QLineEdit>(QStringLiteral("tDebetSumma_0")), QStringLiteral("0"));
+    type(get<QLineEdit>(QStringLiteral("tKreditSumma_0")), QStringLiteral("0"));
+    type(get<QLineEdit>(QStringLiteral("tDebetSumma_0")), QStringLiteral("0"));
     templateItem(0)->trigger();
     ASSERT_NE(window->curTosite->id(), key);
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vain selite"));
@@ -190,27 +192,27 @@ TEST_F(VoucherWindowTemplates, ARowOnADeletedAccountAsksForAnAccount) {
     book.addTemplateRow(key, kassa, QStringLiteral("K"), QStringLiteral("25"));
     book.database().Execute(QStringLiteral("DELETE FROM tl WHERE tlID = %1").arg(gone));
     open();
-    clickButton(window, QStringLiteral("cPikavalinta_3"));
+    click(window, QStringLiteral("cPikavalinta_3"));
     EXPECT_EQ(get<QComboBox>(QStringLiteral("cmbDebetTili_0"))->currentIndex(), 0);
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("25"));
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(gone)), 0)
         << "no entry names the deleted account";
-    clickButton(window, QStringLiteral("cUusi"));
+    click(window, QStringLiteral("cUusi"));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tilivalinta.")});
 }
 
 TEST_F(VoucherWindowTemplates, TheEditorsChangesShowWhenItCloses) {
     rentTemplate(0);
     open();
-    clickButton(window, QStringLiteral("cUusi"));
-    typeInto(get<QLineEdit>(QStringLiteral("tTositeSelite")), QStringLiteral("Kesken"));
+    click(window, QStringLiteral("cUusi"));
+    type(get<QLineEdit>(QStringLiteral("tTositeSelite")), QStringLiteral("Kesken"));
     runModal(
         [](QDialog& editor) {
-            auto* list = child<QListWidget>(&editor, QStringLiteral("lstTositePohjat"));
+            auto* list = control<QListWidget>(&editor, QStringLiteral("lstTositePohjat"));
             list->setCurrentRow(0);
-            typeInto(child<QLineEdit>(&editor, QStringLiteral("tNimi")), QStringLiteral("Vuokra 2012"));
-            child<QComboBox>(&editor, QStringLiteral("cmbPikavalinta"))->setCurrentIndex(1);
-            clickButton(&editor, QStringLiteral("cSulje"));
+            type(control<QLineEdit>(&editor, QStringLiteral("tNimi")), QStringLiteral("Vuokra 2012"));
+            control<QComboBox>(&editor, QStringLiteral("cmbPikavalinta"))->setCurrentIndex(1);
+            click(&editor, QStringLiteral("cSulje"));
         },
         [this] { get<QAction>(QStringLiteral("mMuokkaaTositepohjia"))->trigger(); });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -230,14 +232,13 @@ TEST_F(VoucherWindowTemplates, TheSearchShowsTheChosenVoucherOfAnyMode) {
     open();
     auto searchFor = [](const QString& amount, const char* closeWith) {
         return [amount, closeWith](QDialog& search) {
-            child<QLineEdit>(&search, QStringLiteral("tVienninArvo"))->setText(amount);
-            clickButton(&search, QStringLiteral("cSearch"));
-            child<QListWidget>(&search, QStringLiteral("lstTositteet"))->setCurrentRow(0);
-            clickButton(&search, QString::fromLatin1(closeWith));
+            control<QLineEdit>(&search, QStringLiteral("tVienninArvo"))->setText(amount);
+            click(&search, QStringLiteral("cSearch"));
+            control<QListWidget>(&search, QStringLiteral("lstTositteet"))->setCurrentRow(0);
+            click(&search, QString::fromLatin1(closeWith));
         };
     };
-    runModal(searchFor(QStringLiteral("99,90"), "cUndo"),
-             [this] { clickButton(window, QStringLiteral("cHaku")); });
+    runModal(searchFor(QStringLiteral("99,90"), "cUndo"), [this] { click(window, QStringLiteral("cHaku")); });
     EXPECT_TRUE(window->curTosite->IsEmpty());
     runModal(searchFor(QStringLiteral("99,90"), "cOpen"),
              [this] { get<QAction>(QStringLiteral("mHaku"))->trigger(); });
@@ -260,7 +261,7 @@ TEST_F(VoucherWindowTemplates, TheFirstActivationOffersTheCheckWindow) {
                                    "Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?")});
     auto* check = WindowRegistry::find<frmTositeTarkistusVirheet>();
     ASSERT_NE(check, nullptr);
-    EXPECT_EQ(listLines(child<QListWidget>(check, QStringLiteral("lstVirheet"))),
+    EXPECT_EQ(listLines(control<QListWidget>(check, QStringLiteral("lstVirheet"))),
               QStringList{QStringLiteral("Tositteen no: 2 debet ja kredit saldo ei täsmää.")});
     check->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,18 @@ inline Floor rawScan(const QString& path, const char* sql) {
     Floor floor{static_cast<double>(timer.nsecsElapsed()) / 1e9, cpuSeconds() - cpu, rows};
     sqlite3_close(db);
     return sink == -1 ? Floor{} : floor;
+}
+
+// The best wall-clock and the best processor time of a few scans: a loaded machine slows single
+// runs by whole factors.
+inline Floor bestRawScan(const QString& path, const char* sql, int runs = 3) {
+    Floor best = rawScan(path, sql);
+    for (int run = 1; run < runs; ++run) {
+        const Floor f = rawScan(path, sql);
+        best.wall = std::min(best.wall, f.wall);
+        best.cpu = std::min(best.cpu, f.cpu);
+    }
+    return best;
 }
 
 } // namespace bench

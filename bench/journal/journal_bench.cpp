@@ -35,9 +35,9 @@ double seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+using bench::bestRawScan;
 using bench::cpuSeconds;
 using bench::Floor;
-using bench::rawScan;
 
 struct Step {
     double compute = 0;
@@ -121,7 +121,8 @@ void printFigures(const char* name, const std::function<Step()>& run, const Floo
                                         [](const Step& a, const Step& b) { return a.total() < b.total(); });
     const Step bestCpu = *std::min_element(
         steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.totalCpu() < b.totalCpu(); });
-    std::printf("%s (best of %d runs, first run %.3f s)\n", name, kRuns, steps.front().total());
+    std::printf("%s (best of %d runs, first run %.3f s; raw floor best of 3)\n", name, kRuns,
+                steps.front().total());
     std::printf("  compute in the book        : %7.3f s  (cpu %.3f s)\n", best.compute, bestCpu.computeCpu);
     std::printf("  read, select, lay out      : %7.3f s  (cpu %.3f s, %zu pages)\n", best.layout,
                 bestCpu.layoutCpu, best.pages);
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
         const QDate start = s.PeriodStart;
         const QDate end = s.PeriodEnd;
 
-        const Floor journalFloor = rawScan(
+        const Floor journalFloor = bestRawScan(
             path, "SELECT \"to\".toID, toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite, viID, "
                   "viTyyppi, viArvo, viSelite, tlNumero, tlNimi FROM \"to\" LEFT JOIN vi ON \"to\".toID = "
                   "vi.vitoID LEFT JOIN tl ON vi.vitlID = tl.tlID");
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
             "journal, ordinary vouchers of the whole period", [&] { return journal(start, end); },
             journalFloor);
 
-        const Floor ledgerFloor = rawScan(
+        const Floor ledgerFloor = bestRawScan(
             path,
             "SELECT tlID, tlNumero, tlNimi, tlAlkusaldo, tlLoppusaldo, tlPrint, viID, viTyyppi, viArvo, "
             "viSelite, viAvausvienti, viPaatosvienti, toNumero, toPvm, toAvaustosite FROM tl INNER JOIN vi "

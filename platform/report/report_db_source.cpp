@@ -74,6 +74,7 @@ public:
             used_ = 0;
         }
         char16_t* start = block_.data() + used_;
+        decoder_.resetState();
         auto* end =
             reinterpret_cast<char16_t*>(decoder_.appendToBuffer(reinterpret_cast<QChar*>(start), utf8));
         *end = u'\0';
@@ -98,9 +99,8 @@ private:
     qsizetype used_ = 0;
     qsizetype decoded_ = 0;
     QString pending_;
-    // Each text decoded alone, and a leading byte-order mark kept, as QString::fromUtf8 does.
-    QStringDecoder decoder_{QStringDecoder::Utf8,
-                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    // Each text decoded alone, a leading byte-order mark dropped, as QString::fromUtf8 does.
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 // Reads one column of many rows. A field that stores what it stored in the previous row, or a text

@@ -29,7 +29,7 @@ const TableSpec& cTilienSaldo::Spec() {
     return kSaldoSpec;
 }
 
-cTilienSaldo::cTilienSaldo() : Record(kSaldoSpec) {}
+cTilienSaldo::cTilienSaldo() : cSaldoRivi(kSaldoSpec, Debit) {}
 
 cTilienSaldo::~cTilienSaldo() = default;
 
@@ -41,7 +41,7 @@ const TableSpec& cTiliTarkastelu::Spec() {
     return kTarkasteluSpec;
 }
 
-cTiliTarkastelu::cTiliTarkastelu() : Record(kTarkasteluSpec) {}
+cTiliTarkastelu::cTiliTarkastelu() : cSaldoRivi(kTarkasteluSpec, Debit) {}
 
 cTiliTarkastelu::~cTiliTarkastelu() = default;
 

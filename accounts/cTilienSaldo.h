@@ -6,8 +6,26 @@
 
 namespace kontava {
 
+// A row of either work table: it ends with the debit and credit sums and their difference.
+class cSaldoRivi : public Record {
+public:
+    db::Currency Debet() const { return currencyValue(debit_); }
+    void setDebet(db::Currency value) { setCurrency(debit_, value); }
+    db::Currency Kredit() const { return currencyValue(debit_ + 1); }
+    void setKredit(db::Currency value) { setCurrency(debit_ + 1, value); }
+    db::Currency Erotus() const { return currencyValue(debit_ + 2); }
+    void setErotus(db::Currency value) { setCurrency(debit_ + 2, value); }
+
+protected:
+    // debitColumn: the first of the three amount columns, Debet, Kredit and Erotus.
+    cSaldoRivi(const TableSpec& spec, int debitColumn) : Record(spec), debit_(debitColumn) {}
+
+private:
+    int debit_;
+};
+
 // One row of tlSaldot: the account's text and the sums of its debit and credit entries.
-class cTilienSaldo final : public Record {
+class cTilienSaldo final : public cSaldoRivi {
     Q_OBJECT
 
 public:
@@ -17,12 +35,6 @@ public:
     // Account number, one blank and name; at most 255 characters, stored as given (also empty).
     QString Tili() const { return textValue(Account); }
     void setTili(const QString& value) { setText(Account, value); }
-    db::Currency Debet() const { return currencyValue(Debit); }
-    void setDebet(db::Currency value) { setCurrency(Debit, value); }
-    db::Currency Kredit() const { return currencyValue(Credit); }
-    void setKredit(db::Currency value) { setCurrency(Credit, value); }
-    db::Currency Erotus() const { return currencyValue(Difference); }
-    void setErotus(db::Currency value) { setCurrency(Difference, value); }
 
     static const TableSpec& Spec();
 
@@ -38,7 +50,7 @@ public:
 
 // One row of tlTarkastelut: an entry of the account with its voucher's number, date and
 // description.
-class cTiliTarkastelu final : public Record {
+class cTiliTarkastelu final : public cSaldoRivi {
     Q_OBJECT
 
 public:
@@ -52,12 +64,6 @@ public:
     // At most 255 characters; stored as one blank when empty.
     QString Selite() const { return textValue(Description); }
     void setSelite(const QString& value) { setText(Description, value); }
-    db::Currency Debet() const { return currencyValue(Debit); }
-    void setDebet(db::Currency value) { setCurrency(Debit, value); }
-    db::Currency Kredit() const { return currencyValue(Credit); }
-    void setKredit(db::Currency value) { setCurrency(Credit, value); }
-    db::Currency Erotus() const { return currencyValue(Difference); }
-    void setErotus(db::Currency value) { setCurrency(Difference, value); }
 
     static const TableSpec& Spec();
 

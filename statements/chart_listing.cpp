@@ -7,11 +7,10 @@
 #include "shell/helpers.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "statements/model_encoding.h"
+#include "statements/model_rows.h"
 #include "statements/statement_engine.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -26,48 +25,13 @@ namespace {
 // The report control's numbered setting around the chart print: 2 for the print, 0 for its retry.
 constexpr int kChartPrintSetting = 50;
 
-struct Row {
-    qint32 model = 0;
-    qint32 order = 0;
-    QString text;
-    QString accounts;
-    bool equation = false;
-};
-
 class Listing {
 public:
-    Listing(db::Database& book, bool showAccountNumbers) : book_(book), showNumbers_(showAccountNumbers) {
-        db::Recordset rs = book.OpenRecordset(
-            QStringLiteral(
-                "SELECT mrID, mrmaID, mrBelongsToGroup, mrGroupOrder, mrTeksti, mrTilit, mrIsEquation "
-                "FROM mr"),
-            db::RecordsetType::ForwardOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const qint32 id = NzLong(rs.Field(0), 0);
-            rows_[id] = {NzLong(rs.Field(1), 0), NzLong(rs.Field(3), 0), NzString(rs.Field(4), QString()),
-                         NzString(rs.Field(5), QString()), NzBool(rs.Field(6), false)};
-            children_[NzLong(rs.Field(2), 0)].push_back(id);
-        }
-        rs.Close();
-        for (auto& [parent, list] : children_) {
-            std::sort(list.begin(), list.end(), [this](qint32 a, qint32 b) {
-                return std::tie(rows_[a].order, a) < std::tie(rows_[b].order, b);
-            });
-        }
-    }
-
-    std::vector<qint32> topRows(qint32 maID) {
-        std::vector<qint32> tops;
-        for (qint32 id : childrenOf(0)) {
-            if (rows_[id].model == maID) {
-                tops.push_back(id);
-            }
-        }
-        return tops;
-    }
+    Listing(db::Database& book, bool showAccountNumbers)
+        : book_(book), showNumbers_(showAccountNumbers), rows_(book) {}
 
     bool listBalance(qint32 maID) {
-        const std::vector<qint32> tops = topRows(maID);
+        const std::vector<qint32> tops = rows_.topRows(maID);
         if (tops.size() != 2) {
             return false;
         }
@@ -80,8 +44,8 @@ public:
     }
 
     void listIncome(qint32 maID) {
-        for (qint32 top : topRows(maID)) {
-            if (!rows_[top].equation) {
+        for (qint32 top : rows_.topRows(maID)) {
+            if (!rows_.at(top).equation) {
                 addRowLine(top, 0, 3);
                 listRows(top, 0, 3);
             }
@@ -89,11 +53,7 @@ public:
     }
 
 private:
-    const std::vector<qint32>& childrenOf(qint32 id) {
-        static const std::vector<qint32> none;
-        const auto it = children_.find(id);
-        return it == children_.end() ? none : it->second;
-    }
+    const std::vector<qint32>& childrenOf(qint32 id) const { return rows_.childrenOf(id); }
 
     // A row's own accounts come after its sub-rows; a row with sub-rows at the level the listing
     // started from gets none.
@@ -113,13 +73,13 @@ private:
     }
 
     void addRowLine(qint32 mrID, int level, int part) {
-        const QString& text = rows_[mrID].text;
+        const QString& text = rows_.at(mrID).text;
         addLine(level, text.isEmpty() ? QStringLiteral(" ") : text, part);
     }
 
     // In the list's order; keys that name no account (and malformed pieces) give no line.
     void addAccountLines(qint32 mrID, int level, int part) {
-        for (qint32 id : ParseAccountList(rows_[mrID].accounts).ids) {
+        for (qint32 id : ParseAccountList(rows_.at(mrID).accounts).ids) {
             addLine(level, label(id), part);
         }
     }
@@ -142,8 +102,7 @@ private:
 
     db::Database& book_;
     bool showNumbers_;
-    std::unordered_map<qint32, Row> rows_;
-    std::unordered_map<qint32, std::vector<qint32>> children_;
+    ModelRows rows_;
     std::unordered_map<qint32, QString> labels_;
 };
 

@@ -4,6 +4,7 @@
 #include "db/transaction.h"
 #include "shell/helpers.h"
 #include "statements/model_encoding.h"
+#include "statements/model_rows.h"
 #include "statements/statement_engine.h"
 
 #include <algorithm>
@@ -25,22 +26,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-struct Row {
-    qint32 id = 0;
-    qint32 model = 0;
-    qint32 parent = 0;
-    qint32 order = 0;
-    QString text;
-    std::optional<QString> side; // nullopt: Null
-    QString accounts;            // Null read as empty
-    QString formula;
-    std::optional<bool> equation;
-    bool profit = false;
-
-    // A list that is blank after trimming (one blank, as a new row has it) has no accounts.
-    bool hasAccounts() const { return !accounts.trimmed().isEmpty(); }
-    bool isEquation() const { return equation.value_or(false); }
-};
+using Row = ModelRow;
 
 struct Model {
     QString name;
@@ -49,44 +35,10 @@ struct Model {
 
 // The models and their rows, read once per call; the checks are cheap over it.
 struct Snapshot {
-    std::map<qint32, Row> rows; // by key: the order the checks report in
-    std::unordered_map<qint32, std::vector<qint32>> children;
+    ModelRows rows;
     std::map<qint32, Model> models;
 
-    explicit Snapshot(db::Database& book) {
-        db::Recordset rs = book.OpenRecordset(
-            QStringLiteral("SELECT mrID, mrmaID, mrBelongsToGroup, mrGroupOrder, mrTeksti, mrSaldoPuoli, "
-                           "mrTilit, mrKaava, mrIsEquation, mrIsVoitto FROM mr"),
-            db::RecordsetType::ForwardOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Row r;
-            r.id = NzLong(rs.Field(0), 0);
-            r.model = NzLong(rs.Field(1), 0);
-            r.parent = NzLong(rs.Field(2), 0);
-            r.order = NzLong(rs.Field(3), 0);
-            r.text = NzString(rs.Field(4), QString());
-            if (const db::Value side = rs.Field(5); !side.isNull()) {
-                r.side = side.toString();
-            }
-            r.accounts = NzString(rs.Field(6), QString());
-            r.formula = NzString(rs.Field(7), QString());
-            if (const db::Value eq = rs.Field(8); !eq.isNull()) {
-                r.equation = NzBool(eq, false);
-            }
-            r.profit = NzBool(rs.Field(9), false);
-            rows.emplace(r.id, r);
-        }
-        rs.Close();
-        for (const auto& [id, r] : rows) {
-            children[r.parent].push_back(id);
-        }
-        for (auto& [parent, list] : children) {
-            std::sort(list.begin(), list.end(), [this](qint32 a, qint32 b) {
-                const Row& x = rows.at(a);
-                const Row& y = rows.at(b);
-                return std::tie(x.order, x.id) < std::tie(y.order, y.id);
-            });
-        }
+    explicit Snapshot(db::Database& book) : rows(book) {
         db::Recordset ma = book.OpenRecordset(QStringLiteral("SELECT maID, maNimi, maTyyppi FROM ma"),
                                               db::RecordsetType::ForwardOnly);
         for (; !ma.Eof(); ma.MoveNext()) {
@@ -100,21 +52,14 @@ struct Snapshot {
         ma.Close();
     }
 
-    const Row* row(qint32 id) const {
-        const auto it = rows.find(id);
-        return it == rows.end() ? nullptr : &it->second;
-    }
+    const Row* row(qint32 id) const { return rows.find(id); }
     const Model* model(qint32 id) const {
         const auto it = models.find(id);
         return it == models.end() ? nullptr : &it->second;
     }
-    const std::vector<qint32>& childrenOf(qint32 id) const {
-        static const std::vector<qint32> none;
-        const auto it = children.find(id);
-        return it == children.end() ? none : it->second;
-    }
+    const std::vector<qint32>& childrenOf(qint32 id) const { return rows.childrenOf(id); }
     template <class F> void forRowsOf(qint32 maID, F f) const {
-        for (const auto& [id, r] : rows) {
+        for (const Row& r : rows.all()) {
             if (r.model == maID) {
                 f(r);
             }
@@ -197,7 +142,7 @@ struct Snapshot {
                 continue;
             }
             order.push_back(top);
-            if (!r.isEquation()) {
+            if (!r.equation) {
                 collect(collect, top);
             }
         }
@@ -216,7 +161,7 @@ void rowCycles(const Snapshot& s, MalliVirheet& f, qint32 maID) {
 
 void formulaAndAccounts(const Snapshot& s, MalliVirheet& f, qint32 maID) {
     s.forRowsOf(maID, [&](const Row& r) {
-        if (r.isEquation() && r.hasAccounts()) {
+        if (r.equation && r.hasAccounts()) {
             s.add(f, r, QStringLiteral("Mallissa on valittuna sekä tilejä, että käytä kaavaa."), maID);
         }
     });
@@ -248,19 +193,19 @@ void balanceSides(const Snapshot& s, MalliVirheet& f, qint32 maID) {
     }
     const bool income = m->type == 1;
     s.forRowsOf(maID, [&](const Row& r) {
-        if (!r.hasAccounts() || !r.side) {
+        if (!r.hasAccounts() || r.sideNull) {
             return;
         }
         if (income) {
-            if (*r.side == QLatin1String("D")) {
+            if (r.side == QLatin1String("D")) {
                 s.add(f, r, QStringLiteral("Tuloslaskelmassa on valittuna saldopuoleksi debet."), maID);
             }
             return;
         }
         const int side = s.rowSide(r.id);
-        if (side == 1 && *r.side == QLatin1String("K")) {
+        if (side == 1 && r.side == QLatin1String("K")) {
             s.add(f, r, QStringLiteral("Vastaavaa-puolella on valittuna saldopuoleksi kredit."), maID);
-        } else if (side == 2 && *r.side == QLatin1String("D")) {
+        } else if (side == 2 && r.side == QLatin1String("D")) {
             s.add(f, r, QStringLiteral("Vastattavaa-puolella on valittuna saldopuoleksi debet."), maID);
         }
     });
@@ -283,7 +228,7 @@ void profitRows(const Snapshot& s, MalliVirheet& f, qint32 maID) {
 
 void unusedFormula(const Snapshot& s, MalliVirheet& f, qint32 maID) {
     s.forRowsOf(maID, [&](const Row& r) {
-        if (r.equation == false && !r.formula.isEmpty()) {
+        if (!r.equationNull && !r.equation && !r.formula.isEmpty()) {
             s.add(f, r, QStringLiteral("Mallissa on luotu kaava, joka ei ole käytössä."), maID);
         }
     });
@@ -291,7 +236,7 @@ void unusedFormula(const Snapshot& s, MalliVirheet& f, qint32 maID) {
 
 void formulaTerms(const Snapshot& s, MalliVirheet& f, qint32 maID) {
     s.forRowsOf(maID, [&](const Row& r) {
-        if (!r.isEquation()) {
+        if (!r.equation) {
             return;
         }
         const Formula formula = ParseFormula(r.formula);
@@ -325,8 +270,8 @@ void formulaOrder(const Snapshot& s, MalliVirheet& f, qint32 maID) {
     for (int i = 0; i < int(order.size()); ++i) {
         index.emplace(order[i], i);
     }
-    for (const auto& [id, r] : s.rows) {
-        if (!r.isEquation()) {
+    for (const Row& r : s.rows.all()) {
+        if (!r.equation) {
             continue;
         }
         // Malformed terms are CheckFormulaTerms' findings; the well-formed ones are walked here.
@@ -342,7 +287,7 @@ void formulaOrder(const Snapshot& s, MalliVirheet& f, qint32 maID) {
             }
             if (previous && *previous > it->second) {
                 f.push_back(
-                    {0, QStringLiteral("Kaavassa summausjärjestys on väärin."), s.rowPath(id, maID, &f)});
+                    {0, QStringLiteral("Kaavassa summausjärjestys on väärin."), s.rowPath(r.id, maID, &f)});
             }
             previous = it->second;
         }
@@ -358,7 +303,7 @@ std::vector<std::pair<qint32, int>> accountCounts(db::Database& book, const Snap
         counts.emplace_back(NzLong(rs.Field(0), 0), 0);
     }
     rs.Close();
-    for (const auto& [id, r] : s.rows) {
+    for (const Row& r : s.rows.all()) {
         if ((r.model != t && r.model != b) || !r.hasAccounts()) {
             continue;
         }
@@ -374,6 +319,33 @@ std::vector<std::pair<qint32, int>> accountCounts(db::Database& book, const Snap
     return counts;
 }
 
+// The checks of one model, in the order they are reported; the balance sides only on a balance sheet.
+void checkModel(const Snapshot& s, MalliVirheet& f, qint32 maID, bool balanceSheet) {
+    rowCycles(s, f, maID);
+    formulaAndAccounts(s, f, maID);
+    accountLists(s, f, maID);
+    accountsOnGroups(s, f, maID);
+    if (balanceSheet) {
+        balanceSides(s, f, maID);
+    }
+    profitRows(s, f, maID);
+    unusedFormula(s, f, maID);
+    formulaTerms(s, f, maID);
+    formulaOrder(s, f, maID);
+}
+
+// A finding for each account of tl whose count in the two models' account lists fits.
+template <class Fits>
+void accountCountFindings(db::Database& book, MalliVirheet& findings, qint32 incomeModelId,
+                          qint32 balanceModelId, Fits fits, const QString& message) {
+    const Snapshot s(book);
+    for (const auto& [id, n] : accountCounts(book, s, incomeModelId, balanceModelId)) {
+        if (fits(n)) {
+            findings.push_back({0, message, AccountLabel(book, id)});
+        }
+    }
+}
+
 } // namespace
 
 MalliVirheet CheckModels(db::Database& book, qint32 incomeModelId, qint32 balanceModelId) {
@@ -383,25 +355,10 @@ MalliVirheet CheckModels(db::Database& book, qint32 incomeModelId, qint32 balanc
     }
     const Snapshot s(book);
     if (incomeModelId > 0) {
-        rowCycles(s, findings, incomeModelId);
-        formulaAndAccounts(s, findings, incomeModelId);
-        accountLists(s, findings, incomeModelId);
-        accountsOnGroups(s, findings, incomeModelId);
-        profitRows(s, findings, incomeModelId);
-        unusedFormula(s, findings, incomeModelId);
-        formulaTerms(s, findings, incomeModelId);
-        formulaOrder(s, findings, incomeModelId);
+        checkModel(s, findings, incomeModelId, false);
     }
     if (balanceModelId > 0) {
-        rowCycles(s, findings, balanceModelId);
-        formulaAndAccounts(s, findings, balanceModelId);
-        accountLists(s, findings, balanceModelId);
-        accountsOnGroups(s, findings, balanceModelId);
-        balanceSides(s, findings, balanceModelId);
-        profitRows(s, findings, balanceModelId);
-        unusedFormula(s, findings, balanceModelId);
-        formulaTerms(s, findings, balanceModelId);
-        formulaOrder(s, findings, balanceModelId);
+        checkModel(s, findings, balanceModelId, true);
     }
     if (incomeModelId != 0 && balanceModelId != 0) {
         CheckAllAccountsUsed(book, findings, incomeModelId, balanceModelId);
@@ -451,24 +408,16 @@ void CheckFormulaOrder(db::Database& book, MalliVirheet& findings, qint32 maID) 
 
 void CheckAllAccountsUsed(db::Database& book, MalliVirheet& findings, qint32 incomeModelId,
                           qint32 balanceModelId) {
-    const Snapshot s(book);
-    for (const auto& [id, n] : accountCounts(book, s, incomeModelId, balanceModelId)) {
-        if (n == 0) {
-            findings.push_back(
-                {0, QStringLiteral("Kaikki tilit eivät ole käytössä."), AccountLabel(book, id)});
-        }
-    }
+    accountCountFindings(
+        book, findings, incomeModelId, balanceModelId, [](int n) { return n == 0; },
+        QStringLiteral("Kaikki tilit eivät ole käytössä."));
 }
 
 void CheckAccountsOnce(db::Database& book, MalliVirheet& findings, qint32 incomeModelId,
                        qint32 balanceModelId) {
-    const Snapshot s(book);
-    for (const auto& [id, n] : accountCounts(book, s, incomeModelId, balanceModelId)) {
-        if (n > 1) {
-            findings.push_back(
-                {0, QStringLiteral("Sama tili on mallissa useampaan kertaan."), AccountLabel(book, id)});
-        }
-    }
+    accountCountFindings(
+        book, findings, incomeModelId, balanceModelId, [](int n) { return n > 1; },
+        QStringLiteral("Sama tili on mallissa useampaan kertaan."));
 }
 
 void FixBalanceSides(db::Database& book, qint32 maID) {
@@ -483,19 +432,19 @@ void FixBalanceSides(db::Database& book, qint32 maID) {
                      {QString::fromLatin1(side), id});
     };
     s.forRowsOf(maID, [&](const Row& r) {
-        if (!r.side) {
+        if (r.sideNull) {
             return;
         }
         if (m->type == 1) {
-            if (*r.side != QLatin1String("K")) {
+            if (r.side != QLatin1String("K")) {
                 set(r.id, "K");
             }
             return;
         }
         const int side = s.rowSide(r.id);
-        if (side == 1 && *r.side != QLatin1String("D")) {
+        if (side == 1 && r.side != QLatin1String("D")) {
             set(r.id, "D");
-        } else if (side == 2 && *r.side != QLatin1String("K")) {
+        } else if (side == 2 && r.side != QLatin1String("K")) {
             set(r.id, "K");
         }
     });

@@ -6,6 +6,7 @@
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "statements/model_encoding.h"
+#include "statements/model_rows.h"
 
 #include <algorithm>
 #include <map>
@@ -24,22 +25,6 @@ const QString kNoBooking = QStringLiteral("Tilikauden ylijäämän kirjauksia ei
 // A refusal travels as this exception inside a run, so the run's transaction rolls back.
 struct Refused {
     QStringList messages;
-};
-
-struct ModelRow {
-    qint32 id = 0;
-    qint32 model = 0;
-    qint32 parent = 0;
-    qint32 order = 0;
-    QString text;
-    QString side;
-    QString accounts;
-    QString formula;
-    bool turnover = false;
-    bool equation = false;
-    bool profit = false;
-    qint32 tlId = 0;
-    db::Value entrySide; // mrviTyyppi as stored (Null kept)
 };
 
 enum class Entries { Current, Previous };
@@ -107,6 +92,11 @@ db::Value optLevel(const std::optional<int>& level) {
     return level ? db::Value(*level) : db::Value();
 }
 
+// An account as the statements name it: its number and name, or the name alone.
+QString accountLabelText(qint32 number, const QString& name, bool showNumber) {
+    return showNumber ? QString::number(number) + QLatin1Char(' ') + name : name;
+}
+
 bool isSeparator(const Line& line) {
     return line.kind == LineKind::Blank || line.kind == LineKind::AfterFormula;
 }
@@ -128,9 +118,7 @@ struct StatementEngine::Impl {
     ProfitSums profit;
 
     // Per run.
-    bool rowsLoaded = false;
-    std::unordered_map<qint32, ModelRow> rows;
-    std::unordered_map<qint32, std::vector<qint32>> children; // parent -> rows, in display order
+    std::optional<ModelRows> rows;
     std::map<RangeKey, std::unordered_map<qint32, SideSums>> sums;
     std::unordered_map<qint32, std::pair<qint32, QString>> accounts; // tlID -> number, name
     bool accountsLoaded = false;
@@ -159,9 +147,7 @@ struct StatementEngine::Impl {
     }
 
     void resetRun() {
-        rowsLoaded = false;
-        rows.clear();
-        children.clear();
+        rows.reset();
         sums.clear();
         accountsLoaded = false;
         accounts.clear();
@@ -175,66 +161,20 @@ struct StatementEngine::Impl {
     // ---- Model rows, read once per run ----
 
     void loadRows() {
-        if (rowsLoaded) {
-            return;
+        if (!rows) {
+            rows.emplace(book);
         }
-        db::Recordset rs = book.OpenRecordset(
-            QStringLiteral(
-                "SELECT mrID, mrmaID, mrBelongsToGroup, mrGroupOrder, mrTeksti, mrSaldoPuoli, mrTilit, "
-                "mrKaava, mrIsLiikevaihto, mrIsEquation, mrIsVoitto, mrtlID, mrviTyyppi FROM mr"),
-            db::RecordsetType::ForwardOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            ModelRow r;
-            r.id = NzLong(rs.Field(0), 0);
-            r.model = NzLong(rs.Field(1), 0);
-            r.parent = NzLong(rs.Field(2), 0);
-            r.order = NzLong(rs.Field(3), 0);
-            r.text = NzString(rs.Field(4), QString());
-            r.side = NzString(rs.Field(5), QString());
-            r.accounts = NzString(rs.Field(6), QString());
-            r.formula = NzString(rs.Field(7), QString());
-            r.turnover = NzBool(rs.Field(8), false);
-            r.equation = NzBool(rs.Field(9), false);
-            r.profit = NzBool(rs.Field(10), false);
-            r.tlId = NzLong(rs.Field(11), 0);
-            r.entrySide = rs.Field(12);
-            rows.emplace(r.id, r);
-        }
-        rs.Close();
-        for (const auto& [id, r] : rows) {
-            children[r.parent].push_back(id);
-        }
-        for (auto& [parent, list] : children) {
-            std::sort(list.begin(), list.end(), [this](qint32 a, qint32 b) {
-                const ModelRow& x = rows.at(a);
-                const ModelRow& y = rows.at(b);
-                return std::tie(x.order, x.id) < std::tie(y.order, y.id);
-            });
-        }
-        rowsLoaded = true;
     }
 
-    std::vector<qint32> topRows(qint32 maID) {
-        std::vector<qint32> result;
-        for (qint32 id : children[0]) {
-            if (rows.at(id).model == maID) {
-                result.push_back(id);
-            }
-        }
-        return result;
-    }
+    std::vector<qint32> topRows(qint32 maID) const { return rows->topRows(maID); }
 
-    const std::vector<qint32>& childrenOf(qint32 id) {
-        static const std::vector<qint32> none;
-        const auto it = children.find(id);
-        return it == children.end() ? none : it->second;
-    }
+    const std::vector<qint32>& childrenOf(qint32 id) const { return rows->childrenOf(id); }
 
-    bool hasSubRows(qint32 id) { return !childrenOf(id).empty(); }
+    bool hasSubRows(qint32 id) const { return !childrenOf(id).empty(); }
 
-    int countModelRows(qint32 maID) {
+    int countModelRows(qint32 maID) const {
         int n = 0;
-        for (const auto& [id, r] : rows) {
+        for (const ModelRow& r : rows->all()) {
             if (r.model == maID) {
                 ++n;
             }
@@ -243,14 +183,13 @@ struct StatementEngine::Impl {
     }
 
     // The first row of a model with a flag, by key.
-    const ModelRow* firstFlagged(qint32 maID, bool ModelRow::*flag) {
-        const ModelRow* found = nullptr;
-        for (const auto& [id, r] : rows) {
-            if (r.model == maID && r.*flag && (!found || id < found->id)) {
-                found = &r;
+    const ModelRow* firstFlagged(qint32 maID, bool ModelRow::*flag) const {
+        for (const ModelRow& r : rows->all()) {
+            if (r.model == maID && r.*flag) {
+                return &r;
             }
         }
-        return found;
+        return nullptr;
     }
 
     // Entering a row of a walk: false (and told) when the walk has been there already, which
@@ -383,9 +322,7 @@ struct StatementEngine::Impl {
         if (it == accounts.end()) {
             return {};
         }
-        return options.showAccountNumbers
-                   ? QString::number(it->second.first) + QLatin1Char(' ') + it->second.second
-                   : it->second.second;
+        return accountLabelText(it->second.first, it->second.second, options.showAccountNumbers);
     }
 
     // ---- Lines ----
@@ -465,7 +402,7 @@ struct StatementEngine::Impl {
             return;
         }
         for (qint32 sub : subs) {
-            turnoverOf(rows.at(sub), start, end, b, visited);
+            turnoverOf(rows->at(sub), start, end, b, visited);
         }
     }
 
@@ -500,7 +437,7 @@ struct StatementEngine::Impl {
     void incomeSubRows(Build& b, const ModelRow& parent, int depth, const QDate& start, const QDate& end,
                        std::set<qint32>& visited) {
         for (qint32 id : childrenOf(parent.id)) {
-            const ModelRow& row = rows.at(id);
+            const ModelRow& row = rows->at(id);
             if (!enter(visited, row)) {
                 continue;
             }
@@ -542,7 +479,7 @@ struct StatementEngine::Impl {
             } else {
                 const auto it = b.byRow.find(term.rowId());
                 if (it == b.byRow.end()) {
-                    if (!rows.count(term.rowId())) {
+                    if (!rows->contains(term.rowId())) {
                         note(QStringLiteral("Mallin rivin \"%1\" kaava viittaa riviin %2, jota ei ole.")
                                  .arg(row.text)
                                  .arg(term.rowId()));
@@ -605,7 +542,7 @@ struct StatementEngine::Impl {
         }
         std::set<qint32> visited;
         for (qint32 id : topRows(maID)) {
-            const ModelRow& row = rows.at(id);
+            const ModelRow& row = rows->at(id);
             visited.insert(id);
             if (row.equation) {
                 Line l = amountLine(LineKind::Formula, 7, row.text, formulaTerms(b, row, start, end, false),
@@ -683,7 +620,7 @@ struct StatementEngine::Impl {
     void balanceSubRows(Build& b, const ModelRow& parent, int depth, const QDate& start, const QDate& end,
                         int printGroup, std::set<qint32>& visited) {
         for (qint32 id : childrenOf(parent.id)) {
-            const ModelRow& row = rows.at(id);
+            const ModelRow& row = rows->at(id);
             if (!enter(visited, row)) {
                 continue;
             }
@@ -708,7 +645,7 @@ struct StatementEngine::Impl {
         int printGroup = 0;
         std::set<qint32> visited;
         for (qint32 id : topRows(maID)) {
-            const ModelRow& row = rows.at(id);
+            const ModelRow& row = rows->at(id);
             visited.insert(id);
             if (row.equation) {
                 balanceFormula(b, row, 0, start, end, printGroup);
@@ -932,7 +869,7 @@ struct StatementEngine::Impl {
             return;
         }
         for (qint32 sub : subs) {
-            sumProfitRow(rows.at(sub), start, end, visited);
+            sumProfitRow(rows->at(sub), start, end, visited);
             step();
         }
     }
@@ -1016,7 +953,7 @@ struct StatementEngine::Impl {
         sums.clear(); // read after the delete
         std::set<qint32> visited;
         for (qint32 id : topRows(maID)) {
-            const ModelRow& row = rows.at(id);
+            const ModelRow& row = rows->at(id);
             if (!row.profit) {
                 sumProfitRow(row, start, end, visited);
             }
@@ -1041,7 +978,7 @@ struct StatementEngine::Impl {
         std::set<qint32> visited;
         std::function<qint32(const std::vector<qint32>&)> walk = [&](const std::vector<qint32>& ids) {
             for (qint32 id : ids) {
-                const ModelRow& row = rows.at(id);
+                const ModelRow& row = rows->at(id);
                 if (!visited.insert(id).second) {
                     continue;
                 }
@@ -1211,29 +1148,37 @@ QString ModelAccountLabel(db::Database& book, qint32 tlID, bool showAccountNumbe
     if (rs.Eof()) {
         return {};
     }
-    const QString name = NzString(rs.Field(1), QString());
     const QString label =
-        showAccountNumbers ? QString::number(NzLong(rs.Field(0), 0)) + QLatin1Char(' ') + name : name;
+        accountLabelText(NzLong(rs.Field(0), 0), NzString(rs.Field(1), QString()), showAccountNumbers);
     rs.Close();
     return label;
 }
 
-QString ProfitRowText(db::Database& book, qint32 maID) {
+namespace {
+
+// The text and the accounts of a model's profit row, the first by key where several are marked;
+// empty without one.
+std::pair<QString, QString> profitRow(db::Database& book, qint32 maID) {
     db::Recordset rs = book.OpenRecordset(
-        QStringLiteral("SELECT mrTeksti FROM mr WHERE mrmaID = ? AND mrIsVoitto = True ORDER BY mrID"),
+        QStringLiteral(
+            "SELECT mrTeksti, mrTilit FROM mr WHERE mrmaID = ? AND mrIsVoitto = True ORDER BY mrID"),
         db::RecordsetType::ForwardOnly, {maID});
-    const QString text = rs.Eof() ? QString() : NzString(rs.Field(0), QString());
+    std::pair<QString, QString> row;
+    if (!rs.Eof()) {
+        row = {NzString(rs.Field(0), QString()), NzString(rs.Field(1), QString())};
+    }
     rs.Close();
-    return text;
+    return row;
+}
+
+} // namespace
+
+QString ProfitRowText(db::Database& book, qint32 maID) {
+    return profitRow(book, maID).first;
 }
 
 qint32 ProfitAccount(db::Database& book, qint32 maID) {
-    db::Recordset rs = book.OpenRecordset(
-        QStringLiteral("SELECT mrTilit FROM mr WHERE mrmaID = ? AND mrIsVoitto = True ORDER BY mrID"),
-        db::RecordsetType::ForwardOnly, {maID});
-    const QString accounts = rs.Eof() ? QString() : NzString(rs.Field(0), QString());
-    rs.Close();
-    const AccountList list = ParseAccountList(accounts);
+    const AccountList list = ParseAccountList(profitRow(book, maID).second);
     return list.ids.empty() ? 0 : list.ids.front();
 }
 

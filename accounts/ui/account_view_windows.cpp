@@ -113,8 +113,47 @@ void makeHeaders(QFrame* header, const std::vector<std::pair<const char*, QStrin
     }
 }
 
-QLabel* makeSum(QFrame* totals, const char* name, int left) {
-    return makeLabel(totals, name, QString(), left, 240, 1635, true);
+// The totals row: "Yhteensä", then the debit, credit and difference sums from debitLeft on, under
+// the grid's amount columns.
+TotalsRow makeTotals(QFrame* totals, int debitLeft) {
+    makeLabel(totals, "lblYhteensa", QStringLiteral("Yhteensä"), 120, 240, 2835);
+    const auto sum = [totals](const char* name, int left) {
+        return makeLabel(totals, name, QString(), left, 240, 1635, true);
+    };
+    return {sum("lblDebetSumma", debitLeft), sum("lblKreditSumma", debitLeft + 1740),
+            sum("lblErotusSumma", debitLeft + 3480)};
+}
+
+// The top row of a view of one account: the update button, the account chooser (which gets the
+// focus) and the close button at closeLeft.
+struct ChooserRow {
+    QPushButton* cPaivita;
+    AccountChooser* chooser;
+    QPushButton* cSulje;
+};
+ChooserRow makeChooserRow(QWidget* central, int closeLeft) {
+    QPushButton* cPaivita = makeButton(central, "cPaivita", QStringLiteral("&Päivitä tiedot"), 0, 0);
+    makeLabel(central, "lblTilinNimi", QStringLiteral("Tilin nimi:"), 1680, 120, 1275);
+    auto* cmbTilit = new QComboBox(central);
+    cmbTilit->setObjectName(QStringLiteral("cmbTilit"));
+    PlaceTwips(cmbTilit, 3060, 60, 2895, 315);
+    auto* chooser = new AccountChooser(cmbTilit);
+    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), closeLeft, 0);
+    QWidget::setTabOrder(cmbTilit, cPaivita);
+    cmbTilit->setFocus(Qt::OtherFocusReason);
+    return {cPaivita, chooser, cSulje};
+}
+
+// Shows a page of rows whose columns are the fields named, in order; a column past them shows the
+// last field.
+template <auto... Fields, class Row> void showRows(PagedListGrid& grid, const std::vector<Row>& rows) {
+    grid.ShowPage(static_cast<qsizetype>(rows.size()), [&rows](qsizetype i, int column) {
+        const Row& row = rows[static_cast<size_t>(i)];
+        PagedListGrid::Cell cell;
+        int k = 0;
+        ((k++ == column || k == int(sizeof...(Fields)) ? (cell = row.*Fields, true) : false) || ...);
+        return cell;
+    });
 }
 
 void closeOnUnload(QMainWindow* window, QCloseEvent* event) {
@@ -133,6 +172,12 @@ void printRoad(QWidget* window, const std::function<void()>& print) {
 }
 
 } // namespace
+
+void TotalsRow::Show(db::Currency debit, db::Currency credit) const {
+    debet->setText(CurrencyAmountText(debit));
+    kredit->setText(CurrencyAmountText(credit));
+    erotus->setText(CurrencyAmountText(debit - credit));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Account balances
@@ -157,10 +202,7 @@ frmTilienSaldot::frmTilienSaldot(QWidget* parent) : QMainWindow(parent) {
                  {"lblKreditHeader", QStringLiteral("Kredit")},
                  {"lblErotusHeader", QStringLiteral("Erotus")}},
                 columns);
-    makeLabel(frames.totals, "lblYhteensa", QStringLiteral("Yhteensä"), 120, 240, 2835);
-    lblDebetSumma_ = makeSum(frames.totals, "lblDebetSumma", 3600 + w);
-    lblKreditSumma_ = makeSum(frames.totals, "lblKreditSumma", 5340 + w);
-    lblErotusSumma_ = makeSum(frames.totals, "lblErotusSumma", 7080 + w);
+    totals_ = makeTotals(frames.totals, 3600 + w);
     grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 8940 + w, 1320), columns, 8820 + w);
 
     QMenu* mTiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
@@ -212,20 +254,7 @@ void frmTilienSaldot::ClearRows() {
 }
 
 void frmTilienSaldot::ShowPage() {
-    grid_->ShowPage(static_cast<qsizetype>(rows_.size()),
-                    [this](qsizetype i, int column) -> PagedListGrid::Cell {
-                        const BalanceRow& row = rows_[static_cast<size_t>(i)];
-                        switch (column) {
-                        case 0:
-                            return row.Tili;
-                        case 1:
-                            return row.Debet;
-                        case 2:
-                            return row.Kredit;
-                        default:
-                            return row.Erotus;
-                        }
-                    });
+    showRows<&BalanceRow::Tili, &BalanceRow::Debet, &BalanceRow::Kredit, &BalanceRow::Erotus>(*grid_, rows_);
 }
 
 void frmTilienSaldot::CalcBalances() {
@@ -236,9 +265,7 @@ void frmTilienSaldot::CalcBalances() {
         static_cast<size_t>(std::max<qsizetype>(slots_, static_cast<qsizetype>(balances.rows.size()))),
         BalanceRow{});
     std::copy(balances.rows.begin(), balances.rows.end(), rows_.begin());
-    lblDebetSumma_->setText(CurrencyAmountText(balances.totalDebet));
-    lblKreditSumma_->setText(CurrencyAmountText(balances.totalKredit));
-    lblErotusSumma_->setText(CurrencyAmountText(balances.totalDebet - balances.totalKredit));
+    totals_.Show(balances.totalDebet, balances.totalKredit);
     ShowPage();
 }
 
@@ -266,15 +293,8 @@ frmTilitarkastelu::frmTilitarkastelu(QWidget* parent) : QMainWindow(parent) {
     constexpr int w = kWiderDescriptionTwips;
     QWidget* central =
         makeCentral(this, "frmTilitarkastelu", QStringLiteral("Tilien tarkastelu"), 11400 + w, 8070);
-    QPushButton* cPaivita = makeButton(central, "cPaivita", QStringLiteral("&Päivitä tiedot"), 0, 0);
-    makeLabel(central, "lblTilinNimi", QStringLiteral("Tilin nimi:"), 1680, 120, 1275);
-    auto* cmbTilit = new QComboBox(central);
-    cmbTilit->setObjectName(QStringLiteral("cmbTilit"));
-    PlaceTwips(cmbTilit, 3060, 60, 2895, 315);
-    chooser_ = new AccountChooser(cmbTilit);
-    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 9900 + w, 0);
-    setTabOrder(cmbTilit, cPaivita);
-    cmbTilit->setFocus(Qt::OtherFocusReason);
+    const auto [cPaivita, chooser, cSulje] = makeChooserRow(central, 9900 + w);
+    chooser_ = chooser;
 
     const std::vector<PagedListGrid::Column> columns{
         {"lblNumero", Kind::WholeNumber, 120, 1155}, {"lblPaiva", Kind::Date, 1335, 1215},
@@ -289,10 +309,7 @@ frmTilitarkastelu::frmTilitarkastelu(QWidget* parent) : QMainWindow(parent) {
                  {"lblKreditHeader", QStringLiteral("Kredit")},
                  {"lblErotusHeader", QStringLiteral("Erotus")}},
                 columns);
-    makeLabel(frames.totals, "lblYhteensa", QStringLiteral("Yhteensä"), 120, 240, 2835);
-    lblDebetSumma_ = makeSum(frames.totals, "lblDebetSumma", 5820 + w);
-    lblKreditSumma_ = makeSum(frames.totals, "lblKreditSumma", 7560 + w);
-    lblErotusSumma_ = makeSum(frames.totals, "lblErotusSumma", 9300 + w);
+    totals_ = makeTotals(frames.totals, 5820 + w);
     grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 11040 + w, 1350), columns, 10980 + w);
 
     QMenu* mTiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
@@ -334,9 +351,7 @@ void frmTilitarkastelu::FillLedger(qint32 account, const QString& accountText) {
     ledger_ = kontava::FillLedger(account);
     filledAccountText_ = account == 0 ? QString() : accountText;
     grid_->SetScrollRange(static_cast<qsizetype>(ledger_.rows.size()));
-    lblDebetSumma_->setText(CurrencyAmountText(ledger_.totalDebet));
-    lblKreditSumma_->setText(CurrencyAmountText(ledger_.totalKredit));
-    lblErotusSumma_->setText(CurrencyAmountText(ledger_.totalDebet - ledger_.totalKredit));
+    totals_.Show(ledger_.totalDebet, ledger_.totalKredit);
     ShowPage();
 }
 
@@ -345,24 +360,8 @@ void frmTilitarkastelu::ShowPage() {
         grid_->BlankPage();
         return;
     }
-    grid_->ShowPage(static_cast<qsizetype>(ledger_.rows.size()),
-                    [this](qsizetype i, int column) -> PagedListGrid::Cell {
-                        const LedgerRow& row = ledger_.rows[static_cast<size_t>(i)];
-                        switch (column) {
-                        case 0:
-                            return row.Numero;
-                        case 1:
-                            return row.Paiva;
-                        case 2:
-                            return row.Selite;
-                        case 3:
-                            return row.Debet;
-                        case 4:
-                            return row.Kredit;
-                        default:
-                            return row.Erotus;
-                        }
-                    });
+    showRows<&LedgerRow::Numero, &LedgerRow::Paiva, &LedgerRow::Selite, &LedgerRow::Debet, &LedgerRow::Kredit,
+             &LedgerRow::Erotus>(*grid_, ledger_.rows);
 }
 
 void frmTilitarkastelu::cPaivita_Click() {
@@ -387,15 +386,8 @@ void frmTilitarkastelu::mTulosta_Click() {
 frmPaivaSaldot::frmPaivaSaldot(QWidget* parent) : QMainWindow(parent) {
     QWidget* central =
         makeCentral(this, "frmPaivaSaldot", QStringLiteral("Kontava - Päiväsaldot"), 10155, 7410);
-    QPushButton* cPaivita = makeButton(central, "cPaivita", QStringLiteral("&Päivitä tiedot"), 0, 0);
-    makeLabel(central, "lblTilinNimi", QStringLiteral("Tilin nimi:"), 1680, 120, 1275);
-    auto* cmbTilit = new QComboBox(central);
-    cmbTilit->setObjectName(QStringLiteral("cmbTilit"));
-    PlaceTwips(cmbTilit, 3060, 60, 2895, 315);
-    chooser_ = new AccountChooser(cmbTilit);
-    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 8580, 0);
-    setTabOrder(cmbTilit, cPaivita);
-    cmbTilit->setFocus(Qt::OtherFocusReason);
+    const auto [cPaivita, chooser, cSulje] = makeChooserRow(central, 8580);
+    chooser_ = chooser;
 
     const std::vector<PagedListGrid::Column> columns{{"lblPaiva", Kind::Date, 75, 1215},
                                                      {"lblDebet", Kind::Amount, 2820, 1635},
@@ -458,22 +450,8 @@ void frmPaivaSaldot::ShowPage() {
         grid_->ShowNotice(0, 0, QStringLiteral("Ei tapahtumia."));
         return;
     }
-    grid_->ShowPage(static_cast<qsizetype>(days_.size()),
-                    [this](qsizetype i, int column) -> PagedListGrid::Cell {
-                        const DailyBalanceRow& row = days_[static_cast<size_t>(i)];
-                        switch (column) {
-                        case 0:
-                            return row.Paiva;
-                        case 1:
-                            return row.Debet;
-                        case 2:
-                            return row.Kredit;
-                        case 3:
-                            return row.Erotus;
-                        default:
-                            return row.Saldo;
-                        }
-                    });
+    showRows<&DailyBalanceRow::Paiva, &DailyBalanceRow::Debet, &DailyBalanceRow::Kredit,
+             &DailyBalanceRow::Erotus, &DailyBalanceRow::Saldo>(*grid_, days_);
 }
 
 void frmPaivaSaldot::cPaivita_Click() {

@@ -20,6 +20,15 @@ namespace kontava {
 class AccountChooser;
 class PagedListGrid;
 
+// The totals row of a view: lblDebetSumma, lblKreditSumma and lblErotusSumma.
+struct TotalsRow {
+    QLabel* debet = nullptr;
+    QLabel* kredit = nullptr;
+    QLabel* erotus = nullptr;
+    // The sums and their difference, debit minus credit.
+    void Show(db::Currency debit, db::Currency credit) const;
+};
+
 class frmTilienSaldot : public QMainWindow {
     Q_OBJECT
 
@@ -46,9 +55,7 @@ private:
     PagedListGrid* grid_ = nullptr;
     qsizetype slots_ = 0; // data rows the list holds: the larger of the account count and 19
     std::vector<BalanceRow> rows_;
-    QLabel* lblDebetSumma_ = nullptr;
-    QLabel* lblKreditSumma_ = nullptr;
-    QLabel* lblErotusSumma_ = nullptr;
+    TotalsRow totals_;
 };
 
 class frmTilitarkastelu : public QMainWindow {
@@ -79,9 +86,7 @@ private:
     AccountChooser* chooser_ = nullptr;
     Ledger ledger_;
     QString filledAccountText_; // the account of the rows in tlTarkastelut
-    QLabel* lblDebetSumma_ = nullptr;
-    QLabel* lblKreditSumma_ = nullptr;
-    QLabel* lblErotusSumma_ = nullptr;
+    TotalsRow totals_;
 };
 
 class frmPaivaSaldot : public QMainWindow {

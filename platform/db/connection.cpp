@@ -279,21 +279,23 @@ void Connection::ensureProperties() {
 
 namespace {
 
+// These live until the process ends (never destroyed): a book held open by a static of the
+// program is closed by that static's destructor, which may run after statics made later.
 QMutex& reservationMutex() {
-    static QMutex m;
-    return m;
+    static auto* m = new QMutex;
+    return *m;
 }
 
 QHash<QString, qint64>& reservations() {
-    static QHash<QString, qint64> r;
-    return r;
+    static auto* r = new QHash<QString, qint64>;
+    return *r;
 }
 
 // Open connections by file key. A key (device and inode) can come back for another file once a
 // book is deleted, so reservations live only while some connection holds the book open.
 QHash<QString, int>& openConnections() {
-    static QHash<QString, int> n;
-    return n;
+    static auto* n = new QHash<QString, int>;
+    return *n;
 }
 
 } // namespace

@@ -37,6 +37,25 @@ public:
         return window;
     }
 
+    // Opens the window of this type whose load may refuse: a loaded window is brought forward; one
+    // that closed itself while loading and waits to be deleted is deleted and built anew; a new
+    // window is shown only when its load succeeds. loaded: true from the load until the window closes.
+    template <std::derived_from<QWidget> W>
+    requires std::default_initializable<W>
+    static void showLoaded(bool W::*loaded, bool (W::*load)()) {
+        if (W* open = find<W>()) {
+            if (open->*loaded) {
+                bringForward(*open);
+                return;
+            }
+            delete open;
+        }
+        W& window = instance<W>();
+        if ((window.*load)()) {
+            bringForward(window);
+        }
+    }
+
     // Shows a window, restores it when minimised, raises it and gives it the focus.
     static void bringForward(QWidget& window);
 

@@ -40,18 +40,7 @@ frmTarkistusVirheet::frmTarkistusVirheet(QWidget* parent)
 frmTarkistusVirheet::~frmTarkistusVirheet() = default;
 
 void frmTarkistusVirheet::Open() {
-    if (auto* open = WindowRegistry::find<frmTarkistusVirheet>()) {
-        if (open->loaded_) {
-            WindowRegistry::bringForward(*open);
-            return;
-        }
-        // One that closed itself on opening and waits to be deleted opens anew.
-        delete open;
-    }
-    auto& window = WindowRegistry::instance<frmTarkistusVirheet>();
-    if (window.Load()) {
-        WindowRegistry::bringForward(window);
-    }
+    WindowRegistry::showLoaded(&frmTarkistusVirheet::loaded_, &frmTarkistusVirheet::Load);
 }
 
 bool frmTarkistusVirheet::Load() {

@@ -665,3 +665,46 @@ TEST_F(Engine, CycleInParentLinksIsToldAndTheWalkEnds) {
     ASSERT_EQ(out.messages.size(), 1);
     EXPECT_TRUE(out.messages[0].contains(QStringLiteral("kehän"))) << out.messages[0].toStdString();
 }
+
+namespace {
+
+// The profit row of a model read on its own: the first marked row by key, its text and the first
+// account of its list.
+TEST(ModelProfitRow, TheFirstMarkedRowByKeyGivesTheTextAndTheAccount) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QString>> profitRows; // text, mrTilit; in key order
+        QString text;
+        qint32 account;
+    };
+    const Case cases[] = {
+        {"no profit row", {}, QString(), 0},
+        {"one", {{QStringLiteral("Ylijäämä"), QStringLiteral("12,15,")}}, QStringLiteral("Ylijäämä"), 12},
+        {"no accounts", {{QStringLiteral("Ylijäämä"), QStringLiteral(" ")}}, QStringLiteral("Ylijäämä"), 0},
+        {"the first of two",
+         {{QStringLiteral("Ensin"), QStringLiteral("7,")}, {QStringLiteral("Toinen"), QStringLiteral("8,")}},
+         QStringLiteral("Ensin"),
+         7},
+    };
+    // Each case a model of its own in one book, beside a model whose profit row must not count.
+    Book book;
+    const qint32 other = book.addModel(QStringLiteral("Toinen"), 1);
+    book.addRow(other, QStringLiteral("Muu"), {.accounts = QStringLiteral("99,"), .profit = true});
+    std::vector<qint32> models;
+    for (const Case& c : cases) {
+        const qint32 model = book.addModel(QString::fromLatin1(c.name), 1);
+        book.addRow(model, QStringLiteral("Tuotot"), {.order = 1, .accounts = QStringLiteral("3,")});
+        for (const auto& [text, accounts] : c.profitRows) {
+            book.addRow(model, text, {.order = 2, .accounts = accounts, .profit = true});
+        }
+        models.push_back(model);
+    }
+    db::Database db = book.database();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(ProfitRowText(db, models[i]), cases[i].text);
+        EXPECT_EQ(ProfitAccount(db, models[i]), cases[i].account);
+    }
+}
+
+} // namespace

@@ -256,6 +256,27 @@ TEST(Connections, ClosingOneHandleClosesItsCopies) {
     book.Close(); // twice is harmless
 }
 
+// The program's state holding its book is a static made before the database layer's first use, so
+// it is destroyed after the layer's registry of open books: closing the book there crashed at exit.
+TEST(ConnectionsDeathTest, ABookStillOpenAtExitClosesWithoutCrashing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the child runs this test again from its start
+    struct ProgramState {
+        ProgramState() {}
+        db::Database book;
+    };
+    static ProgramState state; // made before the layer's first use in the child
+    const QString path = dbtest::tempPath(QStringLiteral("exit.mdb"));
+    if (!QFileInfo::exists(path)) {
+        makeBook(QStringLiteral("exit.mdb"));
+    }
+    EXPECT_EXIT(
+        {
+            state.book = db::Engine::OpenDatabase(path);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Copies, ConsistentCopyOfAnOpenBook) {
     const QString path = makeBook();
     db::Database book = db::Engine::OpenDatabase(path);

@@ -39,12 +39,44 @@ protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
+// A window whose load refuses while g_refuseLoad is set: it tells so, closes itself and waits to
+// be deleted, as the check windows do without a book.
+bool g_refuseLoad = false;
+int g_loads = 0;
+
+class frmLoading : public QWidget {
+public:
+    frmLoading() { ++g_built; }
+    ~frmLoading() override { ++g_destroyed; }
+    static void Open() { WindowRegistry::showLoaded(&frmLoading::loaded_, &frmLoading::Load); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        loaded_ = false;
+        event->accept();
+    }
+
+private:
+    bool Load() {
+        ++g_loads;
+        loaded_ = true;
+        if (g_refuseLoad) {
+            close();
+            return false;
+        }
+        return true;
+    }
+    bool loaded_ = false;
+};
+
 class WindowRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(g_closeAllBetweenTests);
         g_built = 0;
         g_destroyed = 0;
+        g_refuseLoad = false;
+        g_loads = 0;
     }
     static void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
@@ -111,6 +143,29 @@ TEST_F(WindowRegistryTest, CloseAllDestroysEveryWindowAlsoOneThatRefusesToClose)
     EXPECT_EQ(g_destroyed, 3);
     EXPECT_EQ(WindowRegistry::count(), 0);
     EXPECT_EQ(WindowRegistry::find<frmStubborn>(), nullptr);
+}
+
+TEST_F(WindowRegistryTest, AWindowWhoseLoadRefusedIsBuiltAnewAndALoadedOneOnlyBroughtForward) {
+    g_refuseLoad = true;
+    frmLoading::Open();
+    frmLoading* refused = WindowRegistry::find<frmLoading>();
+    ASSERT_NE(refused, nullptr) << "waits to be deleted";
+    EXPECT_FALSE(refused->isVisible());
+
+    g_refuseLoad = false;
+    frmLoading::Open(); // before the deferred delete
+    frmLoading* loaded = WindowRegistry::find<frmLoading>();
+    EXPECT_EQ(g_built, 2);
+    EXPECT_EQ(g_destroyed, 1);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->isVisible());
+
+    loaded->showMinimized();
+    frmLoading::Open();
+    EXPECT_EQ(WindowRegistry::find<frmLoading>(), loaded);
+    EXPECT_FALSE(loaded->isMinimized());
+    EXPECT_EQ(g_loads, 2) << "an open window is not loaded again";
+    EXPECT_EQ(g_built, 2);
 }
 
 // These two run in this order: the first leaves windows open, the second finds none.

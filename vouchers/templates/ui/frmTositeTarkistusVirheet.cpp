@@ -75,18 +75,7 @@ frmTositeTarkistusVirheet::frmTositeTarkistusVirheet(QWidget* parent)
 frmTositeTarkistusVirheet::~frmTositeTarkistusVirheet() = default;
 
 void frmTositeTarkistusVirheet::Open() {
-    if (auto* open = WindowRegistry::find<frmTositeTarkistusVirheet>()) {
-        if (open->m_loaded) {
-            WindowRegistry::bringForward(*open);
-            return;
-        }
-        // One that closed itself on opening and waits to be deleted opens anew.
-        delete open;
-    }
-    auto& window = WindowRegistry::instance<frmTositeTarkistusVirheet>();
-    if (window.Load()) {
-        WindowRegistry::bringForward(window);
-    }
+    WindowRegistry::showLoaded(&frmTositeTarkistusVirheet::m_loaded, &frmTositeTarkistusVirheet::Load);
 }
 
 bool frmTositeTarkistusVirheet::Load() {

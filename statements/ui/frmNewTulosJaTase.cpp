@@ -1,6 +1,5 @@
 #include "statements/ui/frmNewTulosJaTase.h"
 
-#include "accounts/ui/frmLisaaTili.h"
 #include "accounts/ui/window_support.h"
 #include "db/database.h"
 #include "db/errors.h"
@@ -16,6 +15,7 @@
 #include "statements/model_encoding.h"
 #include "statements/ui/model_check_commands.h"
 #include "statements/ui/model_tree.h"
+#include "statements/ui/model_window_commands.h"
 #include "ui_frmNewTulosJaTase.h"
 
 #include <QCloseEvent>
@@ -24,16 +24,10 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSet>
-#include <QTimer>
-#include <QTreeWidgetItemIterator>
 
 namespace kontava {
 
 namespace {
-
-constexpr int kKeyRole = Qt::UserRole;
-// mrTilit and mrKaava hold at most 255 characters; a longer text would be cut mid-term.
-constexpr int kListLimit = 255;
 
 struct ModelCheckHooks {
     std::function<void(QWidget*)> checkModels;
@@ -45,18 +39,6 @@ ModelCheckHooks& checkHooks() {
     static ModelCheckHooks hooks{&mTarkistaTilikartta_Click, &mAvaaTarkistusikkuna_Click,
                                  &mTulTililuettelo_Click};
     return hooks;
-}
-
-qint32 keyNumber(const QString& key) {
-    return key.mid(2).toInt();
-}
-
-bool isModelKey(const QString& key) {
-    return key.startsWith(QLatin1String("ma"));
-}
-
-bool isRowKey(const QString& key) {
-    return key.startsWith(QLatin1String("mr"));
 }
 
 std::shared_ptr<cMalli> placeholderModel() {
@@ -76,8 +58,6 @@ std::shared_ptr<cMalliRivi> placeholderRow() {
 frmNewTulosJaTase::frmNewTulosJaTase(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmNewTulosJaTase>()) {
     ui->setupUi(this);
-    designWidth_ = width();
-    designHeight_ = height();
     ui->menubar->removeAction(ui->mPopup->menuAction());
     connectControls();
 
@@ -126,29 +106,11 @@ void frmNewTulosJaTase::connectControls() {
         connect(sender, signal, this,
                 [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
-    on(ui->cUusi, &QPushButton::clicked, &frmNewTulosJaTase::cUusi_Click);
-    on(ui->mUusi, &QAction::triggered, &frmNewTulosJaTase::cUusi_Click);
+    ConnectModelCommands(this, *ui, on);
+    on(ui->chkMaSuojattu, &QCheckBox::clicked, &frmNewTulosJaTase::chkMaSuojattu_Click);
     connect(ui->cTallenna, &QPushButton::clicked, this,
             [this] { RunHandler([this] { cTallenna_Click(); }); });
     connect(ui->mTallenna, &QAction::triggered, this, [this] { RunHandler([this] { cTallenna_Click(); }); });
-    on(ui->cPoista, &QPushButton::clicked, &frmNewTulosJaTase::cPoista_Click);
-    on(ui->mPoista, &QAction::triggered, &frmNewTulosJaTase::cPoista_Click);
-    on(ui->cSelaa, &QPushButton::clicked, &frmNewTulosJaTase::cSelaa_Click);
-    on(ui->mSelaa, &QAction::triggered, &frmNewTulosJaTase::cSelaa_Click);
-    on(ui->cPeru, &QPushButton::clicked, &frmNewTulosJaTase::cPeru_Click);
-    on(ui->mPeru, &QAction::triggered, &frmNewTulosJaTase::cPeru_Click);
-    on(ui->cTulosta, &QPushButton::clicked, &frmNewTulosJaTase::cTulosta_Click);
-    on(ui->mTulosta, &QAction::triggered, &frmNewTulosJaTase::cTulosta_Click);
-    connect(ui->cSulje, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->mSulje, &QAction::triggered, this, &QWidget::close);
-    on(ui->cAvaaKaikki, &QPushButton::clicked, &frmNewTulosJaTase::cAvaaKaikki_Click);
-    on(ui->mLisaaTili, &QAction::triggered, &frmNewTulosJaTase::mLisaaTili_Click);
-    on(ui->cPlussaa, &QPushButton::clicked, &frmNewTulosJaTase::cPlussaa_Click);
-    on(ui->cMiinusta, &QPushButton::clicked, &frmNewTulosJaTase::cMiinusta_Click);
-    on(ui->cTyhjennaKaava, &QPushButton::clicked, &frmNewTulosJaTase::cTyhjennaKaava_Click);
-    on(ui->cHigherGroupOrder, &QPushButton::clicked, &frmNewTulosJaTase::cHigherGroupOrder_Click);
-    on(ui->cLowerGroupOrder, &QPushButton::clicked, &frmNewTulosJaTase::cLowerGroupOrder_Click);
-    on(ui->chkMaSuojattu, &QCheckBox::clicked, &frmNewTulosJaTase::chkMaSuojattu_Click);
 
     // The model checks and the chart listing by model come with windows of their own.
     const auto hook = [this](QAction* item, std::function<void(QWidget*)> ModelCheckHooks::*member) {
@@ -194,32 +156,14 @@ void frmNewTulosJaTase::connectControls() {
     ui->cmbTuloslaskelma->installEventFilter(this);
     ui->cmbTuloslaskelma->lineEdit()->installEventFilter(this);
 
-    auto* tree = static_cast<ModelTree*>(ui->tvMalli);
+    ModelTree* tree = ui->tvMalli;
     tree->viewport()->installEventFilter(this);
     tree->installEventFilter(this);
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!selectingByCode_) {
-            RunHandler([this] { tvMalli_NodeClick(); });
-        }
-    });
-    tree->onStartDrag = [this] {
-        bool go = false;
-        RunHandler([this, &go] { go = tvMalli_OLEStartDrag(); });
-        return go;
-    };
-    tree->onDragOver = [this](const QPoint& pos) { tvMalli_OLEDragOver(pos); };
-    // The drop is applied once the drag has ended: its messages must not open inside the drag.
-    tree->onDrop = [this] {
-        const QString dragged = dragKey_;
-        const QString target = dropTargetKey_;
-        QTimer::singleShot(0, this, [this, dragged, target] {
-            RunHandler([this, &dragged, &target] { DropRow(dragged, target); });
-        });
-    };
-    tree->onCompleteDrag = [this] { tvMalli_OLECompleteDrag(); };
+    AttachTree(tree, this, [this] { tvMalli_NodeClick(); }, ui->cAvaaKaikki,
+               {ui->frameMalli, ui->frameLasketaan, ui->frameToolbar});
 }
 
-// ---- Opening, closing, sizing ----
+// ---- Opening and closing ----
 
 void frmNewTulosJaTase::closeEvent(QCloseEvent* event) {
     if (loaded_) {
@@ -236,22 +180,6 @@ void frmNewTulosJaTase::closeEvent(QCloseEvent* event) {
     }
     StoreFormPosition(this);
     event->accept();
-}
-
-void frmNewTulosJaTase::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (designWidth_ == 0) {
-        return;
-    }
-    // Below the design size everything keeps its place; above it the tree and the expand
-    // button grow and the right-hand panels move right.
-    const int d = std::max(0, width() - designWidth_);
-    const int e = std::max(0, height() - designHeight_);
-    ui->tvMalli->resize(236 + d, 566 + e);
-    ui->cAvaaKaikki->setGeometry(4, 574 + e, 236 + d, ui->cAvaaKaikki->height());
-    ui->frameMalli->move(244 + d, ui->frameMalli->y());
-    ui->frameLasketaan->move(244 + d, ui->frameLasketaan->y());
-    ui->frameToolbar->move(244 + d, ui->frameToolbar->y());
 }
 
 bool frmNewTulosJaTase::eventFilter(QObject* watched, QEvent* event) {
@@ -288,67 +216,9 @@ bool frmNewTulosJaTase::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- The tree ----
 
-QString frmNewTulosJaTase::NodeKey(const QTreeWidgetItem* node) {
-    return node ? node->data(0, kKeyRole).toString() : QString();
-}
-
-QTreeWidgetItem* frmNewTulosJaTase::FindNode(const QString& key) const {
-    if (key.isEmpty()) {
-        return nullptr;
-    }
-    for (QTreeWidgetItemIterator it(ui->tvMalli); *it; ++it) {
-        if (NodeKey(*it) == key) {
-            return *it;
-        }
-    }
-    return nullptr;
-}
-
-QTreeWidgetItem* frmNewTulosJaTase::AddNode(QTreeWidgetItem* parent, const QString& key,
-                                            const QString& text) {
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ui->tvMalli);
-    node->setText(0, text);
-    node->setData(0, kKeyRole, key);
-    return node;
-}
-
-namespace {
-void addRowTree(QTreeWidgetItem* parent, const std::vector<statements::ModelRowNode>& rows) {
-    for (const statements::ModelRowNode& row : rows) {
-        auto* node = new QTreeWidgetItem(parent);
-        node->setText(0, row.text);
-        node->setData(0, kKeyRole, QStringLiteral("mr") + QString::number(row.id));
-        addRowTree(node, row.children);
-    }
-}
-} // namespace
-
-void frmNewTulosJaTase::AddRowNodes(QTreeWidgetItem* parent, qint32 maID, qint32 parentRowId) {
-    db::Database book = SharedDBC().AvaaDB();
-    addRowTree(parent, statements::ReadRowChildren(book, maID, parentRowId));
-}
-
 void frmNewTulosJaTase::BuildModelTree() {
     db::Database book = SharedDBC().AvaaDB();
-    // Read before the tree is touched: a failing read leaves the tree as it was.
-    const std::vector<statements::ModelTreeEntry> models = statements::ReadModelTree(book);
-    const QScopedValueRollback guard(selectingByCode_, true);
-    QTreeWidget* tree = ui->tvMalli;
-    tree->setUpdatesEnabled(false);
-    tree->clear();
-    incomeRoot_ = AddNode(nullptr, QString(), QStringLiteral("Tuloslaskelma"));
-    balanceRoot_ = AddNode(nullptr, QString(), QStringLiteral("Tase"));
-    for (const statements::ModelTreeEntry& model : models) {
-        QTreeWidgetItem* node = AddNode(model.type == cMalli::IncomeStatement ? incomeRoot_ : balanceRoot_,
-                                        QStringLiteral("ma") + QString::number(model.id), model.name);
-        addRowTree(node, model.rows);
-    }
-    tree->setUpdatesEnabled(true);
-}
-
-void frmNewTulosJaTase::SelectNodeByCode(QTreeWidgetItem* node) {
-    const QScopedValueRollback guard(selectingByCode_, true);
-    ui->tvMalli->setCurrentItem(node);
+    ui->tvMalli->Build(book);
 }
 
 void frmNewTulosJaTase::tvMalli_NodeClick() {
@@ -366,19 +236,19 @@ void frmNewTulosJaTase::tvMalli_NodeClick() {
         }
     }
     const QString key = NodeKey(node);
-    if (node == incomeRoot_ || node == balanceRoot_) {
+    if (ui->tvMalli->IsRoot(node)) {
         ui->frameRivinTiedot->setEnabled(false);
         ui->frameRivinTiedot->hide();
         SetCurrentModel(curModel);
         return;
     }
-    if (isModelKey(key)) {
+    if (ModelTree::IsModelKey(key)) {
         auto model = std::make_shared<cMalli>();
-        model->Read(keyNumber(key));
+        model->Read(ModelTree::KeyNumber(key));
         SetCurrentModel(std::move(model));
-    } else if (isRowKey(key)) {
+    } else if (ModelTree::IsRowKey(key)) {
         auto row = std::make_shared<cMalliRivi>();
-        row->Read(keyNumber(key));
+        row->Read(ModelTree::KeyNumber(key));
         if (!curModel || curModel->id() != row->MalliId()) {
             auto model = std::make_shared<cMalli>();
             model->Read(row->MalliId());
@@ -393,7 +263,7 @@ void frmNewTulosJaTase::curModel_NameChanged(qint32 id, const QString& sName, qi
     if (id == 0) {
         return;
     }
-    if (QTreeWidgetItem* node = FindNode(QStringLiteral("ma") + QString::number(id))) {
+    if (QTreeWidgetItem* node = FindNode(ModelTree::ModelKey(id))) {
         node->setText(0, sName);
     }
 }
@@ -402,63 +272,18 @@ void frmNewTulosJaTase::curModelRow_NameChanged(qint32 id, const QString& sName)
     if (id == 0) {
         return;
     }
-    if (QTreeWidgetItem* node = FindNode(QStringLiteral("mr") + QString::number(id))) {
+    if (QTreeWidgetItem* node = FindNode(ModelTree::RowKey(id))) {
         node->setText(0, sName);
     }
 }
 
 // ---- Drag and drop ----
 
-bool frmNewTulosJaTase::tvMalli_OLEStartDrag() {
-    QTreeWidgetItem* node = ui->tvMalli->currentItem();
-    dragKey_.clear();
-    if (!node) {
-        return false;
-    }
-    if (node == incomeRoot_ || node == balanceRoot_) {
-        ShowInfo(QStringLiteral("Et voi siirtää pääryhmiä!"));
-        return false;
-    }
-    const QString key = NodeKey(node);
-    if (isModelKey(key)) {
-        ShowInfo(QStringLiteral("Et voi siirtää kokonaista mallia!"));
-        return false;
-    }
-    dragKey_ = key;
-    return true;
-}
-
-void frmNewTulosJaTase::tvMalli_OLEDragOver(const QPoint& viewportPos) {
-    if (dragKey_.isEmpty()) {
-        return;
-    }
-    QTreeWidgetItem* node = ui->tvMalli->itemAt(viewportPos);
-    const QString key = NodeKey(node);
-    if (!node || !(isModelKey(key) || isRowKey(key))) {
-        return;
-    }
-    if (QTreeWidgetItem* previous = FindNode(dropTargetKey_)) {
-        previous->setBackground(0, QBrush());
-    }
-    dropTargetKey_ = key;
-    node->setBackground(0, palette().highlight());
-}
-
-QTreeWidgetItem* frmNewTulosJaTase::DropHighlight() const {
-    return FindNode(dropTargetKey_);
-}
-
-void frmNewTulosJaTase::tvMalli_OLEDragDrop() {
-    DropRow(dragKey_, dropTargetKey_);
-}
-
 void frmNewTulosJaTase::DropRow(const QString& draggedKey, const QString& targetKey) {
-    QTreeWidgetItem* target = FindNode(targetKey);
-    if (!target || draggedKey.isEmpty() || targetKey == draggedKey) {
+    ModelTree* tree = ui->tvMalli;
+    if (!tree->CanDrop(draggedKey, targetKey)) {
         return;
     }
-    const qint32 rNo = keyNumber(draggedKey);
-    const qint32 tNo = keyNumber(targetKey);
     cMouseCursor busy;
     busy.SetCursor(this, 11);
     db::Database book = SharedDBC().AvaaDB();
@@ -467,38 +292,16 @@ void frmNewTulosJaTase::DropRow(const QString& draggedKey, const QString& target
     if (curModelRow->IsChanged()) {
         curModelRow->Save(false);
     }
-    const QString refused = isRowKey(targetKey) ? statements::MoveRowTo(book, rNo, 0, tNo)
-                                                : statements::MoveRowTo(book, rNo, tNo, 0);
-    if (!refused.isEmpty()) {
-        BeepIfEnabled();
-        ShowInfo(refused);
+    const auto hold = tree->HoldSelection();
+    QTreeWidgetItem* node = tree->MoveRow(book, draggedKey, targetKey);
+    if (!node) {
         return;
     }
-    const QScopedValueRollback guard(selectingByCode_, true);
-    delete FindNode(draggedKey);
-    target = FindNode(targetKey);
-    if (!target) {
-        return;
-    }
-    cMalliRivi moved;
-    moved.Read(rNo);
-    QTreeWidgetItem* node = AddNode(target, draggedKey, moved.Teksti());
-    AddRowNodes(node, moved.MalliId(), rNo);
-    target->setExpanded(true);
-    node->setExpanded(true);
-    SelectNodeByCode(node);
+    tree->SelectByCode(node);
     if (!curModelRow->IsEmpty() && curModelRow->id() != 0) {
         curModelRow->Read(curModelRow->id());
         DisplayRowDetails();
     }
-}
-
-void frmNewTulosJaTase::tvMalli_OLECompleteDrag() {
-    if (QTreeWidgetItem* node = FindNode(dropTargetKey_)) {
-        node->setBackground(0, QBrush());
-    }
-    dropTargetKey_.clear();
-    dragKey_.clear();
 }
 
 // ---- Current model and row ----
@@ -540,7 +343,7 @@ void frmNewTulosJaTase::DisplayModelDetails() {
         ui->tMallinNimi->setText(curModel->Nimi());
         ui->chkMaSuojattu->setChecked(curModel->Suojattu());
     }
-    EnableEditControls(!curModel->Suojattu());
+    EnableModelEditControls(*ui, !curModel->Suojattu());
     FillIncomeModelCombo();
     QComboBox* combo = ui->cmbTuloslaskelma;
     if (combo->count() > 0) {
@@ -567,7 +370,7 @@ void frmNewTulosJaTase::SetModelControls(bool shown, qint16 type) {
     } else {
         ui->cTulosta->setEnabled(true);
         ui->mTulosta->setEnabled(true);
-        EnableEditControls(!curModel->Suojattu());
+        EnableModelEditControls(*ui, !curModel->Suojattu());
     }
     ui->frameMalli->setEnabled(shown);
     ui->frameMalli->setVisible(shown);
@@ -578,16 +381,6 @@ void frmNewTulosJaTase::SetModelControls(bool shown, qint16 type) {
     ui->cmbTuloslaskelma->setEnabled(balance && shown);
     ui->lblTuloslaskelma->setVisible(balance && shown);
     ui->cmbTuloslaskelma->setVisible(balance && shown);
-}
-
-void frmNewTulosJaTase::EnableEditControls(bool enabled) {
-    ui->frameRivinTiedot->setEnabled(enabled);
-    for (QPushButton* button : {ui->cUusi, ui->cPeru, ui->cTallenna, ui->cPoista}) {
-        button->setEnabled(enabled);
-    }
-    for (QAction* item : {ui->mUusi, ui->mPeru, ui->mPoista, ui->mTallenna}) {
-        item->setEnabled(enabled);
-    }
 }
 
 void frmNewTulosJaTase::FillIncomeModelCombo() {
@@ -612,7 +405,7 @@ void frmNewTulosJaTase::chkMaSuojattu_Click() {
     }
     const bool on = ui->chkMaSuojattu->isChecked();
     curModel->setSuojattu(on);
-    EnableEditControls(!on);
+    EnableModelEditControls(*ui, !on);
     DisplayRowDetails();
 }
 
@@ -686,79 +479,23 @@ void frmNewTulosJaTase::SetRowControls(bool shown) {
 // ---- Lists ----
 
 void frmNewTulosJaTase::FillAccountList() {
-    auto* list = static_cast<SortedMarkList*>(ui->lstTilit);
     const QScopedValueRollback guard(AccountListLoading, true);
-    list->setUpdatesEnabled(false);
-    list->clear();
-    list->addSorted(QStringLiteral("[Ei tilejä]"), -1);
-    db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
-        QStringLiteral("SELECT tlID, tlNumero, tlNimi FROM tl ORDER BY tlNumero"),
-        db::RecordsetType::ForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        list->addSorted(QString::number(NzLong(rs.Field(1), 0)) + QLatin1Char(' ') +
-                            NzString(rs.Field(2), QString()),
-                        NzLong(rs.Field(0), 0));
-    }
-    list->setUpdatesEnabled(true);
+    db::Database book = SharedDBC().AvaaDB();
+    ui->lstTilit->Fill(book);
 }
 
 void frmNewTulosJaTase::FillSumRowList(qint32 maID, qint16 type) {
-    QListWidget* list = ui->lstSummaRivit;
-    list->clear();
-    auto add = [list](const QString& text, qint32 data) {
-        auto* item = new QListWidgetItem(text, list);
-        item->setData(kItemDataRole, data);
-    };
-    add(QStringLiteral("[Ei rivejä]"), -1);
     db::Database book = SharedDBC().AvaaDB();
-    if (type == cMalli::BalanceSheet) {
-        db::Recordset rs = book.OpenRecordset(
-            QStringLiteral(
-                "SELECT maID, maNimi FROM ma, mr WHERE mrmaID = maID AND mrIsVoitto = True ORDER BY mrID"),
-            db::RecordsetType::ForwardOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            add(NzString(rs.Field(1), QString()) + QStringLiteral(" : [Voitto / Tappio]"),
-                -NzLong(rs.Field(0), 0));
-        }
-    }
-    db::Recordset rs = book.OpenRecordset(
-        QStringLiteral("SELECT mrID, mrTeksti FROM mr WHERE mrmaID = ? ORDER BY mrTeksti, mrID"),
-        db::RecordsetType::ForwardOnly, {maID});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        add(NzString(rs.Field(1), QString()), NzLong(rs.Field(0), 0));
-    }
+    kontava::FillSumRowList(ui->lstSummaRivit, book, maID, type);
 }
 
 // ---- The account list of a row ----
 
 void frmNewTulosJaTase::ShowRowAccounts(const QString& tilit) {
-    QListWidget* list = ui->lstTilit;
     const QScopedValueRollback guard(AccountListLoading, true);
     ui->lblTilit->clear();
-    list->clearSelection();
-    if (tilit.trimmed().isEmpty()) {
-        if (list->count() > 0) {
-            list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        }
-        return;
-    }
-    const statements::AccountList accounts = statements::ParseAccountList(tilit);
-    const QSet<qint32> wanted(accounts.ids.begin(), accounts.ids.end());
-    list->setUpdatesEnabled(false);
-    QListWidgetItem* first = nullptr;
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        if (wanted.contains(item->data(kItemDataRole).toInt())) {
-            item->setSelected(true);
-            if (!first) {
-                first = item;
-            }
-        }
-    }
-    if (first) {
-        list->setCurrentItem(first, QItemSelectionModel::NoUpdate);
-    }
-    list->setUpdatesEnabled(true);
+    const statements::AccountList accounts =
+        ui->lstTilit->ShowMarks(tilit, SortedMarkList::CurrentMark::FirstInList).accounts;
     if (!accounts.ok()) {
         // The row's stored list is not fully readable: the readable accounts are marked, the rest
         // stays as stored until the user changes the marks.
@@ -769,12 +506,10 @@ void frmNewTulosJaTase::ShowRowAccounts(const QString& tilit) {
 void frmNewTulosJaTase::ApplyAccountSelection(bool userChange) {
     QListWidget* list = ui->lstTilit;
     QStringList labels;
-    QList<qint32> marked;
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem* item = list->item(i);
         if (item->isSelected()) {
             labels << item->text();
-            marked << item->data(kItemDataRole).toInt();
         }
     }
     ui->lblTilit->setPlainText(labels.isEmpty() ? QString()
@@ -802,44 +537,21 @@ void frmNewTulosJaTase::ApplyAccountSelection(bool userChange) {
     if (!userChange || curModel->Suojattu()) {
         return;
     }
-    // Accounts of the stored list that the list box does not hold (added elsewhere since the
-    // window loaded) stay with the row.
-    QSet<qint32> shown;
-    for (int i = 0; i < list->count(); ++i) {
-        shown.insert(list->item(i)->data(kItemDataRole).toInt());
-    }
-    std::vector<qint32> ids(marked.begin(), marked.end());
-    for (const qint32 id : statements::ParseAccountList(curModelRow->Tilit()).ids) {
-        if (!shown.contains(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) {
-            ids.push_back(id);
-        }
-    }
-    const QString text = statements::FormatAccountList(ids);
-    if (text.size() > kListLimit) {
-        ShowInfo(QStringLiteral("Rivin tililuettelo ei mahdu %1 merkkiin: valitse riville vähemmän tilejä.")
-                     .arg(kListLimit));
+    const std::optional<QString> text = ui->lstTilit->AccountsFromMarks(curModelRow->Tilit());
+    if (!text) {
         ShowRowAccounts(curModelRow->Tilit());
         const QScopedValueRollback guard(AccountListLoading, true);
         ApplyAccountSelection(false);
         return;
     }
-    curModelRow->setTilit(text);
+    curModelRow->setTilit(*text);
 }
 
 void frmNewTulosJaTase::mLisaaTili_Click() {
     if (curModelRow->IsEmpty() || curModel->Suojattu()) {
         return;
     }
-    frmLisaaTili dialog(this);
-    dialog.ShowModal();
-    if (dialog.Cancelled) {
-        return;
-    }
-    QListWidgetItem* item =
-        static_cast<SortedMarkList*>(ui->lstTilit)
-            ->addSorted(dialog.NewtlNumero + QLatin1Char(' ') + dialog.NewtlNimi, dialog.NewtlID);
-    // Marking it is the user's change of the row's accounts.
-    item->setSelected(true);
+    ui->lstTilit->AddNewAccount(this);
 }
 
 // ---- The formula ----
@@ -851,14 +563,10 @@ void frmNewTulosJaTase::ShowFormulaText(const QString& kaava) {
 }
 
 void frmNewTulosJaTase::AppendFormulaTerm(const QChar& sign) {
-    QListWidgetItem* item = ui->lstSummaRivit->currentItem();
-    if (item && item->isSelected() && !curModelRow->IsEmpty()) {
-        const QString kaava = curModelRow->Kaava() + sign +
-                              QString::number(item->data(kItemDataRole).toInt()) + QLatin1Char(',');
-        if (kaava.size() > kListLimit) {
-            ShowInfo(QStringLiteral("Kaava ei mahdu %1 merkkiin: termiä ei lisätty.").arg(kListLimit));
-        } else {
-            curModelRow->setKaava(kaava);
+    if (!curModelRow->IsEmpty()) {
+        if (const std::optional<QString> kaava =
+                FormulaWithTerm(ui->lstSummaRivit, curModelRow->Kaava(), sign)) {
+            curModelRow->setKaava(*kaava);
         }
     }
     ShowFormulaText(curModelRow->Kaava());
@@ -900,30 +608,15 @@ void frmNewTulosJaTase::RefreshBranch() {
         return;
     }
     // The branch is that of the row shown, whatever node is selected; other models stay as they are.
-    const QString key = QStringLiteral("mr") + QString::number(curModelRow->id());
-    QTreeWidgetItem* node = FindNode(key);
-    QTreeWidgetItem* parent = node ? node->parent() : nullptr;
-    if (!parent) {
-        return;
-    }
-    const QScopedValueRollback guard(selectingByCode_, true);
-    const QString parentKey = NodeKey(parent);
-    qDeleteAll(parent->takeChildren());
-    if (isRowKey(parentKey)) {
-        AddRowNodes(parent, curModelRow->MalliId(), keyNumber(parentKey));
-    } else {
-        AddRowNodes(parent, keyNumber(parentKey), 0);
-    }
-    SelectNodeByCode(FindNode(key));
+    db::Database book = SharedDBC().AvaaDB();
+    ui->tvMalli->RefreshBranch(book, curModelRow->id(), curModelRow->MalliId());
 }
 
 // ---- Commands ----
 
 void frmNewTulosJaTase::cUusi_Click() {
-    QTreeWidgetItem* p = ui->tvMalli->currentItem();
+    QTreeWidgetItem* p = ui->tvMalli->NodeToAddTo();
     if (!p) {
-        ShowInfo(QStringLiteral("Valitse ensin listalta kohde, johon lisätään."));
-        ui->tvMalli->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (!cTallenna_Click()) {
@@ -931,53 +624,50 @@ void frmNewTulosJaTase::cUusi_Click() {
     }
     cMouseCursor busy;
     busy.SetCursor(this, 11);
-    const QScopedValueRollback guard(selectingByCode_, true);
+    const auto hold = ui->tvMalli->HoldSelection();
     const QString key = NodeKey(p);
     p->setExpanded(true);
     bool madeModel = false;
-    if (p == incomeRoot_ || p == balanceRoot_) {
-        const bool balance = p == balanceRoot_;
+    if (ui->tvMalli->IsRoot(p)) {
+        const bool balance = p == BalanceRoot();
         auto model = std::make_shared<cMalli>();
         model->setTyyppi(balance ? cMalli::BalanceSheet : cMalli::IncomeStatement);
         model->setNimi(balance ? QStringLiteral("Uusi tasemalli")
                                : QStringLiteral("Uusi tuloslaskelmamalli"));
         model->Save(true);
-        QTreeWidgetItem* node =
-            AddNode(p, QStringLiteral("ma") + QString::number(model->id()), model->Nimi());
+        QTreeWidgetItem* node = ui->tvMalli->AddNode(p, ModelTree::ModelKey(model->id()), model->Nimi());
         node->setExpanded(true);
-        SelectNodeByCode(node);
+        ui->tvMalli->SelectByCode(node);
         SetCurrentModel(model);
         madeModel = true;
         if (balance) {
             auto first = model->AddModelRow(QStringLiteral("Vastaavaa"), 0, QStringLiteral("D"));
-            AddNode(node, QStringLiteral("mr") + QString::number(first->id()), first->Teksti());
+            ui->tvMalli->AddNode(node, ModelTree::RowKey(first->id()), first->Teksti());
             auto second = model->AddModelRow(QStringLiteral("Vastattavaa"), 1, QStringLiteral("K"));
-            AddNode(node, QStringLiteral("mr") + QString::number(second->id()), second->Teksti());
+            ui->tvMalli->AddNode(node, ModelTree::RowKey(second->id()), second->Teksti());
             SetCurrentRow(first);
         }
-    } else if (isRowKey(key)) {
+    } else if (ModelTree::IsRowKey(key)) {
         auto row = curModelRow->AddModelRow(QStringLiteral("Uusi rivi"), 0, QString());
         row->SetDefaultGroupOrder();
         row->Save(false);
-        QTreeWidgetItem* node = AddNode(p, QStringLiteral("mr") + QString::number(row->id()), row->Teksti());
-        SelectNodeByCode(node);
+        QTreeWidgetItem* node = ui->tvMalli->AddNode(p, ModelTree::RowKey(row->id()), row->Teksti());
+        ui->tvMalli->SelectByCode(node);
         SetCurrentRow(row);
-    } else if (isModelKey(key)) {
-        if (p->parent() == balanceRoot_) {
+    } else if (ModelTree::IsModelKey(key)) {
+        if (p->parent() == BalanceRoot()) {
             auto first = curModel->AddModelRow(QStringLiteral("Vastaavaa"), 0, QStringLiteral("D"));
-            QTreeWidgetItem* node =
-                AddNode(p, QStringLiteral("mr") + QString::number(first->id()), first->Teksti());
+            QTreeWidgetItem* node = ui->tvMalli->AddNode(p, ModelTree::RowKey(first->id()), first->Teksti());
             auto second = curModel->AddModelRow(QStringLiteral("Vastattavaa"), 1, QStringLiteral("K"));
-            AddNode(p, QStringLiteral("mr") + QString::number(second->id()), second->Teksti());
-            SelectNodeByCode(node);
+            ui->tvMalli->AddNode(p, ModelTree::RowKey(second->id()), second->Teksti());
+            ui->tvMalli->SelectByCode(node);
             SetCurrentRow(first);
         } else {
             auto row = curModel->AddModelRow(QStringLiteral("Uusi rivi"), 0, QStringLiteral("K"));
             row->SetDefaultGroupOrder();
             row->Save(false);
-            QTreeWidgetItem* node =
-                AddNode(p, QStringLiteral("mr") + QString::number(row->id()), row->Teksti());
-            SelectNodeByCode(node);
+            QTreeWidgetItem* node = ui->tvMalli->AddNode(p, ModelTree::RowKey(row->id()), row->Teksti());
+            ui->tvMalli->SelectByCode(node);
             SetCurrentRow(row);
         }
     }
@@ -1016,31 +706,21 @@ bool frmNewTulosJaTase::cTallenna_Click() {
 }
 
 void frmNewTulosJaTase::cPoista_Click() {
-    QTreeWidgetItem* node = ui->tvMalli->currentItem();
-    if (!node) {
-        prompts().information(QStringLiteral("Valitse poistettava rivi luettelosta!"));
+    const std::optional<ModelTree::DeleteChoice> chosen = ui->tvMalli->NodeToDelete();
+    if (!chosen) {
         return;
     }
-    const QString key = NodeKey(node);
-    QString question;
-    if (isRowKey(key)) {
-        question = QStringLiteral("Poistetaanko näytössä oleva rivi?");
-        if (curModelRow->HasSubGroups()) {
-            ShowInfo(
-                QStringLiteral("Ryhmää, jolla on alaryhmiä, ei voi poistaa.\r\n\r\nPoista ensin poistettavan "
-                               "ryhmän alaryhmät."));
-            return;
-        }
-    } else if (isModelKey(key)) {
-        question = QStringLiteral("Poistetaanko näytössä oleva malli?");
-    } else {
-        ShowInfo(QStringLiteral("Valitse poistettavaksi malli tai mallin rivi!"));
+    const auto& [node, key, question] = *chosen;
+    if (ModelTree::IsRowKey(key) && curModelRow->HasSubGroups()) {
+        ShowInfo(
+            QStringLiteral("Ryhmää, jolla on alaryhmiä, ei voi poistaa.\r\n\r\nPoista ensin poistettavan "
+                           "ryhmän alaryhmät."));
         return;
     }
     if (!prompts().askYesNo(question)) {
         return;
     }
-    if (isRowKey(key)) {
+    if (ModelTree::IsRowKey(key)) {
         curModelRow->Delete();
         SetCurrentRow(curModelRow);
     } else {
@@ -1050,7 +730,7 @@ void frmNewTulosJaTase::cPoista_Click() {
         curModel->Delete();
         SetCurrentModel(curModel);
     }
-    const QScopedValueRollback guard(selectingByCode_, true);
+    const auto hold = ui->tvMalli->HoldSelection();
     delete node;
     ui->tvMalli->setCurrentItem(nullptr);
     ui->tvMalli->clearSelection();
@@ -1067,15 +747,15 @@ void frmNewTulosJaTase::cSelaa_Click() {
     // The node of what is shown is selected and loaded again, as the arrow keys would.
     QTreeWidgetItem* node = nullptr;
     if (!curModelRow->IsEmpty() && curModelRow->id() != 0) {
-        node = FindNode(QStringLiteral("mr") + QString::number(curModelRow->id()));
+        node = FindNode(ModelTree::RowKey(curModelRow->id()));
     }
     if (!node && !curModel->IsEmpty() && curModel->id() != 0) {
-        node = FindNode(QStringLiteral("ma") + QString::number(curModel->id()));
+        node = FindNode(ModelTree::ModelKey(curModel->id()));
     }
     if (!node) {
-        node = incomeRoot_;
+        node = IncomeRoot();
     }
-    SelectNodeByCode(node);
+    ui->tvMalli->SelectByCode(node);
     try {
         tvMalli_NodeClick();
     } catch (const std::exception&) {

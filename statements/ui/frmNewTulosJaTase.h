@@ -9,6 +9,7 @@
 // save before every press in the tree, or when they are let go (the records save themselves).
 
 #include "statements/model_records.h"
+#include "statements/ui/model_tree.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -23,7 +24,7 @@ class frmNewTulosJaTase;
 
 namespace kontava {
 
-class frmNewTulosJaTase : public QMainWindow {
+class frmNewTulosJaTase : public QMainWindow, public ModelTreeHost {
     Q_OBJECT
 
 public:
@@ -48,11 +49,6 @@ public:
     void BuildModelTree();
     void FillAccountList();
     void FillSumRowList(qint32 maID, qint16 type);
-    // The tree node of a key ("ma12", "mr7"), or nullptr.
-    QTreeWidgetItem* FindNode(const QString& key) const;
-    static QString NodeKey(const QTreeWidgetItem* node);
-    QTreeWidgetItem* IncomeRoot() const { return incomeRoot_; }
-    QTreeWidgetItem* BalanceRoot() const { return balanceRoot_; }
 
     // The commands.
     void cUusi_Click();
@@ -72,14 +68,6 @@ public:
     void cLowerGroupOrder_Click();
     void cmbTuloslaskelma_LostFocus();
 
-    // The tree's drag and drop as the tree raises them; tests drive them the same way.
-    bool tvMalli_OLEStartDrag();
-    void tvMalli_OLEDragOver(const QPoint& viewportPos);
-    void tvMalli_OLEDragDrop();
-    void tvMalli_OLECompleteDrag();
-    // The node that a drop would go to, the drop highlight; nullptr when none.
-    QTreeWidgetItem* DropHighlight() const;
-
     // The hooks of the model checks and of the chart listing by model, which come with their own
     // windows; until set, their menu items are disabled.
     static void SetModelCheckHooks(std::function<void(QWidget*)> checkModels,
@@ -88,7 +76,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -98,7 +85,6 @@ private:
     void FillIncomeModelCombo();
     void ClearRowDetails();
     void SetRowControls(bool shown);
-    void EnableEditControls(bool enabled);
     void chkMaSuojattu_Click();
     void tvMalli_NodeClick();
     void ShowRowAccounts(const QString& tilit);
@@ -106,26 +92,16 @@ private:
     void ShowFormulaText(const QString& kaava);
     void AppendFormulaTerm(const QChar& sign);
     void RefreshBranch();
-    void DropRow(const QString& draggedKey, const QString& targetKey);
-    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
-    void AddRowNodes(QTreeWidgetItem* parent, qint32 maID, qint32 parentRowId);
-    void SelectNodeByCode(QTreeWidgetItem* node);
+    void DropRow(const QString& draggedKey, const QString& targetKey) override;
     void curModel_NameChanged(qint32 id, const QString& sName, qint16 type);
     void curModelRow_NameChanged(qint32 id, const QString& sName);
     void RunStatement();
     void RestoreModelPanel();
 
     std::unique_ptr<Ui::frmNewTulosJaTase> ui;
-    QTreeWidgetItem* incomeRoot_ = nullptr;
-    QTreeWidgetItem* balanceRoot_ = nullptr;
-    QString dragKey_;       // the row being dragged; empty when no row drag is under way
-    QString dropTargetKey_; // the drop highlight
     bool loaded_ = false;
     bool displaying_ = false;        // the display writes the controls: their handlers stay out
     bool AccountListLoading = false; // code changes the account marks
-    bool selectingByCode_ = false;   // the tree's current node is changed by code
-    int designWidth_ = 0;
-    int designHeight_ = 0;
 };
 
 } // namespace kontava

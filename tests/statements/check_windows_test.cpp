@@ -11,6 +11,7 @@
 #include "statements/ui/frmTarkistusVirheet.h"
 #include "test_book.h"
 #include "test_environment.h"
+#include "window_fixture.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -72,30 +73,10 @@ protected:
         book.database().Execute(QStringLiteral("UPDATE mr SET mrSaldoPuoli = ? WHERE mrID = ?"),
                                 {QString::fromLatin1(value), mrID});
     }
-    // Runs trigger and answers each modal dialog that shows, in turn, with the next of drives.
+    // The shared answerer of the modal dialogs (window_fixture.h).
     void answerDialogs(const std::function<void()>& trigger,
                        std::vector<std::function<void(QDialog&)>> drives) {
-        size_t next = 0;
-        QPointer<QDialog> handled;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == handled || !dialog->isVisible()) {
-                return;
-            }
-            handled = dialog;
-            if (next >= drives.size()) {
-                ADD_FAILURE() << "unexpected dialog " << dialog->objectName().toStdString();
-                dialog->reject();
-                return;
-            }
-            drives[next++](*dialog);
-        });
-        poll.start();
-        trigger();
-        poll.stop();
-        EXPECT_EQ(next, drives.size()) << "dialogs answered";
+        test::AnswerDialogs(trigger, std::move(drives));
     }
     frmNewTulosJaTase& openStatementWindow() {
         frmNewTulosJaTase::Open();

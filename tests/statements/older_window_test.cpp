@@ -13,6 +13,7 @@
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "test_book.h"
 #include "test_environment.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,7 +53,7 @@ std::vector<QStringList> modelTables(const Book& book) {
     return all;
 }
 
-class OlderWindow : public ::testing::Test {
+class OlderWindow : public test::StatementWindowTest<frmTulosJaTaseOLD> {
 protected:
     void SetUp() override {
         a3000 = book.addAccount(3000, QStringLiteral("Myynti"));
@@ -69,29 +70,9 @@ protected:
         vastattavaa = book.addRow(tase, QStringLiteral("Vastattavaa"), {.order = 1});
     }
 
-    void TearDown() override {
-        WindowRegistry::closeAll();
-        QApplication::processEvents();
-    }
-
-    frmTulosJaTaseOLD& open() {
-        frmTulosJaTaseOLD::Open();
-        window = WindowRegistry::find<frmTulosJaTaseOLD>();
-        EXPECT_TRUE(window);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        return *window;
-    }
-
-    QTreeWidget* tree() const { return control<QTreeWidget>(window, QStringLiteral("tvMalli")); }
-    QListWidget* list(const char* name) const {
-        return control<QListWidget>(window, QString::fromLatin1(name));
-    }
-    QLineEdit* edit(const char* name) const { return control<QLineEdit>(window, QString::fromLatin1(name)); }
-    QCheckBox* box(const char* name) const { return control<QCheckBox>(window, QString::fromLatin1(name)); }
     QRadioButton* option(const char* name) const {
         return control<QRadioButton>(window, QString::fromLatin1(name));
     }
-    QWidget* widget(const char* name) const { return control<QWidget>(window, QString::fromLatin1(name)); }
     QAction* action(const char* name) const { return control<QAction>(window, QString::fromLatin1(name)); }
 
     void clickNode(const QString& key) {
@@ -113,13 +94,6 @@ protected:
     }
     void toggleAccount(const QString& text) {
         QListWidget* l = list("lstTilit");
-        const auto found = l->findItems(text, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << text.toStdString();
-        l->scrollToItem(found[0]);
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found[0]).center());
-    }
-    void chooseSumRow(const QString& text) {
-        QListWidget* l = list("lstSummaRivit");
         const auto found = l->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
         l->scrollToItem(found[0]);
@@ -154,9 +128,6 @@ protected:
         sqlite3_close(raw);
     }
 
-    Book book;
-    ScriptedPrompts prompts;
-    frmTulosJaTaseOLD* window = nullptr;
     qint32 a3000 = 0, a4000 = 0, a1910 = 0;
     qint32 tulos = 0, tuotot = 0, myynti = 0, muut = 0, kulut = 0;
     qint32 tase = 0, vastaavaa = 0, vastattavaa = 0;

@@ -10,6 +10,7 @@
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "test_book.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,31 +84,10 @@ protected:
         QString start;
         QString end;
     };
-    // Runs trigger and answers each modal dialog that shows, in turn, with the next of drives. A
-    // dialog with no drive left is cancelled and fails the test, so no test blocks.
+    // The shared answerer of the modal dialogs (window_fixture.h).
     void answerDialogs(const std::function<void()>& trigger,
                        std::vector<std::function<void(QDialog&)>> drives) {
-        size_t next = 0;
-        QPointer<QDialog> handled;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == handled || !dialog->isVisible()) {
-                return;
-            }
-            handled = dialog;
-            if (next >= drives.size()) {
-                ADD_FAILURE() << "unexpected dialog " << dialog->objectName().toStdString();
-                dialog->reject();
-                return;
-            }
-            drives[next++](*dialog);
-        });
-        poll.start();
-        trigger();
-        poll.stop();
-        EXPECT_EQ(next, drives.size()) << "dialogs answered";
+        test::AnswerDialogs(trigger, std::move(drives));
     }
 
     // Print through the date dialog with these options and the print dialog; print false cancels

@@ -9,6 +9,7 @@
 #include "shell/ui/frmMain.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "test_book.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,29 +27,8 @@ using kontava::test::type;
 
 namespace {
 
-class StatementWindow : public ::testing::Test {
+class StatementWindow : public test::StatementWindowTest<frmNewTulosJaTase> {
 protected:
-    void TearDown() override {
-        WindowRegistry::closeAll();
-        QApplication::processEvents();
-    }
-
-    frmNewTulosJaTase& open() {
-        frmNewTulosJaTase::Open();
-        window = WindowRegistry::find<frmNewTulosJaTase>();
-        EXPECT_TRUE(window);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        return *window;
-    }
-
-    QTreeWidget* tree() const { return control<QTreeWidget>(window, QStringLiteral("tvMalli")); }
-    QListWidget* list(const char* name) const {
-        return control<QListWidget>(window, QString::fromLatin1(name));
-    }
-    QLineEdit* edit(const char* name) const { return control<QLineEdit>(window, QString::fromLatin1(name)); }
-    QCheckBox* box(const char* name) const { return control<QCheckBox>(window, QString::fromLatin1(name)); }
-    QWidget* widget(const char* name) const { return control<QWidget>(window, QString::fromLatin1(name)); }
-
     QTreeWidgetItem* node(const QString& key) const {
         QTreeWidgetItem* n = window->FindNode(key);
         EXPECT_TRUE(n) << key.toStdString();
@@ -96,13 +76,6 @@ protected:
         l->scrollToItem(item);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(item).center());
     }
-    void chooseSumRow(const QString& text) {
-        QListWidget* l = list("lstSummaRivit");
-        const auto found = l->findItems(text, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << text.toStdString();
-        l->scrollToItem(found[0]);
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found[0]).center());
-    }
     // Drags the node with key from onto the node with key onto through the tree's drag handlers.
     void dragAndDrop(const QString& from, const QString& onto) {
         clickNode(from);
@@ -127,10 +100,6 @@ protected:
             .scalar(QStringLiteral("SELECT %1 FROM mr WHERE mrID = ?").arg(QLatin1String(column)), {id})
             .toLong();
     }
-
-    Book book;
-    ScriptedPrompts prompts;
-    frmNewTulosJaTase* window = nullptr;
 };
 
 // An income-statement model with a group of two leaves and a balance-sheet model with its two

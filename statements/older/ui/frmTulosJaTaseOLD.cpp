@@ -1,6 +1,5 @@
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
 
-#include "accounts/ui/frmLisaaTili.h"
 #include "accounts/ui/window_support.h"
 #include "db/database.h"
 #include "db/errors.h"
@@ -25,6 +24,7 @@
 #include "statements/ui/frmTarkistaMallit.h"
 #include "statements/ui/model_check_commands.h"
 #include "statements/ui/model_tree.h"
+#include "statements/ui/model_window_commands.h"
 #include "statements/ui/statement_run.h"
 #include "ui_frmTulosJaTaseOLD.h"
 
@@ -32,37 +32,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
-#include <QSet>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 namespace kontava {
 
 namespace {
-
-constexpr int kKeyRole = Qt::UserRole;
-// mrTilit and mrKaava hold at most 255 characters; a longer text would be refused by the column.
-constexpr int kListLimit = 255;
-
-qint32 keyNumber(const QString& key) {
-    return key.mid(2).toInt();
-}
-
-bool isModelKey(const QString& key) {
-    return key.startsWith(QLatin1String("ma"), Qt::CaseInsensitive);
-}
-
-bool isRowKey(const QString& key) {
-    return key.startsWith(QLatin1String("mr"), Qt::CaseInsensitive);
-}
-
-QString rowKey(qint32 id) {
-    return QStringLiteral("mr") + QString::number(id);
-}
-
-QString modelKey(qint32 id) {
-    return QStringLiteral("ma") + QString::number(id);
-}
 
 // The window passes a failing step over and goes on with the next.
 template <class F> void step(F&& f) {
@@ -72,22 +47,11 @@ template <class F> void step(F&& f) {
     }
 }
 
-void addRowTree(QTreeWidgetItem* parent, const std::vector<statements::ModelRowNode>& rows) {
-    for (const statements::ModelRowNode& row : rows) {
-        auto* node = new QTreeWidgetItem(parent);
-        node->setText(0, row.text);
-        node->setData(0, kKeyRole, rowKey(row.id));
-        addRowTree(node, row.children);
-    }
-}
-
 } // namespace
 
 frmTulosJaTaseOLD::frmTulosJaTaseOLD(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmTulosJaTaseOLD>()) {
     ui->setupUi(this);
-    designWidth_ = width();
-    designHeight_ = height();
     ui->menubar->removeAction(ui->mPopup->menuAction());
     data1_ = new RecordView(this);
     data1_->setObjectName(QStringLiteral("Data1"));
@@ -141,32 +105,14 @@ void frmTulosJaTaseOLD::connectControls() {
         connect(sender, signal, this,
                 [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
-    on(ui->cUusi, &QPushButton::clicked, &frmTulosJaTaseOLD::cUusi_Click);
-    on(ui->mUusi, &QAction::triggered, &frmTulosJaTaseOLD::cUusi_Click);
+    ConnectModelCommands(this, *ui, on);
+    on(ui->chkMaSuojattu, &QCheckBox::clicked, &frmTulosJaTaseOLD::chkMaSuojattu_Click);
     connect(ui->cTallenna, &QPushButton::clicked, this,
             [this] { RunHandler([this] { cTallenna_Click(); }); });
     connect(ui->mTallenna, &QAction::triggered, this, [this] { RunHandler([this] { cTallenna_Click(); }); });
-    on(ui->cPoista, &QPushButton::clicked, &frmTulosJaTaseOLD::cPoista_Click);
-    on(ui->mPoista, &QAction::triggered, &frmTulosJaTaseOLD::cPoista_Click);
-    on(ui->cSelaa, &QPushButton::clicked, &frmTulosJaTaseOLD::cSelaa_Click);
-    on(ui->mSelaa, &QAction::triggered, &frmTulosJaTaseOLD::cSelaa_Click);
-    on(ui->cPeru, &QPushButton::clicked, &frmTulosJaTaseOLD::cPeru_Click);
-    on(ui->mPeru, &QAction::triggered, &frmTulosJaTaseOLD::cPeru_Click);
-    connect(ui->cSulje, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->mSulje, &QAction::triggered, this, &QWidget::close);
-    on(ui->cAvaaKaikki, &QPushButton::clicked, &frmTulosJaTaseOLD::cAvaaKaikki_Click);
-    on(ui->mLisaaTili, &QAction::triggered, &frmTulosJaTaseOLD::mLisaaTili_Click);
-    on(ui->cPlussaa, &QPushButton::clicked, &frmTulosJaTaseOLD::cPlussaa_Click);
-    on(ui->cMiinusta, &QPushButton::clicked, &frmTulosJaTaseOLD::cMiinusta_Click);
-    on(ui->cTyhjennaKaava, &QPushButton::clicked, &frmTulosJaTaseOLD::cTyhjennaKaava_Click);
-    on(ui->cHigherGroupOrder, &QPushButton::clicked, &frmTulosJaTaseOLD::cHigherGroupOrder_Click);
-    on(ui->cLowerGroupOrder, &QPushButton::clicked, &frmTulosJaTaseOLD::cLowerGroupOrder_Click);
-    on(ui->chkMaSuojattu, &QCheckBox::clicked, &frmTulosJaTaseOLD::chkMaSuojattu_Click);
     connect(ui->mTietoja, &QAction::triggered, this,
             [] { RunHandler([] { frmAboutOrvanta::ShowModal(); }); });
 
-    on(ui->cTulosta, &QPushButton::clicked, &frmTulosJaTaseOLD::cTulosta_Click);
-    on(ui->mTulosta, &QAction::triggered, &frmTulosJaTaseOLD::cTulosta_Click);
     on(ui->mTulTililuettelo, &QAction::triggered, &frmTulosJaTaseOLD::mTulTililuettelo_Click);
     on(ui->mTarkistaTilikartta, &QAction::triggered, &frmTulosJaTaseOLD::mTarkistaTilikartta_Click);
 
@@ -180,13 +126,14 @@ void frmTulosJaTaseOLD::connectControls() {
     // Only the user's typing renames the node; showing a record does not.
     connect(ui->tMallinNimi, &QLineEdit::textEdited, this, [this](const QString& text) {
         QTreeWidgetItem* node = ui->tvMalli->currentItem();
-        if (node && isModelKey(NodeKey(node))) {
+        if (node && ModelTree::IsModelKey(NodeKey(node))) {
             node->setText(0, text);
         }
     });
     connect(ui->tOtsake, &QLineEdit::textEdited, this, [this](const QString& text) {
         QTreeWidgetItem* node = ui->tvMalli->currentItem();
-        if (node && isRowKey(NodeKey(node)) && keyNumber(NodeKey(node)) == CurrentRowId()) {
+        if (node && ModelTree::IsRowKey(NodeKey(node)) &&
+            ModelTree::KeyNumber(NodeKey(node)) == CurrentRowId()) {
             node->setText(0, text);
         }
     });
@@ -217,30 +164,13 @@ void frmTulosJaTaseOLD::connectControls() {
     });
     HookPopupMenu(ui->lstTilit, ui->mPopup);
 
-    auto* tree = static_cast<ModelTree*>(ui->tvMalli);
+    ModelTree* tree = ui->tvMalli;
     tree->installEventFilter(this);
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!selectingByCode_) {
-            RunHandler([this] { tvMalli_Click(); });
-        }
-    });
-    tree->onStartDrag = [this] {
-        bool go = false;
-        RunHandler([this, &go] { go = tvMalli_OLEStartDrag(); });
-        return go;
-    };
-    tree->onDragOver = [this](const QPoint& pos) { tvMalli_OLEDragOver(pos); };
-    tree->onDrop = [this] {
-        const QString dragged = dragKey_;
-        const QString target = dropTargetKey_;
-        QTimer::singleShot(0, this, [this, dragged, target] {
-            RunHandler([this, &dragged, &target] { DropRow(dragged, target); });
-        });
-    };
-    tree->onCompleteDrag = [this] { tvMalli_OLECompleteDrag(); };
+    AttachTree(tree, this, [this] { tvMalli_Click(); }, ui->cAvaaKaikki,
+               {ui->frameMalli, ui->frameLasketaan, ui->frameToolbar});
 }
 
-// ---- Closing and sizing ----
+// ---- Closing ----
 
 void frmTulosJaTaseOLD::closeEvent(QCloseEvent* event) {
     if (loaded_) {
@@ -251,22 +181,6 @@ void frmTulosJaTaseOLD::closeEvent(QCloseEvent* event) {
     }
     StoreFormPosition(this);
     event->accept();
-}
-
-void frmTulosJaTaseOLD::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (designWidth_ == 0) {
-        return;
-    }
-    // Below the design size everything keeps its place; above it the tree and the expand button
-    // grow and the panels on the right move right.
-    const int d = std::max(0, width() - designWidth_);
-    const int e = std::max(0, height() - designHeight_);
-    ui->tvMalli->resize(236 + d, 566 + e);
-    ui->cAvaaKaikki->setGeometry(4, 574 + e, 236 + d, ui->cAvaaKaikki->height());
-    ui->frameMalli->move(244 + d, ui->frameMalli->y());
-    ui->frameLasketaan->move(244 + d, ui->frameLasketaan->y());
-    ui->frameToolbar->move(244 + d, ui->frameToolbar->y());
 }
 
 bool frmTulosJaTaseOLD::eventFilter(QObject* watched, QEvent* event) {
@@ -398,7 +312,7 @@ void frmTulosJaTaseOLD::Data1_Reposition() {
     const bool on = HasModel() && NzBool(data1_->Recordset().Field(QStringLiteral("maSuojattu")), false);
     ui->chkMaSuojattu->setChecked(on);
     if (on != wasProtected) {
-        on ? DisableEditControls() : EnableEditControls();
+        EnableModelEditControls(*ui, !on);
     }
     ui->frameRivinTiedot->setEnabled(!on);
 }
@@ -425,12 +339,12 @@ void frmTulosJaTaseOLD::Data2_Reposition() {
 
 void frmTulosJaTaseOLD::ShowNodeTexts() {
     if (HasModel()) {
-        if (QTreeWidgetItem* node = FindNode(modelKey(CurrentModelId()))) {
+        if (QTreeWidgetItem* node = FindNode(ModelTree::ModelKey(CurrentModelId()))) {
             node->setText(0, NzString(data1_->Recordset().Field(QStringLiteral("maNimi")), QString()));
         }
     }
     if (HasRow()) {
-        if (QTreeWidgetItem* node = FindNode(rowKey(CurrentRowId()))) {
+        if (QTreeWidgetItem* node = FindNode(ModelTree::RowKey(CurrentRowId()))) {
             node->setText(0, NzString(data2_->Recordset().Field(QStringLiteral("mrTeksti")), QString()));
         }
     }
@@ -453,7 +367,7 @@ void frmTulosJaTaseOLD::EnableModelControls() {
             a->setEnabled(true);
         }
     } else {
-        DisableEditControls();
+        EnableModelEditControls(*ui, false);
     }
 }
 
@@ -464,26 +378,6 @@ void frmTulosJaTaseOLD::DisableModelControls() {
         b->setEnabled(false);
     }
     for (QAction* a : {ui->mTallenna, ui->mPoista, ui->mSelaa, ui->mPeru, ui->mTulosta}) {
-        a->setEnabled(false);
-    }
-}
-
-void frmTulosJaTaseOLD::EnableEditControls() {
-    ui->frameRivinTiedot->setEnabled(true);
-    for (QPushButton* b : {ui->cPeru, ui->cTallenna, ui->cUusi, ui->cPoista}) {
-        b->setEnabled(true);
-    }
-    for (QAction* a : {ui->mPeru, ui->mPoista, ui->mUusi, ui->mTallenna}) {
-        a->setEnabled(true);
-    }
-}
-
-void frmTulosJaTaseOLD::DisableEditControls() {
-    ui->frameRivinTiedot->setEnabled(false);
-    for (QPushButton* b : {ui->cPeru, ui->cTallenna, ui->cUusi, ui->cPoista}) {
-        b->setEnabled(false);
-    }
-    for (QAction* a : {ui->mPeru, ui->mPoista, ui->mUusi, ui->mTallenna}) {
         a->setEnabled(false);
     }
 }
@@ -518,67 +412,20 @@ void frmTulosJaTaseOLD::chkMaSuojattu_Click() {
         ui->chkMaSuojattu->setChecked(!on);
         return;
     }
-    on ? DisableEditControls() : EnableEditControls();
+    EnableModelEditControls(*ui, !on);
     ui->frameRivinTiedot->setEnabled(!on);
 }
 
 // ---- The tree ----
 
-QString frmTulosJaTaseOLD::NodeKey(const QTreeWidgetItem* node) {
-    return node ? node->data(0, kKeyRole).toString() : QString();
-}
-
-QTreeWidgetItem* frmTulosJaTaseOLD::FindNode(const QString& key) const {
-    if (key.isEmpty()) {
-        return nullptr;
-    }
-    for (QTreeWidgetItemIterator it(ui->tvMalli); *it; ++it) {
-        if (NodeKey(*it) == key) {
-            return *it;
-        }
-    }
-    return nullptr;
-}
-
-QTreeWidgetItem* frmTulosJaTaseOLD::AddNode(QTreeWidgetItem* parent, const QString& key,
-                                            const QString& text) {
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ui->tvMalli);
-    node->setText(0, text);
-    node->setData(0, kKeyRole, key);
-    LastAddedNode = node;
-    return node;
-}
-
-void frmTulosJaTaseOLD::AddRowNodes(QTreeWidgetItem* parent, qint32 maID, qint32 parentRowId) {
-    db::Database book = data1_->Database();
-    addRowTree(parent, statements::ReadRowChildren(book, maID, parentRowId));
-}
-
 void frmTulosJaTaseOLD::BuildModelTree() {
     db::Database book = data1_->Database();
     // The shared reader leaves models of another type out and deletes nothing.
-    const std::vector<statements::ModelTreeEntry> models = statements::ReadModelTree(book);
-    const QScopedValueRollback guard(selectingByCode_, true);
-    QTreeWidget* tree = ui->tvMalli;
-    tree->setUpdatesEnabled(false);
-    tree->clear();
-    incomeRoot_ = AddNode(nullptr, QString(), QStringLiteral("Tuloslaskelma"));
-    balanceRoot_ = AddNode(nullptr, QString(), QStringLiteral("Tase"));
-    for (const statements::ModelTreeEntry& model : models) {
-        QTreeWidgetItem* node = AddNode(model.type == cMalli::IncomeStatement ? incomeRoot_ : balanceRoot_,
-                                        modelKey(model.id), model.name);
-        addRowTree(node, model.rows);
-    }
-    tree->setUpdatesEnabled(true);
-}
-
-void frmTulosJaTaseOLD::SelectNodeByCode(QTreeWidgetItem* node) {
-    const QScopedValueRollback guard(selectingByCode_, true);
-    ui->tvMalli->setCurrentItem(node);
+    ui->tvMalli->Build(book);
 }
 
 bool frmTulosJaTaseOLD::selectedIsModel() const {
-    return isModelKey(NodeKey(ui->tvMalli->currentItem()));
+    return ModelTree::IsModelKey(NodeKey(ui->tvMalli->currentItem()));
 }
 
 void frmTulosJaTaseOLD::tvMalli_Click() {
@@ -589,14 +436,14 @@ void frmTulosJaTaseOLD::tvMalli_Click() {
     if (!node) {
         return;
     }
-    if (node == incomeRoot_ || node == balanceRoot_) {
+    if (ui->tvMalli->IsRoot(node)) {
         DisableModelControls();
         SetRowPanel(false);
         EnableNewOnly();
         return;
     }
     const QString key = NodeKey(node);
-    const qint32 id = keyNumber(key);
+    const qint32 id = ModelTree::KeyNumber(key);
     bool missing = false;
     const auto findModel = [this, &missing](qint32 maID) {
         BoundRowSet& set = data1_->Recordset();
@@ -607,11 +454,11 @@ void frmTulosJaTaseOLD::tvMalli_Click() {
             }
         }
     };
-    if (isModelKey(key)) {
+    if (ModelTree::IsModelKey(key)) {
         step([&] { findModel(id); });
         EnableModelControls();
         SetRowPanel(false);
-    } else if (isRowKey(key)) {
+    } else if (ModelTree::IsRowKey(key)) {
         qint32 maID = 0;
         step([&] {
             db::Recordset rs = data1_->Database().OpenRecordset(
@@ -645,177 +492,50 @@ void frmTulosJaTaseOLD::tvMalli_Click() {
 
 // ---- Drag and drop ----
 
-bool frmTulosJaTaseOLD::tvMalli_OLEStartDrag() {
-    QTreeWidgetItem* node = ui->tvMalli->currentItem();
-    dragKey_.clear();
-    if (!node) {
-        return false;
-    }
-    if (node == incomeRoot_ || node == balanceRoot_) {
-        ShowInfo(QStringLiteral("Et voi siirtää pääryhmiä!"));
-        return false;
-    }
-    const QString key = NodeKey(node);
-    if (isModelKey(key)) {
-        ShowInfo(QStringLiteral("Et voi siirtää kokonaista mallia!"));
-        return false;
-    }
-    dragKey_ = key;
-    return true;
-}
-
-void frmTulosJaTaseOLD::tvMalli_OLEDragOver(const QPoint& viewportPos) {
-    if (dragKey_.isEmpty()) {
-        return;
-    }
-    QTreeWidgetItem* node = ui->tvMalli->itemAt(viewportPos);
-    const QString key = NodeKey(node);
-    if (!node || !(isModelKey(key) || isRowKey(key))) {
-        return;
-    }
-    if (QTreeWidgetItem* previous = FindNode(dropTargetKey_)) {
-        previous->setBackground(0, QBrush());
-    }
-    dropTargetKey_ = key;
-    node->setBackground(0, palette().highlight());
-}
-
-QTreeWidgetItem* frmTulosJaTaseOLD::DropHighlight() const {
-    return FindNode(dropTargetKey_);
-}
-
-void frmTulosJaTaseOLD::tvMalli_OLEDragDrop() {
-    DropRow(dragKey_, dropTargetKey_);
-}
-
-void frmTulosJaTaseOLD::tvMalli_OLECompleteDrag() {
-    if (QTreeWidgetItem* node = FindNode(dropTargetKey_)) {
-        node->setBackground(0, QBrush());
-    }
-    dropTargetKey_.clear();
-    dragKey_.clear();
-}
-
 void frmTulosJaTaseOLD::DropRow(const QString& draggedKey, const QString& targetKey) {
-    QTreeWidgetItem* target = FindNode(targetKey);
-    if (!target || draggedKey.isEmpty() || targetKey == draggedKey) {
+    ModelTree* tree = ui->tvMalli;
+    if (!tree->CanDrop(draggedKey, targetKey)) {
         return;
     }
     // The shown row is stored first, so that its pending edit cannot write back its old place.
     if (!StorePending(*data2_)) {
         return;
     }
-    const qint32 rNo = keyNumber(draggedKey);
-    const qint32 tNo = keyNumber(targetKey);
     db::Database book = SharedDBC().AvaaDB();
-    const QString refused = isRowKey(targetKey) ? statements::MoveRowTo(book, rNo, 0, tNo)
-                                                : statements::MoveRowTo(book, rNo, tNo, 0);
-    if (!refused.isEmpty()) {
-        BeepIfEnabled();
-        ShowInfo(refused);
+    const auto hold = tree->HoldSelection();
+    QTreeWidgetItem* node = tree->MoveRow(book, draggedKey, targetKey);
+    if (!node) {
         return;
     }
-    const QScopedValueRollback guard(selectingByCode_, true);
-    delete FindNode(draggedKey);
-    target = FindNode(targetKey);
-    if (!target) {
-        return;
-    }
-    cMalliRivi moved;
-    moved.Read(rNo);
-    QTreeWidgetItem* node = AddNode(target, draggedKey, moved.Teksti());
-    AddRowNodes(node, moved.MalliId(), rNo);
-    target->setExpanded(true);
-    node->setExpanded(true);
     const qint32 shown = CurrentRowId();
     step([this] { data2_->Recordset().Requery(); });
     if (shown != 0) {
         step([this, shown] { data2_->Recordset().FindFirst(QStringLiteral("mrID = %1").arg(shown)); });
     }
-    SelectNodeByCode(node);
+    ui->tvMalli->SelectByCode(node);
     tvMalli_Click();
 }
 
 // ---- Lists ----
 
 void frmTulosJaTaseOLD::FillAccountList() {
-    auto* list = static_cast<SortedMarkList*>(ui->lstTilit);
     const QScopedValueRollback guard(AccountListLoading, true);
-    list->setUpdatesEnabled(false);
-    list->clear();
-    list->addSorted(QStringLiteral("[Ei tilejä]"), -1);
-    db::Recordset rs = data1_->Database().OpenRecordset(
-        QStringLiteral("SELECT tlID, tlNumero, tlNimi FROM tl ORDER BY tlNumero"),
-        db::RecordsetType::ForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        list->addSorted(QString::number(NzLong(rs.Field(1), 0)) + QLatin1Char(' ') +
-                            NzString(rs.Field(2), QString()),
-                        NzLong(rs.Field(0), 0));
-    }
-    list->setUpdatesEnabled(true);
+    db::Database book = data1_->Database();
+    ui->lstTilit->Fill(book);
 }
 
 void frmTulosJaTaseOLD::FillSumRowList(qint32 maID, qint16 type) {
-    QListWidget* list = ui->lstSummaRivit;
-    list->setUpdatesEnabled(false);
-    list->clear();
-    auto add = [list](const QString& text, qint32 data) {
-        auto* item = new QListWidgetItem(text, list);
-        item->setData(kItemDataRole, data);
-    };
-    add(QStringLiteral("[Ei rivejä]"), -1);
     db::Database book = data1_->Database();
-    if (type == cMalli::BalanceSheet) {
-        db::Recordset rs = book.OpenRecordset(
-            QStringLiteral(
-                "SELECT maID, maNimi FROM ma, mr WHERE mrmaID = maID AND mrIsVoitto = True ORDER BY mrID"),
-            db::RecordsetType::ForwardOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            add(NzString(rs.Field(1), QString()) + QStringLiteral(" : [Voitto / Tappio]"),
-                -NzLong(rs.Field(0), 0));
-        }
-    }
-    db::Recordset rs = book.OpenRecordset(
-        QStringLiteral("SELECT mrID, mrTeksti FROM mr WHERE mrmaID = ? ORDER BY mrTeksti, mrID"),
-        db::RecordsetType::ForwardOnly, {maID});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        add(NzString(rs.Field(1), QString()), NzLong(rs.Field(0), 0));
-    }
-    list->setUpdatesEnabled(true);
+    kontava::FillSumRowList(ui->lstSummaRivit, book, maID, type);
 }
 
 // ---- The accounts of a row ----
 
 void frmTulosJaTaseOLD::ShowRowAccounts(const QString& tilit) {
-    QListWidget* list = ui->lstTilit;
     const QScopedValueRollback guard(AccountListLoading, true);
-    ui->lblTilit->clear();
-    list->clearSelection();
-    if (tilit.trimmed().isEmpty()) {
-        if (list->count() > 0) {
-            list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        }
-        return;
-    }
     // The label lists the accounts in the order of the stored ids.
-    const statements::AccountList accounts = statements::ParseAccountList(tilit);
-    QString label;
-    int remembered = 0;
-    for (const qint32 id : accounts.ids) {
-        for (int i = 0; i < list->count(); ++i) {
-            QListWidgetItem* item = list->item(i);
-            if (item->data(kItemDataRole).toInt() == id) {
-                item->setSelected(true);
-                label += item->text() + QLatin1Char('\n');
-                if (remembered == 0) {
-                    remembered = i;
-                }
-                break;
-            }
-        }
-    }
-    list->setCurrentRow(remembered, QItemSelectionModel::NoUpdate);
-    ui->lblTilit->setPlainText(label);
+    ui->lblTilit->setPlainText(
+        ui->lstTilit->ShowMarks(tilit, SortedMarkList::CurrentMark::FirstStored).label);
 }
 
 void frmTulosJaTaseOLD::ShowSelectedAccounts() {
@@ -834,46 +554,18 @@ void frmTulosJaTaseOLD::lstTilit_UserChange() {
     if (!HasRow() || Protected()) {
         return;
     }
-    QListWidget* list = ui->lstTilit;
     const QString stored = NzString(data2_->Recordset().Field(QStringLiteral("mrTilit")), QString());
-    // Ids of the stored list that the list box does not hold (accounts added elsewhere since the
-    // window loaded, or ids no account carries) stay with the row.
-    QSet<qint32> shown;
-    std::vector<qint32> ids;
-    for (int i = 0; i < list->count(); ++i) {
-        const qint32 id = list->item(i)->data(kItemDataRole).toInt();
-        shown.insert(id);
-        if (list->item(i)->isSelected()) {
-            ids.push_back(id);
-        }
-    }
-    for (const qint32 id : statements::ParseAccountList(stored).ids) {
-        if (!shown.contains(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) {
-            ids.push_back(id);
-        }
-    }
-    const QString text = statements::FormatAccountList(ids);
-    if (text.size() > kListLimit) {
-        // The column would refuse the list: the user is told and the row keeps its accounts.
-        ShowInfo(QStringLiteral("Rivin tililuettelo ei mahdu %1 merkkiin: valitse riville vähemmän tilejä.")
-                     .arg(kListLimit));
+    const std::optional<QString> text = ui->lstTilit->AccountsFromMarks(stored);
+    if (!text) {
+        // The column would refuse the list: the row keeps its accounts.
         ShowRowAccounts(stored);
         return;
     }
-    SetRowField(QStringLiteral("mrTilit"), text);
+    SetRowField(QStringLiteral("mrTilit"), *text);
 }
 
 void frmTulosJaTaseOLD::mLisaaTili_Click() {
-    frmLisaaTili dialog(this);
-    dialog.ShowModal();
-    if (dialog.Cancelled) {
-        return;
-    }
-    QListWidgetItem* item =
-        static_cast<SortedMarkList*>(ui->lstTilit)
-            ->addSorted(dialog.NewtlNumero + QLatin1Char(' ') + dialog.NewtlNimi, dialog.NewtlID);
-    // Marking it is the user's change of the row's accounts.
-    item->setSelected(true);
+    ui->lstTilit->AddNewAccount(this);
 }
 
 // ---- The formula ----
@@ -893,14 +585,11 @@ void frmTulosJaTaseOLD::ShowFormulaText() {
 }
 
 void frmTulosJaTaseOLD::AppendFormulaTerm(const QChar& sign) {
-    QListWidgetItem* item = ui->lstSummaRivit->currentItem();
-    if (item && item->isSelected() && HasRow()) {
-        const QString kaava = NzString(data2_->Recordset().Field(QStringLiteral("mrKaava")), QString()) +
-                              sign + QString::number(item->data(kItemDataRole).toInt()) + QLatin1Char(',');
-        if (kaava.size() > kListLimit) {
-            ShowInfo(QStringLiteral("Kaava ei mahdu %1 merkkiin: termiä ei lisätty.").arg(kListLimit));
-        } else {
-            SetRowField(QStringLiteral("mrKaava"), kaava);
+    if (HasRow()) {
+        if (const std::optional<QString> kaava = FormulaWithTerm(
+                ui->lstSummaRivit, NzString(data2_->Recordset().Field(QStringLiteral("mrKaava")), QString()),
+                sign)) {
+            SetRowField(QStringLiteral("mrKaava"), *kaava);
         }
     }
     ShowFormulaText();
@@ -954,30 +643,15 @@ void frmTulosJaTaseOLD::RefreshBranch(qint32 rowId) {
         data2_->Recordset().Requery();
         data2_->Recordset().FindFirst(QStringLiteral("mrID = %1").arg(rowId));
     });
-    const QString key = rowKey(rowId);
-    QTreeWidgetItem* node = FindNode(key);
-    QTreeWidgetItem* parent = node ? node->parent() : nullptr;
-    if (!parent) {
-        return;
-    }
-    const QScopedValueRollback guard(selectingByCode_, true);
-    const QString parentKey = NodeKey(parent);
-    qDeleteAll(parent->takeChildren());
-    if (isRowKey(parentKey)) {
-        AddRowNodes(parent, CurrentModelId(), keyNumber(parentKey));
-    } else {
-        AddRowNodes(parent, keyNumber(parentKey), 0);
-    }
-    SelectNodeByCode(FindNode(key));
+    db::Database book = data1_->Database();
+    ui->tvMalli->RefreshBranch(book, rowId, CurrentModelId());
 }
 
 // ---- Commands ----
 
 void frmTulosJaTaseOLD::cUusi_Click() {
-    QTreeWidgetItem* p = ui->tvMalli->currentItem();
+    QTreeWidgetItem* p = ui->tvMalli->NodeToAddTo();
     if (!p) {
-        ShowInfo(QStringLiteral("Valitse ensin listalta kohde, johon lisätään."));
-        ui->tvMalli->setFocus(Qt::OtherFocusReason);
         return;
     }
     StorePending(*data2_);
@@ -991,19 +665,19 @@ void frmTulosJaTaseOLD::cUusi_Click() {
         const QString vastattavaa = QStringLiteral("Vastattavaa");
         auto first = model.AddModelRow(
             vastaavaa, 0, statements::NewRowSide(cMalli::BalanceSheet, QString(), false, vastaavaa));
-        AddNode(modelNode, rowKey(first->id()), first->Teksti());
+        ui->tvMalli->AddNode(modelNode, ModelTree::RowKey(first->id()), first->Teksti());
         auto second = model.AddModelRow(
             vastattavaa, 1, statements::NewRowSide(cMalli::BalanceSheet, QString(), false, vastattavaa));
-        return AddNode(modelNode, rowKey(second->id()), second->Teksti());
+        return ui->tvMalli->AddNode(modelNode, ModelTree::RowKey(second->id()), second->Teksti());
     };
-    const QScopedValueRollback guard(selectingByCode_, true);
-    if (p == incomeRoot_ || p == balanceRoot_) {
-        const bool balance = p == balanceRoot_;
+    const auto hold = ui->tvMalli->HoldSelection();
+    if (ui->tvMalli->IsRoot(p)) {
+        const bool balance = p == BalanceRoot();
         cMalli model;
         model.setTyyppi(balance ? cMalli::BalanceSheet : cMalli::IncomeStatement);
         model.setNimi(balance ? QStringLiteral("Uusi tasemalli") : QStringLiteral("Uusi tuloslaskelmamalli"));
         model.Save(true);
-        QTreeWidgetItem* node = AddNode(p, modelKey(model.id()), model.Nimi());
+        QTreeWidgetItem* node = ui->tvMalli->AddNode(p, ModelTree::ModelKey(model.id()), model.Nimi());
         node->setExpanded(true);
         select = node;
         if (balance) {
@@ -1011,9 +685,9 @@ void frmTulosJaTaseOLD::cUusi_Click() {
         }
         madeModel = true;
         step([this] { data1_->Recordset().Requery(); });
-    } else if (isModelKey(key)) {
+    } else if (ModelTree::IsModelKey(key)) {
         cMalli model;
-        if (model.Read(keyNumber(key))) {
+        if (model.Read(ModelTree::KeyNumber(key))) {
             if (model.Tyyppi() == cMalli::BalanceSheet) {
                 select = addPair(model, p);
             } else {
@@ -1022,17 +696,17 @@ void frmTulosJaTaseOLD::cUusi_Click() {
                                       statements::NewRowSide(model.Tyyppi(), QString(), false, QString()));
                 row->SetDefaultGroupOrder();
                 row->Save(false);
-                select = AddNode(p, rowKey(row->id()), row->Teksti());
+                select = ui->tvMalli->AddNode(p, ModelTree::RowKey(row->id()), row->Teksti());
             }
         }
-    } else if (isRowKey(key)) {
+    } else if (ModelTree::IsRowKey(key)) {
         cMalliRivi parentRow;
-        if (parentRow.Read(keyNumber(key))) {
+        if (parentRow.Read(ModelTree::KeyNumber(key))) {
             // A child row takes its parent's side.
             auto row = parentRow.AddModelRow(QStringLiteral("Uusi rivi"), 0, parentRow.SaldoPuoli());
             row->SetDefaultGroupOrder();
             row->Save(false);
-            select = AddNode(p, rowKey(row->id()), row->Teksti());
+            select = ui->tvMalli->AddNode(p, ModelTree::RowKey(row->id()), row->Teksti());
         } else {
             // The parent is gone: the row goes to the top level of the model shown, never without a
             // parent link (a row whose parent is missing is in no tree).
@@ -1043,8 +717,9 @@ void frmTulosJaTaseOLD::cUusi_Click() {
                                       statements::NewRowSide(model.Tyyppi(), QString(), false, QString()));
                 row->SetDefaultGroupOrder();
                 row->Save(false);
-                QTreeWidgetItem* modelNode = FindNode(modelKey(model.id()));
-                select = AddNode(modelNode ? modelNode : p, rowKey(row->id()), row->Teksti());
+                QTreeWidgetItem* modelNode = FindNode(ModelTree::ModelKey(model.id()));
+                select = ui->tvMalli->AddNode(modelNode ? modelNode : p, ModelTree::RowKey(row->id()),
+                                              row->Teksti());
             }
         }
     }
@@ -1056,7 +731,7 @@ void frmTulosJaTaseOLD::cUusi_Click() {
         select->parent()->setExpanded(true);
     }
     ui->tvMalli->setFocus(Qt::OtherFocusReason);
-    SelectNodeByCode(select);
+    ui->tvMalli->SelectByCode(select);
     tvMalli_Click();
     QLineEdit* box = madeModel ? ui->tMallinNimi : ui->tOtsake;
     box->setFocus(Qt::OtherFocusReason);
@@ -1077,21 +752,11 @@ bool frmTulosJaTaseOLD::cTallenna_Click() {
 }
 
 void frmTulosJaTaseOLD::cPoista_Click() {
-    QTreeWidgetItem* node = ui->tvMalli->currentItem();
-    if (!node) {
-        prompts().information(QStringLiteral("Valitse poistettava rivi luettelosta!"));
+    const std::optional<ModelTree::DeleteChoice> chosen = ui->tvMalli->NodeToDelete();
+    if (!chosen) {
         return;
     }
-    const QString key = NodeKey(node);
-    QString question;
-    if (isRowKey(key)) {
-        question = QStringLiteral("Poistetaanko näytössä oleva rivi?");
-    } else if (isModelKey(key)) {
-        question = QStringLiteral("Poistetaanko näytössä oleva malli?");
-    } else {
-        prompts().information(QStringLiteral("Valitse poistettavaksi malli tai mallin rivi!"));
-        return;
-    }
+    const auto& [node, key, question] = *chosen;
     if (!prompts().askYesNo(question)) {
         return;
     }
@@ -1102,8 +767,8 @@ void frmTulosJaTaseOLD::cPoista_Click() {
         }
     });
     StorePending(*data1_);
-    const qint32 id = keyNumber(key);
-    if (isRowKey(key)) {
+    const qint32 id = ModelTree::KeyNumber(key);
+    if (ModelTree::IsRowKey(key)) {
         cMalliRivi row;
         if (row.Read(id)) {
             row.Delete();
@@ -1117,7 +782,7 @@ void frmTulosJaTaseOLD::cPoista_Click() {
     step([this] { data2_->Recordset().Requery(); });
     step([this] { data1_->Recordset().Requery(); });
     {
-        const QScopedValueRollback guard(selectingByCode_, true);
+        const auto hold = ui->tvMalli->HoldSelection();
         delete node;
     }
     ui->tvMalli->setFocus(Qt::OtherFocusReason);
@@ -1137,9 +802,9 @@ void frmTulosJaTaseOLD::cSelaa_Click() {
     ui->tvMalli->setFocus(Qt::OtherFocusReason);
     QTreeWidgetItem* node = FindNode(shownKey);
     if (!node) {
-        node = incomeRoot_;
+        node = IncomeRoot();
     }
-    SelectNodeByCode(node);
+    ui->tvMalli->SelectByCode(node);
     step([this] { tvMalli_Click(); });
 }
 

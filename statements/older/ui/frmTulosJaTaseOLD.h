@@ -10,6 +10,8 @@
 // new and delete commands go through the same functions as the statement window's, and so do the
 // statement run, its print and the chart listing (the statements in the older layout).
 
+#include "statements/ui/model_tree.h"
+
 #include <QMainWindow>
 #include <QVariant>
 #include <functional>
@@ -26,7 +28,7 @@ namespace kontava {
 class RecordView;
 enum class ValidateAction : int;
 
-class frmTulosJaTaseOLD : public QMainWindow {
+class frmTulosJaTaseOLD : public QMainWindow, public ModelTreeHost {
     Q_OBJECT
 
 public:
@@ -40,11 +42,6 @@ public:
 
     RecordView& Data1() const { return *data1_; }
     RecordView& Data2() const { return *data2_; }
-
-    QTreeWidgetItem* FindNode(const QString& key) const;
-    static QString NodeKey(const QTreeWidgetItem* node);
-    QTreeWidgetItem* IncomeRoot() const { return incomeRoot_; }
-    QTreeWidgetItem* BalanceRoot() const { return balanceRoot_; }
 
     // The commands.
     void cUusi_Click();
@@ -71,16 +68,8 @@ public:
     // Loads the selected node into the panels.
     void tvMalli_Click();
 
-    // The tree's drag and drop as the tree raises them.
-    bool tvMalli_OLEStartDrag();
-    void tvMalli_OLEDragOver(const QPoint& viewportPos);
-    void tvMalli_OLEDragDrop();
-    void tvMalli_OLECompleteDrag();
-    QTreeWidgetItem* DropHighlight() const;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -89,16 +78,11 @@ private:
     void BuildModelTree();
     void FillAccountList();
     void FillSumRowList(qint32 maID, qint16 type);
-    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
-    void AddRowNodes(QTreeWidgetItem* parent, qint32 maID, qint32 parentRowId);
-    void SelectNodeByCode(QTreeWidgetItem* node);
     void RefreshBranch(qint32 rowId);
-    void DropRow(const QString& draggedKey, const QString& targetKey);
+    void DropRow(const QString& draggedKey, const QString& targetKey) override;
 
     void EnableModelControls();
     void DisableModelControls();
-    void EnableEditControls();
-    void DisableEditControls();
     void EnableNewOnly();
     void SetRowPanel(bool shown);
     // The progress frame in the model panel's place while a statement is computed; the window waits.
@@ -133,16 +117,8 @@ private:
     std::unique_ptr<Ui::frmTulosJaTaseOLD> ui;
     RecordView* data1_ = nullptr;
     RecordView* data2_ = nullptr;
-    QTreeWidgetItem* incomeRoot_ = nullptr;
-    QTreeWidgetItem* balanceRoot_ = nullptr;
-    QTreeWidgetItem* LastAddedNode = nullptr;
-    QString dragKey_;
-    QString dropTargetKey_;
     bool loaded_ = false;
     bool AccountListLoading = false;
-    bool selectingByCode_ = false;
-    int designWidth_ = 0;
-    int designHeight_ = 0;
 };
 
 } // namespace kontava

@@ -6,6 +6,7 @@
 #include "shell/settings.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QLocale>
 #include <QStringList>
 #include <QTimer>
@@ -20,6 +21,20 @@ namespace kontava {
 
 void ShowInfo(const QString& text) {
     prompts().information(text);
+}
+
+void LogFailure(const char* doing) {
+    QString failure;
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        failure = QString::number(e.number()) + QStringLiteral(": ") + e.message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("tuntematon virhe");
+    }
+    qWarning().noquote() << QStringLiteral("Kontava: %1 failed: %2").arg(QLatin1String(doing), failure);
 }
 
 void ShowWarning(const QString& text) {

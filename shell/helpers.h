@@ -28,6 +28,10 @@ void ShowWarning(const QString& text);
 // ShowPendingInfo, which the program calls before it ends.
 void ShowInfoLater(const QString& text);
 void ShowPendingInfo();
+// Writes the exception being handled to the program's log (standard error) with what was being
+// done: for a failure that is rightly not told to the user (best-effort clean-up, a probe, a
+// release on closing). Call only inside a catch block.
+void LogFailure(const char* doing);
 
 // Before the program ends because the book was switched: closes the other windows through their
 // own closing, so their pending work is saved into the book they came from; caller (the window

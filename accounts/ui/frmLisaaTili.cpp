@@ -5,6 +5,7 @@
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 
@@ -76,12 +77,10 @@ frmLisaaTili::frmLisaaTili(QWidget* parent) : QDialog(parent) {
     if (path.isEmpty() || path == QLatin1String("unknown")) {
         ShowInfo(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!"));
     } else {
-        try {
+        RunWindowCommand(FailureWording::CheckSettings(), [this, &path] {
             database_ = db::Engine::OpenDatabase(path);
             loaded_ = true;
-        } catch (const db::DbError& e) {
-            ShowInfo(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!\n") + e.message());
-        }
+        });
     }
     if (!loaded_) {
         // Unloaded during its load: the caller must add nothing.
@@ -124,7 +123,8 @@ void frmLisaaTili::cLisaa_Click() {
         tTilinumero_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
+    bool stored = false;
+    RunWindowCommand(FailureWording::Lead(QStringLiteral("Tapahtui virhe: "), MessageIcon::None), [&] {
         db::Recordset count =
             database_.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Lkm FROM tl WHERE tlNumero = ?"),
                                     db::RecordsetType::Snapshot, {number});
@@ -153,8 +153,9 @@ void frmLisaaTili::cLisaa_Click() {
         rs.Update();
         rs.Close();
         NewtlID = key;
-    } catch (const db::DbError& e) {
-        prompts().plain(QStringLiteral("Tapahtui virhe: ") + e.message());
+        stored = true;
+    });
+    if (!stored) {
         return;
     }
     NewtlNumero = numberText;

@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
@@ -59,10 +60,7 @@ frmTilikartta::frmTilikartta(QWidget* parent) : QDialog(parent) {
         StoreFormPosition(this);
         return;
     }
-    try {
-        FillModelCombos(path);
-    } catch (const db::DbError& e) {
-        ShowInfo(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!\n") + e.message());
+    if (!RunWindowCommand(FailureWording::CheckSettings(), [this, &path] { FillModelCombos(path); })) {
         StoreFormPosition(this);
         return;
     }

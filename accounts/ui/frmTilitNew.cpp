@@ -10,6 +10,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/report_access.h"
@@ -161,31 +162,28 @@ QTreeWidgetItem* frmTilitNew::AddNode(QTreeWidgetItem* parent, const QString& ke
 
 void frmTilitNew::BuildTree() {
     QTreeWidget* tree = ui->tvTilit;
-    try {
-        tree->hide();
-        tree->clear();
-        for (int i = 0; i < kOtherAccountsGroup; ++i) {
-            const QString thousand = QString::number((i + 1) * 1000);
-            groups_[static_cast<size_t>(i)] = AddNode(nullptr, thousand + QStringLiteral("PN"),
-                                                      QLatin1Char(' ') + thousand + QLatin1Char(' '));
-        }
-        groups_[kOtherAccountsGroup] = AddNode(nullptr, QStringLiteral("MuutPN"), QStringLiteral("Muut"));
+    RunWindowCommand(
+        FailureWording::Lead(QStringLiteral("Virhe luotaessa hakemistopuuta tileistä.\n")), [this, tree] {
+            tree->hide();
+            tree->clear();
+            for (int i = 0; i < kOtherAccountsGroup; ++i) {
+                const QString thousand = QString::number((i + 1) * 1000);
+                groups_[static_cast<size_t>(i)] = AddNode(nullptr, thousand + QStringLiteral("PN"),
+                                                          QLatin1Char(' ') + thousand + QLatin1Char(' '));
+            }
+            groups_[kOtherAccountsGroup] = AddNode(nullptr, QStringLiteral("MuutPN"), QStringLiteral("Muut"));
 
-        // Every account is shown, unnamed ones too: a display never removes an account.
-        db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
-            QStringLiteral("SELECT tlID, tlNumero, tlNimi FROM tl ORDER BY tlNumero, tlNimi"),
-            db::RecordsetType::ForwardOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const qint32 number = NzLong(rs.Field(1), 0);
-            AddNode(groups_[static_cast<size_t>(AccountGroupIndex(number))],
-                    QString::number(NzLong(rs.Field(0), 0)) + kAccountSuffix,
-                    AccountText(number, NzString(rs.Field(2), QString())));
-        }
-    } catch (const db::DbError& e) {
-        ShowInfo(QStringLiteral("Virhe luotaessa hakemistopuuta tileistä.\n") + e.message());
-    } catch (const std::exception& e) {
-        ShowInfo(QStringLiteral("Virhe luotaessa hakemistopuuta tileistä.\n") + QString::fromUtf8(e.what()));
-    }
+            // Every account is shown, unnamed ones too: a display never removes an account.
+            db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
+                QStringLiteral("SELECT tlID, tlNumero, tlNimi FROM tl ORDER BY tlNumero, tlNimi"),
+                db::RecordsetType::ForwardOnly);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const qint32 number = NzLong(rs.Field(1), 0);
+                AddNode(groups_[static_cast<size_t>(AccountGroupIndex(number))],
+                        QString::number(NzLong(rs.Field(0), 0)) + kAccountSuffix,
+                        AccountText(number, NzString(rs.Field(2), QString())));
+            }
+        });
     tree->show();
 }
 
@@ -442,18 +440,16 @@ void frmTilitNew::Step(std::shared_ptr<cTili> (cTili::*move)() const) {
 }
 
 void frmTilitNew::cAvaaKaikki_Click() {
-    try {
-        ui->tvTilit->hide();
-        cSelaa_Click();
-        ui->tvTilit->expandAll();
-        ui->tvTilit->show();
-        ui->tvTilit->setFocus(Qt::OtherFocusReason);
-    } catch (const std::exception& e) {
-        ui->tvTilit->show();
-        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-        ShowInfo(QStringLiteral("Puuta avattaessa tapahtui virhe: \n") +
-                 (dbError ? dbError->message() : QString::fromUtf8(e.what())));
-    }
+    RunWindowCommand(
+        FailureWording::Lead(QStringLiteral("Puuta avattaessa tapahtui virhe: \n")),
+        [this] {
+            ui->tvTilit->hide();
+            cSelaa_Click();
+            ui->tvTilit->expandAll();
+            ui->tvTilit->show();
+            ui->tvTilit->setFocus(Qt::OtherFocusReason);
+        },
+        [this] { ui->tvTilit->show(); });
 }
 
 void frmTilitNew::cTulosta_Click() {

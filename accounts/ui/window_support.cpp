@@ -1,8 +1,7 @@
 #include "accounts/ui/window_support.h"
 
-#include "db/errors.h"
-#include "platform/report/report_error.h"
 #include "platform/widgets/twips.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "vouchers/voucher_queries.h"
@@ -14,15 +13,7 @@
 namespace kontava {
 
 void RunHandler(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const db::DbError& e) {
-        ShowInfo(QStringLiteral("Tietokantavirhe: %1").arg(e.message()));
-    } catch (const report::ReportException& e) {
-        ShowInfo(e.text());
-    } catch (const std::exception& e) {
-        ShowInfo(QStringLiteral("Tapahtui virhe: %1").arg(QString::fromUtf8(e.what())));
-    }
+    RunWindowCommand(FailureWording::Accounts(), handler);
 }
 
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {

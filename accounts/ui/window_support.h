@@ -16,7 +16,7 @@ class QWidget;
 
 namespace kontava {
 
-// Runs a handler; a database or other failure ends it with a message naming what failed.
+// Runs a handler with the account windows' wording of a failure (FailureWording::Accounts).
 void RunHandler(const std::function<void()>& handler);
 
 // A widget placed at a rectangle given in twips.

@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "internal.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 #include <optional>
 
@@ -174,7 +175,11 @@ template <typename F> void atomically(Connection& c, F work) {
     } catch (...) {
         try {
             c.exec(QStringLiteral("ROLLBACK TO kontava_schema; RELEASE kontava_schema"));
+        } catch (const std::exception& e) {
+            // The schema work's own failure goes on to the caller; the log keeps this one.
+            qWarning("Kontava: undoing a schema change failed: %s", e.what());
         } catch (...) {
+            qWarning("Kontava: undoing a schema change failed");
         }
         throw;
     }

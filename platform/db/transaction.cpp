@@ -4,6 +4,7 @@
 #include "db/errors.h"
 #include "internal.h"
 
+#include <QDebug>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -123,8 +124,11 @@ void Transaction::rollback() noexcept {
     }
     try {
         c.settle();
+    } catch (const std::exception& e) {
+        // A result set that cannot finish reading is dropped with the transaction; the log keeps why.
+        qWarning("Kontava: a result set could not finish before a rollback: %s", e.what());
     } catch (...) {
-        // a result set that cannot finish reading is dropped with the transaction
+        qWarning("Kontava: a result set could not finish before a rollback");
     }
     sqlite3* db = c.db;
     if (m_depth == 1) {

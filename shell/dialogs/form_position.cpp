@@ -1,6 +1,7 @@
 #include "shell/dialogs/form_position.h"
 
 #include "platform/widgets/twips.h"
+#include "shell/helpers.h"
 #include "shell/settings.h"
 #include "shell/version.h"
 
@@ -92,8 +93,9 @@ void LoadFormPosition(QWidget* frm) {
     try {
         WidgetWindow window(frm);
         formsSection().SetFormPosition(window, FormPositionKey(frm).toStdString(), true, "");
-    } catch (const std::exception&) {
-        // The window keeps its design place.
+    } catch (...) {
+        // The window keeps its design place; the log keeps why.
+        LogFailure("restoring a window's place");
     }
 }
 
@@ -104,8 +106,9 @@ void StoreFormPosition(QWidget* frm) {
     try {
         const WidgetWindow window(frm);
         formsSection().SaveFormPosition(window, FormPositionKey(frm).toStdString());
-    } catch (const std::exception&) {
-        // A position that cannot be stored is simply not remembered.
+    } catch (...) {
+        // A position that cannot be stored is simply not remembered; the log keeps why.
+        LogFailure("storing a window's place");
     }
 }
 

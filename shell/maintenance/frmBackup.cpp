@@ -68,7 +68,9 @@ void frmBackup::cEtsiMuistitikku_Click() {
     std::optional<Drive> stick;
     try {
         stick = FindBackupStick(*fso_);
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Told below as no stick found; the log keeps why.
+        LogFailure("looking for the backup stick");
     }
     if (!stick) {
         ui->lblVapaaTilaStatus->setText(QStringLiteral("Sopivaa muistitikkua ei löydy."));

@@ -11,16 +11,7 @@ namespace kontava {
 frmBackupManagement::frmBackupManagement(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::frmBackupManagement>()) {
     ui->setupUi(this);
-    lists_ = {ui->lblVaihe1,     ui->lblVaihe2,          ui->lstPaiva,        ui->lblVaihe3,
-              ui->lstTietokanta, ui->lblVapaaTilaStatus, ui->cEtsiMuistitikku};
-    for (QWidget* hidden :
-         {static_cast<QWidget*>(ui->lblVaihe2), static_cast<QWidget*>(ui->lstPaiva),
-          static_cast<QWidget*>(ui->lblVaihe3), static_cast<QWidget*>(ui->lstTietokanta),
-          static_cast<QWidget*>(ui->lblVapaaTilaStatus), static_cast<QWidget*>(ui->lblPaiva),
-          static_cast<QWidget*>(ui->lblTietokanta), static_cast<QWidget*>(ui->cEtsiMuistitikku),
-          static_cast<QWidget*>(ui->cPoistaValitut)}) {
-        hidden->setVisible(false);
-    }
+    lists_ = StickListsOf(ui.get());
     connect(ui->cEtsiMuistitikku, &QPushButton::clicked, this, &frmBackupManagement::cEtsiMuistitikku_Click);
     connect(ui->lstPaiva, &QListWidget::itemSelectionChanged, this, &frmBackupManagement::lstPaiva_Click);
     connect(ui->lstTietokanta, &QListWidget::itemSelectionChanged, this,
@@ -30,11 +21,7 @@ frmBackupManagement::frmBackupManagement(QWidget* parent)
 
     fsoOk_ = InitFileSystem();
     stickFound_ = false;
-    if (fsoOk_) {
-        ui->cEtsiMuistitikku->setVisible(true);
-    } else {
-        ui->lblVaihe1->setText(StickNotSupportedText());
-    }
+    PrepareStickSteps(lists_, {ui->lblPaiva, ui->lblTietokanta, ui->cPoistaValitut}, fsoOk_);
 }
 
 frmBackupManagement::~frmBackupManagement() = default;

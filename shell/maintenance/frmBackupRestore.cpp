@@ -17,18 +17,7 @@ namespace kontava {
 frmBackupRestore::frmBackupRestore(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::frmBackupRestore>()) {
     ui->setupUi(this);
-    lists_ = {ui->lblVaihe1,     ui->lblVaihe2,          ui->lstPaiva,        ui->lblVaihe3,
-              ui->lstTietokanta, ui->lblVapaaTilaStatus, ui->cEtsiMuistitikku};
-    for (QWidget* hidden :
-         {static_cast<QWidget*>(ui->lblVaihe2), static_cast<QWidget*>(ui->lstPaiva),
-          static_cast<QWidget*>(ui->lblVaihe3), static_cast<QWidget*>(ui->lstTietokanta),
-          static_cast<QWidget*>(ui->lblPalautettavaTiedosto),
-          static_cast<QWidget*>(ui->lblPalautettavaTiedostoNimi),
-          static_cast<QWidget*>(ui->lblPalautusStatus), static_cast<QWidget*>(ui->lblVapaaTilaStatus),
-          static_cast<QWidget*>(ui->lblPaiva), static_cast<QWidget*>(ui->lblTietokanta),
-          static_cast<QWidget*>(ui->cEtsiMuistitikku), static_cast<QWidget*>(ui->cPalauta)}) {
-        hidden->setVisible(false);
-    }
+    lists_ = StickListsOf(ui.get());
     connect(ui->cEtsiMuistitikku, &QPushButton::clicked, this, &frmBackupRestore::cEtsiMuistitikku_Click);
     connect(ui->lstPaiva, &QListWidget::itemSelectionChanged, this, &frmBackupRestore::lstPaiva_Click);
     connect(ui->lstTietokanta, &QListWidget::itemSelectionChanged, this,
@@ -38,11 +27,10 @@ frmBackupRestore::frmBackupRestore(QWidget* parent)
 
     fsoOk_ = InitFileSystem();
     stickFound_ = false;
-    if (fsoOk_) {
-        ui->cEtsiMuistitikku->setVisible(true);
-    } else {
-        ui->lblVaihe1->setText(StickNotSupportedText());
-    }
+    PrepareStickSteps(lists_,
+                      {ui->lblPalautettavaTiedosto, ui->lblPalautettavaTiedostoNimi, ui->lblPalautusStatus,
+                       ui->lblPaiva, ui->lblTietokanta, ui->cPalauta},
+                      fsoOk_);
 }
 
 frmBackupRestore::~frmBackupRestore() = default;

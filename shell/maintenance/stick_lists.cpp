@@ -16,6 +16,23 @@ void ShowStatus(QLabel* status, const QString& text) {
     status->setVisible(true);
 }
 
+void PrepareStickSteps(const StickListControls& c, std::initializer_list<QWidget*> also, bool fileSystemOk) {
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(c.lblVaihe2), static_cast<QWidget*>(c.lstPaiva),
+          static_cast<QWidget*>(c.lblVaihe3), static_cast<QWidget*>(c.lstTietokanta),
+          static_cast<QWidget*>(c.lblVapaaTilaStatus), static_cast<QWidget*>(c.cEtsiMuistitikku)}) {
+        hidden->setVisible(false);
+    }
+    for (QWidget* hidden : also) {
+        hidden->setVisible(false);
+    }
+    if (fileSystemOk) {
+        c.cEtsiMuistitikku->setVisible(true);
+    } else {
+        c.lblVaihe1->setText(StickNotSupportedText());
+    }
+}
+
 QString SearchStickAndListDays(const FileSystemObject& fs, const StickListControls& c,
                                const QString& step2Text) {
     {

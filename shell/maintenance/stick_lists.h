@@ -4,10 +4,12 @@
 #include "platform/files/file_system.h"
 
 #include <QString>
+#include <initializer_list>
 
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QWidget;
 
 namespace kontava {
 
@@ -20,6 +22,16 @@ struct StickListControls {
     QLabel* lblVapaaTilaStatus = nullptr;
     QPushButton* cEtsiMuistitikku = nullptr;
 };
+
+// The controls of a window's form that has them all under these names.
+template <class Form> StickListControls StickListsOf(Form* form) {
+    return {form->lblVaihe1,     form->lblVaihe2,          form->lstPaiva,        form->lblVaihe3,
+            form->lstTietokanta, form->lblVapaaTilaStatus, form->cEtsiMuistitikku};
+}
+
+// A window's first look: step 1 alone, with also hidden too; the search button shows when the
+// file system is there, else step 1 tells that the stick is not supported.
+void PrepareStickSteps(const StickListControls& c, std::initializer_list<QWidget*> also, bool fileSystemOk);
 
 // Finds the stick and lists its days, newest first. step2Text is the text of step 2 with the
 // drive in place of %1. Returns the program folder on the stick, or "" when there is no stick, no

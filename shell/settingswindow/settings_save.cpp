@@ -288,9 +288,10 @@ SaveResult SaveSettings(const SettingsFields& f) {
     }
     try {
         UpdateDatabase(book);
-    } catch (const std::exception&) {
+    } catch (...) {
         // An upgrade step that fails leaves the book as it was; the stores below tell whether
-        // it can still take the settings.
+        // it can still take the settings, and the log keeps why the upgrade failed.
+        LogFailure("upgrading the book before storing the settings");
     }
 
     const QString periodStart = SettingDateText(*ReadFieldDate(f.tTilikausiAlku));

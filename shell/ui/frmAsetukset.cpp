@@ -3,6 +3,7 @@
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/report_access.h"
@@ -206,36 +207,35 @@ void frmAsetukset::marginChanged(QLineEdit* field) {
 }
 
 void frmAsetukset::FillFonts() {
-    try {
-        const QStringList screen = ScreenFontNames();
-        const QStringList printer = PrinterFontNames();
-        ui->pBar1->setMinimum(0);
-        ui->pBar1->setValue(0);
-        ui->pBar1->setMaximum(static_cast<int>(std::min(screen.size(), printer.size())));
-        QStringList names = CommonFontNames(screen, printer, [this](int position, int) {
-            ui->pBar1->setValue(position);
-            ui->pBar1->repaint();
-        });
-        std::stable_sort(names.begin(), names.end(), textBefore);
-        ui->cmbFonts->addItems(names);
-        ui->pBar1->setValue(0);
-    } catch (const std::exception& e) {
-        ui->pBar1->setValue(0);
-        ShowInfo(
-            QStringLiteral("Fonttien latauksessa tapahtui virhe: ") + QString::fromLocal8Bit(e.what()) +
-            QStringLiteral("\n\nKontava vaatii toimiakseen, että tietokoneeseen on asennettuna tulostin."));
-    }
+    const FailureWording failure = FailureWording::Lead(
+        QStringLiteral("Fonttien latauksessa tapahtui virhe: "), MessageIcon::Information,
+        QStringLiteral("\n\nKontava vaatii toimiakseen, että tietokoneeseen on asennettuna tulostin."));
+    RunWindowCommand(
+        failure,
+        [this] {
+            const QStringList screen = ScreenFontNames();
+            const QStringList printer = PrinterFontNames();
+            ui->pBar1->setMinimum(0);
+            ui->pBar1->setValue(0);
+            ui->pBar1->setMaximum(static_cast<int>(std::min(screen.size(), printer.size())));
+            QStringList names = CommonFontNames(screen, printer, [this](int position, int) {
+                ui->pBar1->setValue(position);
+                ui->pBar1->repaint();
+            });
+            std::stable_sort(names.begin(), names.end(), textBefore);
+            ui->cmbFonts->addItems(names);
+            ui->pBar1->setValue(0);
+        },
+        [this] { ui->pBar1->setValue(0); });
 }
 
 void frmAsetukset::FillAccountCombos() {
     const QString path =
         ui->tTietokanta->text().isEmpty() ? Settings().DatabasePath : ui->tTietokanta->text();
     std::vector<AccountEntry> entries;
-    try {
-        entries = ReadAccountEntries(path);
-    } catch (const db::DbError& e) {
-        ShowInfo(QStringLiteral("Tililuettelon lataamisessa tapahtui virhe: ") + QString::number(e.number()) +
-                 QStringLiteral(" / ") + e.message());
+    if (!RunWindowCommand(
+            FailureWording::NumberAndText(QStringLiteral("Tililuettelon lataamisessa tapahtui virhe: ")),
+            [&] { entries = ReadAccountEntries(path); })) {
         return;
     }
     entries.insert(entries.begin(), AccountEntry{QStringLiteral(" "), 0});
@@ -371,13 +371,12 @@ void frmAsetukset::TietokantaValitse() {
 }
 
 void frmAsetukset::VaihdaTilikausi() {
-    try {
-        frmKaudenVaihto dialog(this);
-        dialog.exec();
-    } catch (const db::DbError& e) {
-        ShowInfo(QStringLiteral("Tilikauden vaihtoa ei voi aloittaa.\n\nVirhe: %1 / %2")
-                     .arg(e.number())
-                     .arg(e.message()));
+    if (!RunWindowCommand(
+            FailureWording::NumberAndText(QStringLiteral("Tilikauden vaihtoa ei voi aloittaa.\n\nVirhe: ")),
+            [this] {
+                frmKaudenVaihto dialog(this);
+                dialog.exec();
+            })) {
         return;
     }
     const auto& s = Settings();

@@ -11,6 +11,7 @@
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/frmDBHuomautus.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/maintenance/maintenance_menu.h"
@@ -68,13 +69,7 @@ void OpenStatementWindow() {
 
 // A failure while opening a window: "Odottamaton virhe: <number> / <description>".
 void OpenReportingFailure(const std::function<void()>& open) {
-    try {
-        open();
-    } catch (const db::DbError& e) {
-        ShowInfo(QStringLiteral("Odottamaton virhe: %1 / %2").arg(e.number()).arg(e.message()));
-    } catch (const std::exception& e) {
-        ShowInfo(QStringLiteral("Odottamaton virhe: 0 / %1").arg(QString::fromLocal8Bit(e.what())));
-    }
+    RunWindowCommand(FailureWording::NumberAndText(QStringLiteral("Odottamaton virhe: ")), open);
 }
 
 // The preview window's file chooser and messages, through the program's prompts.
@@ -91,11 +86,13 @@ public:
     void showError(const QString& text) override { prompts().critical(text); }
 };
 
-// The opening- and closing-entry commands pass a failure over without a word.
+// The opening- and closing-entry commands pass a failure over without a word to the user; the
+// program's log keeps it.
 void OpenIgnoringFailure(const std::function<void()>& open) {
     try {
         open();
-    } catch (const std::exception&) {
+    } catch (...) {
+        LogFailure("opening the opening or closing entries");
     }
 }
 

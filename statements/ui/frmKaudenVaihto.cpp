@@ -4,6 +4,7 @@
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/twips.h"
 #include "shell/dbc.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
@@ -113,28 +114,31 @@ void frmKaudenVaihto::cTilikaudenvaihto_Click() {
     ui->pBar->setValue(0);
     setRunning(true);
     statements::PeriodChangeResult result;
-    QString failure;
-    try {
-        db::Database book = SharedDBC().AvaaDB();
-        result = statements::ChangePeriod(book, period, s.ProfitAccountID, options,
-                                          [this](int finished, const QString& status) {
-                                              ui->lblStatus->setText(status);
-                                              ui->pBar->setValue(finished);
-                                              QCoreApplication::processEvents();
-                                          });
-    } catch (const db::DbError& e) {
-        failure = QStringLiteral("%1 / %2").arg(e.number()).arg(e.message());
-    } catch (const std::exception& e) {
-        failure = QStringLiteral("0 / %1").arg(QString::fromLocal8Bit(e.what()));
+    const auto stopped = [this] {
+        setRunning(false);
+        ui->lblStatus->clear();
+        ui->pBar->setValue(0);
+    };
+    const bool ran = RunWindowCommand(
+        FailureWording::NumberAndText(
+            QStringLiteral("Tilikauden vaihto ei onnistunut, kirjanpitoa ei muutettu.\n\nVirhe: ")),
+        [&] {
+            db::Database book = SharedDBC().AvaaDB();
+            result = statements::ChangePeriod(book, period, s.ProfitAccountID, options,
+                                              [this](int finished, const QString& status) {
+                                                  ui->lblStatus->setText(status);
+                                                  ui->pBar->setValue(finished);
+                                                  QCoreApplication::processEvents();
+                                              });
+        },
+        stopped);
+    if (!ran) {
+        return;
     }
     setRunning(false);
     if (!result.ok) {
         ui->lblStatus->clear();
         ui->pBar->setValue(0);
-        if (!failure.isEmpty()) {
-            ShowInfo(QStringLiteral("Tilikauden vaihto ei onnistunut, kirjanpitoa ei muutettu.\n\nVirhe: ") +
-                     failure);
-        }
         for (const QString& message : result.messages) {
             ShowInfo(message);
         }

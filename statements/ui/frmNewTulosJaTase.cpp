@@ -738,10 +738,11 @@ void frmNewTulosJaTase::cPoista_Click() {
 
 void frmNewTulosJaTase::cSelaa_Click() {
     // A failing rebuild leaves the tree as it was (it is read before it is touched); the command
-    // passes its errors over.
+    // passes its errors over to the log.
     try {
         BuildModelTree();
-    } catch (const std::exception&) {
+    } catch (...) {
+        LogFailure("rebuilding the model tree");
     }
     ui->tvMalli->setFocus(Qt::OtherFocusReason);
     // The node of what is shown is selected and loaded again, as the arrow keys would.
@@ -758,7 +759,8 @@ void frmNewTulosJaTase::cSelaa_Click() {
     ui->tvMalli->SelectByCode(node);
     try {
         tvMalli_NodeClick();
-    } catch (const std::exception&) {
+    } catch (...) {
+        LogFailure("showing the chosen node again");
     }
 }
 
@@ -777,11 +779,12 @@ void frmNewTulosJaTase::cPeru_Click() {
 void frmNewTulosJaTase::cAvaaKaikki_Click() {
     QTreeWidget* tree = ui->tvMalli;
     tree->hide();
-    // An error ends the command without a message; the tree shows again in any case.
+    // An error ends the command without a message (the log keeps it); the tree shows again in any case.
     try {
         cSelaa_Click();
         tree->expandAll();
-    } catch (const std::exception&) {
+    } catch (...) {
+        LogFailure("opening the whole model tree");
     }
     tree->show();
     tree->setFocus(Qt::OtherFocusReason);

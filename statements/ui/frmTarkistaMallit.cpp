@@ -3,6 +3,7 @@
 #include "db/errors.h"
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "statements/ui/model_check_commands.h"
@@ -39,10 +40,8 @@ frmTarkistaMallit::frmTarkistaMallit(QWidget* parent)
         ShowInfo(kSettingsMessage);
         return;
     }
-    try {
-        choice_->Fill();
-    } catch (const db::DbError& e) {
-        ShowInfo(kSettingsMessage + QStringLiteral("\r\n") + e.message());
+    if (!RunWindowCommand(FailureWording::CheckSettings(QStringLiteral("\r\n")),
+                          [this] { choice_->Fill(); })) {
         return;
     }
     loaded_ = true;

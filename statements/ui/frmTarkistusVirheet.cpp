@@ -6,6 +6,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "statements/model_checks.h"
@@ -15,17 +16,6 @@
 #include <QCloseEvent>
 
 namespace kontava {
-
-namespace {
-const QString kSettingsMessage = QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!");
-
-QString describe(const std::exception& e) {
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e)) {
-        return dbError->message();
-    }
-    return QString::fromUtf8(e.what());
-}
-} // namespace
 
 frmTarkistusVirheet::frmTarkistusVirheet(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmTarkistusVirheet>()) {
@@ -46,23 +36,7 @@ void frmTarkistusVirheet::Open() {
 bool frmTarkistusVirheet::Load() {
     LoadFormPosition(this);
     loaded_ = true;
-    const QString path = Settings().DatabasePath;
-    QString failure;
-    if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
-        failure = kSettingsMessage;
-    } else {
-        try {
-            choice_->Fill();
-        } catch (const std::exception& e) {
-            failure = kSettingsMessage + QStringLiteral("\r\n") + describe(e);
-        }
-    }
-    if (failure.isEmpty()) {
-        return true;
-    }
-    ShowInfo(failure);
-    close();
-    return false;
+    return ReadBookOrClose(this, QStringLiteral("\r\n"), [this] { choice_->Fill(); });
 }
 
 void frmTarkistusVirheet::closeEvent(QCloseEvent* event) {
@@ -81,11 +55,10 @@ void frmTarkistusVirheet::cTarkista_Click() {
         return;
     }
     MalliVirheet findings;
-    try {
-        db::Database book = SharedDBC().AvaaDB();
-        findings = statements::CheckModels(book, income, balance);
-    } catch (const std::exception& e) {
-        ShowInfo(QStringLiteral("Mallien tarkistus epäonnistui: ") + describe(e));
+    if (!RunWindowCommand(FailureWording::Lead(QStringLiteral("Mallien tarkistus epäonnistui: ")), [&] {
+            db::Database book = SharedDBC().AvaaDB();
+            findings = statements::CheckModels(book, income, balance);
+        })) {
         return;
     }
     ui->lstVirheet->clear();
@@ -107,11 +80,11 @@ void frmTarkistusVirheet::mKorjausSaldopuoli_Click() {
     }
     const qint32 income = choice_->incomeModel();
     const qint32 balance = choice_->balanceModel();
-    QString message = QStringLiteral("Korjaukset tehty.");
     if (income == 0 && balance == 0) {
-        message = QStringLiteral("Valitse korjattava tulos- ja / tai tasemalli.");
-    } else {
-        try {
+        ShowInfo(QStringLiteral("Valitse korjattava tulos- ja / tai tasemalli."));
+        return;
+    }
+    if (RunWindowCommand(FailureWording::Lead(QStringLiteral("Saldopuolten korjaus epäonnistui: ")), [&] {
             db::Database book = SharedDBC().AvaaDB();
             if (income != 0) {
                 statements::FixBalanceSides(book, income);
@@ -119,11 +92,9 @@ void frmTarkistusVirheet::mKorjausSaldopuoli_Click() {
             if (balance != 0) {
                 statements::FixBalanceSides(book, balance);
             }
-        } catch (const std::exception& e) {
-            message = QStringLiteral("Saldopuolten korjaus epäonnistui: ") + describe(e);
-        }
+        })) {
+        ShowInfo(QStringLiteral("Korjaukset tehty."));
     }
-    ShowInfo(message);
 }
 
 } // namespace kontava

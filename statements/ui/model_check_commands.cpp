@@ -6,6 +6,7 @@
 #include "platform/report/report_control.h"
 #include "platform/report/report_error.h"
 #include "shell/dbc.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/report_access.h"
@@ -90,12 +91,10 @@ void mTulTililuettelo_Click(QWidget* parent) {
         }
         frmTulostus::ShowModal(parent);
         if (!s.PrintCancelled) {
-            try {
+            RunWindowCommand(FailureWording::Accounts(), [&] {
                 statements::PrintChartByModels(control, {s.AssociationName, s.PeriodStart, s.PeriodEnd,
                                                          s.PrintDestination, s.PrintCopies});
-            } catch (const report::ReportException& e) {
-                ShowInfo(e.text());
-            }
+            });
         }
     }
     control.setExtraSetting(kChartPrintSetting, 1);

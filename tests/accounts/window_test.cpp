@@ -528,6 +528,19 @@ TEST_F(AddAccountDialog, WithoutABookTheDialogClosesAtOnceAsCancelled) {
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!")});
 }
 
+TEST_F(AddAccountDialog, ABookThatFailsToOpenIsToldWithItsErrorAndTheDialogClosesAsCancelled) {
+    Settings().DatabasePath = book.path + QStringLiteral(".puuttuu");
+    frmLisaaTili dialog;
+    EXPECT_FALSE(dialog.IsLoaded());
+    EXPECT_TRUE(dialog.Cancelled);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().front().startsWith(
+        QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!\n")))
+        << prompts.texts().front().toStdString();
+    EXPECT_GT(prompts.texts().front().size(), 50) << "the book's own message follows";
+    Settings().DatabasePath = book.path;
+}
+
 // ---- the chart-printing dialog ------------------------------------------------------------------
 
 class ChartPrintingDialog : public ::testing::Test {

@@ -260,6 +260,20 @@ TEST_F(CheckWindows, WithoutABookTheWindowsTellSoAndDoNotStay) {
     EXPECT_TRUE(!w || !w->isVisible());
 }
 
+TEST_F(CheckWindows, ABookThatFailsToOpenIsToldWithItsErrorAndTheCheckWindowDoesNotStay) {
+    Settings().DatabasePath = book.path + QStringLiteral(".puuttuu");
+    frmTarkistusVirheet::Open();
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().front().startsWith(
+        QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!\r\n")))
+        << prompts.texts().front().toStdString();
+    EXPECT_GT(prompts.texts().front().size(), 50) << "the book's own message follows";
+    auto* w = WindowRegistry::find<frmTarkistusVirheet>();
+    EXPECT_TRUE(!w || !w->isVisible());
+    Settings().DatabasePath = book.path;
+}
+
 // Every visible control within its parent and every caption within its control.
 QStringList clipped(QWidget* window) {
     QStringList found;

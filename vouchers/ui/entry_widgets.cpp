@@ -1,6 +1,5 @@
 #include "vouchers/ui/entry_widgets.h"
 
-#include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
@@ -41,16 +40,6 @@ bool IsWindowKey(const QEvent* event, std::initializer_list<int> keys) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     return key->modifiers() == Qt::ControlModifier &&
            std::find(keys.begin(), keys.end(), key->key()) != keys.end();
-}
-
-void RunCommand(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const db::DbError& e) {
-        ShowInfo(QStringLiteral("Tietokantavirhe %1: %2").arg(e.number()).arg(e.message()));
-    } catch (const std::exception& e) {
-        ShowInfo(QStringLiteral("Odottamaton virhe: ") + QString::fromUtf8(e.what()));
-    }
 }
 
 bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& cursor) {

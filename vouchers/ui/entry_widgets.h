@@ -30,10 +30,6 @@ bool IsArrivingAtField(const QEvent* event);
 // Ctrl with one of keys: the window's menu key wins over a text box's own (Ctrl+A, Ctrl+Z, ...).
 bool IsWindowKey(const QEvent* event, std::initializer_list<int> keys);
 
-// Runs a window's command; a failure of the database is told ("Tietokantavirhe N: ...", any other
-// "Odottamaton virhe: ...") and the window stays.
-void RunCommand(const std::function<void()>& command);
-
 // A delete asked with the question icon; on Yes the pointer of window is the hourglass while
 // cursor lives.
 bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& cursor);

@@ -8,6 +8,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
@@ -76,10 +77,8 @@ void frmNewTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatos
         bPaatostosite = paatostosite;
         bPaatosvienti = paatosvienti;
         setWindowTitle(caption);
-        try {
-            Load();
-        } catch (const db::DbError& e) {
-            ShowInfo(QStringLiteral("Tositteiden avaus epäonnistui: ") + e.message());
+        if (!RunWindowCommand(FailureWording::Lead(QStringLiteral("Tositteiden avaus epäonnistui: ")),
+                              [this] { Load(); })) {
             deleteLater();
             return;
         }
@@ -268,7 +267,8 @@ void frmNewTositteet::closeEvent(QCloseEvent* event) {
         releaseRows();
         curTosite.reset();
     } catch (...) {
-        // Unloading goes on whatever failed on the way.
+        // Unloading goes on whatever failed on the way; the log keeps it.
+        LogFailure("releasing the voucher window's records on closing");
     }
     StoreFormPosition(this);
     m_loaded = false;

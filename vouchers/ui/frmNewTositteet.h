@@ -2,6 +2,7 @@
 // The voucher window: the vouchers of the current period in one of three modes (ordinary,
 // opening entries, closing entries), one voucher at a time with its debit and credit rows.
 
+#include "shell/dialogs/window_command.h"
 #include "vouchers/cTosite.h"
 #include "vouchers/cVienti.h"
 #include "vouchers/journal/report_road.h"
@@ -95,7 +96,7 @@ private:
     void cmdAddRow();
     void navigate(std::shared_ptr<cTosite> (cTosite::*step)(bool, bool) const);
     void onListChanged(int row);
-    void run(const std::function<void()>& command) { RunCommand(command); }
+    void run(const std::function<void()>& command) { RunWindowCommand(FailureWording::Numbered(), command); }
 
     // Header fields.
     void onNumberChanged();

@@ -10,6 +10,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/reportdialogs/frmDates.h"
@@ -39,12 +40,19 @@ namespace kontava {
 
 namespace {
 
-// The window passes a failing step over and goes on with the next.
+// The window passes a failing step over and goes on with the next; the log keeps the failure.
 template <class F> void step(F&& f) {
     try {
         f();
-    } catch (const std::exception&) {
+    } catch (...) {
+        LogFailure("a step of the statement window");
     }
+}
+
+// A change of the model that could not be stored: "Virhe: <number>", a new line and the message.
+FailureWording saveFailure() {
+    return FailureWording::NumberAndText(QStringLiteral("Virhe: "), QStringLiteral("\r\n"),
+                                         MessageIcon::Critical);
 }
 
 } // namespace
@@ -239,16 +247,6 @@ void frmTulosJaTaseOLD::SetRowField(const QString& field, const QVariant& value)
     }
 }
 
-void frmTulosJaTaseOLD::ReportSaveFailure(const std::exception& e) {
-    int number = 0;
-    QString description = QString::fromLocal8Bit(e.what());
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e)) {
-        number = dbError->number();
-        description = dbError->message();
-    }
-    prompts().critical(QStringLiteral("Virhe: %1\r\n%2").arg(number).arg(description));
-}
-
 bool frmTulosJaTaseOLD::StorePending(RecordView& view) {
     if (!view.IsOpen() || !view.HasCurrentRecord()) {
         return true;
@@ -256,28 +254,25 @@ bool frmTulosJaTaseOLD::StorePending(RecordView& view) {
     if (view.EditMode() == db::EditMode::None && !view.DataChanged()) {
         return true;
     }
-    try {
-        view.UpdateRecord();
+    if (RunWindowCommand(saveFailure(), [&view] { view.UpdateRecord(); })) {
         return true;
-    } catch (const std::exception& e) {
-        ReportSaveFailure(e);
-        // What could not be stored is dropped: the panels show the book's values again.
-        step([&view] {
-            if (view.EditMode() != db::EditMode::None) {
-                view.Recordset().CancelUpdate();
-            }
-        });
-        step([&view] { view.UpdateControls(); });
-        step([this, &view] {
-            if (&view == data2_) {
-                Data2_Reposition();
-            } else {
-                Data1_Reposition();
-            }
-        });
-        ShowNodeTexts();
-        return false;
     }
+    // What could not be stored is dropped: the panels show the book's values again.
+    step([&view] {
+        if (view.EditMode() != db::EditMode::None) {
+            view.Recordset().CancelUpdate();
+        }
+    });
+    step([&view] { view.UpdateControls(); });
+    step([this, &view] {
+        if (&view == data2_) {
+            Data2_Reposition();
+        } else {
+            Data1_Reposition();
+        }
+    });
+    ShowNodeTexts();
+    return false;
 }
 
 // The Validate events. Close (10) is the view closing on its own: the window never does that and
@@ -400,14 +395,13 @@ void frmTulosJaTaseOLD::chkMaSuojattu_Click() {
         return;
     }
     // Stored at once: a protection is never left pending.
-    try {
-        if (data1_->EditMode() == db::EditMode::None) {
-            data1_->Recordset().Edit();
-        }
-        data1_->Recordset().SetField(QStringLiteral("maSuojattu"), on);
-        data1_->UpdateRecord();
-    } catch (const std::exception& e) {
-        ReportSaveFailure(e);
+    if (!RunWindowCommand(saveFailure(), [this, on] {
+            if (data1_->EditMode() == db::EditMode::None) {
+                data1_->Recordset().Edit();
+            }
+            data1_->Recordset().SetField(QStringLiteral("maSuojattu"), on);
+            data1_->UpdateRecord();
+        })) {
         step([this] { data1_->Recordset().CancelUpdate(); });
         ui->chkMaSuojattu->setChecked(!on);
         return;
@@ -826,13 +820,13 @@ void frmTulosJaTaseOLD::cPeru_Click() {
 void frmTulosJaTaseOLD::cAvaaKaikki_Click() {
     QTreeWidget* tree = ui->tvMalli;
     tree->hide();
-    try {
-        cSelaa_Click();
-        tree->expandAll();
-    } catch (const std::exception& e) {
-        tree->show();
-        ShowInfo(QStringLiteral("Puuta avattaessa tapahtui virhe: \r\n") + QString::fromLocal8Bit(e.what()));
-    }
+    RunWindowCommand(
+        FailureWording::Lead(QStringLiteral("Puuta avattaessa tapahtui virhe: \r\n")),
+        [this, tree] {
+            cSelaa_Click();
+            tree->expandAll();
+        },
+        [tree] { tree->show(); });
     tree->show();
     tree->setFocus(Qt::OtherFocusReason);
 }

@@ -110,7 +110,6 @@ private:
     void lstTilit_UserChange();
     void ShowFormulaText();
     void AppendFormulaTerm(const QChar& sign);
-    void ReportSaveFailure(const std::exception& e);
     void ShowNodeTexts();
     bool selectedIsModel() const;
 

@@ -9,6 +9,7 @@
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
@@ -35,11 +36,12 @@ namespace kontava {
 
 namespace {
 
-// Handlers of the window pass a failing step over and go on with the next.
+// Handlers of the window pass a failing step over and go on with the next; the log keeps it.
 template <class F> void step(F&& f) {
     try {
         f();
-    } catch (const std::exception&) {
+    } catch (...) {
+        LogFailure("a step of the voucher window");
     }
 }
 
@@ -53,9 +55,10 @@ bool store(const std::function<void()>& f) {
     } catch (const db::DbError& e) {
         const int n = e.number();
         if (n != db::err::NoCurrentRecord && n != db::err::ObjectClosed && n != db::err::UpdateWithoutEdit) {
-            ShowInfo(QStringLiteral("Tietokantavirhe %1: %2").arg(n).arg(e.message()));
+            ShowInfo(FailureWording::Numbered().currentText());
         }
-    } catch (const std::exception&) {
+    } catch (...) {
+        ShowInfo(FailureWording::Numbered().currentText());
     }
     return false;
 }
@@ -274,7 +277,7 @@ bool frmTositteet::Load() {
         ShowInfo(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!"));
         return false;
     }
-    try {
+    const bool read = RunWindowCommand(FailureWording::CheckSettings(), [&] {
         m_data1->setDatabaseName(path);
         m_data2->setDatabaseName(path);
         FillAccountList();
@@ -288,10 +291,8 @@ bool frmTositteet::Load() {
         }
         SetGridColumnWidths();
         FillVoucherList();
-    } catch (const std::exception& e) {
-        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-        ShowInfo(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!\n") +
-                 (dbError ? dbError->message() : QString::fromUtf8(e.what())));
+    });
+    if (!read) {
         CurrentEntry.reset();
         return false;
     }

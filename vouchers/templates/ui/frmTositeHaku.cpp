@@ -3,6 +3,7 @@
 #include "db/errors.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
@@ -81,10 +82,8 @@ void frmTositeHaku::cmdSearch() {
     ui->lblSearchMessage->setText(SearchMessage(0));
     std::vector<FoundVoucher> found;
     if (amount || description) {
-        try {
-            found = FindVouchers(amount, description);
-        } catch (const db::DbError& e) {
-            ShowInfo(QStringLiteral("Tositehaku epäonnistui: ") + e.message());
+        if (!RunWindowCommand(FailureWording::Lead(QStringLiteral("Tositehaku epäonnistui: ")),
+                              [&] { found = FindVouchers(amount, description); })) {
             return;
         }
     }

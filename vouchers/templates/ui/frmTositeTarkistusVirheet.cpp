@@ -4,6 +4,7 @@
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "ui_frmTositeTarkistusVirheet.h"
@@ -14,17 +15,6 @@
 #include <QTimer>
 
 namespace kontava {
-
-namespace {
-const QString kSettingsMessage = QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!");
-
-QString describe(const std::exception& e) {
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e)) {
-        return dbError->message();
-    }
-    return QString::fromUtf8(e.what());
-}
-} // namespace
 
 VoucherCheckHooks ProgramVoucherCheck() {
     return {[] { return CountVoucherFindings(); }, [] { frmTositeTarkistusVirheet::Open(); }};
@@ -39,7 +29,9 @@ bool AskToOpenVoucherCheck(const VoucherCheckHooks& check) {
                    QStringLiteral("Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?"),
                    MessageIcon::None) == Answer::Yes;
     } catch (...) {
-        return false; // a check that fails asks nothing
+        // A check that fails asks nothing; the log keeps why.
+        LogFailure("counting the vouchers' shortcomings");
+        return false;
     }
 }
 
@@ -49,7 +41,8 @@ void OpenVoucherCheckWindow(const VoucherCheckHooks& check) {
             check.openWindow();
         }
     } catch (...) {
-        // The check window tells its own failures.
+        // The check window tells the failures of its reading; anything else goes to the log.
+        LogFailure("opening the voucher check window");
     }
 }
 
@@ -81,23 +74,7 @@ void frmTositeTarkistusVirheet::Open() {
 bool frmTositeTarkistusVirheet::Load() {
     LoadFormPosition(this);
     m_loaded = true;
-    const QString path = Settings().DatabasePath;
-    QString failure;
-    if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
-        failure = kSettingsMessage;
-    } else {
-        try {
-            FillFindings();
-        } catch (const std::exception& e) {
-            failure = kSettingsMessage + QLatin1Char('\n') + describe(e);
-        }
-    }
-    if (failure.isEmpty()) {
-        return true;
-    }
-    ShowInfo(failure);
-    close();
-    return false;
+    return ReadBookOrClose(this, QStringLiteral("\n"), [this] { FillFindings(); });
 }
 
 void frmTositeTarkistusVirheet::closeEvent(QCloseEvent* event) {
@@ -109,11 +86,8 @@ void frmTositeTarkistusVirheet::closeEvent(QCloseEvent* event) {
 }
 
 void frmTositeTarkistusVirheet::cmdCheck() {
-    try {
-        FillFindings();
-    } catch (const std::exception& e) {
-        ShowInfo(QStringLiteral("Tositteiden tarkistus epäonnistui: ") + describe(e));
-    }
+    RunWindowCommand(FailureWording::Lead(QStringLiteral("Tositteiden tarkistus epäonnistui: ")),
+                     [this] { FillFindings(); });
 }
 
 void frmTositeTarkistusVirheet::FillFindings() {

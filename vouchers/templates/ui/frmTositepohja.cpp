@@ -4,6 +4,7 @@
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "ui_frmTositepohja.h"
@@ -48,7 +49,8 @@ frmTositepohja::~frmTositepohja() {
     try {
         releaseRecords();
     } catch (...) {
-        // The records report their own failures.
+        // No message box from a destructor: the log keeps it.
+        LogFailure("releasing the template editor's records");
     }
 }
 
@@ -59,10 +61,8 @@ void frmTositepohja::ShowModal(QWidget* parent) {
     if (parent) {
         dialog->setParent(parent, dialog->windowFlags());
     }
-    try {
-        dialog->Load();
-    } catch (const db::DbError& e) {
-        ShowInfo(QStringLiteral("Tositepohjien avaus epäonnistui: ") + e.message());
+    if (!RunWindowCommand(FailureWording::Lead(QStringLiteral("Tositepohjien avaus epäonnistui: ")),
+                          [&dialog] { dialog->Load(); })) {
         delete dialog.data();
         return;
     }
@@ -207,7 +207,8 @@ void frmTositepohja::closeEvent(QCloseEvent* event) {
         try {
             releaseRecords();
         } catch (...) {
-            // Unloading goes on whatever failed on the way.
+            // Unloading goes on whatever failed on the way; the log keeps it.
+            LogFailure("releasing the template editor's records on closing");
         }
         StoreFormPosition(this);
         m_loaded = false;

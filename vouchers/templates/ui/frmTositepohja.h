@@ -4,6 +4,7 @@
 // changes the records only; they store themselves on "Tallenna", on switching to another
 // template and on closing. Modal, opened from the voucher window.
 
+#include "shell/dialogs/window_command.h"
 #include "vouchers/templates/cTositePohja.h"
 #include "vouchers/ui/entry_widgets.h"
 #include "vouchers/voucher_editor.h"
@@ -48,7 +49,7 @@ protected:
 private:
     void wire();
     void buildMenu();
-    void run(const std::function<void()>& handler) { RunCommand(handler); }
+    void run(const std::function<void()>& handler) { RunWindowCommand(FailureWording::Numbered(), handler); }
 
     void FillTemplateList();
     void FillTemplateAccountCombos();

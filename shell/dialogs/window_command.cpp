@@ -1,0 +1,107 @@
+#include "shell/dialogs/window_command.h"
+
+#include "db/errors.h"
+#include "platform/report/report_error.h"
+#include "shell/settings.h"
+
+#include <QWidget>
+#include <exception>
+#include <utility>
+
+namespace kontava {
+
+namespace {
+
+struct Failure {
+    bool database = false;
+    bool report = false;
+    int number = 0;
+    QString message; // the book's message, or the failure's own text
+    QString reportText;
+};
+
+Failure currentFailure() {
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        return {true, false, e.number(), e.message(), {}};
+    } catch (const report::ReportException& e) {
+        return {false, true, 0, QString::fromUtf8(e.what()), e.text()};
+    } catch (const std::exception& e) {
+        return {false, false, 0, QString::fromUtf8(e.what()), {}};
+    } catch (...) {
+        return {false, false, 0, QStringLiteral("tuntematon virhe"), {}};
+    }
+}
+
+} // namespace
+
+FailureWording::FailureWording(Form form, QString lead, MessageIcon icon, QString between)
+    : form_(form), lead_(std::move(lead)), between_(std::move(between)), icon_(icon) {}
+
+FailureWording FailureWording::Numbered() {
+    return {Form::Numbered, {}, MessageIcon::Information};
+}
+
+FailureWording FailureWording::NumberAndText(const QString& lead, const QString& between, MessageIcon icon) {
+    return {Form::NumberAndText, lead, icon, between};
+}
+
+FailureWording FailureWording::Accounts() {
+    return {Form::Accounts, {}, MessageIcon::Information};
+}
+
+FailureWording FailureWording::Lead(const QString& lead, MessageIcon icon, const QString& after) {
+    return {Form::Lead, lead, icon, after};
+}
+
+FailureWording FailureWording::CheckSettings(const QString& lineEnd) {
+    return Lead(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!") + lineEnd);
+}
+
+QString FailureWording::currentText() const {
+    const Failure f = currentFailure();
+    switch (form_) {
+    case Form::Numbered:
+        return f.database ? QStringLiteral("Tietokantavirhe %1: %2").arg(f.number).arg(f.message)
+                          : QStringLiteral("Odottamaton virhe: ") + f.message;
+    case Form::NumberAndText:
+        return lead_ + QString::number(f.number) + between_ + f.message;
+    case Form::Accounts:
+        if (f.database) {
+            return QStringLiteral("Tietokantavirhe: ") + f.message;
+        }
+        return f.report ? f.reportText : QStringLiteral("Tapahtui virhe: ") + f.message;
+    case Form::Lead:
+        break;
+    }
+    return lead_ + f.message + between_;
+}
+
+bool RunWindowCommand(const FailureWording& wording, const std::function<void()>& command,
+                      const std::function<void()>& onFailure) {
+    try {
+        command();
+        return true;
+    } catch (...) {
+        const QString text = wording.currentText();
+        if (onFailure) {
+            onFailure();
+        }
+        prompts().message(wording.icon(), text);
+    }
+    return false;
+}
+
+bool ReadBookOrClose(QWidget* window, const QString& lineEnd, const std::function<void()>& read) {
+    const QString path = Settings().DatabasePath;
+    if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {
+        prompts().information(QStringLiteral("Tarkista tietokanta asetukset asetusikkunasta!"));
+    } else if (RunWindowCommand(FailureWording::CheckSettings(lineEnd), read)) {
+        return true;
+    }
+    window->close();
+    return false;
+}
+
+} // namespace kontava

@@ -8,6 +8,7 @@
 #include "db/transaction.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_db_source.h"
+#include "raw_floor.h"
 #include "shell/dbc.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/settings.h"
@@ -15,21 +16,16 @@
 #include "vouchers/journal/ledger_print.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
-#include <sqlite3.h>
 #include <stdexcept>
 
 using namespace kontava;
 
 namespace {
-
-using bench::cpuSeconds;
 
 constexpr int kVouchers = 40'000;
 constexpr int kAccounts = 200;
@@ -39,43 +35,9 @@ double seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-struct Floor {
-    double wall = 0;
-    double cpu = 0;
-};
-
-// Reads every column of every row of a query with raw SQLite: what reading these rows costs at
-// the least.
-Floor rawScan(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        throw std::runtime_error("cannot open the book");
-    }
-    QElapsedTimer timer;
-    timer.start();
-    const double cpu = cpuSeconds();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        throw std::runtime_error(message);
-    }
-    qint64 sink = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-            if (sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
-                sink += sqlite3_column_bytes(stmt, i);
-            } else {
-                sink += sqlite3_column_int64(stmt, i);
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
-    const Floor floor{seconds(timer), cpuSeconds() - cpu};
-    sqlite3_close(db);
-    return sink == -1 ? Floor{} : floor;
-}
+using bench::bestRawScan;
+using bench::cpuSeconds;
+using bench::Floor;
 
 struct Step {
     double compute = 0;
@@ -159,7 +121,8 @@ void printFigures(const char* name, const std::function<Step()>& run, const Floo
                                         [](const Step& a, const Step& b) { return a.total() < b.total(); });
     const Step bestCpu = *std::min_element(
         steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.totalCpu() < b.totalCpu(); });
-    std::printf("%s (best of %d runs, first run %.3f s)\n", name, kRuns, steps.front().total());
+    std::printf("%s (best of %d runs, first run %.3f s; raw floor best of 3)\n", name, kRuns,
+                steps.front().total());
     std::printf("  compute in the book        : %7.3f s  (cpu %.3f s)\n", best.compute, bestCpu.computeCpu);
     std::printf("  read, select, lay out      : %7.3f s  (cpu %.3f s, %zu pages)\n", best.layout,
                 bestCpu.layoutCpu, best.pages);
@@ -197,7 +160,7 @@ int main(int argc, char** argv) {
         const QDate start = s.PeriodStart;
         const QDate end = s.PeriodEnd;
 
-        const Floor journalFloor = rawScan(
+        const Floor journalFloor = bestRawScan(
             path, "SELECT \"to\".toID, toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite, viID, "
                   "viTyyppi, viArvo, viSelite, tlNumero, tlNimi FROM \"to\" LEFT JOIN vi ON \"to\".toID = "
                   "vi.vitoID LEFT JOIN tl ON vi.vitlID = tl.tlID");
@@ -205,7 +168,7 @@ int main(int argc, char** argv) {
             "journal, ordinary vouchers of the whole period", [&] { return journal(start, end); },
             journalFloor);
 
-        const Floor ledgerFloor = rawScan(
+        const Floor ledgerFloor = bestRawScan(
             path,
             "SELECT tlID, tlNumero, tlNimi, tlAlkusaldo, tlLoppusaldo, tlPrint, viID, viTyyppi, viArvo, "
             "viSelite, viAvausvienti, viPaatosvienti, toNumero, toPvm, toAvaustosite FROM tl INNER JOIN vi "

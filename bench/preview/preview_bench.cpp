@@ -1,12 +1,14 @@
 // The journal of a 100,000-voucher book (about 250,000 entries) shown in the preview window:
-// figures computed, report laid out, window opened and its first page painted. Prints the time to
-// the first page and the program's peak memory. The book is written by kontava-bookgen in a
-// process of its own, so that its memory does not count; give a book's path to reuse it.
+// book opened, figures computed, report laid out, window opened and its first page painted.
+// Prints the time to the first page, each step, the raw SQLite rows of the journal read in the
+// same run, and the program's peak memory. The book is written by kontava-bookgen in a process of
+// its own, so that its memory does not count; give a book's path to reuse it.
 #include "bench_support.h"
 #include "db/database.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_db_source.h"
 #include "platform/report/report_preview_window.h"
+#include "raw_floor.h"
 #include "shell/dbc.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/settings.h"
@@ -19,7 +21,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -27,9 +28,13 @@ using namespace kontava;
 
 namespace {
 
+constexpr int kVouchers = 100'000;
+
 using bench::cpuSeconds;
 
-constexpr int kVouchers = 100'000;
+double seconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
 
 double peakMegabytes() {
     rusage usage{};
@@ -67,6 +72,17 @@ int main(int argc, char** argv) {
         }
         std::printf("%s", gen.readAllStandardOutput().constData());
     }
+    // The journal's rows as the engine asks for them, read with raw SQLite before anything else.
+    bench::Floor floor;
+    try {
+        floor = bench::bestRawScan(
+            path, "SELECT \"to\".toID, toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite, viID, "
+                  "viTyyppi, viArvo, viSelite, tlNumero, tlNimi FROM \"to\" LEFT JOIN vi ON \"to\".toID = "
+                  "vi.vitoID LEFT JOIN tl ON vi.vitlID = tl.tlID");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     const double baseMemory = peakMegabytes();
 
     auto& s = Settings();
@@ -83,9 +99,13 @@ int main(int argc, char** argv) {
     timer.start();
     const double cpuStart = cpuSeconds();
     std::shared_ptr<const report::PageModel> model;
+    double opened = 0;
+    double figured = 0;
     try {
         db::Database database = SharedDBC().AvaaDB();
+        opened = seconds(timer);
         const JournalFigures figures = ComputeJournalFigures(database, start, end, ReportMode::Ordinary);
+        figured = seconds(timer);
         report::ReportControl control;
         control.setDataSource(std::make_shared<report::DatabaseDataSource>());
         ResetReportFormulas(control);
@@ -125,9 +145,14 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     std::printf("journal preview, %zu pages\n", model->pages.size());
+    std::printf("  book opened           : %7.3f s  (the program's own book, once per opening)\n", opened);
+    std::printf("  journal's figures     : %7.3f s\n", figured - opened);
+    std::printf("  read, select, lay out : %7.3f s\n", laidOut - figured);
     std::printf("  computed and laid out : %7.3f s  (cpu %.3f s)\n", laidOut, laidOutCpu);
-    std::printf("  first page shown      : %7.3f s  (cpu %.3f s)  %s\n", shown, shownCpu,
-                shown < 1.0 ? "(under 1 s)" : "(OVER 1 s)");
+    std::printf("  first page shown      : %7.3f s  (cpu %.3f s)  %s; %.3f s from an open book\n", shown,
+                shownCpu, shown < 1.0 ? "(under 1 s)" : "(OVER 1 s)", shown - opened);
+    std::printf("  raw SQLite, the rows  : %7.3f s  (cpu %.3f s, %lld rows)  first page %.1fx the rows\n",
+                floor.wall, floor.cpu, floor.rows, shown / floor.wall);
     std::printf("  last page shown after : %7.3f s\n", lastShown);
     std::printf("  peak memory           : %7.1f MB  (%.1f MB before the report)  %s\n", peakMegabytes(),
                 baseMemory, peakMegabytes() < 150 ? "(under 150 MB)" : "(OVER 150 MB)");

@@ -2,8 +2,10 @@
 // with debit and credit sums per voucher and in total, selected and sorted as the program asks,
 // laid out and written as a PDF. Prints rows/s and pages/s for each step and the whole run. Laying
 // out places the bands and computes the sums; the texts of a page are made when an output asks
-// for the page, which the PDF step does for every page.
+// for the page, which the PDF step does for every page. The same tables written to an SQLite book
+// give the floor: the report's rows read with raw SQLite.
 #include "bench_support.h"
+#include "raw_floor.h"
 #include "report_control.h"
 #include "report_data_source.h"
 #include "report_pdf.h"
@@ -16,13 +18,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 using namespace kontava::report;
 
 namespace {
-
-using bench::cpuSeconds;
 
 constexpr int kEntries = 100'000;
 constexpr int kEntriesPerVoucher = 5;
@@ -77,6 +76,8 @@ const char* kTemplate = R"(<report title="Päiväkirja">
 </report>
 )";
 
+using bench::cpuSeconds;
+
 constexpr int kRuns = 3;
 
 std::shared_ptr<MemoryDataSource> largeBook() {
@@ -123,6 +124,59 @@ std::shared_ptr<MemoryDataSource> largeBook() {
     return book;
 }
 
+// The book's tables in an SQLite file, each column as SQLite stores the program's values.
+void writeRawBook(MemoryDataSource& book, const QString& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot create the raw book");
+    }
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const QString& table : {QStringLiteral("tl"), QStringLiteral("to"), QStringLiteral("vi")}) {
+        const QStringList fields = *book.fieldNames(QString(), table);
+        ReportQuery query;
+        query.table = table;
+        for (const QString& f : fields) {
+            query.columns.push_back(FieldRef{table, f});
+        }
+        const QString create = QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, fields.join(u','));
+        sqlite3_exec(db, create.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (table == QLatin1String("vi")) {
+            sqlite3_exec(db, "CREATE INDEX vitoID ON vi (vitoID)", nullptr, nullptr, nullptr);
+        }
+        const QString insert = QStringLiteral("INSERT INTO \"%1\" VALUES (%2)")
+                                   .arg(table, QStringList(fields.size(), QStringLiteral("?")).join(u','));
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &stmt, nullptr);
+        for (const ReportRow& row : book.fetch(QString(), query)) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const int at = static_cast<int>(i) + 1;
+                const ReportValue& v = row[i];
+                switch (v.kind()) {
+                case ReportValue::Kind::Text:
+                    sqlite3_bind_text(stmt, at, v.asText().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                    break;
+                case ReportValue::Kind::Date:
+                    sqlite3_bind_text(stmt, at, v.asDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                      SQLITE_TRANSIENT);
+                    break;
+                case ReportValue::Kind::Money:
+                    sqlite3_bind_double(stmt, at, static_cast<double>(v.asMoney()) / 10000.0);
+                    break;
+                default:
+                    sqlite3_bind_int64(stmt, at, v.asInteger());
+                    break;
+                }
+            }
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +196,18 @@ int main(int argc, char** argv) {
     timer.start();
     auto book = largeBook();
     const double generate = timer.nsecsElapsed() / 1e9;
+    const QString rawBook = dir.filePath(QStringLiteral("raaka.db"));
+    bench::Floor floor;
+    try {
+        writeRawBook(*book, rawBook);
+        floor = bench::rawScan(
+            rawBook, "SELECT \"to\".toID, toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite, "
+                     "viID, viTyyppi, viArvo, tlNumero, tlNimi FROM \"to\" INNER JOIN vi ON "
+                     "\"to\".toID = vi.vitoID LEFT JOIN tl ON vi.vitlID = tl.tlID");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 
     ReportControl control;
     control.setDataSource(book);
@@ -212,6 +278,9 @@ int main(int argc, char** argv) {
         write, kEntries / write, pages / write, writeCpu, pages / writeCpu);
     std::printf("  total                       : %7.3f s  %10.0f rows/s  %8.0f pages/s  (cpu %.3f s)\n",
                 total, kEntries / total, pages / total, layoutCpu + writeCpu);
+    std::printf(
+        "  raw SQLite, the same rows   : %7.3f s  %10.0f rows/s  (cpu %.3f s)  lay out %.1fx the rows\n",
+        floor.wall, static_cast<double>(floor.rows) / floor.wall, floor.cpu, layout / floor.wall);
     std::printf("  %.0f pages, PDF %.1f MB\n", pages, QFileInfo(pdf).size() / 1e6);
     return 0;
 }

@@ -256,6 +256,25 @@ Value columnValue(sqlite3_stmt* stmt, int column, const DeclaredType& type) {
     return rawValue(rawCell(stmt, column), type);
 }
 
+bool storedTextIsText(const DeclaredType& type) {
+    if (!type.known) {
+        return true;
+    }
+    switch (type.type) {
+    case DataType::Integer:
+    case DataType::Long:
+    case DataType::Double:
+    case DataType::Text:
+    case DataType::Memo:
+        return true;
+    case DataType::Boolean:
+    case DataType::Currency:
+    case DataType::Date:
+        break;
+    }
+    return false;
+}
+
 Value rawValue(const RawCell& c, const DeclaredType& type) {
     const int storage = c.storage;
     if (storage == SQLITE_NULL) {

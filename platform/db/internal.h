@@ -158,6 +158,8 @@ struct RawCell {
 RawCell rawCell(sqlite3_stmt* stmt, int column);
 // A stored value as a Value of the given Jet type (unknown: by storage class).
 Value rawValue(const RawCell& cell, const DeclaredType& type);
+// True when rawValue gives a TEXT or BLOB cell of the type as QString::fromUtf8 of its bytes.
+bool storedTextIsText(const DeclaredType& type);
 Value columnValue(sqlite3_stmt* stmt, int column, const DeclaredType& type);
 // Converts a value for storage in a field of a type; throws the layer's errors when it does not fit.
 Value toFieldType(const Value& value, const DeclaredType& type, const QString& fieldName);

@@ -1244,6 +1244,11 @@ Value Recordset::FieldOf(int index, const StoredField& stored) const {
     return detail::rawValue(raw, d->columns[size_t(index)].type);
 }
 
+bool Recordset::StoredTextIsText(int index) const {
+    impl(d).checkIndex(index);
+    return detail::storedTextIsText(d->columns[size_t(index)].type);
+}
+
 void Recordset::SetField(const QString& name, const Value& value) {
     impl(d).setField(d->requireField(name), value);
 }

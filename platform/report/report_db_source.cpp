@@ -3,6 +3,7 @@
 #include "db/database.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -49,11 +50,65 @@ ReportValue toReportValue(const db::Value& v, db::DataType type) {
 
 constexpr qsizetype kSharedTexts = 8192;
 
+// Texts read for the first time are decoded one after another into shared strings of a few
+// thousand characters, each ending in a null as a string of its own would: the many texts of a
+// report that never repeat (each entry's own description) cost no allocation each.
+class TextBlocks {
+public:
+    // The text decoded, held until the next decode; keep() makes it a value.
+    QStringView decode(QByteArrayView utf8) {
+        pending_ = QString();
+        // UTF-16 never takes more units than UTF-8 takes bytes; the decoder may ask one more.
+        const qsizetype need = utf8.size() + 2;
+        if (utf8.isEmpty() || need > kBlock / 4) {
+            pending_ = QString::fromUtf8(utf8);
+            return pending_;
+        }
+        if (!block_.d || kBlock - used_ < need) {
+            auto [d, ptr] = QTypedArrayData<char16_t>::allocate(kBlock);
+            if (!d) {
+                pending_ = QString::fromUtf8(utf8);
+                return pending_;
+            }
+            block_ = QString::DataPointer(d, ptr, 0);
+            used_ = 0;
+        }
+        char16_t* start = block_.data() + used_;
+        decoder_.resetState();
+        auto* end =
+            reinterpret_cast<char16_t*>(decoder_.appendToBuffer(reinterpret_cast<QChar*>(start), utf8));
+        *end = u'\0';
+        decoded_ = static_cast<qsizetype>(end - start);
+        return QStringView(start, decoded_);
+    }
+
+    ReportValue keep() {
+        if (!pending_.isNull()) {
+            return ReportValue::text(std::move(pending_));
+        }
+        char16_t* start = block_.data() + used_;
+        used_ += decoded_ + 1;
+        block_.d->ref();
+        return ReportValue::text(QString(QString::DataPointer(block_.d, start, decoded_)));
+    }
+
+private:
+    // Far below the 65,535 characters a value may start into its shared data.
+    static constexpr qsizetype kBlock = 8192;
+    QString::DataPointer block_;
+    qsizetype used_ = 0;
+    qsizetype decoded_ = 0;
+    QString pending_;
+    // Each text decoded alone, a leading byte-order mark dropped, as QString::fromUtf8 does.
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+};
+
 // Reads one column of many rows. A field that stores what it stored in the previous row, or a text
 // it stored before, takes the value read then, so the layer converts each distinct value once.
 class ColumnReader {
 public:
-    ReportValue read(const db::Recordset& rs, int index, db::DataType type, QHash<QString, QString>& shared) {
+    ReportValue read(const db::Recordset& rs, int index, db::DataType type, bool textIsText,
+                     const ReportRow& row, QHash<QString, QString>& shared, TextBlocks& blocks) {
         const db::StoredField cell = rs.Stored(index);
         if (hasLast_ && sameAsLast(cell)) {
             return last_;
@@ -73,15 +128,30 @@ public:
                 texts_.clear();
             }
         }
-        if (value.isNull()) {
-            value = toReportValue(rs.FieldOf(index, cell), type);
-            if (value.kind() == ReportValue::Kind::Text && !value.asText().isEmpty()) {
-                if (const auto it = shared.constFind(value.asText()); it != shared.constEnd()) {
-                    value = ReportValue::text(*it);
-                } else if (shared.size() < kSharedTexts) {
-                    shared.insert(value.asText(), value.asText());
+        if (value.isNull() && text && textIsText) {
+            const QStringView decoded = blocks.decode(cell.text);
+            if (lookups_ < 0 && !decoded.isEmpty()) {
+                // A text that seldom repeats down its column may still be one read before in its
+                // row (an entry's description that is its voucher's): it shares that text.
+                for (const ReportValue& earlier : row) {
+                    if (earlier.kind() == ReportValue::Kind::Text && earlier.textView() == decoded) {
+                        value = earlier;
+                        break;
+                    }
                 }
+                if (value.isNull()) {
+                    value = blocks.keep();
+                }
+            } else {
+                value = blocks.keep();
+                shareAcrossColumns(value, shared);
             }
+            if (lookups_ >= 0 && texts_.size() < kTexts) {
+                texts_.emplace(std::string(bytes), value);
+            }
+        } else if (value.isNull()) {
+            value = toReportValue(rs.FieldOf(index, cell), type);
+            shareAcrossColumns(value, shared);
             if (text && lookups_ >= 0 && texts_.size() < kTexts) {
                 texts_.emplace(std::string(bytes), value);
             }
@@ -92,6 +162,16 @@ public:
 
 private:
     static constexpr int kTrial = 2048;
+
+    static void shareAcrossColumns(ReportValue& value, QHash<QString, QString>& shared) {
+        if (value.kind() == ReportValue::Kind::Text && !value.asText().isEmpty()) {
+            if (const auto it = shared.constFind(value.asText()); it != shared.constEnd()) {
+                value = ReportValue::text(*it);
+            } else if (shared.size() < kSharedTexts) {
+                shared.insert(value.asText(), value.asText());
+            }
+        }
+    }
     static constexpr std::size_t kTexts = 4096;
 
     struct Hash {
@@ -162,10 +242,14 @@ std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const 
     db::Recordset rs = book.OpenRecordset(query.sql(), db::RecordsetType::ForwardOnly);
     const auto columns = static_cast<std::size_t>(rs.FieldCount());
     std::vector<db::DataType> types;
+    std::vector<char> textIsText;
     types.reserve(columns);
     for (std::size_t i = 0; i < columns; ++i) {
         types.push_back(rs.FieldType(static_cast<int>(i)));
+        textIsText.push_back(rs.StoredTextIsText(static_cast<int>(i)) &&
+                             types.back() != db::DataType::Boolean);
     }
+    TextBlocks blocks;
     std::vector<ColumnReader> readers(columns);
     // The texts of a report repeat (account names, sides, a voucher's description on each of its
     // entries): equal texts share one string, in the rows and in the pages made of them.
@@ -175,7 +259,8 @@ std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const 
     while (!rs.Eof()) {
         row.reserve(columns);
         for (std::size_t i = 0; i < columns; ++i) {
-            row.push_back(readers[i].read(rs, static_cast<int>(i), types[i], shared));
+            row.push_back(
+                readers[i].read(rs, static_cast<int>(i), types[i], textIsText[i] != 0, row, shared, blocks));
         }
         if (!keep || keep(row)) {
             rows.push_back(std::move(row));

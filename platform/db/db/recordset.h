@@ -98,6 +98,9 @@ public:
     StoredField Stored(int index) const;
     // The value a stored field of the current row reads as: Field(index) without reading it again.
     Value FieldOf(int index, const StoredField& stored) const;
+    // True when a stored text of the field reads as that text itself (its UTF-8 decoded, as
+    // QString::fromUtf8 does), so a reader of many rows may decode it into storage of its own.
+    bool StoredTextIsText(int index) const;
     // Only during Edit or AddNew. The value is converted to the field's type (Boolean to 0/1,
     // Currency rounded to four decimals, dates to ISO text); a value that does not fit throws
     // err::TypeMismatch, err::Overflow or err::FieldTooSmall.

@@ -364,3 +364,46 @@ TEST_F(Recordsets, StoredFieldsReadAsTheirFields) {
     db::Recordset dynaset = book.OpenRecordset("SELECT * FROM vi");
     EXPECT_EQ(errorOf([&] { dynaset.Stored(0); }), db::err::InvalidOperation);
 }
+
+TEST_F(Recordsets, AFieldSaysWhenItsStoredTextReadsAsThatText) {
+    book.Close();
+    // Texts in columns of every declared type, as another program may have stored them.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  raw,
+                  "CREATE TABLE kirjo (b BOOLEAN, s SMALLINT, l LONG, c CURRENCY, d DATETIME, "
+                  "r DOUBLE, v VARCHAR(20), m TEXT);"
+                  "INSERT INTO kirjo VALUES ('True', 'x', 'x', '1234567890123.4567', '2024-01-05', 'x', "
+                  "'2024-01-05', CAST(X'EFBBBF41C3' AS TEXT));"
+                  "INSERT INTO kirjo VALUES ('False', '2024-01-05', 'y', 'y', 'y', '2024-01-05', 'x', 'y');",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    book = db::Engine::OpenDatabase(path);
+    db::Recordset rs = book.OpenRecordset("SELECT b, s, l, c, d, r, v, m, v & m AS e FROM kirjo",
+                                          db::RecordsetType::ForwardOnly);
+    std::vector<bool> readOtherwise(static_cast<std::size_t>(rs.FieldCount()), false);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            // Texts that look like numbers are stored as numbers by the columns' affinity.
+            const db::StoredField stored = rs.Stored(i);
+            if (stored.storage != db::StoredField::Storage::Text) {
+                continue;
+            }
+            const Value asText(QString::fromUtf8(stored.text));
+            if (!(rs.Field(i) == asText) || rs.Field(i).kind() != Value::Kind::Text) {
+                readOtherwise[static_cast<std::size_t>(i)] = true;
+                EXPECT_FALSE(rs.StoredTextIsText(i)) << "field " << i;
+            }
+        }
+    }
+    // Booleans and dates read their texts as values of their own and say so (a currency column
+    // stores its amount texts as numbers); every other column read each text as it is.
+    const std::vector<bool> converting = {true, false, false, true, true, false, false, false, false};
+    EXPECT_TRUE(readOtherwise[0]);
+    EXPECT_TRUE(readOtherwise[4]);
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        EXPECT_EQ(rs.StoredTextIsText(i), !converting[static_cast<std::size_t>(i)]) << "field " << i;
+    }
+}

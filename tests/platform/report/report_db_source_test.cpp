@@ -5,7 +5,9 @@
 #include "report_text_dump.h"
 #include "test_environment.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kontava::report;
 
@@ -66,4 +68,58 @@ TEST_F(DatabaseReportTest, ABookWithoutTheTemplatesTableIsAnErrorNamingTheTempla
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->number, 20504);
     EXPECT_TRUE(error->text.contains(QStringLiteral("tilit.rpt"))) << error->text.toStdString();
+}
+
+TEST_F(DatabaseReportTest, TextsReadAsTheBookReadsThemHoweverManyAndLong) {
+    // Texts that never repeat, long ones, empty ones, a byte-order mark, bytes that are no UTF-8
+    // and texts equal to another column's, in more rows than one shared block of texts holds.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(raw,
+                     "CREATE TABLE te (teID INTEGER PRIMARY KEY, teTeksti VARCHAR(255), teMuistio TEXT, "
+                     "teTosi BOOLEAN, teRaha CURRENCY);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                     "INSERT INTO te SELECT i, 'Vienti ' || i || ' Åbo–Öljy', "
+                     "CASE i % 6 WHEN 0 THEN '' WHEN 1 THEN NULL WHEN 2 THEN printf('%.*c', i, 'ä') "
+                     "WHEN 3 THEN CAST(X'EFBBBF41' AS TEXT) || i || CAST(X'C3' AS TEXT) "
+                     "WHEN 4 THEN CAST(X'F09F9982E282AC' AS TEXT) || i "
+                     "ELSE 'Vienti ' || i || ' Åbo–Öljy' END, "
+                     "CASE i % 2 WHEN 0 THEN 'True' ELSE 'False' END, '12.5' FROM n;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(raw);
+
+    ReportQuery query;
+    query.table = QStringLiteral("te");
+    for (const char* field : {"teTeksti", "teMuistio", "teTosi", "teRaha"}) {
+        query.columns.push_back(FieldRef{QStringLiteral("te"), QString::fromLatin1(field)});
+    }
+    std::vector<ReportRow> rows = DatabaseDataSource().fetch(path, query);
+    db::Database book = db::Engine::OpenDatabase(path);
+    db::Recordset rs = book.OpenRecordset(query.sql(), db::RecordsetType::ForwardOnly);
+    ASSERT_EQ(rows.size(), 6000u);
+    for (const ReportRow& row : rows) {
+        ASSERT_FALSE(rs.Eof());
+        for (int i = 0; i < 2; ++i) {
+            const db::Value field = rs.Field(i);
+            const ReportValue& value = row[static_cast<std::size_t>(i)];
+            if (field.isNull()) {
+                EXPECT_TRUE(value.isNull());
+                continue;
+            }
+            ASSERT_EQ(value.kind(), ReportValue::Kind::Text);
+            const QString text = value.asText();
+            EXPECT_EQ(text, field.toString());
+            // Null-terminated, as every string of its own is.
+            EXPECT_EQ(text.utf16()[text.size()], 0);
+        }
+        EXPECT_EQ(row[2].kind(), ReportValue::Kind::Bool);
+        EXPECT_EQ(row[2].asBool(), rs.Field(2).toBool());
+        EXPECT_EQ(row[3].kind(), ReportValue::Kind::Money);
+        EXPECT_EQ(row[3].asMoney(), 125000);
+        rs.MoveNext();
+    }
+    // Far down a column of texts that never repeat, a text equal to its row's other one is that one.
+    EXPECT_TRUE(rows[5998][1].sharesTextWith(rows[5998][0]));
 }

@@ -521,7 +521,6 @@ PageModel ReportControl::build(QString& caption) {
 
     ReportQuery query;
     query.table = report.tables.front().name;
-    query.columns = columns;
     for (std::size_t i = 1; i < report.tables.size(); ++i) {
         const TableTemplate& t = report.tables[i];
         const FieldRef left = columns[static_cast<std::size_t>(columnIndex(columns, t.left))];
@@ -534,6 +533,17 @@ PageModel ReportControl::build(QString& caption) {
     for (const SortField& s : sortFields) {
         addColumn(kept, s.field);
     }
+    // A join key that nothing prints, sorts or selects by stays in the join alone: each column
+    // read costs every row.
+    for (const FieldRef& f : columns) {
+        if (columnIndex(kept, f) >= 0 || columnIndex(selection.fields(), f) >= 0) {
+            query.columns.push_back(f);
+        }
+    }
+    if (query.columns.empty()) {
+        query.columns = columns;
+    }
+    columns = query.columns;
     std::vector<int> keptFrom;
     for (const FieldRef& f : kept) {
         keptFrom.push_back(columnIndex(columns, f));

@@ -117,7 +117,12 @@ TEST_F(ReportControlTest, TheQueryNamesOnlyTheTemplatesTablesWithTheBooksSpellin
     control.layout();
     ASSERT_EQ(book->queries().size(), 1u);
     const QString sql = book->queries()[0].sql();
-    EXPECT_TRUE(sql.startsWith(QStringLiteral("SELECT [to].[toID], [vi].[vitoID], "))) << sql.toStdString();
+    EXPECT_TRUE(sql.startsWith(QStringLiteral("SELECT [to].[toNumero], [vi].[viID], "))) << sql.toStdString();
+    // Join keys that nothing prints, sorts or selects by are joined on but not read.
+    const QString selectList = sql.section(QStringLiteral(" FROM "), 0, 0);
+    for (const char* key : {"[to].[toID]", "[vi].[vitoID]", "[vi].[vitlID]", "[tl].[tlID]"}) {
+        EXPECT_FALSE(selectList.contains(QString::fromLatin1(key))) << key << ": " << sql.toStdString();
+    }
     EXPECT_TRUE(sql.contains(QStringLiteral("[vi].[viArvo]"))) << sql.toStdString();
     EXPECT_FALSE(sql.contains(QStringLiteral("VIARVO"))) << sql.toStdString();
     EXPECT_TRUE(sql.endsWith(QStringLiteral(" FROM [to] INNER JOIN [vi] ON [to].[toID] = [vi].[vitoID] "

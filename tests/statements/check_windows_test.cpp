@@ -198,15 +198,7 @@ TEST_F(CheckWindows, TheStatementWindowOpensTheCheckWindowOnce) {
 TEST_F(CheckWindows, TheChartPrintsFromTheStatementWindowInModelOrder) {
     std::shared_ptr<test::CapturedOutput> output = test::CaptureReports();
     frmNewTulosJaTase& w = openStatementWindow();
-    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTulTililuettelo"))->trigger(); },
-                  {[&](QDialog& d) {
-                       EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
-                       click(&d, QStringLiteral("cSeuraava"));
-                   },
-                   [&](QDialog& p) {
-                       EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
-                       click(&p, QStringLiteral("cTulosta"));
-                   }});
+    test::PrintChartOfAccounts(&w);
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
     const QString dump = output->dump();
     qsizetype at = 0;
@@ -224,9 +216,7 @@ TEST_F(CheckWindows, AFailedChartPrintIsTold) {
     frmNewTulosJaTase& w = openStatementWindow();
     // A template that cannot be read fails every try.
     std::filesystem::remove(test::programDir() / "tilikart.rpt");
-    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTulTililuettelo"))->trigger(); },
-                  {[&](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); },
-                   [&](QDialog& p) { click(&p, QStringLiteral("cTulosta")); }});
+    test::PrintChartOfAccounts(&w);
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.texts().first().contains(QStringLiteral("tilikart.rpt")))
         << prompts.texts().first().toStdString();

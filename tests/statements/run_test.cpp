@@ -533,15 +533,7 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingE
     openOlder();
     clickNode(mr(rMyynti));
     type(control<QLineEdit>(older, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
-    answerDialogs([&] { control<QAction>(older, QStringLiteral("mTulTililuettelo"))->trigger(); },
-                  {[&](QDialog& d) {
-                       EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
-                       click(&d, QStringLiteral("cSeuraava"));
-                   },
-                   [&](QDialog& p) {
-                       EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
-                       click(&p, QStringLiteral("cTulosta"));
-                   }});
+    test::PrintChartOfAccounts(older);
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(output->previews, 1);
     const QString dump = output->dump();

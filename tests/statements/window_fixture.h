@@ -7,6 +7,7 @@
 #include "platform/widgets/window_registry.h"
 #include "test_book.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -44,6 +45,20 @@ inline void AnswerDialogs(const std::function<void()>& trigger,
     trigger();
     poll.stop();
     EXPECT_EQ(next, drives.size()) << "dialogs answered";
+}
+
+// "Tulosta tilikartta" of a statement window, its two dialogs answered on to the print: the chart
+// dialog's "Seuraava", then the print dialog's "Tulosta".
+inline void PrintChartOfAccounts(QWidget* window) {
+    AnswerDialogs([&] { control<QAction>(window, QStringLiteral("mTulTililuettelo"))->trigger(); },
+                  {[&](QDialog& d) {
+                       EXPECT_EQ(d.objectName(), QStringLiteral("frmTilikartta"));
+                       click(&d, QStringLiteral("cSeuraava"));
+                   },
+                   [&](QDialog& p) {
+                       EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                       click(&p, QStringLiteral("cTulosta"));
+                   }});
 }
 
 template <class Window> class StatementWindowTest : public ::testing::Test {

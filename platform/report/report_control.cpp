@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 namespace kontava::report {
 namespace {
@@ -44,72 +46,101 @@ constexpr qint64 kNullRank = std::numeric_limits<qint64>::min();
 // each distinct text once. A column that mixes kinds or holds reals has none.
 class RankedColumn {
 public:
-    bool prepare(const std::vector<const ReportValue*>& rows, std::size_t column) {
-        column_ = column;
-        for (const ReportValue* row : rows) {
-            const ReportValue& v = row[column];
-            if (v.isNull()) {
-                continue;
-            }
-            if (kind_ == ReportValue::Kind::Null) {
-                kind_ = v.kind();
-            } else if (kind_ != v.kind()) {
-                return false;
-            }
-            if ((v.kind() == ReportValue::Kind::Integer && v.asInteger() == kNullRank) ||
-                (v.kind() == ReportValue::Kind::Money && v.asMoney() == kNullRank)) {
-                return false; // the one number that would pass for an empty value
+    explicit RankedColumn(std::size_t column) : column_(column) {}
+
+    std::size_t column() const { return column_; }
+
+    // Takes each row's value in turn before any rank is asked.
+    void take(const ReportValue& v) {
+        const ReportValue::Kind kind = v.kind();
+        if (kind == ReportValue::Kind::Null || unranked_) {
+            return;
+        }
+        if (kind != kind_) {
+            unranked_ = kind_ != ReportValue::Kind::Null;
+            kind_ = kind;
+            if (unranked_) {
+                return;
             }
         }
-        if (kind_ == ReportValue::Kind::Double) {
+        if (kind == ReportValue::Kind::Text) {
+            if (last_ == nullptr || !v.sharesTextWith(*last_)) {
+                if (ids_.try_emplace(v.textView(), static_cast<qint64>(texts_.size())).second) {
+                    texts_.push_back(&v);
+                }
+                last_ = &v;
+            }
+            return;
+        }
+        if (kind == ReportValue::Kind::Double) {
+            unranked_ = true;
+            return;
+        }
+        const qint64 r = rankOf(v);
+        unranked_ = r == kNullRank; // the one number that would pass for an empty value
+        low_ = std::min(low_, r);
+        high_ = std::max(high_, r);
+    }
+
+    // After the last row; false when the column has no ranks.
+    bool finish() {
+        last_ = nullptr;
+        if (unranked_) {
             return false;
         }
         if (kind_ == ReportValue::Kind::Text) {
-            std::vector<QString> texts;
-            for (const ReportValue* row : rows) {
-                const ReportValue& v = row[column];
-                if (!v.isNull() && !v.sharesTextWith(last_)) {
-                    const QString text = v.asText();
-                    if (!ranks_.contains(text)) {
-                        ranks_.insert(text, 0);
-                        texts.push_back(text);
-                    }
-                }
-                last_ = v;
+            std::vector<std::uint32_t> order(texts_.size());
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                order[i] = static_cast<std::uint32_t>(i);
             }
-            std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
-                return sortCompare(ReportValue::text(a), ReportValue::text(b)) < 0;
+            std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return sortCompare(*texts_[a], *texts_[b]) < 0;
             });
-            for (std::size_t i = 0; i < texts.size(); ++i) {
-                ranks_[texts[i]] = static_cast<qint64>(i);
+            std::vector<qint64> placeOf(texts_.size());
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                placeOf[order[i]] = static_cast<qint64>(i);
             }
-            last_ = ReportValue();
-        }
-        low_ = std::numeric_limits<qint64>::max();
-        high_ = kNullRank;
-        for (const ReportValue* row : rows) {
-            const qint64 r = (*this)(row);
-            if (r != kNullRank) {
-                low_ = std::min(low_, r);
-                high_ = std::max(high_, r);
+            for (auto& [text, id] : ids_) {
+                id = placeOf[static_cast<std::size_t>(id)];
             }
+            low_ = 0;
+            high_ = texts_.empty() ? kNullRank : static_cast<qint64>(texts_.size()) - 1;
         }
         return true;
     }
 
     // Rows are read in order, and the rows of a text column share their texts: the latest text's
     // rank answers most rows without a look-up.
-    qint64 operator()(const ReportValue* row) const {
+    qint64 rank(const ReportValue* row) const {
         const ReportValue& v = row[column_];
+        if (v.kind() != ReportValue::Kind::Text) {
+            return v.isNull() ? kNullRank : rankOf(v);
+        }
+        if (last_ == nullptr || !v.sharesTextWith(*last_)) {
+            last_ = &v;
+            lastRank_ = ids_.at(v.textView());
+        }
+        return lastRank_;
+    }
+
+    // Bits that the column's values take side by side with others; the empty value is 0.
+    int bits() const {
+        const quint64 places =
+            high_ == kNullRank ? 0 : static_cast<quint64>(high_) - static_cast<quint64>(low_) + 1;
+        int bits = 0;
+        while (bits < 64 && (places >> bits) != 0) {
+            ++bits;
+        }
+        return bits;
+    }
+    quint64 place(const ReportValue* row) const {
+        const qint64 r = rank(row);
+        return r == kNullRank ? 0 : static_cast<quint64>(r) - static_cast<quint64>(low_) + 1;
+    }
+
+private:
+    static qint64 rankOf(const ReportValue& v) {
         switch (v.kind()) {
-        case ReportValue::Kind::Null:
-            return kNullRank;
-        case ReportValue::Kind::Text:
-            if (!v.sharesTextWith(last_)) {
-                last_ = v;
-                lastRank_ = ranks_.value(v.asText());
-            }
-            return lastRank_;
         case ReportValue::Kind::Integer:
             return v.asInteger();
         case ReportValue::Kind::Money:
@@ -123,29 +154,42 @@ public:
         }
     }
 
-    // Bits that the column's values take side by side with others; the empty value is 0.
-    int bits() const {
-        const quint64 places =
-            high_ == kNullRank ? 0 : static_cast<quint64>(high_) - static_cast<quint64>(low_) + 1;
-        int bits = 0;
-        while (bits < 64 && (places >> bits) != 0) {
-            ++bits;
-        }
-        return bits;
-    }
-    quint64 place(qint64 rank) const {
-        return rank == kNullRank ? 0 : static_cast<quint64>(rank) - static_cast<quint64>(low_) + 1;
-    }
+    struct ViewHash {
+        std::size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    };
 
-private:
-    std::size_t column_ = 0;
+    std::size_t column_;
     ReportValue::Kind kind_ = ReportValue::Kind::Null;
-    QHash<QString, qint64> ranks_;
-    qint64 low_ = 0;
+    bool unranked_ = false;
+    qint64 low_ = std::numeric_limits<qint64>::max();
     qint64 high_ = kNullRank;
-    mutable ReportValue last_;
+    // Texts: each distinct text, numbered in order of first meeting until finish() ranks them.
+    std::unordered_map<QStringView, qint64, ViewHash> ids_;
+    std::vector<const ReportValue*> texts_;     // the first value of each distinct text
+    mutable const ReportValue* last_ = nullptr; // in the rows, which outlive the sort
     mutable qint64 lastRank_ = 0;
 };
+
+// Puts row from(i) at place i, in place: each cycle of the order moves round once, and a place
+// done is marked in the order itself. No copy of the rows is made.
+template <typename From> void permute(std::vector<const ReportValue*>& rows, From from) {
+    constexpr std::uint32_t kDone = std::numeric_limits<std::uint32_t>::max();
+    for (std::size_t start = 0; start < rows.size(); ++start) {
+        if (from(start) == kDone) {
+            continue;
+        }
+        const ReportValue* first = rows[start];
+        std::size_t at = start;
+        while (from(at) != start) {
+            const std::size_t next = from(at);
+            rows[at] = rows[next];
+            from(at) = kDone;
+            at = next;
+        }
+        rows[at] = first;
+        from(at) = kDone;
+    }
+}
 
 // Sorts the rows by keys that fit side by side in one number (a journal: date, number, voucher,
 // side, entry). Equal keys keep the rows' order, as the stable sort does.
@@ -160,7 +204,7 @@ void sortPacked(std::vector<const ReportValue*>& rows, const std::vector<RankedC
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Key key = 0;
         for (std::size_t k = 0; k < ranked.size(); ++k) {
-            Key part = ranked[k].place(ranked[k](rows[i]));
+            Key part = ranked[k].place(rows[i]);
             if (keys[k].descending) {
                 part = (Key{1} << bits[k]) - 1 - part;
             }
@@ -169,11 +213,7 @@ void sortPacked(std::vector<const ReportValue*>& rows, const std::vector<RankedC
         packed[i] = {key, static_cast<std::uint32_t>(i)};
     }
     std::sort(packed.begin(), packed.end());
-    std::vector<const ReportValue*> sorted(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        sorted[i] = rows[packed[i].second];
-    }
-    rows = std::move(sorted);
+    permute(rows, [&](std::size_t i) -> std::uint32_t& { return packed[i].second; });
 }
 
 // Groups come first, then the sort fields.
@@ -181,12 +221,22 @@ void sortRows(std::vector<const ReportValue*>& rows, const std::vector<SortKey>&
     if (keys.empty() || rows.size() < 2) {
         return;
     }
-    std::vector<RankedColumn> ranked(keys.size());
+    std::vector<RankedColumn> ranked;
+    ranked.reserve(keys.size());
+    for (const SortKey& key : keys) {
+        ranked.emplace_back(static_cast<std::size_t>(key.column));
+    }
+    // One pass reads every key of a row while the row is at hand.
+    for (const ReportValue* row : rows) {
+        for (RankedColumn& r : ranked) {
+            r.take(row[r.column()]);
+        }
+    }
     std::vector<bool> numbered(keys.size());
     bool allRanked = true;
     int bits = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        numbered[k] = ranked[k].prepare(rows, static_cast<std::size_t>(keys[k].column));
+        numbered[k] = ranked[k].finish();
         allRanked = allRanked && numbered[k];
         bits += numbered[k] ? ranked[k].bits() : 0;
     }
@@ -203,7 +253,7 @@ void sortRows(std::vector<const ReportValue*>& rows, const std::vector<SortKey>&
         if (numbered[k]) {
             ranks[k].resize(rows.size());
             for (std::size_t i = 0; i < rows.size(); ++i) {
-                ranks[k][i] = ranked[k](rows[i]);
+                ranks[k][i] = ranked[k].rank(rows[i]);
             }
         }
     }
@@ -226,11 +276,7 @@ void sortRows(std::vector<const ReportValue*>& rows, const std::vector<SortKey>&
         }
         return false;
     });
-    std::vector<const ReportValue*> sorted(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        sorted[i] = rows[order[i]];
-    }
-    rows = std::move(sorted);
+    permute(rows, [&](std::size_t i) -> std::uint32_t& { return order[i]; });
 }
 
 } // namespace

@@ -6,12 +6,17 @@
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace kontava::report {
 namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
 constexpr std::uint32_t kNoRow = std::numeric_limits<std::uint32_t>::max();
+// A condition's answer for a row.
+constexpr std::uint8_t kNotAsked = 0;
+constexpr std::uint8_t kFails = 1;
+constexpr std::uint8_t kHolds = 2;
 
 // The sections in the order of their band numbers; groups follow, header and footer each.
 enum FixedSection : std::uint16_t { kTitle, kPageHeader, kDetail, kGrandTotal, kPageFooter, kFirstGroup };
@@ -85,6 +90,30 @@ public:
             sections_.push_back(&g.header);
             sections_.push_back(&g.footer);
         }
+        // A condition written alike in several places (a column's `when` on the detail and on its
+        // sums) holds alike for a row: each row answers it once.
+        QHash<QString, int> slotOf;
+        const auto slot = [&](const Condition& c) {
+            if (c.isEmpty()) {
+                return -1;
+            }
+            const auto it = slotOf.constFind(c.text());
+            if (it != slotOf.constEnd()) {
+                return *it;
+            }
+            slotOf.insert(c.text(), static_cast<int>(slotOf.size()));
+            return static_cast<int>(slotOf.size()) - 1;
+        };
+        slots_.resize(sections_.size());
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            const SectionTemplate& s = *sections_[i];
+            slots_[i].suppress = s.present ? slot(s.suppress) : -1;
+            for (const ReportObject& o : s.objects) {
+                const bool conditional = o.kind != ObjectKind::Line && o.kind != ObjectKind::Box;
+                slots_[i].when.push_back(conditional ? slot(o.when) : -1);
+            }
+        }
+        answers_.resize(static_cast<std::size_t>(slotOf.size()));
     }
 
     // The layout pass. Throws LayoutError.
@@ -112,6 +141,9 @@ public:
         const std::size_t n = rows.size();
         if (n >= kNoRow) {
             throw LayoutError{QStringLiteral("raportissa on liian monta riviä")};
+        }
+        for (std::vector<std::uint8_t>& answers : answers_) {
+            answers.assign(n, kNotAsked);
         }
         const std::size_t levels = t_.groups.size();
         // The outermost group level that changes at each row: a group of a level breaks where any
@@ -161,10 +193,10 @@ public:
             // The headers of the groups that start here stay on the page of their first row.
             double together = 0;
             for (std::size_t level = first; level < levels; ++level) {
-                together += bandHeight(t_.groups[level].header, rowAt(row));
+                together += bandHeight(headerOf(level), row);
             }
             if (together > 0) {
-                together += bandHeight(t_.detail, rowAt(row));
+                together += bandHeight(kDetail, row);
                 if (y_ + together > bodyBottom_ + 1e-9 && mayBreak()) {
                     breakPage();
                 }
@@ -206,7 +238,7 @@ public:
             } else {
                 y += s.height;
             }
-            draw(page, s, top, printedRow(band), sum, index);
+            draw(page, band.section, top, printedIndex(band), sum, index);
         }
     }
 
@@ -221,16 +253,17 @@ private:
 
     Row rowAt(std::uint32_t index) const { return index == kNoRow ? Row{} : Row{in_.rows[index], width_}; }
 
-    Row printedRow(const Band& band) const {
+    // The index of the row the band prints, kNoRow for none.
+    std::uint32_t printedIndex(const Band& band) const {
         switch (sections_[band.section]->kind) {
         case SectionKind::PageHeader:
         case SectionKind::PageFooter:
-            return rowAt(band.first);
+            return band.first;
         case SectionKind::GroupFooter:
         case SectionKind::GrandTotal:
-            return band.first < band.end ? rowAt(band.end - 1) : Row{};
+            return band.first < band.end ? band.end - 1 : kNoRow;
         default:
-            return band.first < band.end ? rowAt(band.first) : Row{};
+            return band.first < band.end ? band.first : kNoRow;
         }
     }
 
@@ -324,8 +357,21 @@ private:
         }
     }
 
-    bool suppressed(const SectionTemplate& s, Row row) const {
-        return !s.suppress.isEmpty() && holds(s.suppress, row, 0);
+    bool suppressed(std::uint16_t section, std::uint32_t row) {
+        const int slot = slots_[section].suppress;
+        return slot >= 0 && holds(slot, sections_[section]->suppress, row, 0);
+    }
+
+    // The condition's answer for the row, asked of the condition once per row.
+    bool holds(int slot, const Condition& c, std::uint32_t row, int line) {
+        if (row == kNoRow) {
+            return holds(c, Row{}, line);
+        }
+        std::uint8_t& answer = answers_[static_cast<std::size_t>(slot)][row];
+        if (answer == kNotAsked) {
+            answer = holds(c, rowAt(row), line) ? kHolds : kFails;
+        }
+        return answer == kHolds;
     }
 
     static bool holds(const Condition& c, Row row, int line) {
@@ -339,16 +385,24 @@ private:
     }
 
     // The answer that holds() gave without failing when the band was placed.
-    static bool heldWhenPlaced(const Condition& c, Row row) {
+    bool heldWhenPlaced(int slot, const Condition& c, std::uint32_t row) const {
+        if (row != kNoRow) {
+            const std::uint8_t answer = answers_[static_cast<std::size_t>(slot)][row];
+            if (answer != kNotAsked) {
+                return answer == kHolds;
+            }
+        }
         try {
-            return c.matches(row.values, row.size);
+            const Row r = rowAt(row);
+            return c.matches(r.values, r.size);
         } catch (const ConditionTypeError&) {
             return false;
         }
     }
 
-    double bandHeight(const SectionTemplate& s, Row row) const {
-        return s.present && !suppressed(s, row) ? s.height : 0;
+    double bandHeight(std::uint16_t section, std::uint32_t row) {
+        const SectionTemplate& s = *sections_[section];
+        return s.present && !suppressed(section, row) ? s.height : 0;
     }
 
     void startPage() {
@@ -385,7 +439,7 @@ private:
     void place(std::uint16_t section, std::uint32_t first, std::uint32_t end) {
         const SectionTemplate& s = *sections_[section];
         const Band band{first, end, section};
-        if (!s.present || suppressed(s, printedRow(band))) {
+        if (!s.present || suppressed(section, printedIndex(band))) {
             return;
         }
         if (y_ + s.height > bodyBottom_ + 1e-9 && mayBreak()) {
@@ -400,18 +454,20 @@ private:
     void record(const Band& band) {
         bands_.push_back(band);
         const SectionTemplate& s = *sections_[band.section];
-        const Row row = printedRow(band);
-        for (const ReportObject& o : s.objects) {
+        const std::vector<int>& when = slots_[band.section].when;
+        const std::uint32_t row = printedIndex(band);
+        for (std::size_t k = 0; k < s.objects.size(); ++k) {
+            const ReportObject& o = s.objects[k];
             if (o.kind == ObjectKind::Sum) {
                 const auto [from, to] = summedRows(band);
-                sums_.push_back(sum(o, from, to));
-            } else if (o.kind != ObjectKind::Line && o.kind != ObjectKind::Box && !o.when.isEmpty()) {
-                holds(o.when, row, o.line);
+                sums_.push_back(sum(o, when[k], from, to));
+            } else if (when[k] >= 0) {
+                holds(when[k], o.when, row, o.line);
             }
         }
     }
 
-    ReportValue sum(const ReportObject& o, std::size_t from, std::size_t to) const {
+    ReportValue sum(const ReportObject& o, int when, std::size_t from, std::size_t to) {
         qint64 count = 0;
         qint64 exact = 0; // ten-thousandths when money takes part, else whole numbers
         bool money = false;
@@ -424,7 +480,7 @@ private:
             if (column >= width_ || row[column].isNull()) {
                 continue;
             }
-            if (!o.when.isEmpty() && !holds(o.when, Row{row, width_}, o.line)) {
+            if (when >= 0 && !holds(when, o.when, static_cast<std::uint32_t>(i), o.line)) {
                 continue;
             }
             const ReportValue& v = row[column];
@@ -480,10 +536,14 @@ private:
     }
 
     // The band's texts, lines and boxes; its conditions held when the band was placed.
-    void draw(Page& page, const SectionTemplate& s, double top, Row row, std::size_t& sum,
+    void draw(Page& page, std::uint16_t section, double top, std::uint32_t rowIndex, std::size_t& sum,
               std::size_t pageIndex) const {
         const double left = margins_[0];
-        for (const ReportObject& o : s.objects) {
+        const SectionTemplate& s = *sections_[section];
+        const std::vector<int>& when = slots_[section].when;
+        const Row row = rowAt(rowIndex);
+        for (std::size_t k = 0; k < s.objects.size(); ++k) {
+            const ReportObject& o = s.objects[k];
             if (o.kind == ObjectKind::Line) {
                 page.lines.push_back(
                     {QPointF(left + o.x, top + o.y), QPointF(left + o.x2, top + o.y2), o.lineWidth});
@@ -493,7 +553,7 @@ private:
                 page.boxes.push_back({QRectF(left + o.x, top + o.y, o.width, o.height), o.lineWidth});
                 continue;
             }
-            if (o.kind != ObjectKind::Sum && !o.when.isEmpty() && !heldWhenPlaced(o.when, row)) {
+            if (o.kind != ObjectKind::Sum && when[k] >= 0 && !heldWhenPlaced(when[k], o.when, rowIndex)) {
                 continue;
             }
             QString text;
@@ -547,6 +607,13 @@ private:
     const ReportTemplate& t_;
     const std::size_t width_;
     std::vector<const SectionTemplate*> sections_; // by band section number
+    // Per section, the answer slot of its suppress condition and of each object's `when`; -1: none.
+    struct Slots {
+        int suppress = -1;
+        std::vector<int> when;
+    };
+    std::vector<Slots> slots_;                       // by band section number
+    std::vector<std::vector<std::uint8_t>> answers_; // per slot, per row
     std::unordered_map<const ReportObject*, int> fontOf_;
     std::vector<PageFont> fonts_;
     double margins_[4] = {0, 0, 0, 0}; // left, right, top, bottom

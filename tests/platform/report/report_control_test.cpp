@@ -607,23 +607,24 @@ TEST_F(ReportControlTest, FaultsInTheRowsAreFoundBeforeAnyPageIsShown) {
 }
 
 TEST_F(ReportControlTest, SortKeysOfEveryKindOrderTheRowsAsTheirValuesCompare) {
-    // Numbers, money and texts with empty values and ties, up and down; reals sort by another road.
+    // Numbers, money and texts with empty values and ties, up and down; reals and a column that
+    // mixes kinds (texts met first, then numbers only) sort by another road.
     const auto i = [](qint64 v) { return ReportValue::integer(v); };
     const auto m = [](double v) { return ReportValue::money(euros(v)); };
     const auto r = [](double v) { return ReportValue::real(v); };
     const auto t = [](const char* v) { return ReportValue::text(QString::fromUtf8(v)); };
     const std::vector<ReportRow> rows = {
-        {i(1), i(30), t("R01"), m(5), r(2.5), t("b")},
-        {i(2), {}, t("R02"), m(-5), r(-1), t("A")},
-        {i(3), i(-7), t("R03"), {}, {}, t("a")},
-        {i(4), i(30), t("R04"), m(5), r(2.5), {}},
-        {i(5), i(1000000), t("R05"), m(0), r(1e9), t("ä")},
-        {i(6), {}, t("R06"), m(5), r(0), t("b")},
-        {i(7), i(0), t("R07"), m(-1e9), r(-0.5), t("B")},
-        {i(8), i(-7), t("R08"), m(5), r(2.5), t("a")},
+        {i(1), i(30), t("R01"), m(5), r(2.5), t("b"), t("b")},
+        {i(2), {}, t("R02"), m(-5), r(-1), t("A"), t("x")},
+        {i(3), i(-7), t("R03"), {}, {}, t("a"), i(7)},
+        {i(4), i(30), t("R04"), m(5), r(2.5), {}, i(-2)},
+        {i(5), i(1000000), t("R05"), m(0), r(1e9), t("ä"), i(7)},
+        {i(6), {}, t("R06"), m(5), r(0), t("b"), {}},
+        {i(7), i(0), t("R07"), m(-1e9), r(-0.5), t("B"), i(0)},
+        {i(8), i(-7), t("R08"), m(5), r(2.5), t("a"), {}},
     };
     book->addTable(QStringLiteral("tl"),
-                   {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo", "tlRyhma"},
+                   {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo", "tlRyhma", "tlSekava"},
                    std::vector<ReportRow>(rows));
     control.setTemplateFile(fixturePath("tilit.rpt"));
     const std::vector<std::vector<std::pair<int, bool>>> orders = {
@@ -632,8 +633,11 @@ TEST_F(ReportControlTest, SortKeysOfEveryKindOrderTheRowsAsTheirValuesCompare) {
         {{5, false}, {1, true}, {3, false}},
         {{4, false}, {1, false}}, // a real number
         {{5, true}, {4, true}},
+        {{6, false}}, // kinds mixed
+        {{6, true}, {1, true}},
     };
-    const char* names[] = {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo", "tlRyhma"};
+    const char* names[] = {"tlID",         "tlNumero", "tlNimi",  "tlAlkusaldo",
+                           "tlLoppusaldo", "tlRyhma",  "tlSekava"};
     for (const auto& keys : orders) {
         std::vector<std::size_t> expected(rows.size());
         std::iota(expected.begin(), expected.end(), 0);

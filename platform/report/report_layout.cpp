@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -456,83 +457,143 @@ private:
         const SectionTemplate& s = *sections_[band.section];
         const std::vector<int>& when = slots_[band.section].when;
         const std::uint32_t row = printedIndex(band);
+        const std::vector<Sum>* sums = nullptr;
+        std::size_t nextSum = 0;
         for (std::size_t k = 0; k < s.objects.size(); ++k) {
             const ReportObject& o = s.objects[k];
             if (o.kind == ObjectKind::Sum) {
-                const auto [from, to] = summedRows(band);
-                sums_.push_back(sum(o, when[k], from, to));
+                if (sums == nullptr) {
+                    sums = &sumsOf(band);
+                }
+                const Sum& sum = (*sums)[nextSum++];
+                if (sum.fault) {
+                    throw *sum.fault;
+                }
+                sums_.push_back(sum.value());
             } else if (when[k] >= 0) {
                 holds(when[k], o.when, row, o.line);
             }
         }
     }
 
-    ReportValue sum(const ReportObject& o, int when, std::size_t from, std::size_t to) {
+    // One sum object's running total over its band's rows.
+    struct Sum {
+        const ReportObject* object = nullptr;
+        int when = -1;
         qint64 count = 0;
         qint64 exact = 0; // ten-thousandths when money takes part, else whole numbers
         bool money = false;
         bool anyExact = false;
         double real = 0;
         bool anyReal = false;
-        const auto column = static_cast<std::size_t>(o.column);
+        std::optional<LayoutError> fault; // the first; the sum takes no more rows
+
+        ReportValue value() const {
+            if (object->function == SumFunction::Count) {
+                return ReportValue::integer(count);
+            }
+            if (anyReal) {
+                return ReportValue::real(
+                    real + (anyExact ? static_cast<double>(exact) / (money ? 10000.0 : 1.0) : 0.0));
+            }
+            if (anyExact && !money) {
+                return ReportValue::integer(exact);
+            }
+            return ReportValue::money(exact); // also the sum of no rows: printed as 0,00
+        }
+    };
+
+    const std::vector<Sum>& sumsOf(const Band& band) {
+        // Page headers and footers sum over every row: the same sums on every page.
+        const SectionKind kind = sections_[band.section]->kind;
+        if (kind == SectionKind::PageHeader || kind == SectionKind::PageFooter) {
+            std::optional<std::vector<Sum>>& whole =
+                kind == SectionKind::PageHeader ? headerSums_ : footerSums_;
+            if (!whole) {
+                takeSums(band);
+                whole = sumsOfBand_;
+            }
+            return *whole;
+        }
+        takeSums(band);
+        return sumsOfBand_;
+    }
+
+    // Every sum of the band in one pass over its rows, each row read once for all of them. A sum
+    // keeps its own first fault, which record() raises in the order of the objects, so the fault
+    // reported is the one that summing object by object meets first.
+    void takeSums(const Band& band) {
+        sumsOfBand_.clear();
+        const std::vector<int>& when = slots_[band.section].when;
+        const std::vector<ReportObject>& objects = sections_[band.section]->objects;
+        for (std::size_t k = 0; k < objects.size(); ++k) {
+            if (objects[k].kind == ObjectKind::Sum) {
+                Sum& sum = sumsOfBand_.emplace_back();
+                sum.object = &objects[k];
+                sum.when = when[k];
+            }
+        }
+        const auto [from, to] = summedRows(band);
         for (std::size_t i = from; i < to; ++i) {
-            const ReportValue* row = in_.rows[i];
-            if (column >= width_ || row[column].isNull()) {
-                continue;
-            }
-            if (when >= 0 && !holds(when, o.when, static_cast<std::uint32_t>(i), o.line)) {
-                continue;
-            }
-            const ReportValue& v = row[column];
-            ++count;
-            if (o.function == SumFunction::Count) {
-                continue;
-            }
-            bool overflow = false;
-            switch (v.kind()) {
-            case ReportValue::Kind::Money:
-                if (!money) {
-                    money = true;
-                    overflow = __builtin_mul_overflow(exact, qint64{10000}, &exact);
+            for (Sum& sum : sumsOfBand_) {
+                if (!sum.fault) {
+                    try {
+                        add(sum, static_cast<std::uint32_t>(i));
+                    } catch (LayoutError& e) {
+                        sum.fault = std::move(e);
+                    }
                 }
-                overflow = overflow || __builtin_add_overflow(exact, v.asMoney(), &exact);
-                anyExact = true;
-                break;
-            case ReportValue::Kind::Integer: {
-                qint64 add = v.asInteger();
-                if (money) {
-                    overflow = __builtin_mul_overflow(add, qint64{10000}, &add);
-                }
-                overflow = overflow || __builtin_add_overflow(exact, add, &exact);
-                anyExact = true;
-                break;
-            }
-            case ReportValue::Kind::Double:
-                real += v.asDouble();
-                anyReal = true;
-                break;
-            default:
-                throw LayoutError{
-                    QStringLiteral("rivin %1 summa: kenttä %2 ei ole luku").arg(o.line).arg(o.field.text()),
-                    true};
-            }
-            if (overflow) {
-                throw LayoutError{QStringLiteral("rivin %1 summa kentästä %2 on liian suuri")
-                                      .arg(o.line)
-                                      .arg(o.field.text())};
             }
         }
+    }
+
+    void add(Sum& sum, std::uint32_t i) {
+        const ReportObject& o = *sum.object;
+        const auto column = static_cast<std::size_t>(o.column);
+        const ReportValue* row = in_.rows[i];
+        if (column >= width_ || row[column].isNull()) {
+            return;
+        }
+        if (sum.when >= 0 && !holds(sum.when, o.when, i, o.line)) {
+            return;
+        }
+        const ReportValue& v = row[column];
+        ++sum.count;
         if (o.function == SumFunction::Count) {
-            return ReportValue::integer(count);
+            return;
         }
-        if (anyReal) {
-            return ReportValue::real(real +
-                                     (anyExact ? static_cast<double>(exact) / (money ? 10000.0 : 1.0) : 0.0));
+        bool overflow = false;
+        switch (v.kind()) {
+        case ReportValue::Kind::Money:
+            if (!sum.money) {
+                sum.money = true;
+                overflow = __builtin_mul_overflow(sum.exact, qint64{10000}, &sum.exact);
+            }
+            overflow = overflow || __builtin_add_overflow(sum.exact, v.asMoney(), &sum.exact);
+            sum.anyExact = true;
+            break;
+        case ReportValue::Kind::Integer: {
+            qint64 add = v.asInteger();
+            if (sum.money) {
+                overflow = __builtin_mul_overflow(add, qint64{10000}, &add);
+            }
+            overflow = overflow || __builtin_add_overflow(sum.exact, add, &sum.exact);
+            sum.anyExact = true;
+            break;
         }
-        if (anyExact && !money) {
-            return ReportValue::integer(exact);
+        case ReportValue::Kind::Double:
+            sum.real += v.asDouble();
+            sum.anyReal = true;
+            break;
+        default:
+            throw LayoutError{
+                QStringLiteral("rivin %1 summa: kenttä %2 ei ole luku").arg(o.line).arg(o.field.text()),
+                true};
         }
-        return ReportValue::money(exact); // also the sum of no rows: printed as 0,00
+        if (overflow) {
+            throw LayoutError{
+                QStringLiteral("rivin %1 summa kentästä %2 on liian suuri").arg(o.line).arg(o.field.text())};
+        }
     }
 
     // The band's texts, lines and boxes; its conditions held when the band was placed.
@@ -624,6 +685,9 @@ private:
     std::vector<Band> bands_;
     std::vector<PageStart> pages_;
     std::vector<ReportValue> sums_; // in the order the bands print them
+    std::vector<Sum> sumsOfBand_;   // the band being recorded
+    std::optional<std::vector<Sum>> headerSums_;
+    std::optional<std::vector<Sum>> footerSums_;
 
     // The pass's own state.
     double y_ = 0;

@@ -560,6 +560,33 @@ TEST_F(ReportControlTest, AnEmptySelectionPrintsTheFramesWithZeroTotals) {
         << out.toStdString();
 }
 
+TEST_F(ReportControlTest, PageHeaderAndFooterSumsCountTheWholeReportOnEveryPage) {
+    manyAccounts(150);
+    const QString path = QString::fromStdString((kontava::test::tempRoot() / "sivusummat.rpt").string());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<report title="Tililuettelo">
+  <tables><table name="tl"/></tables>
+  <sort><by field="tl.tlNumero"/></sort>
+  <pageHeader height="6">
+    <sum x="0" y="0" width="30" field="tl.tlAlkusaldo" when="{tl.tlNumero} &lt; 1010"/>
+    <sum x="40" y="0" width="30" field="tl.tlNumero" function="count"/>
+  </pageHeader>
+  <detail height="5"><field x="0" y="0" width="20" name="tl.tlNumero"/></detail>
+  <pageFooter height="6"><sum x="0" y="0" width="30" field="tl.tlAlkusaldo"/></pageFooter>
+</report>
+)");
+    file.close();
+    control.setTemplateFile(path);
+    const PageModel model = control.layout();
+    ASSERT_GE(model.pages.size(), 3u);
+    for (std::size_t p = 0; p < model.pages.size(); ++p) {
+        const QStringList lines = pageLines(model, static_cast<int>(p));
+        EXPECT_EQ(plain(lines.first()), QStringLiteral("12,50 | 150")) << p;
+        EXPECT_EQ(plain(lines.last()), QStringLiteral("187,50")) << p;
+    }
+}
+
 TEST_F(ReportControlTest, FaultsInTheRowsAreFoundBeforeAnyPageIsShown) {
     // Pages are made when shown; a condition or a sum that cannot be worked out on some row must
     // still stop the run, on the last page as on the first.
@@ -590,6 +617,15 @@ TEST_F(ReportControlTest, FaultsInTheRowsAreFoundBeforeAnyPageIsShown) {
          "eivät ole vertailukelpoisia."},
         {"a sum of texts", withDetail("", R"(<sum x="110" y="0" width="30" field="tl.tlNimi"/>)"), 20502,
          "Raporttipohja \"viallinen.rpt\" on virheellinen: rivin 8 summa: kenttä {tl.tlNimi} ei ole luku."},
+        // The sums of a band are taken together; the first sum's fault is the one told, though
+        // the second meets its own on an earlier row.
+        {"the first of two faulty sums",
+         withDetail("", R"(<sum x="110" y="0" width="30" field="tl.tlAlkusaldo" )"
+                        R"(when="{tl.tlNumero} > 1150 and {tl.tlNimi} > 5"/>)"
+                        R"(<sum x="150" y="0" width="30" field="tl.tlNimi"/>)"),
+         20502,
+         "Raporttipohja \"viallinen.rpt\" on virheellinen: rivin 8 ehto: {tl.tlNimi} (teksti) ja 5 (luku) "
+         "eivät ole vertailukelpoisia."},
     };
     for (const Case& c : cases) {
         manyAccounts(200);

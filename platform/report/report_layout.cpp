@@ -147,21 +147,28 @@ public:
             answers.assign(n, kNotAsked);
         }
         const std::size_t levels = t_.groups.size();
-        // The outermost group level that changes at each row: a group of a level breaks where any
-        // level up to it changes.
-        std::vector<std::uint16_t> firstBreak(n, 0);
-        for (std::size_t i = 1; i < n; ++i) {
-            std::size_t level = 0;
-            while (level < levels && !changesAt(level, i)) {
-                ++level;
+        // A header that sums over its group needs to know where the group ends before its rows
+        // are placed; only then are the group breaks found in a pass of their own ahead of the
+        // placing, which else finds them as it reads each row.
+        std::vector<bool> summedGroup(levels);
+        for (std::size_t level = 0; level < levels; ++level) {
+            const SectionTemplate& header = t_.groups[level].header;
+            summedGroup[level] = header.present &&
+                                 std::any_of(header.objects.begin(), header.objects.end(),
+                                             [](const ReportObject& o) { return o.kind == ObjectKind::Sum; });
+        }
+        std::vector<std::uint16_t> firstBreak;
+        if (std::find(summedGroup.begin(), summedGroup.end(), true) != summedGroup.end()) {
+            firstBreak.resize(n);
+            for (std::size_t i = 1; i < n; ++i) {
+                firstBreak[i] = breakLevel(i);
             }
-            firstBreak[i] = static_cast<std::uint16_t>(std::min<std::size_t>(level, 0xffff));
         }
         const auto breaksAt = [&](std::size_t level, std::size_t i) { return firstBreak[i] <= level; };
         // Where each group ends, for the headers that sum over their group.
         std::vector<std::vector<std::uint32_t>> groupEnd(levels);
         for (std::size_t level = 0; level < levels; ++level) {
-            if (!t_.groups[level].header.present) {
+            if (!summedGroup[level]) {
                 continue;
             }
             groupEnd[level].resize(n);
@@ -185,7 +192,7 @@ public:
             const auto row = static_cast<std::uint32_t>(i);
             std::size_t first = 0;
             if (i > 0) {
-                first = std::min<std::size_t>(firstBreak[i], levels);
+                first = std::min<std::size_t>(firstBreak.empty() ? breakLevel(i) : firstBreak[i], levels);
                 for (std::size_t level = levels; level-- > first;) {
                     place(footerOf(level), groupStart[level], row);
                 }
@@ -274,6 +281,16 @@ private:
             return {0, in_.rows.size()};
         }
         return {band.first, band.end};
+    }
+
+    // The outermost group level that changes at row i: a group of a level breaks where any level
+    // up to it changes.
+    std::uint16_t breakLevel(std::size_t i) const {
+        std::size_t level = 0;
+        while (level < t_.groups.size() && !changesAt(level, i)) {
+            ++level;
+        }
+        return static_cast<std::uint16_t>(std::min<std::size_t>(level, 0xffff));
     }
 
     // The group field of `level` differs between rows i - 1 and i. Texts that sort alike are

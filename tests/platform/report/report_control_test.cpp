@@ -587,6 +587,44 @@ TEST_F(ReportControlTest, PageHeaderAndFooterSumsCountTheWholeReportOnEveryPage)
     }
 }
 
+TEST_F(ReportControlTest, AGroupHeaderSumsItsGroupWhichAnOuterGroupAlsoEnds) {
+    const auto row = [](qint64 number, bool print, const char* group, double amount) {
+        return ReportRow{ReportValue::integer(number),
+                         ReportValue::integer(number),
+                         ReportValue::text(QStringLiteral("Tili")),
+                         ReportValue::money(euros(amount)),
+                         ReportValue::money(0),
+                         ReportValue::boolean(print),
+                         ReportValue::text(QString::fromUtf8(group))};
+    };
+    book->addTable(QStringLiteral("tl"),
+                   {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo", "tlPrint", "tlRyhma"},
+                   {row(1, true, "B", 1), row(2, true, "B", 2), row(3, false, "A", 4), row(4, false, "B", 8),
+                    row(5, false, "B", 16)});
+    const QString path = QString::fromStdString((kontava::test::tempRoot() / "ryhmat.rpt").string());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<report title="Ryhmät">
+  <tables><table name="tl"/></tables>
+  <sort><by field="tl.tlNumero"/></sort>
+  <group field="tl.tlPrint"/>
+  <group field="tl.tlRyhma">
+    <header height="6">
+      <field x="0" y="0" width="20" name="tl.tlRyhma"/>
+      <sum x="30" y="0" width="30" field="tl.tlAlkusaldo"/>
+      <sum x="70" y="0" width="20" field="tl.tlNumero" function="count"/>
+    </header>
+  </group>
+  <detail height="5"><field x="0" y="0" width="20" name="tl.tlNumero"/></detail>
+</report>
+)");
+    file.close();
+    control.setTemplateFile(path);
+    // The last B follows a B, but the outer group changes there.
+    EXPECT_EQ(plain(pageLines(control.layout(), 0).join(QLatin1Char('\n'))),
+              QStringLiteral("A | 4,00 | 1\n3\nB | 24,00 | 2\n4\n5\nB | 3,00 | 2\n1\n2"));
+}
+
 TEST_F(ReportControlTest, FaultsInTheRowsAreFoundBeforeAnyPageIsShown) {
     // Pages are made when shown; a condition or a sum that cannot be worked out on some row must
     // still stop the run, on the last page as on the first.

@@ -185,6 +185,9 @@ public:
         }
         bands_.reserve(n * bandsPerRow + 16);
 
+        if (t_.grandTotal.present) {
+            startSums(kGrandTotal, grandSums_);
+        }
         nextRow_ = 0;
         startPage();
         std::vector<std::uint32_t> groupStart(levels, 0);
@@ -214,6 +217,8 @@ public:
                 place(headerOf(level), row, groupEnd[level].empty() ? row + 1 : groupEnd[level][i]);
             }
             place(kDetail, row, row + 1);
+            // The grand total sums every row: it takes each row while the row is at hand.
+            takeRow(grandSums_, row);
             lastRow_ = row;
         }
         const auto count = static_cast<std::uint32_t>(n);
@@ -521,8 +526,11 @@ private:
     };
 
     const std::vector<Sum>& sumsOf(const Band& band) {
-        // Page headers and footers sum over every row: the same sums on every page.
         const SectionKind kind = sections_[band.section]->kind;
+        if (kind == SectionKind::GrandTotal) {
+            return grandSums_; // taken as the rows were placed
+        }
+        // Page headers and footers sum over every row: the same sums on every page.
         if (kind == SectionKind::PageHeader || kind == SectionKind::PageFooter) {
             std::optional<std::vector<Sum>>& whole =
                 kind == SectionKind::PageHeader ? headerSums_ : footerSums_;
@@ -536,29 +544,37 @@ private:
         return sumsOfBand_;
     }
 
-    // Every sum of the band in one pass over its rows, each row read once for all of them. A sum
-    // keeps its own first fault, which record() raises in the order of the objects, so the fault
-    // reported is the one that summing object by object meets first.
+    // Every sum of the band in one pass over its rows, each row read once for all of them.
     void takeSums(const Band& band) {
-        sumsOfBand_.clear();
-        const std::vector<int>& when = slots_[band.section].when;
-        const std::vector<ReportObject>& objects = sections_[band.section]->objects;
+        startSums(band.section, sumsOfBand_);
+        const auto [from, to] = summedRows(band);
+        for (std::size_t i = from; i < to; ++i) {
+            takeRow(sumsOfBand_, static_cast<std::uint32_t>(i));
+        }
+    }
+
+    void startSums(std::uint16_t section, std::vector<Sum>& sums) const {
+        sums.clear();
+        const std::vector<int>& when = slots_[section].when;
+        const std::vector<ReportObject>& objects = sections_[section]->objects;
         for (std::size_t k = 0; k < objects.size(); ++k) {
             if (objects[k].kind == ObjectKind::Sum) {
-                Sum& sum = sumsOfBand_.emplace_back();
+                Sum& sum = sums.emplace_back();
                 sum.object = &objects[k];
                 sum.when = when[k];
             }
         }
-        const auto [from, to] = summedRows(band);
-        for (std::size_t i = from; i < to; ++i) {
-            for (Sum& sum : sumsOfBand_) {
-                if (!sum.fault) {
-                    try {
-                        add(sum, static_cast<std::uint32_t>(i));
-                    } catch (LayoutError& e) {
-                        sum.fault = std::move(e);
-                    }
+    }
+
+    // A sum keeps its own first fault, which record() raises in the order of the objects, so the
+    // fault reported is the one that summing object by object meets first.
+    void takeRow(std::vector<Sum>& sums, std::uint32_t i) {
+        for (Sum& sum : sums) {
+            if (!sum.fault) {
+                try {
+                    add(sum, i);
+                } catch (LayoutError& e) {
+                    sum.fault = std::move(e);
                 }
             }
         }
@@ -703,6 +719,7 @@ private:
     std::vector<PageStart> pages_;
     std::vector<ReportValue> sums_; // in the order the bands print them
     std::vector<Sum> sumsOfBand_;   // the band being recorded
+    std::vector<Sum> grandSums_;
     std::optional<std::vector<Sum>> headerSums_;
     std::optional<std::vector<Sum>> footerSums_;
 

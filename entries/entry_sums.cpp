@@ -7,6 +7,7 @@
 #include <array>
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace kontava {
 
@@ -137,6 +138,43 @@ private:
     bool m_whole;
 };
 
+// The sums of each key, found again without a search. A voucher's entries follow each other, but
+// an account's come in any order (a journal's by voucher date), so the small keys (account
+// counters) also have a table of their own.
+class KeyedSums {
+public:
+    explicit KeyedSums(std::map<qint32, SideSums>& sums) : m_sums(sums) {}
+
+    SideSums& of(qint32 key) {
+        if (m_last && key == m_lastKey) {
+            return *m_last;
+        }
+        SideSums* found = nullptr;
+        if (key >= 0 && key < kDirect) {
+            if (std::size_t(key) >= m_direct.size()) {
+                m_direct.resize(std::size_t(key) + 1, nullptr);
+            }
+            SideSums*& direct = m_direct[std::size_t(key)];
+            if (!direct) {
+                direct = &m_sums[key];
+            }
+            found = direct;
+        } else {
+            found = &m_sums[key];
+        }
+        m_lastKey = key;
+        m_last = found;
+        return *found;
+    }
+
+private:
+    static constexpr qint32 kDirect = 4096;
+    std::map<qint32, SideSums>& m_sums;
+    std::vector<SideSums*> m_direct; // map nodes stay where they are
+    qint32 m_lastKey = 0;
+    SideSums* m_last = nullptr;
+};
+
 // "SELECT <key>, side, amount" of the selection, or "SELECT side, amount" without a key column.
 db::Recordset openEntries(db::Database& book, const EntrySelection& which, const QString& keyColumn) {
     const Tables t = tablesOf(which.period);
@@ -258,22 +296,12 @@ AccountSums SumEntriesByAccount(db::Database& book, const EntrySelection& which)
     db::Recordset rs = openEntries(book, which, QStringLiteral("%1.%1tlID").arg(e));
     const KeyCells keys(rs, 0);
     EntryCells cells(rs, 1, which.rule);
-    // One account's entries follow each other more often than not: its sums are looked up once.
-    std::optional<qint32> last;
-    SideSums* current = nullptr;
+    KeyedSums byKey(sums.accounts);
     for (; !rs.Eof(); rs.MoveNext()) {
         const EntrySide side = cells.side();
         const db::Currency amount = cells.amount();
         const std::optional<qint32> account = keys.key();
-        if (!account) {
-            sums.withoutAccount.add(side, amount);
-            continue;
-        }
-        if (last != account) {
-            last = account;
-            current = &sums.accounts[*account];
-        }
-        current->add(side, amount);
+        (account ? byKey.of(*account) : sums.withoutAccount).add(side, amount);
     }
     return sums;
 }
@@ -319,21 +347,13 @@ std::map<qint32, SideSums> SumEntriesByVoucher(db::Database& book, const EntrySe
     db::Recordset rs = openEntries(book, which, QStringLiteral("%1.%1toID").arg(e));
     const KeyCells keys(rs, 0);
     EntryCells cells(rs, 1, which.rule);
-    // A voucher's entries follow each other more often than not.
-    std::optional<qint32> last;
-    SideSums* current = nullptr;
+    KeyedSums byKey(sums);
     for (; !rs.Eof(); rs.MoveNext()) {
         const EntrySide side = cells.side();
         const db::Currency amount = cells.amount();
-        const std::optional<qint32> voucher = keys.key();
-        if (!voucher) {
-            continue;
+        if (const std::optional<qint32> voucher = keys.key()) {
+            byKey.of(*voucher).add(side, amount);
         }
-        if (last != voucher) {
-            last = voucher;
-            current = &sums[*voucher];
-        }
-        current->add(side, amount);
     }
     return sums;
 }

@@ -555,7 +555,7 @@ PageModel ReportControl::build(QString& caption) {
     auto table = std::make_shared<RowTable>(std::move(keptFrom));
     try {
         // Each selected row goes into the table as it is read; the source keeps none of them.
-        dataSource_->fetch(dataFile, query, [&](const ReportRow& row) {
+        dataSource_->fetch(dataFile, query, [&](ReportRow& row) {
             if (selection.matches(row)) {
                 table->append(row);
             }

@@ -169,8 +169,9 @@ int main(int argc, char** argv) {
     std::printf("  last page shown after : %7.3f s\n", lastShown);
     std::printf("  peak memory           : %7.1f MB  (%.1f MB before the report)  %s\n", peakMegabytes(),
                 baseMemory, peakMegabytes() < 150 ? "(under 150 MB)" : "(OVER 150 MB)");
-    std::printf("  held after layout     : %7.1f MB  (resident: the page model, its rows, and the program's own)\n",
-                heldAfterLayout);
+    std::printf(
+        "  held after layout     : %7.1f MB  (resident: the page model, its rows, and the program's own)\n",
+        heldAfterLayout);
     delete window;
     ResetSettings();
     return 0;

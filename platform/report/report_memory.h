@@ -20,12 +20,10 @@ void* allocateLarge(std::size_t bytes);
 void freeLarge(void* memory, std::size_t bytes) noexcept;
 
 // A standard allocator that puts large arrays in large pages.
-template <class T>
-struct LargeAllocator {
+template <class T> struct LargeAllocator {
     using value_type = T;
     LargeAllocator() noexcept = default;
-    template <class U>
-    LargeAllocator(const LargeAllocator<U>&) noexcept {}
+    template <class U> LargeAllocator(const LargeAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
@@ -45,7 +43,6 @@ struct LargeAllocator {
     friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
 };
 
-template <class T>
-using LargeVector = std::vector<T, LargeAllocator<T>>;
+template <class T> using LargeVector = std::vector<T, LargeAllocator<T>>;
 
 } // namespace kontava::report

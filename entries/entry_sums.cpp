@@ -2,8 +2,12 @@
 
 #include "db/database.h"
 
+#include <QByteArray>
 #include <QStringList>
+#include <array>
 #include <exception>
+#include <limits>
+#include <vector>
 
 namespace kontava {
 
@@ -52,36 +56,135 @@ qint32 keyOf(const db::Value& value) {
     }
 }
 
-// Reads "SELECT <key>, side, amount" of the selection and adds each entry to the sums of its key.
-template <class AddTo>
-void readEntries(db::Database& book, const EntrySelection& which, const QString& keyColumn, AddTo addTo) {
+// A row's side and amount read from their stored cells: a side text already told is told again
+// from its bytes, so that an entry costs no text of its own.
+class EntryCells {
+public:
+    EntryCells(const db::Recordset& rs, int sideIndex, SideRule rule)
+        : m_rs(rs), m_side(sideIndex), m_rule(rule), m_sideTextIsText(rs.StoredTextIsText(sideIndex)),
+          m_nullSide(SideOf(QString(), rule)) {
+        m_ascii.fill(Unknown);
+    }
+
+    EntrySide side() {
+        const db::StoredField f = m_rs.Stored(m_side);
+        switch (f.storage) {
+        case db::StoredField::Storage::Null:
+            return m_nullSide;
+        case db::StoredField::Storage::Text:
+            if (m_sideTextIsText && f.text.size() == 1 && uchar(f.text.front()) < m_ascii.size()) {
+                qint8& told = m_ascii[uchar(f.text.front())];
+                if (told == Unknown) {
+                    told = qint8(SideOf(QString(QLatin1Char(f.text.front())), m_rule));
+                }
+                return EntrySide(told);
+            }
+            // Equal bytes of one column read as equal text; any other text is compared as the
+            // rule compares it (case-blind folding reaches beyond ASCII).
+            if (!m_haveLast || f.text != m_lastBytes) {
+                m_lastBytes = f.text.toByteArray();
+                m_lastSide = SideOf(m_rs.FieldOf(m_side, f), m_rule);
+                m_haveLast = true;
+            }
+            return m_lastSide;
+        case db::StoredField::Storage::Integer:
+        case db::StoredField::Storage::Real:
+        case db::StoredField::Storage::Blob:
+            break;
+        }
+        return SideOf(m_rs.FieldOf(m_side, f), m_rule);
+    }
+
+    db::Currency amount() const { return amountOf(m_rs.FieldOf(m_side + 1, m_rs.Stored(m_side + 1))); }
+
+private:
+    static constexpr qint8 Unknown = -1;
+    const db::Recordset& m_rs;
+    int m_side;
+    SideRule m_rule;
+    bool m_sideTextIsText;
+    EntrySide m_nullSide;
+    std::array<qint8, 128> m_ascii{};
+    bool m_haveLast = false;
+    QByteArray m_lastBytes;
+    EntrySide m_lastSide = EntrySide::Neither;
+};
+
+// A key column as the book's field converters read it, Null as none. A stored whole number of a
+// number column is the key itself unless it overflows.
+class KeyCells {
+public:
+    KeyCells(const db::Recordset& rs, int index)
+        : m_rs(rs), m_index(index),
+          m_whole(rs.FieldType(index) == db::DataType::Long || rs.FieldType(index) == db::DataType::Integer) {
+    }
+
+    std::optional<qint32> key() const {
+        const db::StoredField f = m_rs.Stored(m_index);
+        if (f.storage == db::StoredField::Storage::Null) {
+            return std::nullopt;
+        }
+        if (m_whole && f.storage == db::StoredField::Storage::Integer &&
+            f.integer >= std::numeric_limits<qint32>::min() &&
+            f.integer <= std::numeric_limits<qint32>::max()) {
+            return qint32(f.integer);
+        }
+        return keyOf(m_rs.FieldOf(m_index, f));
+    }
+
+private:
+    const db::Recordset& m_rs;
+    int m_index;
+    bool m_whole;
+};
+
+// The sums of each key, found again without a search. A voucher's entries follow each other, but
+// an account's come in any order (a journal's by voucher date), so the small keys (account
+// counters) also have a table of their own.
+class KeyedSums {
+public:
+    explicit KeyedSums(std::map<qint32, SideSums>& sums) : m_sums(sums) {}
+
+    SideSums& of(qint32 key) {
+        if (m_last && key == m_lastKey) {
+            return *m_last;
+        }
+        SideSums* found = nullptr;
+        if (key >= 0 && key < kDirect) {
+            if (std::size_t(key) >= m_direct.size()) {
+                m_direct.resize(std::size_t(key) + 1, nullptr);
+            }
+            SideSums*& direct = m_direct[std::size_t(key)];
+            if (!direct) {
+                direct = &m_sums[key];
+            }
+            found = direct;
+        } else {
+            found = &m_sums[key];
+        }
+        m_lastKey = key;
+        m_last = found;
+        return *found;
+    }
+
+private:
+    static constexpr qint32 kDirect = 4096;
+    std::map<qint32, SideSums>& m_sums;
+    std::vector<SideSums*> m_direct; // map nodes stay where they are
+    qint32 m_lastKey = 0;
+    SideSums* m_last = nullptr;
+};
+
+// "SELECT <key>, side, amount" of the selection, or "SELECT side, amount" without a key column.
+db::Recordset openEntries(db::Database& book, const EntrySelection& which, const QString& keyColumn) {
     const Tables t = tablesOf(which.period);
     const EntrySql sql = SelectionSql(which);
     const QString columns = QStringLiteral("%1.%1Tyyppi, %1.%1Arvo").arg(t.entries);
-    db::Recordset rs = book.OpenRecordset(
+    return book.OpenRecordset(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3")
             .arg(keyColumn.isEmpty() ? columns : keyColumn + QStringLiteral(", ") + columns, sql.from,
                  sql.where),
         db::RecordsetType::ForwardOnly, sql.params);
-    const int side = keyColumn.isEmpty() ? 0 : 1;
-    // Entries come grouped by their side text more often than not: each distinct text is told once.
-    QString lastText;
-    EntrySide lastSide = SideOf(QString(), which.rule);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const db::Value text = rs.Field(side);
-        EntrySide s;
-        if (text.isNull()) {
-            s = SideOf(QString(), which.rule);
-        } else {
-            const QString sideText = text.toString();
-            if (sideText != lastText) {
-                lastText = sideText;
-                lastSide = SideOf(sideText, which.rule);
-            }
-            s = lastSide;
-        }
-        addTo(rs, s, amountOf(rs.Field(side + 1)));
-    }
 }
 
 } // namespace
@@ -178,31 +281,28 @@ EntrySql SelectionSql(const EntrySelection& w) {
 
 SideSums SumEntries(db::Database& book, const EntrySelection& which) {
     SideSums sums;
-    readEntries(book, which, QString(),
-                [&](const db::Recordset&, EntrySide side, db::Currency amount) { sums.add(side, amount); });
+    db::Recordset rs = openEntries(book, which, QString());
+    EntryCells cells(rs, 0, which.rule);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const EntrySide side = cells.side();
+        sums.add(side, cells.amount());
+    }
     return sums;
 }
 
 AccountSums SumEntriesByAccount(db::Database& book, const EntrySelection& which) {
     AccountSums sums;
     const QString e = tablesOf(which.period).entries;
-    // One account's entries follow each other more often than not: its sums are looked up once.
-    std::optional<qint32> last;
-    SideSums* current = nullptr;
-    readEntries(book, which, QStringLiteral("%1.%1tlID").arg(e),
-                [&](const db::Recordset& rs, EntrySide side, db::Currency amount) {
-                    const db::Value key = rs.Field(0);
-                    if (key.isNull()) {
-                        sums.withoutAccount.add(side, amount);
-                        return;
-                    }
-                    const qint32 account = keyOf(key);
-                    if (!last || *last != account) {
-                        last = account;
-                        current = &sums.accounts[account];
-                    }
-                    current->add(side, amount);
-                });
+    db::Recordset rs = openEntries(book, which, QStringLiteral("%1.%1tlID").arg(e));
+    const KeyCells keys(rs, 0);
+    EntryCells cells(rs, 1, which.rule);
+    KeyedSums byKey(sums.accounts);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const EntrySide side = cells.side();
+        const db::Currency amount = cells.amount();
+        const std::optional<qint32> account = keys.key();
+        (account ? byKey.of(*account) : sums.withoutAccount).add(side, amount);
+    }
     return sums;
 }
 
@@ -211,32 +311,50 @@ std::map<QDate, SideSums> SumEntriesByDay(db::Database& book, const EntrySelecti
     EntrySelection withVoucher = which;
     withVoucher.withVoucherOnly = true;
     const QString v = tablesOf(which.period).vouchers;
-    readEntries(book, withVoucher, QStringLiteral("%1.%1Pvm").arg(v),
-                [&](const db::Recordset& rs, EntrySide side, db::Currency amount) {
-                    const db::Value key = rs.Field(0);
-                    QDate day;
-                    try {
-                        day = key.isNull() ? QDate() : key.toDate();
-                    } catch (const std::exception&) {
-                        day = QDate();
-                    }
-                    if (day.isValid()) {
-                        sums[day].add(side, amount);
-                    }
-                });
+    db::Recordset rs = openEntries(book, withVoucher, QStringLiteral("%1.%1Pvm").arg(v));
+    EntryCells cells(rs, 1, which.rule);
+    // A voucher's entries follow each other: a date text already read is not read again.
+    QByteArray lastText;
+    bool haveLast = false;
+    QDate day;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const db::StoredField date = rs.Stored(0);
+        const bool text = date.storage == db::StoredField::Storage::Text;
+        if (!text || !haveLast || date.text != lastText) {
+            haveLast = text;
+            if (text) {
+                lastText = date.text.toByteArray();
+            }
+            try {
+                const db::Value key = rs.FieldOf(0, date);
+                day = key.isNull() ? QDate() : key.toDate();
+            } catch (const std::exception&) {
+                day = QDate();
+            }
+        }
+        const EntrySide side = cells.side();
+        const db::Currency amount = cells.amount();
+        if (day.isValid()) {
+            sums[day].add(side, amount);
+        }
+    }
     return sums;
 }
 
 std::map<qint32, SideSums> SumEntriesByVoucher(db::Database& book, const EntrySelection& which) {
     std::map<qint32, SideSums> sums;
     const QString e = tablesOf(which.period).entries;
-    readEntries(book, which, QStringLiteral("%1.%1toID").arg(e),
-                [&](const db::Recordset& rs, EntrySide side, db::Currency amount) {
-                    const db::Value key = rs.Field(0);
-                    if (!key.isNull()) {
-                        sums[keyOf(key)].add(side, amount);
-                    }
-                });
+    db::Recordset rs = openEntries(book, which, QStringLiteral("%1.%1toID").arg(e));
+    const KeyCells keys(rs, 0);
+    EntryCells cells(rs, 1, which.rule);
+    KeyedSums byKey(sums);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const EntrySide side = cells.side();
+        const db::Currency amount = cells.amount();
+        if (const std::optional<qint32> voucher = keys.key()) {
+            byKey.of(*voucher).add(side, amount);
+        }
+    }
     return sums;
 }
 

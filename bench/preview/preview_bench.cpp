@@ -21,7 +21,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <malloc.h>
 #include <sys/resource.h>
 
 using namespace kontava;
@@ -34,6 +33,20 @@ using bench::cpuSeconds;
 
 double seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// What the process holds in memory now: heap, and the large pages the rows and orders lie in.
+double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+        }
+    }
+    return 0;
 }
 
 double peakMegabytes() {
@@ -121,7 +134,7 @@ int main(int argc, char** argv) {
     const double laidOut = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     const double laidOutCpu = cpuSeconds() - cpuStart;
     // What stays allocated once the rows are gone: the page model and the program's own.
-    const double heldAfterLayout = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const double heldAfterLayout = residentMegabytes();
 
     auto* window = new report::ReportPreviewWindow(model, report::PrintJob{}, nullptr);
     PaintWatch watch;
@@ -156,8 +169,9 @@ int main(int argc, char** argv) {
     std::printf("  last page shown after : %7.3f s\n", lastShown);
     std::printf("  peak memory           : %7.1f MB  (%.1f MB before the report)  %s\n", peakMegabytes(),
                 baseMemory, peakMegabytes() < 150 ? "(under 150 MB)" : "(OVER 150 MB)");
-    std::printf("  heap held after layout: %7.1f MB  (the page model, its rows, and the program's own)\n",
-                heldAfterLayout);
+    std::printf(
+        "  held after layout     : %7.1f MB  (resident: the page model, its rows, and the program's own)\n",
+        heldAfterLayout);
     delete window;
     ResetSettings();
     return 0;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -32,6 +33,16 @@ void addColumn(std::vector<FieldRef>& columns, const FieldRef& ref) {
     if (columnIndex(columns, ref) < 0) {
         columns.push_back(ref);
     }
+}
+
+// Values that no formula can tell apart: equal values of one kind, reals bit for bit.
+bool sameInput(const ReportValue& a, const ReportValue& b) {
+    if (a.kind() == ReportValue::Kind::Double) {
+        const double x = a.asDouble();
+        const double y = b.asDouble();
+        return b.kind() == ReportValue::Kind::Double && std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    return a.sharesTextWith(b) || a == b;
 }
 
 struct SortKey {
@@ -599,10 +610,30 @@ PageModel ReportControl::build(QString& caption) {
     auto bound = std::make_shared<ReportTemplate>(std::move(report));
     bound->bind(columnOf);
     auto table = std::make_shared<RowTable>(std::move(keptFrom));
+    // The rows of one voucher repeat its fields: a row whose selection fields hold what they held
+    // in the row before is answered as that row was.
+    std::vector<std::size_t> selectionColumns;
+    for (const FieldRef& f : selection.fields()) {
+        selectionColumns.push_back(static_cast<std::size_t>(columnIndex(columns, f)));
+    }
+    std::vector<ReportValue> asked(selectionColumns.size());
+    bool answered = false;
+    bool answer = false;
     try {
         // Each selected row goes into the table as it is read; the source keeps none of them.
-        dataSource_->fetch(dataFile, query, [&](const ReportRow& row) {
-            if (selection.matches(row)) {
+        dataSource_->fetch(dataFile, query, [&](ReportRow& row) {
+            bool same = answered;
+            for (std::size_t i = 0; same && i < selectionColumns.size(); ++i) {
+                same = selectionColumns[i] < row.size() && sameInput(row[selectionColumns[i]], asked[i]);
+            }
+            if (!same) {
+                answer = selection.matches(row);
+                for (std::size_t i = 0; i < selectionColumns.size(); ++i) {
+                    asked[i] = selectionColumns[i] < row.size() ? row[selectionColumns[i]] : ReportValue();
+                }
+                answered = true;
+            }
+            if (answer) {
                 table->append(row);
             }
             return false;

@@ -55,10 +55,13 @@ QString ReportQuery::sql() const {
 
 std::vector<ReportRow> ReportDataSource::fetch(const QString& dataFile, const ReportQuery& query,
                                                const RowFilter& keep) {
-    std::vector<ReportRow> rows = fetch(dataFile, query);
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const ReportRow& r) { return !keep(r); }),
-               rows.end());
-    return rows;
+    std::vector<ReportRow> kept;
+    for (ReportRow& row : fetch(dataFile, query)) {
+        if (keep(row)) {
+            kept.push_back(std::move(row));
+        }
+    }
+    return kept;
 }
 
 void MemoryDataSource::addTable(const QString& name, const QStringList& fields, std::vector<ReportRow> rows) {

@@ -41,8 +41,9 @@ public:
     // The rows of the query. May throw any std::exception.
     virtual std::vector<ReportRow> fetch(const QString& dataFile, const ReportQuery& query) = 0;
     // The rows of the query that `keep` takes; a source that reads row by row leaves the others
-    // unstored. Exceptions of `keep` pass through.
-    using RowFilter = std::function<bool(const ReportRow&)>;
+    // unstored. `keep` may take values out of a row it does not take. Exceptions of `keep` pass
+    // through.
+    using RowFilter = std::function<bool(ReportRow&)>;
     virtual std::vector<ReportRow> fetch(const QString& dataFile, const ReportQuery& query,
                                          const RowFilter& keep);
 };

@@ -12,11 +12,14 @@ namespace kontava::report {
 
 class RowTable {
 public:
-    // For each kept column, the column of the read rows it is taken from.
+    // For each kept column, the column of the read rows it is taken from; each at most once.
     explicit RowTable(std::vector<int> sourceColumns);
+    ~RowTable();
+    RowTable(const RowTable&) = delete;
+    RowTable& operator=(const RowTable&) = delete;
 
-    // Keeps the row's kept columns.
-    void append(const ReportRow& row);
+    // Keeps the row's kept columns; the row's values of those columns may be taken from it.
+    void append(ReportRow& row);
     // Drops what appending needs once the last row is in.
     void finishReading();
 
@@ -24,24 +27,33 @@ public:
     std::size_t columnCount() const { return sources_.size(); }
     // The row's values, columnCount() of them; valid as long as the table.
     const ReportValue* row(std::size_t index) const {
-        return blocks_[index >> blockShift_].get() + (index & blockMask_) * sources_.size();
+        return blocks_[index >> blockShift_] + (index & blockMask_) * sources_.size();
     }
 
 private:
+    ReportValue* newBlock();
+
     std::vector<int> sources_;
-    // Blocks small enough for the allocator to take from memory it keeps, and to reuse for the
-    // next report: a power of two rows in at most 64 KiB.
+    // Blocks of a power of two rows in at most 64 KiB: the first few from the heap, so that a
+    // small report stays small; then cut from large pages.
     unsigned blockShift_ = 0;
     std::size_t blockMask_ = 0;
-    std::vector<std::unique_ptr<ReportValue[]>> blocks_;
+    std::size_t blockValues_ = 0;
+    std::vector<ReportValue*> blocks_;
+    struct Slab {
+        void* memory = nullptr;
+        std::size_t bytes = 0;
+    };
+    std::vector<Slab> slabs_; // large pages, each holding several blocks
+    std::size_t slabBlocksLeft_ = 0;
     std::size_t rows_ = 0;
-    // Per column: the latest text and a bounded set of texts met, so repeats share one text.
+    // Per column: the latest kept value and a bounded set of texts met, so repeats share one text.
     struct Column {
         QHash<QString, ReportValue> seen;
         int lookups = 0; // -1: no more look-ups
         int hits = 0;
     };
-    std::vector<ReportValue> latest_;
+    std::vector<const ReportValue*> latest_;
     std::vector<Column> columns_;
 };
 

@@ -4,6 +4,9 @@
 #include "tests/shell/book_fixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <string>
 
 using namespace kontava;
 
@@ -229,5 +232,183 @@ TEST_F(EntrySumsTest, SelectionTextsCarryNoValues) {
     EXPECT_EQ(sql.params.size(), 2);
     EXPECT_EQ(SelectionSql(EntrySelection{}).where, QStringLiteral("1 = 1"));
 }
+
+// ---- odd rows ----
+
+// One odd row as the book may hold it, written as SQL literals so that it keeps its storage: a
+// side stored as bytes, of other letters or of another case; amounts as text, as bytes, with
+// binary noise or too large for money; account keys that are no key.
+struct OddRow {
+    const char* name;
+    const char* side;
+    const char* amount;
+    const char* account;
+    qint64 ticks; // the amount as read, 0 where it is no amount
+    EntrySide exact;
+    EntrySide caseBlind;
+    EntrySide debitElseCredit;
+    std::optional<qint32> key; // as read, none for Null
+};
+
+constexpr auto D = EntrySide::Debit;
+constexpr auto K = EntrySide::Credit;
+constexpr auto N = EntrySide::Neither;
+
+const OddRow kOddRows[] = {
+    {"side_as_bytes", "X'44'", "1.5", "10", 15'000, D, D, D, 10},
+    {"kelvin_sign", "'\u212A'", "2", "10", 20'000, N, K, K, 10},
+    {"fullwidth_d", "'\uFF44'", "3", "10", 30'000, N, N, K, 10},
+    {"other_letter", "'\u00C4'", "4", "10", 40'000, N, N, K, 10},
+    {"side_of_a_stray_byte", "CAST(X'C4' AS TEXT)", "4.5", "10", 45'000, N, N, K, 10},
+    {"two_letters", "'Dd'", "5", "10", 50'000, N, N, K, 10},
+    {"empty_side", "''", "6", "10", 60'000, N, N, K, 10},
+    {"lower_d", "'d'", "7", "10", 70'000, N, D, K, 10},
+    {"null_side_and_amount", "NULL", "NULL", "10", 0, N, N, K, 10},
+    {"amount_text_of_a_number", "'K'", "'12.5'", "10", 125'000, K, K, K, 10},
+    {"amount_text_of_no_number", "'K'", "'x1'", "10", 0, K, K, K, 10},
+    {"amount_as_bytes", "'D'", "X'3132'", "10", 120'000, D, D, D, 10},
+    {"amount_with_binary_noise", "'D'", "0.30000000000000004", "10", 3'000, D, D, D, 10},
+    {"amount_half_a_tick", "'D'", "0.00015", "10", 2, D, D, D, 10},
+    {"amount_large_whole", "'D'", "100000000000", "10", 1'000'000'000'000'000, D, D, D, 10},
+    {"amount_whole_too_large", "'D'", "922337203685478", "10", 0, D, D, D, 10},
+    {"amount_real_too_large", "'K'", "1e15", "10", 0, K, K, K, 10},
+    {"no_account", "'D'", "8", "NULL", 80'000, D, D, D, std::nullopt},
+    {"account_as_text", "'K'", "9", "'abc'", 90'000, K, K, K, 0},
+    {"account_beyond_32_bits", "'K'", "10", "3000000000", 100'000, K, K, K, 0},
+};
+
+// Each rule with its expected side, so that one row is checked under all three.
+struct RuleOf {
+    SideRule rule;
+    EntrySide OddRow::*side;
+};
+const RuleOf kRules[] = {{SideRule::Exact, &OddRow::exact},
+                         {SideRule::CaseBlind, &OddRow::caseBlind},
+                         {SideRule::DebitElseCredit, &OddRow::debitElseCredit}};
+
+class OddRowsTest : public ::testing::TestWithParam<BookPeriod> {
+protected:
+    void SetUp() override {
+        const QString path = test::tempPath(QStringLiteral("oudot.mdb"));
+        test::makeBook(path);
+        book = db::Engine::OpenDatabase(path);
+        reset();
+    }
+
+    // Only voucher 1, of either period.
+    void reset() {
+        for (const char* table : {"vi", "to", "viE", "toE"}) {
+            book.Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        }
+        book.Execute(
+            QStringLiteral("INSERT INTO %1 (%1ID, %1Numero, %1Pvm) VALUES (1, 1, ?)").arg(vouchers()),
+            {day()});
+    }
+
+    QString entries() const { return GetParam() == BookPeriod::Current ? "vi" : "viE"; }
+    QString vouchers() const { return GetParam() == BookPeriod::Current ? "to" : "toE"; }
+
+    void insert(const OddRow& row) {
+        book.Execute(
+            QStringLiteral("INSERT INTO %1 (%1toID, %1tlID, %1Tyyppi, %1Arvo) VALUES (1, %2, %3, %4)")
+                .arg(entries(), QString::fromUtf8(row.account), QString::fromUtf8(row.side),
+                     QString::fromUtf8(row.amount)));
+    }
+
+    // A plain debit of one unit to account 10, to break a run of equal side texts.
+    void insertPlain() {
+        book.Execute(
+            QStringLiteral("INSERT INTO %1 (%1toID, %1tlID, %1Tyyppi, %1Arvo) VALUES (1, 10, 'D', 1)")
+                .arg(entries()));
+    }
+
+    // Every way of adding up agrees with the sums expected of the rows.
+    void expectSums(SideRule rule, const SideSums& expected,
+                    const std::map<std::optional<qint32>, SideSums>& byKey, const std::string& what) {
+        EntrySelection which;
+        which.period = GetParam();
+        which.rule = rule;
+        const auto same = [&](const SideSums& got, const SideSums& want, const std::string& how) {
+            EXPECT_EQ(got.debit, want.debit) << what << how;
+            EXPECT_EQ(got.credit, want.credit) << what << how;
+            EXPECT_EQ(got.debitCount, want.debitCount) << what << how;
+            EXPECT_EQ(got.creditCount, want.creditCount) << what << how;
+            EXPECT_EQ(got.count, want.count) << what << how;
+        };
+        same(SumEntries(book, which), expected, " in total");
+        const AccountSums accounts = SumEntriesByAccount(book, which);
+        std::size_t keyed = 0;
+        for (const auto& [key, sums] : byKey) {
+            if (key) {
+                ++keyed;
+                ASSERT_TRUE(accounts.accounts.count(*key)) << what << " account " << *key;
+                same(accounts.accounts.at(*key), sums, " by account");
+            } else {
+                same(accounts.withoutAccount, sums, " without account");
+            }
+        }
+        EXPECT_EQ(accounts.accounts.size(), keyed) << what;
+        const auto vouchers = SumEntriesByVoucher(book, which);
+        ASSERT_EQ(vouchers.size(), 1u) << what;
+        same(vouchers.at(1), expected, " by voucher");
+        const auto days = SumEntriesByDay(book, which);
+        ASSERT_EQ(days.size(), 1u) << what;
+        same(days.at(day()), expected, " by day");
+    }
+
+    static QDate day() { return QDate(2024, 3, 1); }
+    db::Database book;
+};
+
+void addRow(SideSums& sums, EntrySide side, qint64 ticks) {
+    sums.add(side, db::Currency::fromTicks(ticks));
+}
+
+// The odd row twice in a row, a plain debit, the odd row again: a side told once is told again
+// from its bytes only while they stay the same.
+TEST_P(OddRowsTest, EachOddRowReadsAsTheBookReadsIt) {
+    for (const OddRow& row : kOddRows) {
+        reset();
+        insert(row);
+        insert(row);
+        insertPlain();
+        insert(row);
+        for (const RuleOf& r : kRules) {
+            SideSums expected;
+            SideSums plain;
+            for (int i = 0; i < 3; ++i) {
+                addRow(expected, row.*r.side, row.ticks);
+            }
+            addRow(plain, EntrySide::Debit, db::Currency::TicksPerUnit);
+            std::map<std::optional<qint32>, SideSums> byKey;
+            byKey[row.key] = expected;
+            byKey[10] += plain;
+            expected += plain;
+            expectSums(r.rule, expected, byKey,
+                       std::string(row.name) + " rule " + std::to_string(int(r.rule)));
+        }
+    }
+}
+
+// All odd rows one after another: no row's reading leaks into the next one's.
+TEST_P(OddRowsTest, OddRowsInSuccession) {
+    for (const OddRow& row : kOddRows) {
+        insert(row);
+    }
+    for (const RuleOf& r : kRules) {
+        SideSums expected;
+        std::map<std::optional<qint32>, SideSums> byKey;
+        for (const OddRow& row : kOddRows) {
+            addRow(expected, row.*r.side, row.ticks);
+            addRow(byKey[row.key], row.*r.side, row.ticks);
+        }
+        expectSums(r.rule, expected, byKey, "rule " + std::to_string(int(r.rule)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, OddRowsTest, ::testing::Values(BookPeriod::Current, BookPeriod::Previous),
+                         [](const auto& info) {
+                             return std::string(info.param == BookPeriod::Current ? "Current" : "Previous");
+                         });
 
 } // namespace

@@ -625,6 +625,39 @@ TEST_F(ReportControlTest, AGroupHeaderSumsItsGroupWhichAnOuterGroupAlsoEnds) {
               QStringLiteral("A | 4,00 | 1\n3\nB | 24,00 | 2\n4\n5\nB | 3,00 | 2\n1\n2"));
 }
 
+TEST_F(ReportControlTest, EachRowIsSelectedByItsOwnValuesWhateverTheRowBeforeHeld) {
+    // Rows in a run repeat some of the selection's fields and not others, change kind, or empty.
+    const auto i = [](qint64 v) { return ReportValue::integer(v); };
+    const auto t = [](const char* v) { return ReportValue::text(QString::fromUtf8(v)); };
+    const std::vector<ReportRow> rows = {
+        {i(1), i(20), t("R01"), {}, {}, t("a")},                   // in
+        {i(2), i(20), t("R02"), {}, {}, t("x")},                   // the number repeats, the text does not
+        {i(3), i(20), t("R03"), {}, {}, t("x")},                   // both repeat an answer of out
+        {i(4), i(5), t("R04"), {}, {}, t("x")},                    // the text repeats
+        {i(5), i(5), t("R05"), {}, {}, t("a")},                    // the number repeats an answer of out
+        {i(6), {}, t("R06"), {}, {}, t("a")},                      // empty: unknown
+        {i(7), i(20), t("R07"), {}, {}, t("a")},                   // in again
+        {i(8), i(20), t("R08"), {}, {}, t("a")},                   // a repeat of in
+        {i(9), ReportValue::real(20.5), t("R09"), {}, {}, t("a")}, // another kind, in
+        {i(10), ReportValue::real(-0.0), t("R10"), {}, {}, t("a")},
+        {i(11), ReportValue::real(0.0), t("R11"), {}, {}, t("a")},
+    };
+    book->addTable(QStringLiteral("tl"),
+                   {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo", "tlRyhma"},
+                   std::vector<ReportRow>(rows));
+    control.setTemplateFile(fixturePath("tilit.rpt"));
+    control.setSortField(0, QStringLiteral("+{tl.tlID}"));
+    control.setSelectionFormula(QStringLiteral("{tl.tlNumero} > 10 AND {tl.tlRyhma} <> 'x'"));
+    const QString out = dump();
+    QStringList printed;
+    for (const ReportRow& row : rows) {
+        if (out.contains(row[2].asText())) {
+            printed << row[2].asText();
+        }
+    }
+    EXPECT_EQ(printed, (QStringList{"R01", "R07", "R08", "R09"})) << out.toStdString();
+}
+
 TEST_F(ReportControlTest, FaultsInTheRowsAreFoundBeforeAnyPageIsShown) {
     // Pages are made when shown; a condition or a sum that cannot be worked out on some row must
     // still stop the run, on the last page as on the first.

@@ -1,5 +1,6 @@
 // What the engine keeps of a report between the reading and the last page shown: values that share
 // their texts, rows with only the columns the layout reads, pages made when first asked for.
+#include "report_memory.h"
 #include "report_page_model.h"
 #include "report_rows.h"
 
@@ -53,23 +54,51 @@ TEST(RowTableTest, KeepsTheChosenColumnsAndSharesRepeatedTexts) {
         return ReportRow{ReportValue::integer(id), ReportValue::text(QString::fromUtf8(side)),
                          ReportValue::text(QString::fromUtf8(name))};
     };
-    // Far more rows than one block, texts repeating next to each other and further apart.
-    for (int i = 0; i < 10000; ++i) {
-        table.append(row(i, "D", i % 3 == 0 ? "Pankkitili" : (i % 3 == 1 ? "Kulut" : "Myynti")));
+    // Far more rows than one block, and than the blocks taken from the heap before large pages;
+    // texts repeating next to each other and further apart.
+    constexpr int kRows = 40000;
+    constexpr const char* kNames[] = {"Pankkitili", "Kulut", "Myynti"};
+    for (int i = 0; i < kRows; ++i) {
+        ReportRow r = row(i, "D", kNames[i % 3]);
+        table.append(r);
     }
-    table.append(ReportRow{ReportValue::integer(10000)}); // short: the missing columns are empty
+    ReportRow shortRow{ReportValue::integer(kRows)}; // short: the missing columns are empty
+    table.append(shortRow);
     table.finishReading();
-    ASSERT_EQ(table.rowCount(), 10001u);
+    ASSERT_EQ(table.rowCount(), std::size_t{kRows} + 1);
     ASSERT_EQ(table.columnCount(), 2u);
-    for (const std::size_t i : {std::size_t{0}, std::size_t{4095}, std::size_t{4096}, std::size_t{9999}}) {
+    for (const std::size_t i : {0, 2047, 2048, 32767, 32768, kRows - 1}) {
         EXPECT_EQ(table.row(i)[1].asInteger(), static_cast<qint64>(i));
+        EXPECT_EQ(table.row(i)[0].asText(), QString::fromUtf8(kNames[i % 3]));
     }
-    EXPECT_EQ(table.row(9998)[0].asText(), QStringLiteral("Myynti"));
-    EXPECT_TRUE(table.row(0)[0].sharesTextWith(table.row(9999)[0]));
-    EXPECT_TRUE(table.row(1)[0].sharesTextWith(table.row(4)[0]));
+    EXPECT_TRUE(table.row(0)[0].sharesTextWith(table.row(kRows - 1)[0]));
+    EXPECT_TRUE(table.row(1)[0].sharesTextWith(table.row(32767)[0]));
     EXPECT_FALSE(table.row(0)[0].sharesTextWith(table.row(1)[0]));
-    EXPECT_TRUE(table.row(10000)[0].isNull());
-    EXPECT_EQ(table.row(10000)[1].asInteger(), 10000);
+    EXPECT_TRUE(table.row(kRows)[0].isNull());
+    EXPECT_EQ(table.row(kRows)[1].asInteger(), kRows);
+}
+
+TEST(LargeMemoryTest, LargeArraysLieInWholeAlignedPagesAndKeepTheirValuesAsTheyGrow) {
+    // Odd sizes: the last bytes of the rounded-up page are usable too.
+    for (const std::size_t bytes : {kLargeAllocation, kLargePage + 1, 3 * kLargePage - 7}) {
+        auto* memory = static_cast<unsigned char*>(allocateLarge(bytes));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % kLargePage, 0u);
+        const std::size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        memory[0] = 1;
+        memory[whole - 1] = 2;
+        EXPECT_EQ(memory[0] + memory[whole - 1], 3);
+        freeLarge(memory, bytes);
+    }
+    // A vector growing from the heap into large pages and back keeps its values.
+    LargeVector<std::uint32_t> values;
+    for (std::uint32_t i = 0; i < 1'000'000; ++i) {
+        values.push_back(i * 7);
+    }
+    EXPECT_EQ(values[999'999], 999'999u * 7);
+    LargeVector<std::uint32_t> copy(values.begin(), values.begin() + 10);
+    values.resize(10);
+    values.shrink_to_fit();
+    EXPECT_EQ(values, copy);
 }
 
 namespace {

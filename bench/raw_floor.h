@@ -1,6 +1,7 @@
 #pragma once
 // The floor a report is measured against: every column of every row of a query read with raw
-// SQLite prepared statements, what reading those rows costs at the least.
+// SQLite prepared statements on a connection opened as the program opens its books (no locking
+// around each call), what reading those rows costs at the least.
 #include "bench_support.h"
 
 #include <QElapsedTimer>
@@ -21,8 +22,8 @@ struct Floor {
 
 inline Floor rawScan(const QString& path, const char* sql) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open the book");
     }
@@ -41,7 +42,9 @@ inline Floor rawScan(const QString& path, const char* sql) {
         ++rows;
         for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
             if (sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
-                sink += sqlite3_column_bytes(stmt, i);
+                // The text itself, not only its length: a reader of the row needs its characters.
+                const unsigned char* text = sqlite3_column_text(stmt, i);
+                sink += sqlite3_column_bytes(stmt, i) + (text ? text[0] : 0);
             } else {
                 sink += sqlite3_column_int64(stmt, i);
             }

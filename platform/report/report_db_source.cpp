@@ -74,11 +74,14 @@ public:
             used_ = 0;
         }
         char16_t* start = block_.data() + used_;
-        decoder_.resetState();
-        auto* end =
-            reinterpret_cast<char16_t*>(decoder_.appendToBuffer(reinterpret_cast<QChar*>(start), utf8));
-        *end = u'\0';
-        decoded_ = static_cast<qsizetype>(end - start);
+        decoded_ = decodeCommon(utf8, start);
+        if (decoded_ < 0) {
+            decoder_.resetState();
+            auto* end =
+                reinterpret_cast<char16_t*>(decoder_.appendToBuffer(reinterpret_cast<QChar*>(start), utf8));
+            decoded_ = static_cast<qsizetype>(end - start);
+        }
+        start[decoded_] = u'\0';
         return QStringView(start, decoded_);
     }
 
@@ -93,6 +96,39 @@ public:
     }
 
 private:
+    // Well-formed UTF-8 of one- to three-byte characters, decoded as QString::fromUtf8 decodes it:
+    // the texts of a Finnish book. -1 for anything else (four-byte characters, malformed bytes,
+    // noncharacters, a leading byte-order mark), which Qt's decoder takes.
+    static qsizetype decodeCommon(QByteArrayView utf8, char16_t* out) {
+        const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+        const auto* const end = p + utf8.size();
+        char16_t* o = out;
+        while (p < end) {
+            const unsigned c = *p;
+            if (c < 0x80) {
+                *o++ = static_cast<char16_t>(c);
+                ++p;
+            } else if (c >= 0xC2 && c < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+                *o++ = static_cast<char16_t>(((c & 0x1F) << 6) | (p[1] & 0x3F));
+                p += 2;
+            } else if (c >= 0xE0 && c < 0xF0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+                       (p[2] & 0xC0) == 0x80) {
+                const unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+                const bool overlong = u < 0x800;
+                const bool surrogate = u >= 0xD800 && u <= 0xDFFF;
+                const bool nonCharacter = (u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE;
+                if (overlong || surrogate || nonCharacter || (u == 0xFEFF && o == out)) {
+                    return -1;
+                }
+                *o++ = static_cast<char16_t>(u);
+                p += 3;
+            } else {
+                return -1;
+            }
+        }
+        return static_cast<qsizetype>(o - out);
+    }
+
     // Far below the 65,535 characters a value may start into its shared data.
     static constexpr qsizetype kBlock = 8192;
     QString::DataPointer block_;

@@ -81,9 +81,25 @@ TEST_F(DatabaseReportTest, TextsReadAsTheBookReadsThemHoweverManyAndLong) {
                      "teTosi BOOLEAN, teRaha CURRENCY);"
                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
                      "INSERT INTO te SELECT i, 'Vienti ' || i || ' Åbo–Öljy', "
-                     "CASE i % 6 WHEN 0 THEN '' WHEN 1 THEN NULL WHEN 2 THEN printf('%.*c', i, 'ä') "
+                     "CASE i % 20 WHEN 0 THEN '' WHEN 1 THEN NULL WHEN 2 THEN printf('%.*c', i, 'ä') "
                      "WHEN 3 THEN CAST(X'EFBBBF41' AS TEXT) || i || CAST(X'C3' AS TEXT) "
                      "WHEN 4 THEN CAST(X'F09F9982E282AC' AS TEXT) || i "
+                     // One fault a text: overlong forms, a surrogate, noncharacters, cut and stray
+                     // sequences, a byte-order mark first or inside; and the edges of two- and
+                     // three-byte characters.
+                     "WHEN 6 THEN CAST(X'E080AF' AS TEXT) || i "
+                     "WHEN 7 THEN CAST(X'EDA080' AS TEXT) || i "
+                     "WHEN 8 THEN CAST(X'EFBFBE' AS TEXT) || i "
+                     "WHEN 9 THEN i || CAST(X'EFBBBF' AS TEXT) || i "
+                     "WHEN 10 THEN i || CAST(X'E282' AS TEXT) "
+                     "WHEN 11 THEN CAST(X'80' AS TEXT) || i "
+                     "WHEN 12 THEN CAST(X'C280DFBFE0A080EFBFBD' AS TEXT) || i "
+                     "WHEN 13 THEN CAST(X'C1BF' AS TEXT) || i "
+                     "WHEN 14 THEN CAST(X'EFBBBF' AS TEXT) "
+                     "WHEN 15 THEN CAST(X'EFB790' AS TEXT) || i "
+                     "WHEN 16 THEN CAST(X'F5808080' AS TEXT) || i "
+                     "WHEN 17 THEN CAST(X'EFBBBF41' AS TEXT) || i "
+                     "WHEN 18 THEN 'ä' || i || CAST(X'C3' AS TEXT) "
                      "ELSE 'Vienti ' || i || ' Åbo–Öljy' END, "
                      "CASE i % 2 WHEN 0 THEN 'True' ELSE 'False' END, '12.5' FROM n;",
                      nullptr, nullptr, nullptr),

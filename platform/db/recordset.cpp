@@ -604,14 +604,29 @@ struct RecordsetImpl {
         return rowValue(current, index);
     }
 
-    RawCell storedCell(int index) {
-        ensureOpen();
-        checkIndex(index);
+    void requireReadOnly() const {
         if (updatable) {
             throw DbError(err::InvalidOperation,
                           QStringLiteral("Tallennettuja arvoja voi lukea vain luettavasta tulosjoukosta"),
                           jetSql);
         }
+    }
+
+    // The current row of a forward-only set read straight from its statement, or null.
+    sqlite3_stmt* streamedRow() {
+        if (!forwardOnly() || forwardStored) {
+            return nullptr;
+        }
+        if (eof) {
+            noCurrent();
+        }
+        return stream.get();
+    }
+
+    RawCell storedCell(int index) {
+        ensureOpen();
+        checkIndex(index);
+        requireReadOnly();
         const Cell* c = nullptr;
         if (forwardOnly()) {
             if (eof) {
@@ -1197,8 +1212,9 @@ Value Recordset::Field(int index) const {
     return impl(d).field(index);
 }
 
-StoredField Recordset::Stored(int index) const {
-    const detail::RawCell raw = impl(d).storedCell(index);
+namespace {
+
+StoredField storedOf(const detail::RawCell& raw) {
     StoredField f;
     switch (raw.storage) {
     case SQLITE_INTEGER:
@@ -1218,6 +1234,28 @@ StoredField Recordset::Stored(int index) const {
         break;
     }
     return f;
+}
+
+} // namespace
+
+StoredField Recordset::Stored(int index) const {
+    return storedOf(impl(d).storedCell(index));
+}
+
+void Recordset::StoredRow(StoredField* fields) const {
+    auto& r = impl(d);
+    r.ensureOpen();
+    r.requireReadOnly();
+    const int count = r.columnCount();
+    if (sqlite3_stmt* row = r.streamedRow()) {
+        for (int i = 0; i < count; ++i) {
+            fields[i] = storedOf(detail::rawCell(row, i + r.offset));
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        fields[i] = storedOf(r.storedCell(i));
+    }
 }
 
 Value Recordset::FieldOf(int index, const StoredField& stored) const {

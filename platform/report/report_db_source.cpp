@@ -143,9 +143,9 @@ private:
 // it stored before, takes the value read then, so the layer converts each distinct value once.
 class ColumnReader {
 public:
-    ReportValue read(const db::Recordset& rs, int index, db::DataType type, bool textIsText,
-                     const ReportRow& row, QHash<QString, QString>& shared, TextBlocks& blocks) {
-        const db::StoredField cell = rs.Stored(index);
+    ReportValue read(const db::Recordset& rs, const db::StoredField& cell, int index, db::DataType type,
+                     bool textIsText, const ReportRow& row, QHash<QString, QString>& shared,
+                     TextBlocks& blocks) {
         if (hasLast_ && sameAsLast(cell)) {
             return last_;
         }
@@ -185,6 +185,13 @@ public:
             if (lookups_ >= 0 && texts_.size() < kTexts) {
                 texts_.emplace(std::string(bytes), value);
             }
+        } else if (value.isNull() && cell.storage == db::StoredField::Storage::Integer &&
+                   (type == db::DataType::Long || type == db::DataType::Integer)) {
+            // A whole number of a number field reads as itself; a truth value as not zero.
+            value = ReportValue::integer(cell.integer);
+        } else if (value.isNull() && cell.storage == db::StoredField::Storage::Integer &&
+                   type == db::DataType::Boolean) {
+            value = ReportValue::boolean(cell.integer != 0);
         } else if (value.isNull()) {
             value = toReportValue(rs.FieldOf(index, cell), type);
             shareAcrossColumns(value, shared);
@@ -292,11 +299,13 @@ std::vector<ReportRow> DatabaseDataSource::fetch(const QString& dataFile, const 
     QHash<QString, QString> shared;
     std::vector<ReportRow> rows;
     ReportRow row;
+    std::vector<db::StoredField> cells(columns);
     while (!rs.Eof()) {
         row.reserve(columns);
+        rs.StoredRow(cells.data());
         for (std::size_t i = 0; i < columns; ++i) {
-            row.push_back(
-                readers[i].read(rs, static_cast<int>(i), types[i], textIsText[i] != 0, row, shared, blocks));
+            row.push_back(readers[i].read(rs, cells[i], static_cast<int>(i), types[i], textIsText[i] != 0,
+                                          row, shared, blocks));
         }
         if (!keep || keep(row)) {
             rows.push_back(std::move(row));

@@ -96,6 +96,9 @@ public:
     Value Field(int index) const;
     // Only on read-only sets (forward-only and snapshots); a dynaset throws err::InvalidOperation.
     StoredField Stored(int index) const;
+    // Stored(i) of every field of the current row into fields[0] .. fields[FieldCount() - 1]: a
+    // reader of many rows pays the set's checks once a row instead of once a field.
+    void StoredRow(StoredField* fields) const;
     // The value a stored field of the current row reads as: Field(index) without reading it again.
     Value FieldOf(int index, const StoredField& stored) const;
     // True when a stored text of the field reads as that text itself (its UTF-8 decoded, as

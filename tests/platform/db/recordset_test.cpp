@@ -345,12 +345,22 @@ TEST_F(Recordsets, StoredFieldsReadAsTheirFields) {
     for (const auto type : {db::RecordsetType::ForwardOnly, db::RecordsetType::Snapshot}) {
         db::Recordset rs = book.OpenRecordset(sql, type);
         int rows = 0;
+        std::vector<db::StoredField> row(static_cast<std::size_t>(rs.FieldCount()));
         for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+            rs.StoredRow(row.data());
             for (int i = 0; i < rs.FieldCount(); ++i) {
                 EXPECT_EQ(rs.FieldOf(i, rs.Stored(i)), rs.Field(i)) << "row " << rows << ", field " << i;
+                // The whole row at once stores what each field stores.
+                const db::StoredField one = rs.Stored(i);
+                const db::StoredField& all = row[static_cast<std::size_t>(i)];
+                EXPECT_EQ(all.storage, one.storage) << "row " << rows << ", field " << i;
+                EXPECT_EQ(all.integer, one.integer) << "row " << rows << ", field " << i;
+                EXPECT_EQ(all.real, one.real) << "row " << rows << ", field " << i;
+                EXPECT_EQ(all.text, one.text) << "row " << rows << ", field " << i;
             }
         }
         EXPECT_EQ(rows, 4);
+        EXPECT_EQ(errorOf([&] { rs.StoredRow(row.data()); }), db::err::NoCurrentRecord);
     }
     db::Recordset rs = book.OpenRecordset(sql, db::RecordsetType::ForwardOnly);
     const db::StoredField side = rs.Stored(1);
@@ -363,6 +373,8 @@ TEST_F(Recordsets, StoredFieldsReadAsTheirFields) {
 
     db::Recordset dynaset = book.OpenRecordset("SELECT * FROM vi");
     EXPECT_EQ(errorOf([&] { dynaset.Stored(0); }), db::err::InvalidOperation);
+    db::StoredField fields[16];
+    EXPECT_EQ(errorOf([&] { dynaset.StoredRow(fields); }), db::err::InvalidOperation);
 }
 
 TEST_F(Recordsets, AFieldSaysWhenItsStoredTextReadsAsThatText) {

@@ -1,7 +1,8 @@
 // The journal and the general ledger of a 100,000-entry book (40,000 vouchers, 200 accounts):
 // the figures or balances computed in the book and the report laid out to the page model with
 // the program's own templates. Each step is printed beside the floor it is measured against, the
-// same rows read with raw SQLite prepared statements.
+// report's rows read with raw SQLite prepared statements, and beside every row it reads: the rows
+// the figures or balances read in the book first, then the report's.
 #include "bench_support.h"
 #include "bookgen.h"
 #include "db/database.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 using namespace kontava;
@@ -111,8 +113,22 @@ Step ledger(const QDate& start, const QDate& end) {
     return step;
 }
 
+// The floors of several queries read one after another.
+Floor floorOf(const QString& path, std::initializer_list<const char*> queries) {
+    Floor sum;
+    for (const char* sql : queries) {
+        const Floor f = bestRawScan(path, sql);
+        sum.wall += f.wall;
+        sum.cpu += f.cpu;
+        sum.rows += f.rows;
+    }
+    return sum;
+}
+
 // Wall-clock and processor time, each the best of the runs.
-void printFigures(const char* name, const std::function<Step()>& run, const Floor& floor) {
+// `floor`: the report's own rows; `computeFloor`: the rows the step reads in the book before them.
+void printFigures(const char* name, const std::function<Step()>& run, const Floor& floor,
+                  const Floor& computeFloor) {
     std::vector<Step> steps;
     for (int i = 0; i < kRuns; ++i) {
         steps.push_back(run());
@@ -130,6 +146,10 @@ void printFigures(const char* name, const std::function<Step()>& run, const Floo
                 bestCpu.totalCpu(), best.total() < 0.5 ? "(under 0.5 s)" : "(OVER 0.5 s)");
     std::printf("  raw SQLite, the same rows  : %7.3f s  (cpu %.3f s)  %.1fx, cpu %.1fx\n", floor.wall,
                 floor.cpu, best.total() / floor.wall, bestCpu.totalCpu() / floor.cpu);
+    const double allWall = floor.wall + computeFloor.wall;
+    const double allCpu = floor.cpu + computeFloor.cpu;
+    std::printf("  raw SQLite, every row read : %7.3f s  (cpu %.3f s)  %.1fx, cpu %.1fx\n", allWall, allCpu,
+                best.total() / allWall, bestCpu.totalCpu() / allCpu);
 }
 
 } // namespace
@@ -164,9 +184,17 @@ int main(int argc, char** argv) {
             path, "SELECT \"to\".toID, toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite, viID, "
                   "viTyyppi, viArvo, viSelite, tlNumero, tlNimi FROM \"to\" LEFT JOIN vi ON \"to\".toID = "
                   "vi.vitoID LEFT JOIN tl ON vi.vitlID = tl.tlID");
+        // What the figures read: the vouchers counted, then their entries' sides and amounts.
+        const Floor figuresFloor = floorOf(
+            path,
+            {"SELECT COUNT(*) FROM \"to\" WHERE toNumero >= 0 AND toPvm <= '2024-12-31' AND toPvm >= "
+             "'2024-01-01' AND toAvaustosite = 0 AND toPaatostosite = 0",
+             "SELECT vi.viTyyppi, vi.viArvo FROM vi INNER JOIN \"to\" ON vi.vitoID = \"to\".toID WHERE "
+             "\"to\".toPvm >= '2024-01-01' AND \"to\".toPvm <= '2024-12-31' AND \"to\".toNumero >= 0 AND "
+             "\"to\".toAvaustosite = 0 AND \"to\".toPaatostosite = 0"});
         printFigures(
             "journal, ordinary vouchers of the whole period", [&] { return journal(start, end); },
-            journalFloor);
+            journalFloor, figuresFloor);
 
         const Floor ledgerFloor = bestRawScan(
             path,
@@ -174,9 +202,16 @@ int main(int argc, char** argv) {
             "viSelite, viAvausvienti, viPaatosvienti, toNumero, toPvm, toAvaustosite FROM tl INNER JOIN vi "
             "ON "
             "tl.tlID = vi.vitlID INNER JOIN \"to\" ON vi.vitoID = \"to\".toID");
+        // What the balances read: the opening entries, then the period's entries by account.
+        const Floor balancesFloor = floorOf(
+            path, {"SELECT vi.vitlID, vi.viTyyppi, vi.viArvo FROM vi INNER JOIN \"to\" ON vi.vitoID = "
+                   "\"to\".toID WHERE \"to\".toNumero >= 0 AND vi.viAvausvienti = 1",
+                   "SELECT vi.vitlID, vi.viTyyppi, vi.viArvo FROM vi INNER JOIN \"to\" ON vi.vitoID = "
+                   "\"to\".toID WHERE \"to\".toPvm >= '2024-01-01' AND \"to\".toPvm <= '2024-12-31' AND "
+                   "\"to\".toNumero >= 0 AND vi.viAvausvienti = 0 AND vi.viPaatosvienti = 0"});
         printFigures(
             "general ledger, ordinary entries of the whole period", [&] { return ledger(start, end); },
-            ledgerFloor);
+            ledgerFloor, balancesFloor);
         ResetSettings();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

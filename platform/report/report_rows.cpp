@@ -27,9 +27,10 @@ RowTable::RowTable(std::vector<int> sourceColumns)
 }
 
 RowTable::~RowTable() {
+    const bool heapOnly = blockValues_ * sizeof(ReportValue) > kLargePage;
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
         std::destroy_n(blocks_[b], blockValues_);
-        if (b < kHeapBlocks) {
+        if (b < kHeapBlocks || heapOnly) {
             std::allocator<ReportValue>().deallocate(blocks_[b], blockValues_);
         }
     }
@@ -40,7 +41,8 @@ RowTable::~RowTable() {
 
 ReportValue* RowTable::newBlock() {
     ReportValue* block = nullptr;
-    if (blocks_.size() < kHeapBlocks) {
+    // A row wider than a large page keeps to the heap.
+    if (blocks_.size() < kHeapBlocks || blockValues_ * sizeof(ReportValue) > kLargePage) {
         block = std::allocator<ReportValue>().allocate(blockValues_);
     } else {
         if (slabBlocksLeft_ == 0) {

@@ -78,6 +78,27 @@ TEST(RowTableTest, KeepsTheChosenColumnsAndSharesRepeatedTexts) {
     EXPECT_EQ(table.row(kRows)[1].asInteger(), kRows);
 }
 
+TEST(RowTableTest, RowsWiderThanALargePageKeepToTheHeap) {
+    // Far more columns than any template prints: one row takes more than a large page.
+    constexpr std::size_t kColumns = kLargePage / sizeof(ReportValue) + 1;
+    std::vector<int> sources(kColumns);
+    for (std::size_t c = 0; c < kColumns; ++c) {
+        sources[c] = static_cast<int>(c);
+    }
+    RowTable table(std::move(sources));
+    for (int i = 0; i < 20; ++i) {
+        ReportRow row(kColumns);
+        row.front() = ReportValue::integer(i);
+        row.back() = ReportValue::text(QStringLiteral("viimeinen %1").arg(i));
+        table.append(row);
+    }
+    table.finishReading();
+    for (const std::size_t i : {0u, 16u, 19u}) {
+        EXPECT_EQ(table.row(i)[0].asInteger(), static_cast<qint64>(i));
+        EXPECT_EQ(table.row(i)[kColumns - 1].asText(), QStringLiteral("viimeinen %1").arg(i));
+    }
+}
+
 TEST(LargeMemoryTest, LargeArraysLieInWholeAlignedPagesAndKeepTheirValuesAsTheyGrow) {
     // Odd sizes: the last bytes of the rounded-up page are usable too.
     for (const std::size_t bytes : {kLargeAllocation, kLargePage + 1, 3 * kLargePage - 7}) {

@@ -14,6 +14,13 @@
 
 namespace bench {
 
+// The rows the journal's template reads: vouchers, their entries and the entries' accounts.
+inline constexpr const char* kJournalRows =
+    "SELECT \"to\".toID, toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite, viID, viTyyppi, viArvo, "
+    "viSelite, tlNumero, tlNimi FROM \"to\" LEFT JOIN vi ON \"to\".toID = vi.vitoID LEFT JOIN tl ON "
+    "vi.vitlID "
+    "= tl.tlID";
+
 struct Floor {
     double wall = 0;
     double cpu = 0;

@@ -180,10 +180,7 @@ int main(int argc, char** argv) {
         const QDate start = s.PeriodStart;
         const QDate end = s.PeriodEnd;
 
-        const Floor journalFloor = bestRawScan(
-            path, "SELECT \"to\".toID, toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite, viID, "
-                  "viTyyppi, viArvo, viSelite, tlNumero, tlNimi FROM \"to\" LEFT JOIN vi ON \"to\".toID = "
-                  "vi.vitoID LEFT JOIN tl ON vi.vitlID = tl.tlID");
+        const Floor journalFloor = bestRawScan(path, bench::kJournalRows);
         // What the figures read: the vouchers counted, then their entries' sides and amounts.
         const Floor figuresFloor = floorOf(
             path,

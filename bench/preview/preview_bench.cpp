@@ -88,10 +88,7 @@ int main(int argc, char** argv) {
     // The journal's rows as the engine asks for them, read with raw SQLite before anything else.
     bench::Floor floor;
     try {
-        floor = bench::bestRawScan(
-            path, "SELECT \"to\".toID, toNumero, toPvm, toSelite, toAvaustosite, toPaatostosite, viID, "
-                  "viTyyppi, viArvo, viSelite, tlNumero, tlNimi FROM \"to\" LEFT JOIN vi ON \"to\".toID = "
-                  "vi.vitoID LEFT JOIN tl ON vi.vitlID = tl.tlID");
+        floor = bench::bestRawScan(path, bench::kJournalRows);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

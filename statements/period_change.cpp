@@ -332,8 +332,11 @@ PeriodChangeResult ChangePeriod(db::Database& book, const Period& period, qint32
         StatementOptions statement;
         statement.perAccount = true;
         engine.setOptions(statement);
+        engine.setTurnoverNotice(options.turnoverNotice);
         const Outcome out = engine.RunBalanceSheet(options.balanceModelId, period.start, period.end, true);
-        if (!out.ok) {
+        // Moving the entries on without the year's result would lose it: a refused booking stops
+        // the change, unlike a statement run.
+        if (!out.ok || out.bookingRefused) {
             return refused(out.messages);
         }
         result.messages = out.messages;

@@ -36,7 +36,7 @@ void PrepareStatementPrint(report::ReportControl& control, const StatementPrint&
         control.setTemplateFile(
             ReportTemplateFile(p.wide ? QStringLiteral("tula.rpt") : QStringLiteral("tulas.rpt")));
         formula(QStringLiteral("Jakso"), range(p.start, p.end));
-        formula(QStringLiteral("EdJakso"), range(OneYearBack(p.start), OneYearBack(p.end)));
+        formula(QStringLiteral("EdJakso"), range(OneYearBackStart(p.start), OneYearBack(p.end)));
         formula(QStringLiteral("Tilikausi"), range(p.periodStart, p.periodEnd));
         formula(QStringLiteral("EdTilikausi"), range(p.prevPeriodStart, p.prevPeriodEnd));
         formula(QStringLiteral("Otsake"), QStringLiteral("Kirjanpidon tuloslaskelma : Ajalle : ") +

@@ -110,6 +110,7 @@ void frmKaudenVaihto::cTilikaudenvaihto_Click() {
     statements::PeriodChangeOptions options;
     options.balanceModelId = ui->cmbTasemalli->currentData().toInt();
     options.openingEntries = opening;
+    options.turnoverNotice = !s.SuppressTurnoverNotice;
     ui->pBar->setRange(0, statements::kPeriodChangePhases);
     ui->pBar->setValue(0);
     setRunning(true);

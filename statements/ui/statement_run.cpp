@@ -38,6 +38,7 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     options.perAccount = s.ReportPerAccount;
     options.usedAccountsOnly = s.ReportUsedAccountsOnly;
     options.showAccountNumbers = s.ShowAccountNumbers;
+    options.tellModelMistakes = true;
     if (older) {
         options.cleanUp = false;
         options.deeperLeafIndent = true;
@@ -48,6 +49,9 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     }
     engine.setOptions(options);
     engine.setTurnoverNotice(!balanceSheet);
+    if (!older) {
+        Settings().SuppressTurnoverNotice = balanceSheet;
+    }
     QProgressBar* bar = view.bar;
     engine.setProgress([bar](int done, int total) {
         bar->setRange(0, std::max(total, 1));
@@ -76,6 +80,9 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     }
     if (!outcome.ok) {
         return;
+    }
+    if (!outcome.modelNotice.isEmpty()) {
+        ShowInfo(outcome.modelNotice);
     }
 
     frmTulostus::ShowModal(view.window);

@@ -93,3 +93,26 @@ TEST(StatementPrint, BalanceSheetFormulasDifferBetweenTheTwoTemplates) {
                            "Otsake= 'Kirjanpidon tase : 31.8.2024'"}));
     EXPECT_EQ(concise.sortField(0), QStringLiteral("+{tase.taseID}"));
 }
+
+// Cause: the heading of the previous year's range mapped its start as an end, so a range from
+// 29.2.2024 was headed from February 2023, a month whose last day the range before it holds.
+TEST(StatementPrint, ThePreviousRangeHeadingStartsWhereTheComputationStarts) {
+    test::Book book;
+    const struct {
+        QDate start;
+        QDate end;
+        QString edJakso;
+    } cases[] = {
+        {QDate(2024, 2, 29), QDate(2024, 3, 31), QStringLiteral("EdJakso= '0323-0323'")},
+        {QDate(2024, 2, 28), QDate(2024, 2, 29), QStringLiteral("EdJakso= '0223-0223'")},
+        {QDate(2025, 2, 28), QDate(2025, 2, 28), QStringLiteral("EdJakso= '0224-0224'")},
+    };
+    for (const auto& c : cases) {
+        report::ReportControl control;
+        StatementPrint p = sample(false, true);
+        p.start = c.start;
+        p.end = c.end;
+        PrepareStatementPrint(control, p);
+        EXPECT_EQ(control.formula(2), c.edJakso) << c.start.toString(Qt::ISODate).toStdString();
+    }
+}

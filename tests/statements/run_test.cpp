@@ -4,6 +4,7 @@
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/helpers.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
 #include "statement_book.h"
@@ -525,6 +526,35 @@ TEST_F(StatementRun, AnOlderBalanceModelWithoutItsLinkBooksTheProfitItsFormulaNa
     ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(linesWith(QStringLiteral("Tilikauden voitto")).value(0).contains(QStringLiteral("550,00")));
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 2);
+}
+
+// Cause: a drop in the older window gave the moved row its new parent's side, which turned the
+// sign of its amounts in the printed statement.
+TEST_F(StatementRun, AnOlderWindowDropKeepsTheRowsFiguresInThePrintedStatement) {
+    openOlder();
+    clickNode(mr(bKassa));
+    auto* tree = control<QTreeWidget>(older, QStringLiteral("tvMalli"));
+    ASSERT_TRUE(older->tvMalli_OLEStartDrag());
+    QTreeWidgetItem* target = findNode(mr(omaPaaoma));
+    for (QTreeWidgetItem* p = target->parent(); p; p = p->parent()) {
+        p->setExpanded(true);
+    }
+    tree->scrollToItem(target);
+    older->tvMalli_OLEDragOver(tree->visualItemRect(target).center());
+    older->tvMalli_OLEDragDrop();
+    older->tvMalli_OLECompleteDrag();
+    ASSERT_EQ(
+        NzLong(book.scalar(QStringLiteral("SELECT mrBelongsToGroup FROM mr WHERE mrID = ?"), {bKassa}), 0),
+        omaPaaoma);
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT mrSaldoPuoli, mrGroupOrder FROM mr WHERE mrID = %1").arg(bKassa)),
+        (std::vector<QStringList>{{"D", "1"}}));
+    clickNode(ma(tase));
+    run({.wide = true});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    const QString kassa = linesWith(QStringLiteral("Kassa")).value(0);
+    EXPECT_TRUE(kassa.contains(QStringLiteral("1 050,00"))) << output->dump().toStdString();
+    EXPECT_FALSE(kassa.contains(QStringLiteral("-1 050,00"))) << kassa.toStdString();
 }
 
 TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingEdit) {

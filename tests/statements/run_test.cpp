@@ -581,3 +581,30 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingE
     EXPECT_FALSE(dump.contains(QStringLiteral("Tilikauden tulos")));
     EXPECT_FALSE(dump.contains(QStringLiteral("Tasetarkistus")));
 }
+
+// Cause: the older window's statements end with a blank row; when the rows before it filled the
+// first page, the print went on to a second page that held only the headings.
+TEST_F(StatementRun, TheOlderPrintLeavesNoPageOfHeadingsOnly) {
+    // The balance sheet ends with its liabilities' sum and the blank row after it.
+    book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID IN (?, ?)"), {bTulos, bErotus});
+    for (int i = 1; i <= 18; ++i) {
+        book.addRow(tase, QStringLiteral("Lisärivi %1").arg(i),
+                    {.parent = vastaavaa, .order = 10 + i, .side = QStringLiteral("D")});
+    }
+    openOlder();
+    clickNode(ma(tase));
+    run({.wide = true});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(book.count(QStringLiteral("tase")), 31);
+    EXPECT_TRUE(book.scalar(QStringLiteral("SELECT taseteksti FROM tase WHERE taseID = (SELECT MAX(taseID) "
+                                           "FROM tase)"))
+                    .isNull())
+        << "the computation keeps its last blank row";
+    const auto& pages = output->model->pages;
+    EXPECT_EQ(pages.size(), 1u);
+    QStringList last;
+    for (const auto& text : pages.back().texts) {
+        last << text.text;
+    }
+    EXPECT_TRUE(last.contains(QStringLiteral("Vastattavaa"))) << last.join(QLatin1Char('|')).toStdString();
+}

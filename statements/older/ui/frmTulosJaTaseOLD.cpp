@@ -401,6 +401,7 @@ void frmTulosJaTaseOLD::chkMaSuojattu_Click() {
         return;
     }
     // Stored at once: a protection is never left pending.
+    const bool typed = data1_->EditMode() != db::EditMode::None || data1_->DataChanged();
     if (!RunWindowCommand(saveFailure(), [this, on] {
             if (data1_->EditMode() == db::EditMode::None) {
                 data1_->Recordset().Edit();
@@ -408,8 +409,14 @@ void frmTulosJaTaseOLD::chkMaSuojattu_Click() {
             data1_->Recordset().SetField(QStringLiteral("maSuojattu"), on);
             data1_->UpdateRecord();
         })) {
-        // The typed name stays pending; only the protection goes back.
-        step([this, on] { data1_->Recordset().SetField(QStringLiteral("maSuojattu"), !on); });
+        // Only the protection goes back: a name typed before stays pending.
+        step([this, on, typed] {
+            if (typed) {
+                data1_->Recordset().SetField(QStringLiteral("maSuojattu"), !on);
+            } else {
+                data1_->Recordset().CancelUpdate();
+            }
+        });
         ui->chkMaSuojattu->setChecked(!on);
         return;
     }

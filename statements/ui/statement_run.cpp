@@ -102,6 +102,7 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     print.destination = s.PrintDestination;
     print.copies = s.PrintCopies;
     print.printSetting = older ? 1 : 0;
+    print.lastRow = statements::LastTextRow(book, balanceSheet);
     statements::PrintStatement(MainReportControl(), print);
 }
 

@@ -1,5 +1,7 @@
 // The statement print's formulas and templates, and the start a balance sheet is built from.
+#include "db/database.h"
 #include "platform/report/report_control.h"
+#include "shell/helpers.h"
 #include "statements/statement_print.h"
 #include "test_book.h"
 
@@ -115,4 +117,28 @@ TEST(StatementPrint, ThePreviousRangeHeadingStartsWhereTheComputationStarts) {
         PrepareStatementPrint(control, p);
         EXPECT_EQ(control.formula(2), c.edJakso) << c.start.toString(Qt::ISODate).toStdString();
     }
+}
+
+// The blank rows after the last row with a text are not printed (no page of headings only).
+TEST(StatementPrint, RowsAfterTheLastRowWithATextAreLeftOut) {
+    test::Book book;
+    report::ReportControl control;
+    PrepareStatementPrint(control, sample(true, true));
+    EXPECT_EQ(control.selectionFormula(), QString());
+    StatementPrint income = sample(false, false);
+    income.lastRow = 12;
+    PrepareStatementPrint(control, income);
+    EXPECT_EQ(control.selectionFormula(), QStringLiteral("{tula.tulaID} <= 12"));
+    StatementPrint balance = sample(true, false);
+    balance.lastRow = 7;
+    PrepareStatementPrint(control, balance);
+    EXPECT_EQ(control.selectionFormula(), QStringLiteral("{tase.taseID} <= 7"));
+
+    db::Database db = book.database();
+    EXPECT_EQ(LastTextRow(db, true), 0);
+    db.Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES ('Vastaavaa')"));
+    const qint32 text = NzLong(book.scalar(QStringLiteral("SELECT MAX(taseID) FROM tase")), 0);
+    db.Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES (NULL)"));
+    EXPECT_EQ(LastTextRow(db, true), text);
+    EXPECT_EQ(LastTextRow(db, false), 0);
 }

@@ -4,6 +4,7 @@
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/helpers.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
 #include "statement_book.h"
@@ -703,6 +704,35 @@ TEST_F(StatementRun, AnOlderBalanceModelWithoutItsLinkBooksTheProfitItsFormulaNa
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 2);
 }
 
+// Cause: a drop in the older window gave the moved row its new parent's side, which turned the
+// sign of its amounts in the printed statement.
+TEST_F(StatementRun, AnOlderWindowDropKeepsTheRowsFiguresInThePrintedStatement) {
+    openOlder();
+    clickNode(mr(bKassa));
+    auto* tree = control<QTreeWidget>(older, QStringLiteral("tvMalli"));
+    ASSERT_TRUE(older->tvMalli_OLEStartDrag());
+    QTreeWidgetItem* target = findNode(mr(omaPaaoma));
+    for (QTreeWidgetItem* p = target->parent(); p; p = p->parent()) {
+        p->setExpanded(true);
+    }
+    tree->scrollToItem(target);
+    older->tvMalli_OLEDragOver(tree->visualItemRect(target).center());
+    older->tvMalli_OLEDragDrop();
+    older->tvMalli_OLECompleteDrag();
+    ASSERT_EQ(
+        NzLong(book.scalar(QStringLiteral("SELECT mrBelongsToGroup FROM mr WHERE mrID = ?"), {bKassa}), 0),
+        omaPaaoma);
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT mrSaldoPuoli, mrGroupOrder FROM mr WHERE mrID = %1").arg(bKassa)),
+        (std::vector<QStringList>{{"D", "1"}}));
+    clickNode(ma(tase));
+    run({.wide = true});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    const QString kassa = linesWith(QStringLiteral("Kassa")).value(0);
+    EXPECT_TRUE(kassa.contains(QStringLiteral("1 050,00"))) << output->dump().toStdString();
+    EXPECT_FALSE(kassa.contains(QStringLiteral("-1 050,00"))) << kassa.toStdString();
+}
+
 TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingEdit) {
     // The listing takes a balance model of exactly two top-level rows.
     book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID IN (?, ?)"), {bTulos, bErotus});
@@ -726,4 +756,31 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingE
     }
     EXPECT_FALSE(dump.contains(QStringLiteral("Tilikauden tulos")));
     EXPECT_FALSE(dump.contains(QStringLiteral("Tasetarkistus")));
+}
+
+// Cause: the older window's statements end with a blank row; when the rows before it filled the
+// first page, the print went on to a second page that held only the headings.
+TEST_F(StatementRun, TheOlderPrintLeavesNoPageOfHeadingsOnly) {
+    // The balance sheet ends with its liabilities' sum and the blank row after it.
+    book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID IN (?, ?)"), {bTulos, bErotus});
+    for (int i = 1; i <= 18; ++i) {
+        book.addRow(tase, QStringLiteral("Lisärivi %1").arg(i),
+                    {.parent = vastaavaa, .order = 10 + i, .side = QStringLiteral("D")});
+    }
+    openOlder();
+    clickNode(ma(tase));
+    run({.wide = true});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(book.count(QStringLiteral("tase")), 31);
+    EXPECT_TRUE(book.scalar(QStringLiteral("SELECT taseteksti FROM tase WHERE taseID = (SELECT MAX(taseID) "
+                                           "FROM tase)"))
+                    .isNull())
+        << "the computation keeps its last blank row";
+    const auto& pages = output->model->pages;
+    EXPECT_EQ(pages.size(), 1u);
+    QStringList last;
+    for (const auto& text : pages.back().texts) {
+        last << text.text;
+    }
+    EXPECT_TRUE(last.contains(QStringLiteral("Vastattavaa"))) << last.join(QLatin1Char('|')).toStdString();
 }

@@ -1,6 +1,7 @@
 #include "statements/period_change.h"
 
 #include "db/database.h"
+#include "db/text_cut.h"
 #include "db/transaction.h"
 #include "entries/entry_sums.h"
 #include "shell/helpers.h"
@@ -84,7 +85,7 @@ QString formulaRowSide(const std::unordered_map<qint32, ModelRowSide>& rows, qin
                        const QString& text) {
     qint32 best = 0;
     for (const auto& [id, r] : rows) {
-        if (r.equation && r.tlId == tlId && r.text.left(50) == text && (best == 0 || id < best)) {
+        if (r.equation && r.tlId == tlId && db::cutToUnits(r.text, 50) == text && (best == 0 || id < best)) {
             best = id;
         }
     }

@@ -1,6 +1,7 @@
 #include "statements/statement_engine.h"
 
 #include "db/database.h"
+#include "db/text_cut.h"
 #include "db/transaction.h"
 #include "entries/entry_sums.h"
 #include "shell/helpers.h"
@@ -356,7 +357,7 @@ struct StatementEngine::Impl {
         Line l;
         l.kind = kind;
         l.level = level;
-        l.text = text.left(50);
+        l.text = db::cutToUnits(text, 50);
         l.amounts = a;
         l.hasAmounts = true;
         l.isGroupRow = groupRow;

@@ -27,11 +27,13 @@ struct FileDialogOptions {
 };
 
 // A printer as the report control takes it. Linux printers have no port; the driver is the
-// printer's make and model when the system knows it.
+// printer's make and model when the system knows it. Printing into a PDF file has no name, only
+// the file.
 struct PrinterChoice {
     QString name;
     QString driver;
     QString port;
+    QString outputFile;
 
     bool operator==(const PrinterChoice&) const = default;
 };

@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
 
 namespace kontava {
 namespace {
@@ -27,6 +32,52 @@ QMessageBox::Icon toQt(MessageIcon icon) {
         return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
+}
+
+// The file dialog's sizes and modification times in the program's locale: Qt writes them in the
+// system's, which on a desktop set to English or to "C" reads "15 Dec 2026" and "184 KiB".
+class LocaleFileDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid()) {
+            return QIdentityProxyModel::data(index, role);
+        }
+        const QModelIndex file = mapToSource(index);
+        const QLocale locale;
+        if (index.column() == kSizeColumn && !files->isDir(file)) {
+            return locale.formattedDataSize(files->size(file));
+        }
+        if (index.column() == kDateColumn) {
+            return locale.toString(files->lastModified(file), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
+
+// Qt's own file dialog keeps its columns at widths that cut sizes, types and dates: they follow
+// their texts, and the name takes the room left.
+void showDetailsWhole(QFileDialog& dialog) {
+    dialog.setProxyModel(new LocaleFileDetails(&dialog));
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view) {
+        return;
+    }
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < header->count(); ++column) {
+        header->setSectionResizeMode(column,
+                                     column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
+    const QScreen* screen = dialog.screen();
+    const QSize wanted(900, 500);
+    dialog.resize(screen ? wanted.boundedTo(screen->availableGeometry().size()) : wanted);
 }
 
 } // namespace
@@ -94,6 +145,7 @@ std::optional<QString> QtPrompts::fileDialog(const FileDialogOptions& options, b
     if (!name.isEmpty()) {
         dialog.selectFile(name);
     }
+    showDetailsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -112,13 +164,20 @@ std::optional<PrinterChoice> QtPrompts::choosePrinter(const PrinterChoice& curre
     QPrinter printer;
     if (!current.name.isEmpty()) {
         printer.setPrinterName(current.name);
+    } else if (!current.outputFile.isEmpty()) {
+        // The dialog then offers printing into the file chosen before, not the home folder's
+        // print.pdf.
+        printer.setOutputFileName(current.outputFile);
     }
     QPrintDialog dialog(&printer, owner());
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        return PrinterChoice{QString(), QString(), QString(), printer.outputFileName()};
+    }
     const QPrinterInfo info(printer);
-    return PrinterChoice{printer.printerName(), info.makeAndModel(), QString()};
+    return PrinterChoice{printer.printerName(), info.makeAndModel(), QString(), QString()};
 }
 
 } // namespace kontava

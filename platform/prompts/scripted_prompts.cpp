@@ -110,17 +110,17 @@ std::optional<ScriptedPrompts::Scripted> ScriptedPrompts::take(PromptKind kind, 
 }
 
 void ScriptedPrompts::message(MessageIcon icon, const QString& text) {
-    shown_.append({PromptKind::Message, icon, title(), text, {}, {}});
+    shown_.append({PromptKind::Message, icon, title(), text, {}, {}, {}});
 }
 
 Answer ScriptedPrompts::question(const QString& text, MessageIcon icon) {
-    shown_.append({PromptKind::Question, icon, title(), text, {}, {}});
+    shown_.append({PromptKind::Question, icon, title(), text, {}, {}, {}});
     const auto next = take(PromptKind::Question, text);
     return next ? next->answer : Answer::No;
 }
 
 std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& defaultText) {
-    shown_.append({PromptKind::Input, MessageIcon::None, title(), prompt, defaultText, {}});
+    shown_.append({PromptKind::Input, MessageIcon::None, title(), prompt, defaultText, {}, {}});
     const auto next = take(PromptKind::Input, prompt);
     if (!next || next->cancelled) {
         return std::nullopt;
@@ -129,7 +129,8 @@ std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QStri
 }
 
 std::optional<QString> ScriptedPrompts::openFile(const FileDialogOptions& options) {
-    shown_.append({PromptKind::OpenFile, MessageIcon::None, options.title, options.fileName, {}, options});
+    shown_.append(
+        {PromptKind::OpenFile, MessageIcon::None, options.title, options.fileName, {}, options, {}});
     const auto next = take(PromptKind::OpenFile, options.title);
     if (!next || next->cancelled) {
         return std::nullopt;
@@ -138,7 +139,8 @@ std::optional<QString> ScriptedPrompts::openFile(const FileDialogOptions& option
 }
 
 std::optional<QString> ScriptedPrompts::saveFile(const FileDialogOptions& options) {
-    shown_.append({PromptKind::SaveFile, MessageIcon::None, options.title, options.fileName, {}, options});
+    shown_.append(
+        {PromptKind::SaveFile, MessageIcon::None, options.title, options.fileName, {}, options, {}});
     const auto next = take(PromptKind::SaveFile, options.title);
     if (!next || next->cancelled) {
         return std::nullopt;
@@ -147,7 +149,7 @@ std::optional<QString> ScriptedPrompts::saveFile(const FileDialogOptions& option
 }
 
 std::optional<PrinterChoice> ScriptedPrompts::choosePrinter(const PrinterChoice& current) {
-    shown_.append({PromptKind::Printer, MessageIcon::None, title(), current.name, {}, {}});
+    shown_.append({PromptKind::Printer, MessageIcon::None, title(), current.name, {}, {}, current});
     const auto next = take(PromptKind::Printer, current.name);
     if (!next || next->cancelled) {
         return std::nullopt;

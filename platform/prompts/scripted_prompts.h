@@ -20,6 +20,7 @@ public:
         QString text;              // the message, question or input prompt; a file dialog's preset name
         QString defaultText;       // of an input box
         FileDialogOptions options; // of a file dialog
+        PrinterChoice printer;     // of a printer dialog: the one preselected
     };
 
     // Installs itself as prompts() and puts the previous implementation back when destroyed.

@@ -368,28 +368,28 @@ std::optional<ReportError> ReportControl::run() {
         auto model = std::make_shared<const PageModel>(build(caption));
         const QString name =
             QFileInfo(QString(templateFile_).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-        PrintJob job{name, caption, printer_, std::max<int>(1, copies_)};
+        PrintJob job{name, caption, *printer_, std::max<int>(1, copies_), printer_};
         if (destination_ == PreviewWindow) {
             if (!output_) {
                 raise(ReportErrorNumber::OutputFailed,
                       QStringLiteral(
                           "Raportin \"%1\" esikatseluikkunaa ei voi avata: ikkunoita ei ole käytettävissä.")
-                          .arg(name));
+                          .arg(caption));
             }
             if (auto reason = output_->showPreview(model, job)) {
-                raise(
-                    ReportErrorNumber::OutputFailed,
-                    QStringLiteral("Raportin \"%1\" esikatseluikkunaa ei voi avata: %2").arg(name, *reason));
+                raise(ReportErrorNumber::OutputFailed,
+                      QStringLiteral("Raportin \"%1\" esikatseluikkunaa ei voi avata: %2")
+                          .arg(caption, *reason));
             }
         } else if (destination_ == Printer) {
             if (!output_) {
                 raise(ReportErrorNumber::PrintFailed,
                       QStringLiteral("Raportin \"%1\" tulostus epäonnistui: tulostinta ei ole käytettävissä.")
-                          .arg(name));
+                          .arg(caption));
             }
             if (auto reason = output_->print(*model, job)) {
                 raise(ReportErrorNumber::PrintFailed,
-                      QStringLiteral("Raportin \"%1\" tulostus epäonnistui: %2").arg(name, *reason));
+                      QStringLiteral("Raportin \"%1\" tulostus epäonnistui: %2").arg(caption, *reason));
             }
         } else {
             raise(ReportErrorNumber::EntryInvalid,

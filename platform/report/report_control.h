@@ -3,7 +3,8 @@
 // which prints the template with the current settings to the preview window or the printer.
 // Every setting stays until it is set again; emptied entries take no part.
 //
-// Errors: the run action throws ReportException (number and Finnish text naming the template);
+// Errors: the run action throws ReportException (number and Finnish text naming the template, or
+// the report's title once the template is read);
 // run() gives the same error as a value. A printer that is missing or fails gives number 20691
 // (ReportErrorNumber::PrintFailed), which callers answer by printing again. An entry index out of
 // range throws ReportException with ReportErrorNumber::IndexOutOfRange.
@@ -72,10 +73,13 @@ public:
     void setCopies(qint16 copies) { copies_ = copies; }
     qint16 copies() const { return copies_; }
 
-    void setPrinterName(const QString& name) { printer_.name = name; }
-    void setPrinterDriver(const QString& driver) { printer_.driver = driver; }
-    void setPrinterPort(const QString& port) { printer_.port = port; }
-    const PrinterChoice& printer() const { return printer_; }
+    // The printer stays chosen until it is set again, also one picked when a print found none;
+    // with no name, a PDF file name prints into that file.
+    void setPrinterName(const QString& name) { printer_->name = name; }
+    void setPrinterDriver(const QString& driver) { printer_->driver = driver; }
+    void setPrinterPort(const QString& port) { printer_->port = port; }
+    void setPrinterOutputFile(const QString& path) { printer_->outputFile = path; }
+    const PrinterChoice& printer() const { return *printer_; }
 
     // Further numbered settings that the program sets; kept, they change nothing in the print.
     void setExtraSetting(int number, qint32 value) { extraSettings_.insert(number, value); }
@@ -108,7 +112,7 @@ private:
     qint16 margins_[4] = {0, 0, 0, 0}; // left, right, top, bottom
     qint32 destination_ = PreviewWindow;
     qint16 copies_ = 1;
-    PrinterChoice printer_;
+    std::shared_ptr<PrinterChoice> printer_ = std::make_shared<PrinterChoice>();
     QHash<int, qint32> extraSettings_;
     std::optional<ReportError> lastError_;
     std::shared_ptr<ReportDataSource> dataSource_;

@@ -170,9 +170,9 @@ void ReportPreviewWindow::printReport() {
     if (!prompts_) {
         return;
     }
-    if (auto reason = printOnPrinter(*model_, job_)) {
-        prompts_->showError(
-            QStringLiteral("Raportin \"%1\" tulostus epäonnistui: %2").arg(job_.documentName, *reason));
+    if (auto reason = printOnPrinter(*model_, job_, prompts_.get())) {
+        prompts_->showError(QStringLiteral("Raportin \"%1\" tulostus epäonnistui: %2")
+                                .arg(job_.caption.isEmpty() ? job_.documentName : job_.caption, *reason));
     }
 }
 
@@ -191,7 +191,7 @@ void ReportPreviewWindow::saveAsPdf() {
     }
     if (auto reason = writePdf(*model_, path)) {
         prompts_->showError(QStringLiteral("Raportin \"%1\" PDF-tiedostoa ei voitu tallentaa: %2")
-                                .arg(job_.documentName, *reason));
+                                .arg(job_.caption.isEmpty() ? job_.documentName : job_.caption, *reason));
     }
 }
 

@@ -43,17 +43,40 @@ std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& jo
     return std::nullopt;
 }
 
-std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& job) {
+std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& job, PreviewPrompts* prompts) {
+    PrinterChoice choice = job.sessionPrinter ? *job.sessionPrinter : job.printer;
+    if (!choice.chosen() && QPrinterInfo::defaultPrinter().isNull()) {
+        if (!prompts) {
+            return QStringLiteral("tulostinta ei ole valittu eikä oletustulostinta ole.");
+        }
+        const auto picked = prompts->choosePrinter(choice);
+        if (!picked) {
+            return std::nullopt;
+        }
+        choice = *picked;
+        if (job.sessionPrinter) {
+            *job.sessionPrinter = choice;
+        }
+    }
+    if (choice.toFile()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(choice.outputFile);
+        if (printOnPrinter(model, job, printer)) {
+            return QStringLiteral("tiedostoon \"%1\" ei voi kirjoittaa.").arg(choice.outputFile);
+        }
+        return std::nullopt;
+    }
     QPrinterInfo info;
-    if (job.printer.name.isEmpty()) {
+    if (choice.name.isEmpty()) {
         info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
             return QStringLiteral("tulostinta ei ole valittu eikä oletustulostinta ole.");
         }
     } else {
-        info = QPrinterInfo::printerInfo(job.printer.name);
+        info = QPrinterInfo::printerInfo(choice.name);
         if (info.isNull()) {
-            return QStringLiteral("tulostinta \"%1\" ei löydy.").arg(job.printer.name);
+            return QStringLiteral("tulostinta \"%1\" ei löydy.").arg(choice.name);
         }
     }
     QPrinter printer(info, QPrinter::HighResolution);
@@ -76,7 +99,7 @@ std::optional<QString> QtReportOutput::showPreview(std::shared_ptr<const PageMod
 }
 
 std::optional<QString> QtReportOutput::print(const PageModel& model, const PrintJob& job) {
-    return printOnPrinter(model, job);
+    return printOnPrinter(model, job, prompts_.get());
 }
 
 } // namespace kontava::report

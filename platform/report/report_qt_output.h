@@ -19,11 +19,15 @@ public:
     // The file to save the report as PDF into; empty when the user cancelled.
     virtual QString choosePdfPath(const QString& suggestedName) = 0;
     virtual void showError(const QString& text) = 0;
+    // The printer dialog, preset to current; nullopt when the user cancelled.
+    virtual std::optional<PrinterChoice> choosePrinter(const PrinterChoice& current) = 0;
 };
 
-// Finds the chosen printer (the default one when no name is set) and prints the model there;
-// nullopt when printed, else the Finnish reason.
-std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& job);
+// Prints the model on the job's printer: the one chosen, a PDF file when print-to-file was
+// chosen, else the system's default printer. With none of them the user picks one through
+// prompts, and the job's session choice keeps it. nullopt when printed or when the user
+// cancelled that choice, else the Finnish reason.
+std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& job, PreviewPrompts* prompts);
 // Prints on a printer that the caller has set up; copies and the document name come from the job.
 std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& job, QPrinter& printer);
 

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <ovsetts/IniFiles.h>
 
 namespace kontava {
@@ -33,42 +34,73 @@ ovsetts::IniFiles& formsSection() {
     return ini;
 }
 
+// Puts the window's frame at `at`. A window just shown has not been framed by the window manager
+// yet, so Qt takes its frame for none and would put the inside there, the frame a title bar
+// higher; the window manager is then asked to place the frame itself.
+void moveFrameTo(QWidget* window, QPoint at) {
+    if (window->isWindow() && window->isVisible() && window->windowHandle() &&
+        window->frameGeometry() == window->geometry()) {
+        window->windowHandle()->setFramePosition(at);
+        return;
+    }
+    window->move(at);
+}
+
 } // namespace
 
+WidgetWindow::WidgetWindow(QWidget* widget) : widget_(widget) {
+    if (widget_) {
+        left_ = toTwips(widget_->pos().x());
+        top_ = toTwips(widget_->pos().y());
+        width_ = toTwips(widget_->width());
+        height_ = toTwips(widget_->height());
+    }
+}
+
 std::int32_t WidgetWindow::Left() const {
-    return widget_ ? toTwips(widget_->pos().x()) : 0;
+    return left_;
 }
 std::int32_t WidgetWindow::Top() const {
-    return widget_ ? toTwips(widget_->pos().y()) : 0;
+    return top_;
 }
 std::int32_t WidgetWindow::Width() const {
-    return widget_ ? toTwips(widget_->width()) : 0;
+    return width_;
 }
 std::int32_t WidgetWindow::Height() const {
-    return widget_ ? toTwips(widget_->height()) : 0;
+    return height_;
 }
 
 void WidgetWindow::SetLeft(std::int32_t twips) {
-    if (widget_) {
-        widget_->move(toPixels(twips), widget_->pos().y());
-    }
+    left_ = twips;
+    place();
 }
 
 void WidgetWindow::SetTop(std::int32_t twips) {
-    if (widget_) {
-        widget_->move(widget_->pos().x(), toPixels(twips));
-    }
+    top_ = twips;
+    place();
 }
 
 void WidgetWindow::SetWidth(std::int32_t twips) {
-    if (widget_) {
-        widget_->resize(toPixels(twips), widget_->height());
-    }
+    width_ = twips;
+    place();
 }
 
 void WidgetWindow::SetHeight(std::int32_t twips) {
-    if (widget_) {
-        widget_->resize(widget_->width(), toPixels(twips));
+    height_ = twips;
+    place();
+}
+
+void WidgetWindow::place() {
+    if (!widget_) {
+        return;
+    }
+    const QSize size(toPixels(width_), toPixels(height_));
+    if (widget_->size() != size) {
+        widget_->resize(size);
+    }
+    const QPoint at(toPixels(left_), toPixels(top_));
+    if (widget_->pos() != at) {
+        moveFrameTo(widget_, at);
     }
 }
 

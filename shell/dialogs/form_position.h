@@ -12,10 +12,11 @@ class QWidget;
 namespace kontava {
 
 // A widget as the settings library sees a window: place of its frame, size of its inside, the
-// size of its screen, all in twips.
+// size of its screen, all in twips. What is set is kept here and applied at once, so each value
+// set reads back as set while the window system is still carrying out the move.
 class WidgetWindow final : public ovsetts::Window {
 public:
-    explicit WidgetWindow(QWidget* widget) : widget_(widget) {}
+    explicit WidgetWindow(QWidget* widget);
 
     std::int32_t Left() const override;
     std::int32_t Top() const override;
@@ -29,7 +30,13 @@ public:
     std::int32_t ScreenHeight() const override;
 
 private:
+    void place();
+
     QPointer<QWidget> widget_;
+    std::int32_t left_ = 0;
+    std::int32_t top_ = 0;
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
 };
 
 QString FormPositionKey(const QWidget* frm);

@@ -108,13 +108,15 @@ void frmTulostus::cTulosta_Click() {
 void frmTulostus::cTulostin_Click() {
     auto& control = MainReportControl();
     const auto& current = control.printer();
-    const auto chosen = prompts().choosePrinter(PrinterChoice{current.name, current.driver, current.port});
+    const auto chosen = prompts().choosePrinter(
+        PrinterChoice{current.name, current.driver, current.port, current.outputFile});
     if (!chosen) {
         return;
     }
     control.setPrinterName(chosen->name);
     control.setPrinterDriver(chosen->driver);
     control.setPrinterPort(chosen->port);
+    control.setPrinterOutputFile(chosen->outputFile);
 }
 
 void frmTulostus::reject() {

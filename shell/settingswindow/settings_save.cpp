@@ -369,7 +369,7 @@ SaveResult SaveSettings(const SettingsFields& f) {
 std::optional<QString> ChooseDatabase(const QString& current) {
     FileDialogOptions options;
     options.title = tr8("Kontava - tietokantahakemisto");
-    options.filter = QStringLiteral("Database (*.mdb)|*.mdb");
+    options.filter = QStringLiteral("Tietokanta (*.mdb)|*.mdb");
     if (current.right(4).contains(QStringLiteral("mdb"), Qt::CaseInsensitive)) {
         options.fileName = current;
     } else {

@@ -72,7 +72,7 @@ void OpenReportingFailure(const std::function<void()>& open) {
     RunWindowCommand(FailureWording::NumberAndText(QStringLiteral("Odottamaton virhe: ")), open);
 }
 
-// The preview window's file chooser and messages, through the program's prompts.
+// The preview window's file and printer choosers and messages, through the program's prompts.
 class ReportPreviewPrompts : public report::PreviewPrompts {
 public:
     QString choosePdfPath(const QString& suggestedName) override {
@@ -84,6 +84,14 @@ public:
         return prompts().saveFile(options).value_or(QString());
     }
     void showError(const QString& text) override { prompts().critical(text); }
+    std::optional<report::PrinterChoice> choosePrinter(const report::PrinterChoice& current) override {
+        const auto chosen = prompts().choosePrinter(
+            PrinterChoice{current.name, current.driver, current.port, current.outputFile});
+        if (!chosen) {
+            return std::nullopt;
+        }
+        return report::PrinterChoice{chosen->name, chosen->driver, chosen->port, chosen->outputFile};
+    }
 };
 
 // The opening- and closing-entry commands pass a failure over without a word to the user; the

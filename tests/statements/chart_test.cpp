@@ -167,7 +167,8 @@ TEST_F(ChartListing, APrintThatFailsAgainIsReported) {
         FAIL() << "no error";
     } catch (const report::ReportException& e) {
         EXPECT_EQ(e.number(), report::ReportErrorNumber::PrintFailed);
-        EXPECT_TRUE(e.text().contains(QStringLiteral("tilikart.rpt"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Raportin \"Tilikartta\" tulostus epäonnistui")))
+            << e.text().toStdString();
     }
     EXPECT_EQ(output->attempts, 2);
     EXPECT_EQ(MainReportControl().extraSetting(50), 1);

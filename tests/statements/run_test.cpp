@@ -3,6 +3,7 @@
 #include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
+#include "platform/report/report_qt_output.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/helpers.h"
 #include "shell/report_access.h"
@@ -12,13 +13,16 @@
 #include "statements/ui/frmKaudenVaihto.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "test_book.h"
+#include "test_environment.h"
 #include "window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -783,4 +787,54 @@ TEST_F(StatementRun, TheOlderPrintLeavesNoPageOfHeadingsOnly) {
         last << text.text;
     }
     EXPECT_TRUE(last.contains(QStringLiteral("Vastattavaa"))) << last.join(QLatin1Char('|')).toStdString();
+}
+
+// Cause: "Tulosta tiedostoon (PDF)" chosen with "Vaihda tulostin" reached the report control as a
+// printer without a name, so printing on "Tulostin" failed with "tulostinta ei ole valittu eikä
+// oletustulostinta ole" and wrote nothing.
+TEST_F(StatementRun, TheBalanceSheetPrintsIntoTheFileChosenAsPrinterForTheRestOfTheSession) {
+    MainReportControl().setOutput(std::make_shared<report::QtReportOutput>(nullptr));
+    const QString path = QString::fromStdString((test::tempRoot() / "tase.pdf").string());
+    PrinterChoice file;
+    file.outputFile = path;
+    prompts.answerPrinter(file);
+    open();
+    clickNode(ma(tase));
+    const auto print = [&](bool changePrinter) {
+        answerDialogs([&] { click(shown, QStringLiteral("cTulosta")); },
+                      {[&](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); },
+                       [&](QDialog& p) {
+                           EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                           if (changePrinter) {
+                               click(&p, QStringLiteral("cTulostin"));
+                           }
+                           control<QComboBox>(&p, QStringLiteral("cmbTulostusLaite"))->setCurrentIndex(1);
+                           click(&p, QStringLiteral("cTulosta"));
+                       }});
+    };
+    const auto pdfText = [&] {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(60000));
+        return QString::fromUtf8(pdftotext.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
+    };
+
+    print(true);
+    EXPECT_TRUE(prompts.messages(MessageIcon::None).isEmpty())
+        << prompts.texts().join(QLatin1Char('|')).toStdString();
+    QString text = pdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kirjanpidon tase : 31.12.2012"))) << text.toStdString();
+    QString cash;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("Kassa"))) {
+            cash = line;
+        }
+    }
+    EXPECT_TRUE(cash.contains(QStringLiteral("1 050,00"))) << text.toStdString();
+
+    // The next print goes into the same file without the printer being chosen again.
+    ASSERT_TRUE(QFile::remove(path));
+    print(false);
+    EXPECT_TRUE(pdfText().contains(QStringLiteral("Kirjanpidon tase : 31.12.2012")));
+    EXPECT_EQ(prompts.shown().size(), 1);
 }

@@ -3,13 +3,20 @@
 #include "test_environment.h"
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -125,4 +132,54 @@ TEST_F(QtPromptsTest, FileDialogsStartAtThePresetAndReportCancel) {
 
     whenShown([](QDialog& d) { d.reject(); });
     EXPECT_EQ(qt.saveFile(options), std::nullopt);
+}
+
+// Cause: the file dialog wrote sizes and dates in the system's locale ("15 Dec 2026") and cut its
+// columns ("184…KiB", "JET…nta").
+TEST_F(QtPromptsTest, TheFileDialogShowsSizesAndDatesInFinnishAndEveryColumnWhole) {
+    const QString folder = QString::fromStdString((kontava::test::tempRoot() / "kirjat").string());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString book = folder + QStringLiteral("/Kontavan kerhon kirjanpito.mdb");
+    {
+        QFile file(book);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(188416, 'x'));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(9, 26)),
+                                     QFileDevice::FileModificationTime));
+    }
+    QString size;
+    QString date;
+    QStringList cut;
+    whenShown([&](QDialog& d) {
+        auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* files = d.findChild<QFileSystemModel*>();
+        auto* shown = qobject_cast<QAbstractProxyModel*>(view ? view->model() : nullptr);
+        if (!view || !files || !shown) {
+            ADD_FAILURE() << "not Qt's own file dialog";
+            d.reject();
+            return;
+        }
+        // The folder is read in the background; its sizes come last.
+        const auto row = [&](int column) { return shown->mapFromSource(files->index(book, column)); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return files->size(files->index(book)) > 0; }));
+        QApplication::processEvents();
+        size = row(1).data().toString();
+        date = row(3).data().toString();
+        auto* asItemView = static_cast<QAbstractItemView*>(view);
+        for (int column = 0; column < view->header()->count(); ++column) {
+            if (view->columnWidth(column) < asItemView->sizeHintForColumn(column)) {
+                cut << QStringLiteral("%1: %2 px of %3")
+                           .arg(shown->headerData(column, Qt::Horizontal).toString())
+                           .arg(view->columnWidth(column))
+                           .arg(asItemView->sizeHintForColumn(column));
+            }
+        }
+        d.reject();
+    });
+    EXPECT_EQ(qt.openFile({QStringLiteral("Seuran valinta"), folder,
+                           QStringLiteral("Tietokanta (*.mdb)|*.mdb"), QString()}),
+              std::nullopt);
+    EXPECT_EQ(size, QLocale().formattedDataSize(188416));
+    EXPECT_TRUE(date.startsWith(QStringLiteral("15.12.2026"))) << date.toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }

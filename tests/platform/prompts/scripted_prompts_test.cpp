@@ -86,10 +86,15 @@ TEST_F(ScriptedPromptsTest, FileDialogCancelIsDistinctFromAnEmptyPath) {
 
 TEST_F(ScriptedPromptsTest, PrinterChoiceOrCancel) {
     ScriptedPrompts p;
-    const PrinterChoice laser{QStringLiteral("Laser"), QStringLiteral("HP LaserJet"), QString()};
+    const PrinterChoice laser{QStringLiteral("Laser"), QStringLiteral("HP LaserJet"), QString(), QString()};
+    const PrinterChoice toFile{QString(), QString(), QString(), QStringLiteral("/tulosteet/tase.pdf")};
     p.answerPrinter(laser).cancel(PromptKind::Printer);
-    EXPECT_EQ(prompts().choosePrinter({}), laser);
+    EXPECT_EQ(prompts().choosePrinter(toFile), laser);
     EXPECT_EQ(prompts().choosePrinter(laser), std::nullopt);
+    // The dialog's preselected printer is recorded, a file to print into included.
+    ASSERT_EQ(p.shown().size(), 2);
+    EXPECT_EQ(p.shown()[0].printer, toFile);
+    EXPECT_EQ(p.shown()[1].printer, laser);
 }
 
 TEST_F(ScriptedPromptsTest, UnscriptedPromptsFailTheTestAndGetTheHarmlessAnswer) {

@@ -413,9 +413,9 @@ TEST_F(ReportControlTest, APrinterThatFailsGives20691AndAnotherTryCanSucceed) {
         FAIL() << "no error";
     } catch (const ReportException& e) {
         EXPECT_EQ(e.number(), 20691);
-        EXPECT_EQ(
-            e.text(),
-            QStringLiteral("Raportin \"tilit.rpt\" tulostus epäonnistui: tulostinta \"Toimisto\" ei löydy."));
+        EXPECT_EQ(e.text(),
+                  QStringLiteral(
+                      "Raportin \"Tililuettelo\" tulostus epäonnistui: tulostinta \"Toimisto\" ei löydy."));
     }
     EXPECT_EQ(control.lastError()->number, ReportErrorNumber::PrintFailed);
     output->printFailure.reset();
@@ -483,14 +483,15 @@ TEST_F(ReportControlTest, EveryFaultIsANumberedFinnishErrorNamingTheTemplate) {
          "Raportin \"tilit.rpt\" osion fonttimääritys 3 on virheellinen: \"RUNKO;Arial;10;X;X;X;X\"."},
         {"destination", [](Rig& t) { t.control.setDestination(2); }, 20506,
          "Raportin \"tilit.rpt\" tulostuskohde 2 ei ole 0 (ikkuna) eikä 1 (tulostin)."},
+        // Once the template is read, a failing preview or print names the report by its title.
         {"no windows", [](Rig& t) { t.control.setOutput(nullptr); }, 20508,
-         "Raportin \"tilit.rpt\" esikatseluikkunaa ei voi avata: ikkunoita ei ole käytettävissä."},
+         "Raportin \"Tililuettelo\" esikatseluikkunaa ei voi avata: ikkunoita ei ole käytettävissä."},
         {"no printer",
          [](Rig& t) {
              t.control.setOutput(nullptr);
              t.control.setDestination(1);
          },
-         20691, "Raportin \"tilit.rpt\" tulostus epäonnistui: tulostinta ei ole käytettävissä."},
+         20691, "Raportin \"Tililuettelo\" tulostus epäonnistui: tulostinta ei ole käytettävissä."},
         {"margins", [](Rig& t) { t.control.setTopMargin(20000); }, 20509,
          "Raporttia \"tilit.rpt\" ei voi asetella sivuille: ylä- ja alamarginaali, otsikko-osio ja sivun "
          "ylä- ja "

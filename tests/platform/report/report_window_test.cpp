@@ -10,11 +10,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QtMath>
@@ -51,10 +54,27 @@ public:
         return answer;
     }
     void showError(const QString& text) override { errors << text; }
+    std::optional<PrinterChoice> choosePrinter(const PrinterChoice& current) override {
+        offered << current.outputFile;
+        return printer;
+    }
     QString answer;
     QStringList suggestions;
     QStringList errors;
+    std::optional<PrinterChoice> printer; // the printer dialog's answer; nullopt cancels
+    QStringList offered;                  // the file each printer dialog opened on
 };
+
+PrinterChoice printToFile(const QString& path) {
+    PrinterChoice choice;
+    choice.outputFile = path;
+    return choice;
+}
+
+// The tests of the printer dialog need a system that has no default printer, as the tests' has.
+bool hasDefaultPrinter() {
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
 
 class ReportWindowTest : public ::testing::Test {
 protected:
@@ -214,7 +234,7 @@ TEST_F(ReportWindowTest, PreviewWindowPagesZoomsAndSavesAsPdf) {
     child<QPushButton>(second, "cTulosta")->click();
     ASSERT_EQ(prompts->errors.size(), 1);
     EXPECT_EQ(prompts->errors[0],
-              QStringLiteral("Raportin \"tilit.rpt\" tulostus epäonnistui: tulostinta \"Ei tällaista "
+              QStringLiteral("Raportin \"Tililuettelo\" tulostus epäonnistui: tulostinta \"Ei tällaista "
                              "tulostinta\" ei löydy."));
     child<QPushButton>(second, "cSulje")->click();
     QApplication::processEvents();
@@ -233,8 +253,104 @@ TEST_F(ReportWindowTest, AMissingPrinterGives20691) {
         EXPECT_EQ(e.number(), ReportErrorNumber::PrintFailed);
         EXPECT_EQ(e.text(),
                   QStringLiteral(
-                      "Raportin \"paivakirja.rpt\" tulostus epäonnistui: tulostinta \"Kadonnut\" ei löydy."));
+                      "Raportin \"Päiväkirja\" tulostus epäonnistui: tulostinta \"Kadonnut\" ei löydy."));
     }
+}
+
+// Cause: a print-to-file choice reached the control as a printer without a name, so the print
+// looked for the default printer and failed.
+TEST_F(ReportWindowTest, PrintToFileChosenForTheControlWritesThePdf) {
+    manyAccounts(60);
+    const QString path = tempFile("tiedostoon.pdf");
+    control.setOutput(std::make_shared<QtReportOutput>(nullptr));
+    control.setDestination(ReportControl::Printer);
+    control.setPrinterOutputFile(path);
+    ASSERT_FALSE(control.run());
+    EXPECT_TRUE(pdfText(path).contains(QStringLiteral("Tili 1059")));
+    EXPECT_TRUE(pdfInfo(path).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
+
+    // A file that cannot be written is told, the report named by its title.
+    const QString unwritable = tempFile("puuttuva/kansio/tase.pdf");
+    control.setPrinterOutputFile(unwritable);
+    const auto error = control.run();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number, ReportErrorNumber::PrintFailed);
+    EXPECT_EQ(error->text,
+              QStringLiteral("Raportin \"Tililuettelo\" tulostus epäonnistui: tiedostoon \"%1\" ei "
+                             "voi kirjoittaa.")
+                  .arg(unwritable));
+}
+
+// Cause: with no printer chosen and none by default the print failed ("tulostinta ei ole valittu
+// eikä oletustulostinta ole") instead of letting the user choose one.
+TEST_F(ReportWindowTest, WithNoPrinterChosenAndNoDefaultThePrintAsksForOneAndKeepsIt) {
+    if (hasDefaultPrinter()) {
+        GTEST_SKIP() << "the system has a default printer";
+    }
+    manyAccounts(5);
+    auto prompts = std::make_shared<ScriptedPreviewPrompts>();
+    control.setOutput(std::make_shared<QtReportOutput>(prompts));
+    control.setDestination(ReportControl::Printer);
+
+    // Cancelled: nothing printed, and no failure for the caller to print again.
+    EXPECT_FALSE(control.run());
+    EXPECT_EQ(prompts->offered.size(), 1);
+    EXPECT_FALSE(control.printer().chosen());
+
+    const QString path = tempFile("kysytty.pdf");
+    prompts->printer = printToFile(path);
+    ASSERT_FALSE(control.run());
+    EXPECT_EQ(prompts->offered.size(), 2);
+    EXPECT_TRUE(pdfText(path).contains(QStringLiteral("Tili 1004")));
+    // The choice stays with the control: the next print goes there without a question.
+    EXPECT_EQ(control.printer().outputFile, path);
+    ASSERT_TRUE(QFile::remove(path));
+    prompts->printer.reset();
+    ASSERT_FALSE(control.run());
+    EXPECT_EQ(prompts->offered.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(prompts->errors.isEmpty());
+
+    // With nobody to ask, the failure names the report by its title.
+    control.setPrinterOutputFile({});
+    control.setOutput(std::make_shared<QtReportOutput>(nullptr));
+    const auto error = control.run();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text, QStringLiteral("Raportin \"Tililuettelo\" tulostus epäonnistui: tulostinta ei ole "
+                                          "valittu eikä oletustulostinta ole."));
+}
+
+// Cause: the preview's "Tulosta" failed as the print did, and printed on the printer of the moment
+// the preview opened.
+TEST_F(ReportWindowTest, ThePreviewPrintsOnTheSessionsPrinterAndAsksWhenThereIsNone) {
+    if (hasDefaultPrinter()) {
+        GTEST_SKIP() << "the system has a default printer";
+    }
+    manyAccounts(5);
+    auto prompts = std::make_shared<ScriptedPreviewPrompts>();
+    control.setOutput(std::make_shared<QtReportOutput>(prompts));
+    control.setDestination(ReportControl::PreviewWindow);
+    control.setRunAction(1);
+    QWidget* window = previewWindow();
+    ASSERT_NE(window, nullptr);
+    auto* print = child<QPushButton>(window, "cTulosta");
+
+    const QString first = tempFile("esikatselusta.pdf");
+    prompts->printer = printToFile(first);
+    print->click();
+    EXPECT_EQ(prompts->offered, QStringList{QString()});
+    EXPECT_TRUE(pdfText(first).contains(QStringLiteral("Tili 1004")));
+    EXPECT_EQ(control.printer().outputFile, first);
+
+    // A printer chosen for the control afterwards is the one the open preview prints on.
+    const QString second = tempFile("vaihdettu.pdf");
+    control.setPrinterOutputFile(second);
+    print->click();
+    EXPECT_EQ(prompts->offered.size(), 1);
+    EXPECT_TRUE(pdfText(second).contains(QStringLiteral("Tili 1000")));
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(QLatin1Char('\n')).toStdString();
+    window->close();
+    QApplication::processEvents();
 }
 
 TEST_F(ReportWindowTest, ThePrinterPaintsThePagesWithTheJobsCopies) {

@@ -235,7 +235,8 @@ TEST_F(ReportDialogs, ChangingThePrinterSetsTheReportControlsPrinterAndCancelKee
     auto& report = MainReportControl();
     report.setDestination(report::ReportControl::PreviewWindow);
     Settings().PrintCopies = 2;
-    prompts_.answerPrinter({QStringLiteral("Toimisto"), QStringLiteral("HP LaserJet 4"), QString()});
+    prompts_.answerPrinter(
+        {QStringLiteral("Toimisto"), QStringLiteral("HP LaserJet 4"), QString(), QString()});
     prompts_.cancel(PromptKind::Printer);
     whileShown(frmTulostus::ShowModal, [&report](QDialog& d) {
         auto& change = control<QPushButton>(d, "cTulostin");

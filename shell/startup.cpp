@@ -9,6 +9,7 @@
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -138,13 +139,15 @@ bool AcceptRepairedBook(db::Database& book, const QString& path) {
             "käytät Kontavaa."));
 }
 
-OpenFailure OpenBook(const QString& path, db::Database& book, QString* message) {
+OpenFailure OpenBook(const QString& path, db::Database& book, QString* message, bool readOnly) {
     book = db::Database();
     if (path.isEmpty() || QFileInfo(path).isDir()) {
         return OpenFailure::Missing;
     }
     try {
-        book = db::Engine::OpenDatabase(path, BookOpenOptions());
+        db::OpenOptions options = BookOpenOptions();
+        options.readOnly = readOnly;
+        book = db::Engine::OpenDatabase(path, options);
         return OpenFailure::None;
     } catch (const db::DbError& e) {
         if (message) {
@@ -163,6 +166,8 @@ OpenFailure OpenBook(const QString& path, db::Database& book, QString* message) 
             return OpenFailure::Locked;
         case db::err::NoPermission:
             return OpenFailure::NoPermission;
+        case db::err::DiskFull:
+            return OpenFailure::DiskFull;
         default:
             return OpenFailure::Other;
         }
@@ -190,8 +195,19 @@ QString OpenFailureText(OpenFailure failure, const QString& path, const QString&
         return tr8("Kontavalla ei ole oikeutta avata tietokantaa. Tarkista tiedoston ja sen kansion "
                    "käyttöoikeudet.\n") +
                path;
-    default:
-        return tr8("Tietokannan avaaminen ei onnistunut: ") + engineMessage + QLatin1Char('\n') + path;
+    case OpenFailure::DiskFull:
+        return tr8("Levy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta levytilaa ja käynnistä "
+                   "Kontava uudelleen. Tietokantaa ei ole muutettu.\n") +
+               path;
+    default: {
+        // The engine's text ends with the path, which is told on a line of its own.
+        QString text = engineMessage;
+        const QString named = QStringLiteral(": ") + QDir::toNativeSeparators(path);
+        if (text.endsWith(named)) {
+            text.chop(named.size());
+        }
+        return tr8("Tietokannan avaaminen ei onnistunut: ") + text + QLatin1Char('\n') + path;
+    }
     }
 }
 
@@ -290,18 +306,22 @@ void StartUp::ChooseDatabase() {
 void StartUp::OpenTheBook(db::Database& book) {
     auto& s = Settings();
     for (;;) {
+        // A book the user keeps write-protected is only read, whoever runs the program.
+        bool readOnly = false;
         if (!s.DatabasePath.isEmpty() && IsReadOnly(s.DatabasePath)) {
             ShowInfo(
                 tr8("Tietokanta on kirjoitussuojatussa tilassa.\nEnnen avaamista Kontavassa sen tulee olla "
                     "kirjoitettavassa tilassa."));
-            if (prompts().askYesNo(
-                    tr8("Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?")) &&
-                !ClearReadOnly(s.DatabasePath)) {
+            if (!prompts().askYesNo(
+                    tr8("Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?"))) {
+                readOnly = true;
+            } else if (!ClearReadOnly(s.DatabasePath)) {
                 ShowInfo(tr8("Kirjoitussuojauksen poistaminen ei jostain syystä onnistunut."));
+                readOnly = true;
             }
         }
         QString engineMessage;
-        const OpenFailure failure = OpenBook(s.DatabasePath, book, &engineMessage);
+        const OpenFailure failure = OpenBook(s.DatabasePath, book, &engineMessage, readOnly);
         switch (failure) {
         case OpenFailure::None:
             return;
@@ -339,14 +359,30 @@ void StartUp::OpenTheBook(db::Database& book) {
 
 void StartUp::PrepareTheBook(db::Database& book) {
     auto& s = Settings();
-    try {
-        UpdateDatabase(book);
-    } catch (const std::exception& e) {
-        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+    const auto upgradeFailed = [](const QString& why) {
         ShowInfo(
             tr8("Tietokannan rakennetta ei voitu päivittää tämän Kontavan version mukaiseksi. Tietokanta "
                 "voi olla tehty toisella Kontavan versiolla tai kirjoitussuojattu.\n") +
-            (dbError ? dbError->message() : QString::fromLocal8Bit(e.what())));
+            why);
+    };
+    try {
+        // A book opened only for reading is not upgraded; nothing is written to it.
+        if (!book.IsReadOnly()) {
+            UpdateDatabase(book);
+        }
+    } catch (const db::DbError& e) {
+        if (e.number() == db::err::DiskFull) {
+            ShowInfo(tr8("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version "
+                         "mukaiseksi. Tietokantaa ei ole muutettu. Vapauta levytilaa ja käynnistä Kontava "
+                         "uudelleen.\n") +
+                     s.DatabasePath);
+        } else if (e.number() == db::err::Locked || e.number() == db::err::FileInUse) {
+            ShowInfo(OpenFailureText(OpenFailure::Locked, s.DatabasePath, e.message()));
+        } else {
+            upgradeFailed(e.message());
+        }
+    } catch (const std::exception& e) {
+        upgradeFailed(QString::fromLocal8Bit(e.what()));
     }
     if (fallback_) {
         SaveDatabasePath(s.DatabasePath);

@@ -20,11 +20,14 @@ enum class OpenFailure {
     OldFormat,    // an Access file of the old program, which this version cannot read
     Locked,       // another program holds the book locked (3045, 3260)
     NoPermission, // the user may not read or write the file or its folder (3051)
+    DiskFull,     // no space left for what opening the book writes (3026)
     Other,        // any other failure of the engine or the disk
 };
 
-// Opens the book at path into book, judging why it failed; message gets the engine's text.
-OpenFailure OpenBook(const QString& path, db::Database& book, QString* message = nullptr);
+// Opens the book at path into book (only for reading when readOnly), judging why it failed;
+// message gets the engine's text.
+OpenFailure OpenBook(const QString& path, db::Database& book, QString* message = nullptr,
+                     bool readOnly = false);
 
 // The Finnish message for a failure that is neither Missing nor Damaged.
 QString OpenFailureText(OpenFailure failure, const QString& path, const QString& engineMessage);

@@ -97,6 +97,10 @@ void Connection::fail(int rc, const QString& sql) const {
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const int code = (extended & 0xFF) == (rc & 0xFF) ? extended : rc;
+    noteFailure(code);
+    if (db && diskFull(code, db)) {
+        throw DbError(err::DiskFull, engineText(SQLITE_FULL, message), sql, code);
+    }
     throw DbError(jetNumber(code, message), engineText(code, message), sql, code);
 }
 

@@ -167,8 +167,16 @@ int jetNumber(int sqliteCode, const char* message);
 // The Finnish description of a failure SQLite reported.
 QString engineText(int sqliteCode, const char* message);
 
+// Counts a failure that gave up waiting for another connection's lock.
+void noteFailure(int sqliteCode) noexcept;
+// True for a write that failed for want of space (SQLite's own limit or the disk's).
+bool diskFull(int sqliteCode, sqlite3* db);
+
 void registerFunctions(sqlite3* db);
+// On opening a writable book: the missing layer indexes in a transaction of their own.
 void createLayerIndexes(Connection& c);
+// The missing layer indexes inside the caller's work (a field just added may be one of them).
+void createMissingLayerIndexes(Connection& c);
 // Opens a raw SQLite connection with the layer's functions (through uri when given); throws the
 // open errors.
 sqlite3* openRaw(const QString& path, int flags, const QString& uri = {});

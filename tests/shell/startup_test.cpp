@@ -574,6 +574,120 @@ TEST_F(StartUpTest, AWriteProtectedBookGetsNoSideFilesAndTakesWritesOnceMadeWrit
     EXPECT_EQ(tableRows(book, QStringLiteral("tl")).size(), 1);
 }
 
+// Regression: every start re-created the stored queries and wrote AppPath back, so the book's and
+// the settings file's bytes changed although nothing did.
+TEST_F(StartUpTest, AStartThatChangesNothingWritesNothing) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Hiljaiset ry")}});
+    configure(book, QStringLiteral("AppPath = ") + programFolder() + QStringLiteral("\nDatabaseBackup=") +
+                        QString::fromStdString(test::documentsDir().string()) + QLatin1Char('\n'));
+    const QString ini = QString::fromStdString((test::iniDir() / "ovkontava.ini").string());
+    const QByteArray bookBefore = contents(book);
+    const QByteArray iniBefore = contents(ini);
+    startUp.Run();
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contents(book), bookBefore);
+    EXPECT_EQ(contents(ini), iniBefore);
+    EXPECT_FALSE(hasSideFiles(book));
+}
+
+// Regression: "Ei" to making the book writable still let the start-up write indexes and the
+// upgrade into it when the user was one the system lets write anyway (root).
+TEST_F(StartUpTest, AWriteProtectedBookAnsweredNoIsOnlyReadWhoeverRunsTheProgram) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Lukuseura")}});
+    rawExec(book, "DROP VIEW viennitL; DROP INDEX kontava_vi_vitoID; PRAGMA journal_mode=DELETE;");
+    fs::permissions(book.toStdString(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    configure(book);
+    const QByteArray before = contents(book);
+    prompts.answerNo();
+    startUp.Run();
+    EXPECT_EQ(prompts.texts().size(), 2) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Lukuseura"));
+    db::Database shared = SharedDBC().AvaaDB();
+    EXPECT_TRUE(shared.IsReadOnly());
+    EXPECT_EQ(shared.OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM tl")).Field(0).toLong(), 0);
+    SharedDBC().SuljeDB();
+    EXPECT_EQ(contents(book), before);
+    EXPECT_TRUE(IsReadOnly(book));
+    fs::permissions(book.toStdString(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Another program holds the book's write lock (BEGIN EXCLUSIVE). Whichever step meets it first,
+// the user hears once that the book is in another program's use, and only one step waited for it.
+TEST_F(StartUpTest, ALockedBookIsToldOnceAfterOneWait) {
+    struct Case {
+        const char* name;
+        const char* prepare; // on the book before the other program takes it
+    };
+    const Case cases[] = {
+        {"rollback journal: the first read", "PRAGMA journal_mode=DELETE;"},
+        {"shared log: a missing index", "DROP INDEX kontava_vi_vitoID;"},
+        {"shared log: the upgrade", "DROP VIEW viennitL;"},
+    };
+    const int timeout = db::Engine::BusyTimeout();
+    db::Engine::SetBusyTimeout(100);
+    for (const Case& c : cases) {
+        ResetSettings();
+        prompts.clearShown();
+        QFile::remove(book);
+        makeBook(book);
+        rawExec(book, c.prepare);
+        configure(book);
+        const QByteArray before = contents(book);
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(book.toUtf8().constData(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+        const int failuresBefore = db::Engine::LockFailures();
+        StartUp run;
+        run.Run();
+        const int waits = db::Engine::LockFailures() - failuresBefore;
+        sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        ASSERT_EQ(prompts.texts().size(), 1)
+            << c.name << ": " << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(
+            prompts.texts().at(0).startsWith(QStringLiteral("Tietokanta on toisen ohjelman käytössä")))
+            << c.name;
+        EXPECT_EQ(waits, 1) << c.name;
+        EXPECT_EQ(contents(book), before) << c.name;
+    }
+    db::Engine::SetBusyTimeout(timeout);
+}
+
+// Regression: an upgrade that met a full disk was told as a book of another version or a
+// write-protected one.
+TEST_F(StartUpTest, AFullDiskAtTheUpgradeIsToldAsAFullDisk) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Täysi ry")}});
+    rawExec(book, "DROP TABLE vipPohjat; VACUUM;");
+    configure(book);
+    const QByteArray before = contents(book);
+    db::Engine::SetGrowthLimit(0);
+    startUp.Run();
+    db::Engine::SetGrowthLimit(-1);
+    ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        prompts.texts().at(0),
+        QStringLiteral("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version "
+                       "mukaiseksi. Tietokantaa ei ole muutettu. Vapauta levytilaa ja käynnistä Kontava "
+                       "uudelleen.\n") +
+            book);
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Täysi ry"));
+    EXPECT_EQ(contents(book), before);
+}
+
+// Regression: the engine's text already ends with the path, and the message added it again.
+TEST_F(StartUpTest, OpenFailuresNameThePathOnceAndAFullDiskAsSuch) {
+    EXPECT_EQ(OpenFailureText(OpenFailure::Other, book, QStringLiteral("Levyvirhe: ") + book),
+              QStringLiteral("Tietokannan avaaminen ei onnistunut: Levyvirhe\n") + book);
+    EXPECT_EQ(
+        OpenFailureText(OpenFailure::DiskFull, book, QStringLiteral("Levy on täynnä: ") + book),
+        QStringLiteral("Levy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta levytilaa ja käynnistä "
+                       "Kontava uudelleen. Tietokantaa ei ole muutettu.\n") +
+            book);
+}
+
 // Regression: a book path of more than 254 characters was cut by the settings read, reported
 // missing, and "Kyllä" replaced the user's setting with the demonstration book.
 TEST_F(StartUpTest, ABookPathLongerThan254CharactersIsReadWhole) {

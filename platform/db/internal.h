@@ -145,6 +145,8 @@ void unregisterConnection(Connection& c) noexcept;
 
 // The process-wide record of which connection holds an open transaction on which book.
 void forgetTransaction(Connection& c) noexcept;
+// True when another connection of this process holds an open transaction on c's book.
+bool anotherConnectionHolds(const Connection& c);
 
 void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
 // A stored value as SQLite hands it out (text points into the statement or a row store).
@@ -182,8 +184,8 @@ void createMissingLayerIndexes(Connection& c);
 sqlite3* openRaw(const QString& path, int flags, const QString& uri = {});
 QString fileKeyOf(const QString& path);
 
-// Reserved counter keys of every open book of this process, so that a key handed out at AddNew
-// is not handed out again before its row is stored.
+// Counter keys handed out at AddNew: reserved in the book (its sqlite_sequence moved on), so that
+// no connection of any process gets one twice, and kept in this process's memory as well.
 qint64 reserveCounter(Connection& c, const QString& table);
 void releaseCounter(Connection& c, const QString& table, qint64 key);
 

@@ -26,8 +26,10 @@ QString tr8(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
+} // namespace
+
 // What the first bytes of a file that failed as damaged say it is.
-OpenFailure judgeContents(const QString& path) {
+OpenFailure JudgeDamagedFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return OpenFailure::Other;
@@ -43,6 +45,8 @@ OpenFailure judgeContents(const QString& path) {
     }
     return OpenFailure::NotABook;
 }
+
+namespace {
 
 // Never replaces a file: a name already taken stops the road, so no earlier copy is lost.
 bool renameBook(const QString& from, const QString& to) {
@@ -99,7 +103,57 @@ QString counted(qint64 n, const char* one, const char* other) {
     return QString::number(n) + QLatin1Char(' ') + tr8(n == 1 ? one : other);
 }
 
+std::function<RepairLosses(db::Database&)>& repairedBookCheck() {
+    static std::function<RepairLosses(db::Database&)> check;
+    return check;
+}
+
+// "42, 43, 44": the first twenty numbers, then "…".
+QString numberList(const std::vector<qint32>& numbers) {
+    QStringList texts;
+    for (size_t i = 0; i < numbers.size() && i < 20; ++i) {
+        texts << QString::number(numbers[i]);
+    }
+    if (numbers.size() > 20) {
+        texts << tr8("…");
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+// What the repair lost, or an empty text when the check finds nothing (or cannot run).
+QString lossesText(db::Database& book) {
+    if (!repairedBookCheck()) {
+        return {};
+    }
+    RepairLosses losses;
+    try {
+        losses = repairedBookCheck()(book);
+    } catch (const std::exception&) {
+        return {};
+    }
+    QStringList parts;
+    if (!losses.withoutEntries.empty()) {
+        parts << counted(qint64(losses.withoutEntries.size()), "tosite on jäänyt ilman vientejä",
+                         "tositetta on jäänyt ilman vientejä") +
+                     tr8(" (numerot ") + numberList(losses.withoutEntries) + QLatin1Char(')');
+    }
+    if (!losses.unbalanced.empty()) {
+        parts << counted(qint64(losses.unbalanced.size()), "tositteen debet ja kredit eivät täsmää",
+                         "tositteen debet ja kredit eivät täsmää") +
+                     tr8(" (numerot ") + numberList(losses.unbalanced) + QLatin1Char(')');
+    }
+    if (parts.isEmpty()) {
+        return {};
+    }
+    return tr8("Korjauksessa on kadonnut vientejä: ") + parts.join(tr8(" ja ")) +
+           tr8(".\nTarkista nämä tositteet tai palauta tietokanta varmuuskopiolta.");
+}
+
 } // namespace
+
+void SetRepairedBookCheck(std::function<RepairLosses(db::Database&)> check) {
+    repairedBookCheck() = std::move(check);
+}
 
 bool AcceptRepairedBook(db::Database& book, const QString& path) {
     struct Main {
@@ -125,6 +179,9 @@ bool AcceptRepairedBook(db::Database& book, const QString& path) {
                     QStringLiteral(", ") + counts[1] + tr8(" ja ") + counts[2] + QStringLiteral(".\n") +
                     tr8("Vioittunut alkuperäinen tietokanta on tallessa nimellä ") + path +
                     QStringLiteral("OLD"));
+    if (const QString lost = lossesText(book); !lost.isEmpty()) {
+        prompts().plain(lost);
+    }
     if (empty.isEmpty()) {
         return true;
     }
@@ -158,7 +215,7 @@ OpenFailure OpenBook(const QString& path, db::Database& book, QString* message, 
         case db::err::PathNotFound:
             return OpenFailure::Missing;
         case db::err::Damaged:
-            return judgeContents(path);
+            return JudgeDamagedFile(path);
         case db::err::NotABook:
             return OpenFailure::NotABook;
         case db::err::FileInUse:

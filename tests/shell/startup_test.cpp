@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "test_environment.h"
+#include "vouchers/templates/cTositeTarkistus.h"
 
 #include <QDir>
 #include <QFile>
@@ -494,6 +495,91 @@ TEST_F(StartUpTest, ARepairTellsWhatTheRepairedBookHoldsAndWhereTheOriginalIs) {
 
 // Regression: a repair that salvaged no voucher, no account and no setting went on as if the
 // book were repaired, and said nothing of what was lost.
+// The numbers of the vouchers a book holds that match a condition on their entries, read apart
+// from the program, as the message should name them.
+QString voucherNumbers(const QString& path, const char* entriesCondition, int* count) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql =
+        QByteArray("SELECT toNumero FROM \"to\" AS t WHERE ") + entriesCondition + " ORDER BY toNumero";
+    sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+    QStringList numbers;
+    *count = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (++*count <= 20) {
+            numbers << QString::number(sqlite3_column_int(st, 0));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    if (*count > 20) {
+        numbers << QStringLiteral("…");
+    }
+    return numbers.join(QStringLiteral(", "));
+}
+
+// Regression: a repair that lost a page of entries told only the counts of what was left, and
+// the vouchers left without entries or unbalanced were named nowhere.
+TEST_F(StartUpTest, ARepairNamesTheVouchersItLeftWithoutEntriesOrUnbalanced) {
+    makeBook(book);
+    rawExec(book, "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Kassa');"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                  "INSERT INTO \"to\" (toNumero, toPvm, toSelite) SELECT i, '2024-01-01', 'Tosite' FROM n;"
+                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
+                  "SELECT toID, 1, s, 10, 'Jäsenmaksu' FROM \"to\", (SELECT 'D' AS s UNION ALL SELECT 'K') "
+                  "ORDER BY toID, s;");
+    // One leaf page of the entries in the middle of the table becomes noise.
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &raw), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw,
+                                     "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat "
+                                     "WHERE name = 'vi' AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 1",
+                                     -1, &st, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const qint64 page = sqlite3_column_int64(st, 0);
+        const qint64 pageSize = sqlite3_column_int64(st, 1);
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        QFile file(book);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((page - 1) * pageSize);
+        file.write(QByteArray(int(pageSize), char(0x5A)));
+    }
+    configure(book);
+    SetRepairedBookCheck(CheckRepairedBook);
+    startUp.Run();
+    SetRepairedBookCheck({});
+    ASSERT_TRUE(startUp.BookOpened());
+
+    int empty = 0;
+    int unbalanced = 0;
+    const QString emptyNumbers =
+        voucherNumbers(book, "NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)", &empty);
+    const QString unbalancedNumbers = voucherNumbers(
+        book,
+        "EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND (SELECT SUM(CASE viTyyppi WHEN 'D' THEN viArvo "
+        "ELSE -viArvo END) FROM vi WHERE vitoID = t.toID) <> 0",
+        &unbalanced);
+    ASSERT_GT(empty, 20) << "the damaged page held whole vouchers' entries";
+    QStringList parts{QString::number(empty) +
+                      QStringLiteral(" tositetta on jäänyt ilman vientejä (numerot ") + emptyNumbers +
+                      QLatin1Char(')')};
+    if (unbalanced > 0) {
+        parts << QString::number(unbalanced) +
+                     QStringLiteral(" tositteen debet ja kredit eivät täsmää (numerot ") + unbalancedNumbers +
+                     QLatin1Char(')');
+    }
+    ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts.texts().at(2),
+              QStringLiteral("Korjauksessa on kadonnut vientejä: ") + parts.join(QStringLiteral(" ja ")) +
+                  QStringLiteral(".\nTarkista nämä tositteet tai palauta tietokanta varmuuskopiolta."));
+    EXPECT_TRUE(emptyNumbers.endsWith(QStringLiteral(", …")));
+}
+
 TEST_F(StartUpTest, ARepairThatLostAMainTableAsksAndNoKeepsTheBookUnused) {
     makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Korjattava ry")}});
     test::damageBook(book);

@@ -168,14 +168,28 @@ void buildBookFile(const fs::path& out, const std::vector<fs::path>& sqlFiles) {
     }
 }
 
-InstallOutcome makeBook(const fs::path& target, const fs::path& stamp,
-                        const std::vector<fs::path>& sqlFiles) {
+InstallOutcome makeBook(const fs::path& target, const fs::path& stamp, const std::vector<fs::path>& sqlFiles,
+                        const std::function<void(const fs::path&)>& finish) {
     fs::create_directories(target.parent_path());
     fs::create_directories(stamp.parent_path());
     // Built beside the target so the rename that puts it in place is atomic.
     const fs::path fresh = target.string() + ".new-" + std::to_string(::getpid());
     removeQuietly(fresh);
     buildBookFile(fresh, sqlFiles);
+    if (finish) {
+        try {
+            finish(fresh);
+        } catch (...) {
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+                removeQuietly(fresh.string() + suffix);
+            }
+            throw;
+        }
+        if (hasSidecar(fresh)) {
+            removeQuietly(fresh);
+            throw BookBuildError(fresh.string() + " was left with a journal beside it");
+        }
+    }
 
     if (fs::exists(target)) {
         const bool untouched =

@@ -3,6 +3,7 @@
 // someone has changed since the build last wrote it.
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,8 +28,11 @@ void buildBookFile(const std::filesystem::path& out, const std::vector<std::file
 // still matches `stamp` (what the build wrote last time); then records the new book in
 // `stamp`. A target without a stamp, with a different content, or with a journal or WAL
 // beside it belongs to the user and is left alone.
+// finish, when given, works on the new book (closed again, one file) before it is compared and
+// put in place.
 InstallOutcome makeBook(const std::filesystem::path& target, const std::filesystem::path& stamp,
-                        const std::vector<std::filesystem::path>& sqlFiles);
+                        const std::vector<std::filesystem::path>& sqlFiles,
+                        const std::function<void(const std::filesystem::path&)>& finish = {});
 
 // Size and content hash of a file, as written into a stamp: "<size> <hash>".
 std::string fileFingerprint(const std::filesystem::path& file);

@@ -1,8 +1,8 @@
--- The base tables every book starts with. The program's schema upgrade adds the later fields,
--- tables and queries at its first start, so they are deliberately absent here, except the two
--- that a new book needs for its profit booking: ma.maTulosMaID, which links the balance sheet to
--- its income statement, and table Settings (settings.sql), which names the balance sheet's
--- profit account. Both are declared as the upgrade would add them, so it passes them by.
+-- The base tables every book starts with. The build then opens each book and runs the program's
+-- schema upgrade on it (mkbook), which adds the later fields, tables, queries and indexes and sets
+-- the journal mode, so a shipped book is already in the program's schema. ma.maTulosMaID and table
+-- Settings (settings.sql) are declared here already, because the book's own rows need them; they
+-- are declared as the upgrade would add them, so it passes them by.
 --
 -- Storage: counter = INTEGER PRIMARY KEY AUTOINCREMENT, Long = INTEGER, Integer = SMALLINT,
 -- Boolean = BOOLEAN 0/1, Date = DATETIME holding 'YYYY-MM-DD', Text(n) = VARCHAR(n),

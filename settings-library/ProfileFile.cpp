@@ -219,6 +219,16 @@ std::string FromWindows1252(std::string_view s) {
     return out;
 }
 
+// A value in a matching pair of double or single quotes reads without the pair, as the Windows
+// profile functions read it; the blanks inside stay.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult ReadFile(const fs::path& path, std::string& data, mode_t& mode) {
@@ -360,7 +370,7 @@ std::string GetString(const std::string& section, const std::string& key, const 
         ReadFile(path, data, mode) == ReadResult::Ok) {
         const auto lines = SplitLines(data);
         if (const auto at = Find(lines, Trim(section), Trim(key)); at.key) {
-            result = std::string(Parse(lines[*at.key].text, *at.key == 0).value);
+            result = std::string(Unquote(Parse(lines[*at.key].text, *at.key == 0).value));
             // A value that is no UTF-8 was written on Windows in its own code page.
             if (!IsValidUtf8(result)) {
                 result = FromWindows1252(result);

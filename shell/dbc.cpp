@@ -1,6 +1,7 @@
 #include "shell/dbc.h"
 
 #include "shell/settings.h"
+#include "shell/startup.h"
 
 namespace kontava {
 
@@ -20,7 +21,15 @@ db::Database DBC::AvaaDB() {
     if (open_) {
         SuljeDB();
     }
-    database_ = db::Engine::OpenDatabase(wanted, BookOpenOptions());
+    try {
+        database_ = db::Engine::OpenDatabase(wanted, BookOpenOptions());
+    } catch (const db::DbError& e) {
+        // A text file named as the book is no damaged book: told as the start-up tells it.
+        if (e.number() == db::err::Damaged && JudgeDamagedFile(wanted) == OpenFailure::NotABook) {
+            throw db::DbError(db::err::NotABook, e.message(), {}, e.sqliteCode());
+        }
+        throw;
+    }
     path_ = wanted;
     open_ = true;
     return database_;

@@ -1,6 +1,9 @@
 #include "shell/schema_upgrade.h"
 
+#include "db/transaction.h"
+
 #include <initializer_list>
+#include <optional>
 
 namespace kontava {
 
@@ -12,12 +15,27 @@ bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The upgrade runs twice: first only looking (apply false) to learn whether the book lacks
+// anything, then, only when it does, doing the work inside one transaction. A book that is up to
+// date is never written, and a failure half-way leaves it as it was.
+struct Upgrade {
+    db::Database& database;
+    bool apply = false;
+    bool needed = false;
+
+    // True when the step must be done now; notes that something differs while looking.
+    bool differs() {
+        needed = true;
+        return apply;
+    }
+};
+
 // Fields that earlier versions lacked. Booleans had their default set to an empty text, which
 // left them without a default; the engine gives every Boolean False anyway.
-void addField(db::Database& database, const QString& table, const QString& field, DataType type,
+void addField(Upgrade& u, const QString& table, const QString& field, DataType type,
               bool emptyDefault = false) {
-    db::TableDef def = database.TableDefNamed(table);
-    if (FieldExists(def, field)) {
+    db::TableDef def = u.database.TableDefNamed(table);
+    if (FieldExists(def, field) || !u.differs()) {
         return;
     }
     db::FieldDef f = def.CreateField(field, type);
@@ -34,11 +52,11 @@ struct FieldSpec {
 };
 
 // A table with a counter key first and the primary-key index "PrimaryKey" over it.
-void createTable(db::Database& database, const QString& name, std::initializer_list<FieldSpec> fields) {
-    if (TableExists(database, name)) {
+void createTable(Upgrade& u, const QString& name, std::initializer_list<FieldSpec> fields) {
+    if (TableExists(u.database, name) || !u.differs()) {
         return;
     }
-    db::TableDef table = database.CreateTableDef(name);
+    db::TableDef table = u.database.CreateTableDef(name);
     bool first = true;
     QString keyName;
     for (const FieldSpec& spec : fields) {
@@ -54,19 +72,118 @@ void createTable(db::Database& database, const QString& name, std::initializer_l
     key.AppendField(keyName);
     key.SetPrimary(true);
     table.AppendIndex(key);
-    database.AppendTableDef(table);
+    u.database.AppendTableDef(table);
 }
 
 const QString kEntrySelect = QStringLiteral(
     "SELECT tl.tlNimi, tl.tlNumero, vi.vitoID, vi.viTyyppi, vi.viArvo, vi.vitlID, vi.viID, vi.viSelite, "
     "vi.viAvausvienti, vi.viPaatosvienti, vi.viAutomaatti");
 
-void recreateQuery(db::Database& database, const QString& name, const QString& where) {
-    if (QueryExists(database, name)) {
-        database.DeleteQueryDef(name);
+// A stored query that already holds the text is left as it is.
+void recreateQuery(Upgrade& u, const QString& name, const QString& where) {
+    const QString sql =
+        kEntrySelect + QStringLiteral(" FROM vi INNER JOIN tl ON vi.vitlID = tl.tlID WHERE ") + where;
+    const bool exists = QueryExists(u.database, name);
+    if (exists && u.database.QueryDefNamed(name).SQL() == sql) {
+        return;
     }
-    database.CreateQueryDef(
-        name, kEntrySelect + QStringLiteral(" FROM vi INNER JOIN tl ON vi.vitlID = tl.tlID WHERE ") + where);
+    if (!u.differs()) {
+        return;
+    }
+    if (exists) {
+        u.database.DeleteQueryDef(name);
+    }
+    u.database.CreateQueryDef(name, sql);
+}
+
+// The euro form of a field's Format, or nothing when there is none to change or it cannot be read.
+std::optional<QString> euroFormat(const db::FieldDef& field) {
+    try {
+        if (!field.HasProperty(QStringLiteral("Format"))) {
+            return std::nullopt;
+        }
+        const db::Value format = field.Property(QStringLiteral("Format"));
+        if (format.isNull()) {
+            return std::nullopt;
+        }
+        const QString text = format.toString();
+        QString euro = text;
+        euro.replace(QLatin1String("mk"), QStringLiteral("€"), Qt::CaseSensitive);
+        if (euro == text) {
+            return std::nullopt;
+        }
+        return euro;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void steps(Upgrade& u) {
+    db::Database& database = u.database;
+    addField(u, QStringLiteral("vi"), QStringLiteral("viPaatosvienti"), DataType::Boolean, true);
+    addField(u, QStringLiteral("viE"), QStringLiteral("viEPaatosvienti"), DataType::Boolean, true);
+    addField(u, QStringLiteral("to"), QStringLiteral("toPaatostosite"), DataType::Boolean, true);
+    addField(u, QStringLiteral("toE"), QStringLiteral("toEPaatostosite"), DataType::Boolean, true);
+    createTable(u, QStringLiteral("tk"),
+                {{"tkID", DataType::Long},
+                 {"tkTeksti", DataType::Text, 255},
+                 {"tkTyyppi", DataType::Integer},
+                 {"tkParam", DataType::Integer}});
+    addField(u, QStringLiteral("tula"), QStringLiteral("tulamrID"), DataType::Long);
+    addField(u, QStringLiteral("tase"), QStringLiteral("tasemrID"), DataType::Long);
+    addField(u, QStringLiteral("tl"), QStringLiteral("tlPrint"), DataType::Boolean);
+    createTable(u, QStringLiteral("Settings"),
+                {{"setID", DataType::Long},
+                 {"setSection", DataType::Text, 255},
+                 {"setKey", DataType::Text, 255},
+                 {"setString", DataType::Text, 255}});
+    addField(u, QStringLiteral("ma"), QStringLiteral("maTulosMaID"), DataType::Long);
+    addField(u, QStringLiteral("vi"), QStringLiteral("viAutomaatti"), DataType::Boolean, true);
+    recreateQuery(u, QStringLiteral("viennit"), QStringLiteral("(((vi.viAvausvienti)=False));"));
+    recreateQuery(u, QStringLiteral("viennitA"), QStringLiteral("(((vi.viAvausvienti)=True));"));
+    recreateQuery(u, QStringLiteral("viennitL"), QStringLiteral("(((vi.viPaatosvienti)=True));"));
+    addField(u, QStringLiteral("viE"), QStringLiteral("viEAutomaatti"), DataType::Boolean, true);
+    addField(u, QStringLiteral("to"), QStringLiteral("toAutomaatti"), DataType::Boolean, true);
+    addField(u, QStringLiteral("toE"), QStringLiteral("toEAutomaatti"), DataType::Boolean, true);
+    createTable(u, QStringLiteral("tlSaldot"),
+                {{"tlsID", DataType::Long},
+                 {"Tili", DataType::Text, 255},
+                 {"Debet", DataType::Currency},
+                 {"Kredit", DataType::Currency},
+                 {"Erotus", DataType::Currency}});
+    createTable(u, QStringLiteral("tlTarkastelut"),
+                {{"tltID", DataType::Long},
+                 {"Numero", DataType::Long},
+                 {"Paiva", DataType::Date},
+                 {"Selite", DataType::Text, 255},
+                 {"Debet", DataType::Currency},
+                 {"Kredit", DataType::Currency},
+                 {"Erotus", DataType::Currency}});
+    createTable(u, QStringLiteral("tpPohjat"),
+                {{"tpID", DataType::Long},
+                 {"Nimi", DataType::Text, 50},
+                 {"Selite", DataType::Text, 255},
+                 {"Pikavalinta", DataType::Long}});
+    createTable(u, QStringLiteral("vipPohjat"),
+                {{"vipID", DataType::Long},
+                 {"viptlID", DataType::Long},
+                 {"viptpID", DataType::Long},
+                 {"vipTyyppi", DataType::Text, 1},
+                 {"vipArvo", DataType::Currency}});
+    // While looking, tables that the steps above would create are not there yet; they have no
+    // Format to change anyway.
+    for (db::TableDef& table : database.TableDefs()) {
+        for (db::FieldDef& field : table.Fields()) {
+            if (field.Type() != DataType::Currency) {
+                continue;
+            }
+            // A format that cannot be read stays as it is; one that must change and cannot be
+            // written fails the upgrade, so that it is not left half done.
+            if (const auto euro = euroFormat(field); euro && u.differs()) {
+                field.SetProperty(QStringLiteral("Format"), *euro);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -100,82 +217,24 @@ bool FieldExists(const db::TableDef& table, const QString& name) {
 
 void ReplaceCurrencyFormat(db::FieldDef& field) {
     try {
-        if (!field.HasProperty(QStringLiteral("Format"))) {
-            return;
-        }
-        const db::Value format = field.Property(QStringLiteral("Format"));
-        if (format.isNull()) {
-            return;
-        }
-        const QString text = format.toString();
-        QString euro = text;
-        euro.replace(QLatin1String("mk"), QStringLiteral("€"), Qt::CaseSensitive);
-        if (euro != text) {
-            field.SetProperty(QStringLiteral("Format"), euro);
+        if (const auto euro = euroFormat(field)) {
+            field.SetProperty(QStringLiteral("Format"), *euro);
         }
     } catch (const std::exception&) {
-        // A format that cannot be read or written stays as it is; the field still works.
+        // A format that cannot be written stays as it is; the field still works.
     }
 }
 
 void UpdateDatabase(db::Database& database) {
-    addField(database, QStringLiteral("vi"), QStringLiteral("viPaatosvienti"), DataType::Boolean, true);
-    addField(database, QStringLiteral("viE"), QStringLiteral("viEPaatosvienti"), DataType::Boolean, true);
-    addField(database, QStringLiteral("to"), QStringLiteral("toPaatostosite"), DataType::Boolean, true);
-    addField(database, QStringLiteral("toE"), QStringLiteral("toEPaatostosite"), DataType::Boolean, true);
-    createTable(database, QStringLiteral("tk"),
-                {{"tkID", DataType::Long},
-                 {"tkTeksti", DataType::Text, 255},
-                 {"tkTyyppi", DataType::Integer},
-                 {"tkParam", DataType::Integer}});
-    addField(database, QStringLiteral("tula"), QStringLiteral("tulamrID"), DataType::Long);
-    addField(database, QStringLiteral("tase"), QStringLiteral("tasemrID"), DataType::Long);
-    addField(database, QStringLiteral("tl"), QStringLiteral("tlPrint"), DataType::Boolean);
-    createTable(database, QStringLiteral("Settings"),
-                {{"setID", DataType::Long},
-                 {"setSection", DataType::Text, 255},
-                 {"setKey", DataType::Text, 255},
-                 {"setString", DataType::Text, 255}});
-    addField(database, QStringLiteral("ma"), QStringLiteral("maTulosMaID"), DataType::Long);
-    addField(database, QStringLiteral("vi"), QStringLiteral("viAutomaatti"), DataType::Boolean, true);
-    recreateQuery(database, QStringLiteral("viennit"), QStringLiteral("(((vi.viAvausvienti)=False));"));
-    recreateQuery(database, QStringLiteral("viennitA"), QStringLiteral("(((vi.viAvausvienti)=True));"));
-    recreateQuery(database, QStringLiteral("viennitL"), QStringLiteral("(((vi.viPaatosvienti)=True));"));
-    addField(database, QStringLiteral("viE"), QStringLiteral("viEAutomaatti"), DataType::Boolean, true);
-    addField(database, QStringLiteral("to"), QStringLiteral("toAutomaatti"), DataType::Boolean, true);
-    addField(database, QStringLiteral("toE"), QStringLiteral("toEAutomaatti"), DataType::Boolean, true);
-    createTable(database, QStringLiteral("tlSaldot"),
-                {{"tlsID", DataType::Long},
-                 {"Tili", DataType::Text, 255},
-                 {"Debet", DataType::Currency},
-                 {"Kredit", DataType::Currency},
-                 {"Erotus", DataType::Currency}});
-    createTable(database, QStringLiteral("tlTarkastelut"),
-                {{"tltID", DataType::Long},
-                 {"Numero", DataType::Long},
-                 {"Paiva", DataType::Date},
-                 {"Selite", DataType::Text, 255},
-                 {"Debet", DataType::Currency},
-                 {"Kredit", DataType::Currency},
-                 {"Erotus", DataType::Currency}});
-    createTable(database, QStringLiteral("tpPohjat"),
-                {{"tpID", DataType::Long},
-                 {"Nimi", DataType::Text, 50},
-                 {"Selite", DataType::Text, 255},
-                 {"Pikavalinta", DataType::Long}});
-    createTable(database, QStringLiteral("vipPohjat"),
-                {{"vipID", DataType::Long},
-                 {"viptlID", DataType::Long},
-                 {"viptpID", DataType::Long},
-                 {"vipTyyppi", DataType::Text, 1},
-                 {"vipArvo", DataType::Currency}});
-    for (db::TableDef& table : database.TableDefs()) {
-        for (db::FieldDef& field : table.Fields()) {
-            if (field.Type() == DataType::Currency) {
-                ReplaceCurrencyFormat(field);
-            }
-        }
+    Upgrade look{database};
+    steps(look);
+    if (!look.needed) {
+        return;
     }
+    db::Transaction transaction(database);
+    Upgrade work{database, true};
+    steps(work);
+    transaction.commit();
     database.RefreshTableDefs();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The schema upgrade: brings an open book made by an earlier version up to the schema the
 // program needs, in place. Every step is guarded by an existence test, so it runs at every start.
+// A book that already has everything is only read: nothing of it is written.
 
 #include "db/database.h"
 
@@ -8,10 +9,11 @@
 
 namespace kontava {
 
-// Adds the missing fields and tables, re-creates the stored queries viennit, viennitA and
-// viennitL, and turns "mk" into "€" in the Format of every Currency field. Nothing is undone when a
-// step fails: the db::DbError of the failing step goes to the caller (a book without one of the
-// base tables stops at the first step that needs it).
+// Adds the missing fields and tables, writes the stored queries viennit, viennitA and viennitL
+// where they are missing or hold another text, and turns "mk" into "€" in the Format of every
+// Currency field. All of it runs in one transaction, and only when something differs: when a step
+// fails, the book is left exactly as it was and the db::DbError goes to the caller (a book without
+// one of the base tables is not changed at all).
 void UpdateDatabase(db::Database& database);
 
 // Replaces every "mk" (exact case) in the field's "Format" property with "€"; a field without a

@@ -126,7 +126,10 @@ void ReadIniSettings() {
     auto& s = Settings();
     auto& ini = iniSection(kIniSection);
     const QString folder = programFolder();
-    ini.Save(utf8(folder), "AppPath");
+    // Written only when it changed, so that a start leaves the file as it was.
+    if (readIniPath(ini, "AppPath") != folder) {
+        ini.Save(utf8(folder), "AppPath");
+    }
 
     s.DatabasePath = readIniPath(ini, "Database");
     if (s.DatabasePath.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -25,8 +26,10 @@ QString tr8(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
+} // namespace
+
 // What the first bytes of a file that failed as damaged say it is.
-OpenFailure judgeContents(const QString& path) {
+OpenFailure JudgeDamagedFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return OpenFailure::Other;
@@ -42,6 +45,8 @@ OpenFailure judgeContents(const QString& path) {
     }
     return OpenFailure::NotABook;
 }
+
+namespace {
 
 // Never replaces a file: a name already taken stops the road, so no earlier copy is lost.
 bool renameBook(const QString& from, const QString& to) {
@@ -98,7 +103,57 @@ QString counted(qint64 n, const char* one, const char* other) {
     return QString::number(n) + QLatin1Char(' ') + tr8(n == 1 ? one : other);
 }
 
+std::function<RepairLosses(db::Database&)>& repairedBookCheck() {
+    static std::function<RepairLosses(db::Database&)> check;
+    return check;
+}
+
+// "42, 43, 44": the first twenty numbers, then "…".
+QString numberList(const std::vector<qint32>& numbers) {
+    QStringList texts;
+    for (size_t i = 0; i < numbers.size() && i < 20; ++i) {
+        texts << QString::number(numbers[i]);
+    }
+    if (numbers.size() > 20) {
+        texts << tr8("…");
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+// What the repair lost, or an empty text when the check finds nothing (or cannot run).
+QString lossesText(db::Database& book) {
+    if (!repairedBookCheck()) {
+        return {};
+    }
+    RepairLosses losses;
+    try {
+        losses = repairedBookCheck()(book);
+    } catch (const std::exception&) {
+        return {};
+    }
+    QStringList parts;
+    if (!losses.withoutEntries.empty()) {
+        parts << counted(qint64(losses.withoutEntries.size()), "tosite on jäänyt ilman vientejä",
+                         "tositetta on jäänyt ilman vientejä") +
+                     tr8(" (numerot ") + numberList(losses.withoutEntries) + QLatin1Char(')');
+    }
+    if (!losses.unbalanced.empty()) {
+        parts << counted(qint64(losses.unbalanced.size()), "tositteen debet ja kredit eivät täsmää",
+                         "tositteen debet ja kredit eivät täsmää") +
+                     tr8(" (numerot ") + numberList(losses.unbalanced) + QLatin1Char(')');
+    }
+    if (parts.isEmpty()) {
+        return {};
+    }
+    return tr8("Korjauksessa on kadonnut vientejä: ") + parts.join(tr8(" ja ")) +
+           tr8(".\nTarkista nämä tositteet tai palauta tietokanta varmuuskopiolta.");
+}
+
 } // namespace
+
+void SetRepairedBookCheck(std::function<RepairLosses(db::Database&)> check) {
+    repairedBookCheck() = std::move(check);
+}
 
 bool AcceptRepairedBook(db::Database& book, const QString& path) {
     struct Main {
@@ -124,6 +179,9 @@ bool AcceptRepairedBook(db::Database& book, const QString& path) {
                     QStringLiteral(", ") + counts[1] + tr8(" ja ") + counts[2] + QStringLiteral(".\n") +
                     tr8("Vioittunut alkuperäinen tietokanta on tallessa nimellä ") + path +
                     QStringLiteral("OLD"));
+    if (const QString lost = lossesText(book); !lost.isEmpty()) {
+        prompts().plain(lost);
+    }
     if (empty.isEmpty()) {
         return true;
     }
@@ -138,13 +196,15 @@ bool AcceptRepairedBook(db::Database& book, const QString& path) {
             "käytät Kontavaa."));
 }
 
-OpenFailure OpenBook(const QString& path, db::Database& book, QString* message) {
+OpenFailure OpenBook(const QString& path, db::Database& book, QString* message, bool readOnly) {
     book = db::Database();
     if (path.isEmpty() || QFileInfo(path).isDir()) {
         return OpenFailure::Missing;
     }
     try {
-        book = db::Engine::OpenDatabase(path, BookOpenOptions());
+        db::OpenOptions options = BookOpenOptions();
+        options.readOnly = readOnly;
+        book = db::Engine::OpenDatabase(path, options);
         return OpenFailure::None;
     } catch (const db::DbError& e) {
         if (message) {
@@ -155,7 +215,7 @@ OpenFailure OpenBook(const QString& path, db::Database& book, QString* message) 
         case db::err::PathNotFound:
             return OpenFailure::Missing;
         case db::err::Damaged:
-            return judgeContents(path);
+            return JudgeDamagedFile(path);
         case db::err::NotABook:
             return OpenFailure::NotABook;
         case db::err::FileInUse:
@@ -163,6 +223,8 @@ OpenFailure OpenBook(const QString& path, db::Database& book, QString* message) 
             return OpenFailure::Locked;
         case db::err::NoPermission:
             return OpenFailure::NoPermission;
+        case db::err::DiskFull:
+            return OpenFailure::DiskFull;
         default:
             return OpenFailure::Other;
         }
@@ -190,8 +252,19 @@ QString OpenFailureText(OpenFailure failure, const QString& path, const QString&
         return tr8("Kontavalla ei ole oikeutta avata tietokantaa. Tarkista tiedoston ja sen kansion "
                    "käyttöoikeudet.\n") +
                path;
-    default:
-        return tr8("Tietokannan avaaminen ei onnistunut: ") + engineMessage + QLatin1Char('\n') + path;
+    case OpenFailure::DiskFull:
+        return tr8("Levy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta levytilaa ja käynnistä "
+                   "Kontava uudelleen. Tietokantaa ei ole muutettu.\n") +
+               path;
+    default: {
+        // The engine's text ends with the path, which is told on a line of its own.
+        QString text = engineMessage;
+        const QString named = QStringLiteral(": ") + QDir::toNativeSeparators(path);
+        if (text.endsWith(named)) {
+            text.chop(named.size());
+        }
+        return tr8("Tietokannan avaaminen ei onnistunut: ") + text + QLatin1Char('\n') + path;
+    }
     }
 }
 
@@ -290,18 +363,22 @@ void StartUp::ChooseDatabase() {
 void StartUp::OpenTheBook(db::Database& book) {
     auto& s = Settings();
     for (;;) {
+        // A book the user keeps write-protected is only read, whoever runs the program.
+        bool readOnly = false;
         if (!s.DatabasePath.isEmpty() && IsReadOnly(s.DatabasePath)) {
             ShowInfo(
                 tr8("Tietokanta on kirjoitussuojatussa tilassa.\nEnnen avaamista Kontavassa sen tulee olla "
                     "kirjoitettavassa tilassa."));
-            if (prompts().askYesNo(
-                    tr8("Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?")) &&
-                !ClearReadOnly(s.DatabasePath)) {
+            if (!prompts().askYesNo(
+                    tr8("Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?"))) {
+                readOnly = true;
+            } else if (!ClearReadOnly(s.DatabasePath)) {
                 ShowInfo(tr8("Kirjoitussuojauksen poistaminen ei jostain syystä onnistunut."));
+                readOnly = true;
             }
         }
         QString engineMessage;
-        const OpenFailure failure = OpenBook(s.DatabasePath, book, &engineMessage);
+        const OpenFailure failure = OpenBook(s.DatabasePath, book, &engineMessage, readOnly);
         switch (failure) {
         case OpenFailure::None:
             return;
@@ -339,14 +416,30 @@ void StartUp::OpenTheBook(db::Database& book) {
 
 void StartUp::PrepareTheBook(db::Database& book) {
     auto& s = Settings();
-    try {
-        UpdateDatabase(book);
-    } catch (const std::exception& e) {
-        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+    const auto upgradeFailed = [](const QString& why) {
         ShowInfo(
             tr8("Tietokannan rakennetta ei voitu päivittää tämän Kontavan version mukaiseksi. Tietokanta "
                 "voi olla tehty toisella Kontavan versiolla tai kirjoitussuojattu.\n") +
-            (dbError ? dbError->message() : QString::fromLocal8Bit(e.what())));
+            why);
+    };
+    try {
+        // A book opened only for reading is not upgraded; nothing is written to it.
+        if (!book.IsReadOnly()) {
+            UpdateDatabase(book);
+        }
+    } catch (const db::DbError& e) {
+        if (e.number() == db::err::DiskFull) {
+            ShowInfo(tr8("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version "
+                         "mukaiseksi. Tietokantaa ei ole muutettu. Vapauta levytilaa ja käynnistä Kontava "
+                         "uudelleen.\n") +
+                     s.DatabasePath);
+        } else if (e.number() == db::err::Locked || e.number() == db::err::FileInUse) {
+            ShowInfo(OpenFailureText(OpenFailure::Locked, s.DatabasePath, e.message()));
+        } else {
+            upgradeFailed(e.message());
+        }
+    } catch (const std::exception& e) {
+        upgradeFailed(QString::fromLocal8Bit(e.what()));
     }
     if (fallback_) {
         SaveDatabasePath(s.DatabasePath);

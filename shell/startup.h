@@ -8,6 +8,8 @@
 #include "db/database.h"
 
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace kontava {
 
@@ -20,11 +22,18 @@ enum class OpenFailure {
     OldFormat,    // an Access file of the old program, which this version cannot read
     Locked,       // another program holds the book locked (3045, 3260)
     NoPermission, // the user may not read or write the file or its folder (3051)
+    DiskFull,     // no space left for what opening the book writes (3026)
     Other,        // any other failure of the engine or the disk
 };
 
-// Opens the book at path into book, judging why it failed; message gets the engine's text.
-OpenFailure OpenBook(const QString& path, db::Database& book, QString* message = nullptr);
+// Opens the book at path into book (only for reading when readOnly), judging why it failed;
+// message gets the engine's text.
+OpenFailure OpenBook(const QString& path, db::Database& book, QString* message = nullptr,
+                     bool readOnly = false);
+
+// What a file that failed to open as damaged is by its first bytes: a damaged book (Damaged), an
+// Access file of the old program (OldFormat) or no book at all (NotABook).
+OpenFailure JudgeDamagedFile(const QString& path);
 
 // The Finnish message for a failure that is neither Missing nor Damaged.
 QString OpenFailureText(OpenFailure failure, const QString& path, const QString& engineMessage);
@@ -37,9 +46,22 @@ QString OpenFailureText(OpenFailure failure, const QString& path, const QString&
 bool RepairRoad(const QString& path);
 
 // After the repair road opened the repaired book at path: tells the user how many vouchers,
-// entries and accounts it holds and that the damaged original is kept as path & "OLD", and, when
-// one of these tables came back empty, asks whether to go on with it. True to go on.
+// entries and accounts it holds and that the damaged original is kept as path & "OLD", then which
+// vouchers the repair left without entries or unbalanced (the repaired-book check, numbers of the
+// first twenty), and, when one of the main tables came back empty, asks whether to go on with it.
+// True to go on.
 bool AcceptRepairedBook(db::Database& book, const QString& path);
+
+// What a repaired book lost, by voucher number: vouchers left without entries, and vouchers whose
+// debit and credit no longer balance.
+struct RepairLosses {
+    std::vector<qint32> withoutEntries;
+    std::vector<qint32> unbalanced;
+};
+// The check that AcceptRepairedBook runs on the repaired book. The voucher check that knows how
+// lives above the shell, so the program hands it in before the start-up; without one, only the
+// counts are told.
+void SetRepairedBookCheck(std::function<RepairLosses(db::Database&)> check);
 
 // The currency notice, when the user's currency format still shows "mk".
 void CheckCurrencySymbol();

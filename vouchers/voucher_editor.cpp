@@ -1,5 +1,7 @@
 #include "vouchers/voucher_editor.h"
 
+#include "db/transaction.h"
+#include "shell/dbc.h"
 #include "shell/helpers.h"
 
 namespace kontava {
@@ -103,12 +105,17 @@ bool VoucherEditor::Load(std::shared_ptr<cTosite> voucher) {
 }
 
 std::shared_ptr<cTosite> VoucherEditor::NewVoucher(const QDate& periodStart, bool opening, bool closing) {
+    // The number is read and stored in one transaction, so that another copy of the program
+    // saving into the same book cannot take the same number in between.
+    db::Database book = SharedDBC().AvaaDB();
+    db::Transaction transaction(book);
     auto voucher = std::make_shared<cTosite>();
     voucher->SetTositeNumeroJaPaiva(periodStart, opening);
     voucher->setAvaustosite(opening);
     voucher->setPaatostosite(closing);
     try {
         voucher->Save(true);
+        transaction.commit();
     } catch (...) {
         // Not stored: its release may not try again and tell the same failure a second time.
         voucher->setIsEmpty(true);

@@ -104,6 +104,8 @@ frmTilitNew::frmTilitNew(QWidget* parent) : QMainWindow(parent), ui(std::make_un
 frmTilitNew::~frmTilitNew() = default;
 
 frmTilitNew& frmTilitNew::Open() {
+    // A book that does not open opens no window either; the failure goes to the opener.
+    SharedDBC().AvaaDB();
     return WindowRegistry::show<frmTilitNew>();
 }
 

@@ -97,6 +97,10 @@ void Connection::fail(int rc, const QString& sql) const {
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const int code = (extended & 0xFF) == (rc & 0xFF) ? extended : rc;
+    noteFailure(code);
+    if (db && diskFull(code, db)) {
+        throw DbError(err::DiskFull, engineText(SQLITE_FULL, message), sql, code);
+    }
     throw DbError(jetNumber(code, message), engineText(code, message), sql, code);
 }
 
@@ -321,6 +325,19 @@ void unregisterConnection(Connection& c) noexcept {
     }
 }
 
+namespace {
+
+bool isAutoIncrement(Connection& c, const QString& table) {
+    Statement st = c.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                            "COLLATE NOCASE"));
+    bindValue(st.get(), 1, Value(table));
+    return sqlite3_step(st.get()) == SQLITE_ROW &&
+           QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)))
+               .contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 qint64 reserveCounter(Connection& c, const QString& table) {
     // The largest key ever handed out: the AUTOINCREMENT sequence or the largest rowid.
     const QString quoted = quoteIdentifier(table);
@@ -331,20 +348,55 @@ qint64 reserveCounter(Connection& c, const QString& table) {
                              "NOCASE), 0), coalesce((SELECT max(rowid) FROM %1), 0))")
                   .arg(quoted)
             : QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(quoted);
-    Statement st = c.prepare(sql);
-    if (hasSequence) {
-        bindValue(st.get(), 1, Value(table));
+    // A counter table's key is reserved in the book itself, by moving its sequence on in a write
+    // of its own (or in the caller's transaction), so that no connection of any process gets it
+    // again. Where this process cannot write now (another of its connections holds the book in a
+    // transaction), the reservation in memory below still keeps the key unique in this process.
+    const bool inTransaction = c.transactionDepth > 0 || !sqlite3_get_autocommit(c.db);
+    const bool inBook = hasSequence && !c.readOnly && (inTransaction || !anotherConnectionHolds(c)) &&
+                        isAutoIncrement(c, table);
+    const bool own = inBook && !inTransaction;
+    if (own) {
+        c.exec(QStringLiteral("BEGIN IMMEDIATE"));
     }
-    const int rc = sqlite3_step(st.get());
-    if (rc != SQLITE_ROW) {
-        c.fail(rc, sql);
+    try {
+        qint64 largest = 0;
+        {
+            Statement st = c.prepare(sql);
+            if (hasSequence) {
+                bindValue(st.get(), 1, Value(table));
+            }
+            const int rc = sqlite3_step(st.get());
+            if (rc != SQLITE_ROW) {
+                c.fail(rc, sql);
+            }
+            largest = sqlite3_column_int64(st.get(), 0);
+        }
+        qint64 next = 0;
+        {
+            QMutexLocker lock(&reservationMutex());
+            const QString key = c.fileKey + QLatin1Char('\n') + table.toLower();
+            next = std::max(largest, reservations().value(key, 0)) + 1;
+            reservations().insert(key, next);
+        }
+        if (inBook) {
+            const QString stored = c.tableName(table);
+            if (c.run(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"),
+                      {Value(next), Value(stored)}) == 0) {
+                c.run(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+                      {Value(stored), Value(next)});
+            }
+        }
+        if (own) {
+            c.exec(QStringLiteral("COMMIT"));
+        }
+        return next;
+    } catch (...) {
+        if (own && !sqlite3_get_autocommit(c.db)) {
+            sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
     }
-    const qint64 largest = sqlite3_column_int64(st.get(), 0);
-    QMutexLocker lock(&reservationMutex());
-    const QString key = c.fileKey + QLatin1Char('\n') + table.toLower();
-    const qint64 next = std::max(largest, reservations().value(key, 0)) + 1;
-    reservations().insert(key, next);
-    return next;
 }
 
 void releaseCounter(Connection& c, const QString& table, qint64 key) {

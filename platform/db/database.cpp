@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <atomic>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,15 +16,27 @@ namespace db {
 namespace {
 
 std::atomic<int> g_busyTimeout{5000};
+std::atomic<int> g_lockFailures{0};
+std::atomic<int> g_growthLimit{-1};
 
 // Columns the program joins and filters by; the layer keeps an index on each.
 const std::pair<const char*, const char*> LayerIndexes[] = {
-    {"vi", "vitoID"},   {"vi", "vitlID"},           {"to", "toPvm"},
-    {"to", "toNumero"}, {"viE", "viEtoID"},         {"viE", "viEtlID"},
-    {"toE", "toEPvm"},  {"toE", "toENumero"},       {"tl", "tlNumero"},
-    {"mr", "mrmaID"},   {"mr", "mrBelongsToGroup"},
+    {"vi", "vitoID"},
+    {"vi", "vitlID"},
+    {"to", "toPvm"},
+    {"to", "toNumero"},
+    {"viE", "viEtoID"},
+    {"viE", "viEtlID"},
+    {"toE", "toEPvm"},
+    {"toE", "toENumero"},
+    {"tl", "tlNumero"},
+    {"mr", "mrmaID"},
+    {"mr", "mrBelongsToGroup"},
     // Every profit booking deletes the automatic vouchers and entries of both periods.
-    {"to", "toAutomaatti"}, {"vi", "viAutomaatti"}, {"toE", "toEAutomaatti"}, {"viE", "viEAutomaatti"},
+    {"to", "toAutomaatti"},
+    {"vi", "viAutomaatti"},
+    {"toE", "toEAutomaatti"},
+    {"viE", "viEAutomaatti"},
 };
 
 QString nativePath(const QString& path) {
@@ -37,6 +50,10 @@ QString nativePath(const QString& path) {
 // The number for a failed open, read, or first write of a book.
 [[noreturn]] void classifyOpenFailure(int rc, sqlite3* db, const QString& path) {
     const QString message = detail::engineText(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    detail::noteFailure(rc);
+    if (detail::diskFull(rc, db)) {
+        openError(err::DiskFull, QStringLiteral("Levy on täynnä"), path, rc);
+    }
     switch (rc & 0xFF) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -145,7 +162,11 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
     if (::euidaccess(local.constData(), R_OK) != 0) {
         openError(err::NoPermission, QStringLiteral("Ei oikeutta lukea tietokantaa"), path);
     }
-    const bool userMayWrite = ::euidaccess(local.constData(), W_OK) == 0;
+    // A file without a write permission bit is write-protected for everyone: the administrator,
+    // whom the system lets write anyway, too.
+    struct stat st {};
+    const bool writeProtected = ::stat(local.constData(), &st) == 0 && (st.st_mode & 0222) == 0;
+    const bool userMayWrite = !writeProtected && ::euidaccess(local.constData(), W_OK) == 0;
     const bool writable = !options.readOnly && userMayWrite;
     auto c = std::make_shared<detail::Connection>();
     // SQLite gives a reader of a write-ahead-log book a -wal and a -shm file with the book's own
@@ -173,7 +194,10 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
                 openError(err::Damaged, QStringLiteral("Tietokanta on vioittunut"), path);
             }
         }
-        if (writable) {
+        // A book already in the shared mode is not written to for it.
+        if (writable &&
+            openStep(c->db, "PRAGMA journal_mode", path).compare(QLatin1String("wal"), Qt::CaseInsensitive) !=
+                0) {
             const QString mode = openStep(c->db, "PRAGMA journal_mode=WAL", path);
             if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
                 openError(err::NoPermission, QStringLiteral("Tietokantaa ei voitu avata yhteiskäyttöön"),
@@ -181,6 +205,13 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
             }
         }
         openStep(c->db, "PRAGMA synchronous=NORMAL", path);
+        if (const int growth = g_growthLimit.load(); growth >= 0) {
+            const QString pages = openStep(c->db, "PRAGMA page_count", path);
+            openStep(c->db,
+                     QByteArray("PRAGMA max_page_count=" + QByteArray::number(pages.toLongLong() + growth))
+                         .constData(),
+                     path);
+        }
         detail::registerConnection(*c, detail::fileKeyOf(path));
         if (writable) {
             detail::createLayerIndexes(*c);
@@ -224,7 +255,11 @@ QString fileKeyOf(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
 
-void createLayerIndexes(Connection& c) {
+namespace {
+
+// The statements that create the layer's indexes a book lacks.
+QStringList missingLayerIndexes(Connection& c) {
+    QStringList missing;
     for (const auto& [tableLiteral, columnLiteral] : LayerIndexes) {
         const QString table = c.tableName(QString::fromLatin1(tableLiteral));
         if (table.isEmpty()) {
@@ -264,15 +299,62 @@ void createLayerIndexes(Connection& c) {
             }
         }
         if (!indexed) {
-            try {
-                c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+            missing << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                            .arg(quoteIdentifier(QStringLiteral("kontava_%1_%2").arg(table, column)),
-                                quoteIdentifier(table), quoteIdentifier(column)));
-            } catch (const DbError&) {
-                // A book another connection keeps busy still opens; the index comes next time.
-            }
+                                quoteIdentifier(table), quoteIdentifier(column));
         }
     }
+    return missing;
+}
+
+} // namespace
+
+void createMissingLayerIndexes(Connection& c) {
+    for (const QString& sql : missingLayerIndexes(c)) {
+        c.exec(sql);
+    }
+}
+
+void createLayerIndexes(Connection& c) {
+    // Looked for first, so that a book that has them all is only read.
+    const QStringList missing = missingLayerIndexes(c);
+    if (missing.isEmpty()) {
+        return;
+    }
+    // All of them in one transaction: one wait for another program's lock at most.
+    try {
+        c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        for (const QString& sql : missing) {
+            c.exec(sql);
+        }
+        c.exec(QStringLiteral("COMMIT"));
+    } catch (const DbError& e) {
+        if (!sqlite3_get_autocommit(c.db)) {
+            sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        // A book another program holds is told as locked now, not after one more wait in the
+        // next step. Any other failure still opens the book; the indexes come next time.
+        const int code = e.sqliteCode() & 0xFF;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            openError(err::FileInUse, QStringLiteral("Tietokanta on toisen käyttäjän lukitsema"), c.path,
+                      e.sqliteCode());
+        }
+    }
+}
+
+void noteFailure(int sqliteCode) noexcept {
+    const int code = sqliteCode & 0xFF;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        ++g_lockFailures;
+    }
+}
+
+bool diskFull(int sqliteCode, sqlite3* db) {
+    if ((sqliteCode & 0xFF) == SQLITE_FULL) {
+        return true;
+    }
+    // A write the operating system refused for want of space comes as an I/O error.
+    return (sqliteCode & 0xFF) == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC;
 }
 
 } // namespace detail
@@ -455,6 +537,14 @@ bool Engine::CheckIntegrity(const QString& path) {
     sqlite3_finalize(stmt);
     sqlite3_close_v2(db);
     return ok;
+}
+
+int Engine::LockFailures() {
+    return g_lockFailures.load();
+}
+
+void Engine::SetGrowthLimit(int pages) {
+    g_growthLimit = pages;
 }
 
 void Engine::SetBusyTimeout(int milliseconds) {

@@ -145,6 +145,8 @@ void unregisterConnection(Connection& c) noexcept;
 
 // The process-wide record of which connection holds an open transaction on which book.
 void forgetTransaction(Connection& c) noexcept;
+// True when another connection of this process holds an open transaction on c's book.
+bool anotherConnectionHolds(const Connection& c);
 
 void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
 // A stored value as SQLite hands it out (text points into the statement or a row store).
@@ -167,15 +169,23 @@ int jetNumber(int sqliteCode, const char* message);
 // The Finnish description of a failure SQLite reported.
 QString engineText(int sqliteCode, const char* message);
 
+// Counts a failure that gave up waiting for another connection's lock.
+void noteFailure(int sqliteCode) noexcept;
+// True for a write that failed for want of space (SQLite's own limit or the disk's).
+bool diskFull(int sqliteCode, sqlite3* db);
+
 void registerFunctions(sqlite3* db);
+// On opening a writable book: the missing layer indexes in a transaction of their own.
 void createLayerIndexes(Connection& c);
+// The missing layer indexes inside the caller's work (a field just added may be one of them).
+void createMissingLayerIndexes(Connection& c);
 // Opens a raw SQLite connection with the layer's functions (through uri when given); throws the
 // open errors.
 sqlite3* openRaw(const QString& path, int flags, const QString& uri = {});
 QString fileKeyOf(const QString& path);
 
-// Reserved counter keys of every open book of this process, so that a key handed out at AddNew
-// is not handed out again before its row is stored.
+// Counter keys handed out at AddNew: reserved in the book (its sqlite_sequence moved on), so that
+// no connection of any process gets one twice, and kept in this process's memory as well.
 qint64 reserveCounter(Connection& c, const QString& table);
 void releaseCounter(Connection& c, const QString& table, qint64 key);
 

@@ -168,13 +168,22 @@ void deleteProperties(Connection& c, const QString& object, const QString& field
 }
 
 // Runs schema work as one unit: a failure leaves the book as it was.
+// Outside a transaction the savepoint is the transaction itself, and it never outlives a failure:
+// a connection left inside a transaction would refuse the next one.
 template <typename F> void atomically(Connection& c, F work) {
+    const bool outermost = sqlite3_get_autocommit(c.db) != 0;
     c.exec(QStringLiteral("SAVEPOINT kontava_schema"));
     try {
         work();
     } catch (...) {
         try {
-            c.exec(QStringLiteral("ROLLBACK TO kontava_schema; RELEASE kontava_schema"));
+            if (outermost) {
+                if (!sqlite3_get_autocommit(c.db)) {
+                    c.exec(QStringLiteral("ROLLBACK"));
+                }
+            } else {
+                c.exec(QStringLiteral("ROLLBACK TO kontava_schema; RELEASE kontava_schema"));
+            }
         } catch (const std::exception& e) {
             // The schema work's own failure goes on to the caller; the log keeps this one.
             qWarning("Kontava: undoing a schema change failed: %s", e.what());
@@ -183,7 +192,14 @@ template <typename F> void atomically(Connection& c, F work) {
         }
         throw;
     }
-    c.exec(QStringLiteral("RELEASE kontava_schema"));
+    try {
+        c.exec(QStringLiteral("RELEASE kontava_schema"));
+    } catch (...) {
+        if (outermost && !sqlite3_get_autocommit(c.db)) {
+            sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
 }
 
 struct ColumnInfo {
@@ -461,6 +477,8 @@ void TableDef::AppendField(const FieldDef& field) {
         for (auto it = field.d->pendingProperties.cbegin(); it != field.d->pendingProperties.cend(); ++it) {
             detail::writeProperty(c, d->name, field.Name(), it.key(), it.value());
         }
+        // Else the next open would write it, and a book upgraded once would change again.
+        detail::createMissingLayerIndexes(c);
     });
     field.d->pendingProperties.clear();
     field.d->conn = d->conn;

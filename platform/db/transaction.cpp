@@ -31,6 +31,12 @@ QString savepointName(int depth) {
 
 } // namespace
 
+bool anotherConnectionHolds(const Connection& c) {
+    QMutexLocker lock(&holdersMutex());
+    const Connection* holder = holders().value(c.fileKey, nullptr);
+    return holder && holder != &c;
+}
+
 void forgetTransaction(Connection& c) noexcept {
     QMutexLocker lock(&holdersMutex());
     auto it = holders().find(c.fileKey);

@@ -3,6 +3,7 @@
 #include "db/errors.h"
 #include "platform/report/report_error.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 
 #include <QWidget>
 #include <exception>
@@ -18,13 +19,17 @@ struct Failure {
     int number = 0;
     QString message; // the book's message, or the failure's own text
     QString reportText;
+    bool lockedByAnother = false; // another program holds the book locked
 };
 
 Failure currentFailure() {
     try {
         throw;
     } catch (const db::DbError& e) {
-        return {true, false, e.number(), e.message(), {}};
+        // A lock of another window of this program fails at once with no engine code.
+        const bool locked =
+            e.number() == db::err::FileInUse || (e.number() == db::err::Locked && e.sqliteCode() != 0);
+        return {true, false, e.number(), e.message(), {}, locked};
     } catch (const report::ReportException& e) {
         return {false, true, 0, QString::fromUtf8(e.what()), e.text()};
     } catch (const std::exception& e) {
@@ -61,6 +66,12 @@ FailureWording FailureWording::CheckSettings(const QString& lineEnd) {
 
 QString FailureWording::currentText() const {
     const Failure f = currentFailure();
+    if (f.lockedByAnother) {
+        return OpenFailureText(OpenFailure::Locked, Settings().DatabasePath, f.message);
+    }
+    if (f.database && f.number == db::err::NotABook) {
+        return OpenFailureText(OpenFailure::NotABook, Settings().DatabasePath, f.message);
+    }
     switch (form_) {
     case Form::Numbered:
         return f.database ? QStringLiteral("Tietokantavirhe %1: %2").arg(f.number).arg(f.message)

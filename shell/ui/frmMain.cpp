@@ -27,6 +27,7 @@
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "vouchers/older/ui/frmTositteet.h"
+#include "vouchers/templates/cTositeTarkistus.h"
 #include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAction>
@@ -269,6 +270,7 @@ void frmMain::Load() {
     // Reports show in the preview window and go to the printer through the window side.
     CrystalReport1().setOutput(
         std::make_shared<report::QtReportOutput>(std::make_shared<ReportPreviewPrompts>()));
+    SetRepairedBookCheck(CheckRepairedBook);
     StartUp startUp;
     startUp.Run();
     setWindowTitle(startUp.Caption());

@@ -158,10 +158,15 @@ protected:
     std::unique_ptr<BookDb> db_;
 };
 
-TEST_P(EveryBook, OpensIntactWithExactlyTheBaseTables) {
+// The build runs the program's schema upgrade on every book, so a first start finds it in the
+// program's schema and writes nothing: the upgrade's tables, stored queries and the layer's
+// indexes are there already.
+TEST_P(EveryBook, OpensIntactInTheProgramsSchema) {
     EXPECT_EQ(db_->value("PRAGMA integrity_check").text, "ok");
+    EXPECT_EQ(db_->value("PRAGMA journal_mode").text, "wal");
 
-    std::set<std::string> expected = {"Settings"};
+    std::set<std::string> expected = {"Settings",      "kontava_properties", "tk",       "tlSaldot",
+                                      "tlTarkastelut", "tpPohjat",           "vipPohjat"};
     for (const auto& [name, columns] : baseTables()) {
         expected.insert(name);
     }
@@ -171,18 +176,26 @@ TEST_P(EveryBook, OpensIntactWithExactlyTheBaseTables) {
         actual.insert(r[0].text);
     }
     EXPECT_EQ(actual, expected);
-    EXPECT_EQ(db_->value("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'index', 'trigger') "
-                         "AND name NOT LIKE 'sqlite_autoindex%'")
+    std::set<std::string> views;
+    for (const Row& r : db_->rows("SELECT name FROM sqlite_master WHERE type = 'view'")) {
+        views.insert(r[0].text);
+    }
+    EXPECT_EQ(views, (std::set<std::string>{"viennit", "viennitA", "viennitL"}));
+    EXPECT_EQ(db_->value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'").asInt(), 0);
+    EXPECT_GT(db_->value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'kontava%'")
                   .asInt(),
-              0)
-        << "stored queries and indexes come from the upgrade";
+              0);
 }
 
 TEST_P(EveryBook, TablesHoldTheBaseFieldsInTheStorageConvention) {
     for (const auto& [table, columns] : baseTables()) {
         SCOPED_TRACE(table);
+        // The base fields first, in the order of the source; the upgrade's fields after them.
         Columns actual;
         for (const Row& r : db_->rows("PRAGMA table_info(" + quoted(table) + ")")) {
+            if (actual.size() == columns.size()) {
+                break;
+            }
             actual.emplace_back(r[1].text, r[2].text);
             if (r[2].text == "BOOLEAN") {
                 EXPECT_EQ(r[3].asInt(), 1) << r[1].text << " is NOT NULL";
@@ -201,7 +214,7 @@ TEST_P(EveryBook, TablesHoldTheBaseFieldsInTheStorageConvention) {
         EXPECT_EQ(
             db_->value("SELECT COUNT(*) FROM pragma_table_info('" + table + "') WHERE name = '" + field + "'")
                 .asInt(),
-            0)
+            1)
             << table << "." << field;
     }
 }

@@ -53,6 +53,42 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCountCase{"AnyCase", "[kontava]\ntili1=a\nTILI2=b\n", 2}),
     [](const auto& info) { return info.param.name; });
 
+struct QuoteCase {
+    const char* name;
+    const char* line;     // the key's line in section KONTAVA
+    const char* expected; // what Read and ReadWhole give
+};
+
+class QuotedValues : public IniFilesTest, public ::testing::WithParamInterface<QuoteCase> {};
+
+// Regression: a value in quotes kept them, so Database="/home/x/Kirjanpito 2026.mdb" named a
+// file with quote marks in its name, which was not found.
+TEST_P(QuotedValues, ReadWithoutTheOuterMatchingPair) {
+    WriteBytes(File(), std::string("[KONTAVA]\n") + GetParam().line + "\n");
+    EXPECT_EQ(ini.Read("K", "oletus"), GetParam().expected);
+    EXPECT_EQ(ini.ReadWhole("K", "oletus"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuotedValues,
+    ::testing::Values(QuoteCase{"Double", "K=\"val2\"", "val2"}, QuoteCase{"Single", "K='val2'", "val2"},
+                      QuoteCase{"BlanksInsideStay", "K=  \"   TestValue   \"  ", "   TestValue   "},
+                      QuoteCase{"OnlyTheOuterPair", "K='\"x\"'", "\"x\""},
+                      QuoteCase{"PathWithBlanks", "K=\"/home/rahastonhoitaja/Kirjanpito 2026.mdb\"",
+                                "/home/rahastonhoitaja/Kirjanpito 2026.mdb"},
+                      QuoteCase{"UnmatchedPairStays", "K=\"abc'", "\"abc'"},
+                      QuoteCase{"OpeningOnlyStays", "K=\"abc", "\"abc"},
+                      QuoteCase{"InnerQuotesStay", "K=a \"b\" c", "a \"b\" c"},
+                      QuoteCase{"OneQuoteAloneStays", "K=\"", "\""},
+                      QuoteCase{"EmptyPairIsEmpty", "K=\"\"", "oletus"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(IniFilesTest, WhatTheProgramWritesStaysUnquoted) {
+    ASSERT_TRUE(ini.Save("/home/x/Kirjanpito 2026.mdb", "Database"));
+    EXPECT_EQ(ReadBytes(File()), "[KONTAVA]\nDatabase=/home/x/Kirjanpito 2026.mdb\n");
+    EXPECT_EQ(ini.ReadWhole("Database"), "/home/x/Kirjanpito 2026.mdb");
+}
+
 TEST_F(IniFilesTest, KeyCountWithoutAFileIsZero) {
     EXPECT_EQ(ini.KeyCount("Tili"), 0);
 }

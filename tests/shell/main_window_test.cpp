@@ -1,4 +1,5 @@
 // The main window, offscreen: its start, its controls and its ending.
+#include "accounts/ui/frmTilitNew.h"
 #include "book_fixture.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -334,6 +336,27 @@ TEST_F(MainWindow, VoucherCommandsOpenTheVoucherWindowInTheirModes) {
     main.findChild<QPushButton*>(QStringLiteral("cTositteet"))->click();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet"));
     EXPECT_EQ(flags(*window), (QList<bool>{false, false, false, false}));
+}
+
+// Regression: "Tilit" on a text file named as the book called it damaged, unlike the start-up,
+// and then opened an empty accounts window.
+TEST_F(MainWindow, TilitOnATextFileSaysWhatTheStartUpSaysAndOpensNothing) {
+    frmMain& main = load();
+    SharedDBC().SuljeDB();
+    const QString text = tempPath(QStringLiteral("muistio.mdb"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Kokouksen muistiinpanot\n");
+    }
+    Settings().DatabasePath = text;
+    prompts.clearShown();
+    main.findChild<QPushButton*>(QStringLiteral("cTilit"))->click();
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Tiedosto ei ole Kontavan tietokanta, korjaa asetuksista "
+                                         "tietokannan nimi.\n") +
+                          text});
+    EXPECT_EQ(WindowRegistry::find<frmTilitNew>(), nullptr);
 }
 
 TEST_F(MainWindow, ReportsOfTheProgramReadTheBookAndShowInThePreviewWindow) {

@@ -1,10 +1,15 @@
 // The schema upgrade on books of earlier versions.
+#include "../data/book_db.h"
 #include "book_fixture.h"
 #include "db/database.h"
+#include "db/transaction.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "test_environment.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kontava;
@@ -91,6 +96,21 @@ QString format(const db::Database& book, const char* table, const char* field) {
     db::FieldDef f = book.TableDefNamed(QString::fromLatin1(table)).FieldNamed(QString::fromLatin1(field));
     return f.HasProperty(QStringLiteral("Format")) ? f.Property(QStringLiteral("Format")).toString()
                                                    : QStringLiteral("<none>");
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The schema and every row, read beside the connection under test.
+std::string bookText(const QString& path) {
+    test::BookDb raw(path.toStdString());
+    std::string text;
+    for (const test::Row& row : raw.rows("SELECT type, name, sql FROM sqlite_master ORDER BY name")) {
+        text += row[0].text + " " + row[1].text + ": " + row[2].text + "\n";
+    }
+    return text + test::allTables(path.toStdString());
 }
 
 void expectUpToDate(const db::Database& book) {
@@ -194,26 +214,109 @@ TEST_F(SchemaUpgrade, TablesAndFieldsNamedInAnotherCaseCountAsPresent) {
     EXPECT_EQ(format(book, "vi", "viArvo"), QStringLiteral("#,##0.00 €"));
 }
 
-TEST_F(SchemaUpgrade, ABookWithoutMaStopsAfterTheSettingsTable) {
+// Regression: the upgrade ran step by step without a transaction, so a book without ma kept the
+// fields and tables of the steps before the failing one: half upgraded.
+TEST_F(SchemaUpgrade, ABookWithoutMaIsLeftExactlyAsItWas) {
     book.DeleteTableDef(QStringLiteral("ma"));
+    const std::string before = bookText(path);
     try {
         UpdateDatabase(book);
         ADD_FAILURE() << "the upgrade went past a missing table";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.number(), db::err::ItemNotFound);
     }
-    EXPECT_TRUE(book.HasTable(QStringLiteral("tk")));
-    EXPECT_TRUE(book.HasTable(QStringLiteral("Settings")));
-    EXPECT_TRUE(book.TableDefNamed(QStringLiteral("tl")).HasField(QStringLiteral("tlPrint")));
-    EXPECT_FALSE(book.TableDefNamed(QStringLiteral("vi")).HasField(QStringLiteral("viAutomaatti")));
+    EXPECT_EQ(bookText(path), before);
+    EXPECT_FALSE(book.HasTable(QStringLiteral("tk")));
     EXPECT_TRUE(book.QueryDefs().isEmpty());
-    EXPECT_FALSE(book.HasTable(QStringLiteral("tlSaldot")));
+}
+
+// Regression: every run dropped and re-created the stored queries, so a start that had nothing
+// to do still rewrote the book file.
+TEST_F(SchemaUpgrade, AnUpToDateBookIsOnlyRead) {
+    UpdateDatabase(book);
+    book.Close();
+    const QByteArray before = fileBytes(path);
+    book = db::Engine::OpenDatabase(path);
+    UpdateDatabase(book);
+    book.Close();
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+}
+
+TEST_F(SchemaUpgrade, AQueryWithAnotherTextIsWrittenAnew) {
+    UpdateDatabase(book);
+    book.DeleteQueryDef(QStringLiteral("viennitA"));
+    book.CreateQueryDef(QStringLiteral("viennitA"), QStringLiteral("SELECT * FROM tl"));
+    UpdateDatabase(book);
+    expectUpToDate(book);
+}
+
+// A step that fails, whether at a full disk (the book may grow by only so many pages) or at a
+// refused row (a trigger on the side table that keeps query texts and formats), leaves the book
+// as it was before the upgrade, and the connection free for the next transaction.
+TEST_F(SchemaUpgrade, AFailureAtAnyStepLeavesTheBookAsItWasAndNoTransactionOpen) {
+    book.Close();
+    const QString original = tempPath(QStringLiteral("alkuperainen.mdb"));
+    ASSERT_TRUE(QFile::copy(path, original));
+    struct Fault {
+        const char* name;
+        std::function<void(const QString&, int)> arm;
+        int first; // the first n to try
+        int expectedNumber;
+    };
+    const Fault faults[] = {
+        {"full disk", [](const QString&, int n) { db::Engine::SetGrowthLimit(n); }, 0, db::err::DiskFull},
+        {"refused row",
+         [](const QString& file, int n) {
+             test::failNthWrite(file.toStdString(), "kontava_properties", "INSERT", n);
+         },
+         1, db::err::General},
+    };
+    for (const Fault& fault : faults) {
+        int failures = 0;
+        bool succeeded = false;
+        for (int n = fault.first; n < 200 && !succeeded; ++n) {
+            const QString file = tempPath(QStringLiteral("vika%1.mdb").arg(n));
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::copy(original, file));
+            fault.arm(file, n);
+            db::Database faulty = db::Engine::OpenDatabase(file);
+            db::Engine::SetGrowthLimit(-1);
+            const std::string before = bookText(file);
+            try {
+                UpdateDatabase(faulty);
+                succeeded = true;
+                expectUpToDate(faulty);
+            } catch (const db::DbError& e) {
+                ++failures;
+                EXPECT_EQ(e.number(), fault.expectedNumber) << fault.name << " " << n;
+                EXPECT_EQ(bookText(file), before) << fault.name << " " << n;
+                EXPECT_NO_THROW({
+                    db::Transaction next(faulty);
+                    next.commit();
+                }) << fault.name
+                   << " " << n;
+            }
+            faulty.Close();
+        }
+        EXPECT_TRUE(succeeded) << fault.name;
+        EXPECT_GE(failures, 3) << fault.name;
+    }
 }
 
 TEST_F(SchemaUpgrade, TheBooksThatComeWithTheProgramUpgradeCleanly) {
     for (const char* name : {"demo1.mdb", "mallit/perusmalli.mdb", "mallit/aoymalli.mdb",
                              "mallit/tervakko.mdb", "mallit/kuparo.mdb"}) {
         const QString copy = QString::fromStdString(test::copyFromBuildProgramDir(name).string());
+        // Regression: the shipped books were built in an older schema and journal mode, so the
+        // first start rewrote them (and failed in a write-protected program folder).
+        const QByteArray built = fileBytes(copy);
+        EXPECT_EQ(built.mid(18, 2), QByteArray("\x02\x02", 2))
+            << name << " is not in the shared journal mode";
+        db::Database first = db::Engine::OpenDatabase(copy);
+        ASSERT_NO_THROW(UpdateDatabase(first)) << name;
+        first.Close();
+        EXPECT_EQ(fileBytes(copy), built) << name;
         db::Database shipped = db::Engine::OpenDatabase(copy);
         ASSERT_NO_THROW(UpdateDatabase(shipped)) << name;
         ASSERT_NO_THROW(UpdateDatabase(shipped)) << name;

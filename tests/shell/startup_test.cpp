@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "test_environment.h"
+#include "vouchers/templates/cTositeTarkistus.h"
 
 #include <QDir>
 #include <QFile>
@@ -494,6 +495,91 @@ TEST_F(StartUpTest, ARepairTellsWhatTheRepairedBookHoldsAndWhereTheOriginalIs) {
 
 // Regression: a repair that salvaged no voucher, no account and no setting went on as if the
 // book were repaired, and said nothing of what was lost.
+// The numbers of the vouchers a book holds that match a condition on their entries, read apart
+// from the program, as the message should name them.
+QString voucherNumbers(const QString& path, const char* entriesCondition, int* count) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql =
+        QByteArray("SELECT toNumero FROM \"to\" AS t WHERE ") + entriesCondition + " ORDER BY toNumero";
+    sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+    QStringList numbers;
+    *count = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (++*count <= 20) {
+            numbers << QString::number(sqlite3_column_int(st, 0));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    if (*count > 20) {
+        numbers << QStringLiteral("…");
+    }
+    return numbers.join(QStringLiteral(", "));
+}
+
+// Regression: a repair that lost a page of entries told only the counts of what was left, and
+// the vouchers left without entries or unbalanced were named nowhere.
+TEST_F(StartUpTest, ARepairNamesTheVouchersItLeftWithoutEntriesOrUnbalanced) {
+    makeBook(book);
+    rawExec(book, "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Kassa');"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                  "INSERT INTO \"to\" (toNumero, toPvm, toSelite) SELECT i, '2024-01-01', 'Tosite' FROM n;"
+                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
+                  "SELECT toID, 1, s, 10, 'Jäsenmaksu' FROM \"to\", (SELECT 'D' AS s UNION ALL SELECT 'K') "
+                  "ORDER BY toID, s;");
+    // One leaf page of the entries in the middle of the table becomes noise.
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &raw), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw,
+                                     "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat "
+                                     "WHERE name = 'vi' AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 1",
+                                     -1, &st, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const qint64 page = sqlite3_column_int64(st, 0);
+        const qint64 pageSize = sqlite3_column_int64(st, 1);
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        QFile file(book);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((page - 1) * pageSize);
+        file.write(QByteArray(int(pageSize), char(0x5A)));
+    }
+    configure(book);
+    SetRepairedBookCheck(CheckRepairedBook);
+    startUp.Run();
+    SetRepairedBookCheck({});
+    ASSERT_TRUE(startUp.BookOpened());
+
+    int empty = 0;
+    int unbalanced = 0;
+    const QString emptyNumbers =
+        voucherNumbers(book, "NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)", &empty);
+    const QString unbalancedNumbers = voucherNumbers(
+        book,
+        "EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND (SELECT SUM(CASE viTyyppi WHEN 'D' THEN viArvo "
+        "ELSE -viArvo END) FROM vi WHERE vitoID = t.toID) <> 0",
+        &unbalanced);
+    ASSERT_GT(empty, 20) << "the damaged page held whole vouchers' entries";
+    QStringList parts{QString::number(empty) +
+                      QStringLiteral(" tositetta on jäänyt ilman vientejä (numerot ") + emptyNumbers +
+                      QLatin1Char(')')};
+    if (unbalanced > 0) {
+        parts << QString::number(unbalanced) +
+                     QStringLiteral(" tositteen debet ja kredit eivät täsmää (numerot ") + unbalancedNumbers +
+                     QLatin1Char(')');
+    }
+    ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts.texts().at(2),
+              QStringLiteral("Korjauksessa on kadonnut vientejä: ") + parts.join(QStringLiteral(" ja ")) +
+                  QStringLiteral(".\nTarkista nämä tositteet tai palauta tietokanta varmuuskopiolta."));
+    EXPECT_TRUE(emptyNumbers.endsWith(QStringLiteral(", …")));
+}
+
 TEST_F(StartUpTest, ARepairThatLostAMainTableAsksAndNoKeepsTheBookUnused) {
     makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Korjattava ry")}});
     test::damageBook(book);
@@ -572,6 +658,120 @@ TEST_F(StartUpTest, AWriteProtectedBookGetsNoSideFilesAndTakesWritesOnceMadeWrit
     EXPECT_EQ(saved.Execute(QStringLiteral("INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Kassa')")), 1);
     SharedDBC().SuljeDB();
     EXPECT_EQ(tableRows(book, QStringLiteral("tl")).size(), 1);
+}
+
+// Regression: every start re-created the stored queries and wrote AppPath back, so the book's and
+// the settings file's bytes changed although nothing did.
+TEST_F(StartUpTest, AStartThatChangesNothingWritesNothing) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Hiljaiset ry")}});
+    configure(book, QStringLiteral("AppPath = ") + programFolder() + QStringLiteral("\nDatabaseBackup=") +
+                        QString::fromStdString(test::documentsDir().string()) + QLatin1Char('\n'));
+    const QString ini = QString::fromStdString((test::iniDir() / "ovkontava.ini").string());
+    const QByteArray bookBefore = contents(book);
+    const QByteArray iniBefore = contents(ini);
+    startUp.Run();
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contents(book), bookBefore);
+    EXPECT_EQ(contents(ini), iniBefore);
+    EXPECT_FALSE(hasSideFiles(book));
+}
+
+// Regression: "Ei" to making the book writable still let the start-up write indexes and the
+// upgrade into it when the user was one the system lets write anyway (root).
+TEST_F(StartUpTest, AWriteProtectedBookAnsweredNoIsOnlyReadWhoeverRunsTheProgram) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Lukuseura")}});
+    rawExec(book, "DROP VIEW viennitL; DROP INDEX kontava_vi_vitoID; PRAGMA journal_mode=DELETE;");
+    fs::permissions(book.toStdString(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    configure(book);
+    const QByteArray before = contents(book);
+    prompts.answerNo();
+    startUp.Run();
+    EXPECT_EQ(prompts.texts().size(), 2) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Lukuseura"));
+    db::Database shared = SharedDBC().AvaaDB();
+    EXPECT_TRUE(shared.IsReadOnly());
+    EXPECT_EQ(shared.OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM tl")).Field(0).toLong(), 0);
+    SharedDBC().SuljeDB();
+    EXPECT_EQ(contents(book), before);
+    EXPECT_TRUE(IsReadOnly(book));
+    fs::permissions(book.toStdString(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Another program holds the book's write lock (BEGIN EXCLUSIVE). Whichever step meets it first,
+// the user hears once that the book is in another program's use, and only one step waited for it.
+TEST_F(StartUpTest, ALockedBookIsToldOnceAfterOneWait) {
+    struct Case {
+        const char* name;
+        const char* prepare; // on the book before the other program takes it
+    };
+    const Case cases[] = {
+        {"rollback journal: the first read", "PRAGMA journal_mode=DELETE;"},
+        {"shared log: a missing index", "DROP INDEX kontava_vi_vitoID;"},
+        {"shared log: the upgrade", "DROP VIEW viennitL;"},
+    };
+    const int timeout = db::Engine::BusyTimeout();
+    db::Engine::SetBusyTimeout(100);
+    for (const Case& c : cases) {
+        ResetSettings();
+        prompts.clearShown();
+        QFile::remove(book);
+        makeBook(book);
+        rawExec(book, c.prepare);
+        configure(book);
+        const QByteArray before = contents(book);
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(book.toUtf8().constData(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+        const int failuresBefore = db::Engine::LockFailures();
+        StartUp run;
+        run.Run();
+        const int waits = db::Engine::LockFailures() - failuresBefore;
+        sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        ASSERT_EQ(prompts.texts().size(), 1)
+            << c.name << ": " << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(
+            prompts.texts().at(0).startsWith(QStringLiteral("Tietokanta on toisen ohjelman käytössä")))
+            << c.name;
+        EXPECT_EQ(waits, 1) << c.name;
+        EXPECT_EQ(contents(book), before) << c.name;
+    }
+    db::Engine::SetBusyTimeout(timeout);
+}
+
+// Regression: an upgrade that met a full disk was told as a book of another version or a
+// write-protected one.
+TEST_F(StartUpTest, AFullDiskAtTheUpgradeIsToldAsAFullDisk) {
+    makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Täysi ry")}});
+    rawExec(book, "DROP TABLE vipPohjat; VACUUM;");
+    configure(book);
+    const QByteArray before = contents(book);
+    db::Engine::SetGrowthLimit(0);
+    startUp.Run();
+    db::Engine::SetGrowthLimit(-1);
+    ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        prompts.texts().at(0),
+        QStringLiteral("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version "
+                       "mukaiseksi. Tietokantaa ei ole muutettu. Vapauta levytilaa ja käynnistä Kontava "
+                       "uudelleen.\n") +
+            book);
+    EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Täysi ry"));
+    EXPECT_EQ(contents(book), before);
+}
+
+// Regression: the engine's text already ends with the path, and the message added it again.
+TEST_F(StartUpTest, OpenFailuresNameThePathOnceAndAFullDiskAsSuch) {
+    EXPECT_EQ(OpenFailureText(OpenFailure::Other, book, QStringLiteral("Levyvirhe: ") + book),
+              QStringLiteral("Tietokannan avaaminen ei onnistunut: Levyvirhe\n") + book);
+    EXPECT_EQ(
+        OpenFailureText(OpenFailure::DiskFull, book, QStringLiteral("Levy on täynnä: ") + book),
+        QStringLiteral("Levy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta levytilaa ja käynnistä "
+                       "Kontava uudelleen. Tietokantaa ei ole muutettu.\n") +
+            book);
 }
 
 // Regression: a book path of more than 254 characters was cut by the settings read, reported

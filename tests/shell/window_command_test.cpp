@@ -123,6 +123,16 @@ TEST(WindowCommand, AWindowWithoutABookOrWithAFailingReadTellsSoAndCloses) {
         {"failing read", QStringLiteral("kirja.kdb"), kOtherFails,
          check + QStringLiteral("\r\nmuisti loppui"), false},
         {"read", QStringLiteral("kirja.kdb"), [] {}, QString(), true},
+        // Another program's lock waited out (the engine's busy code) is told as such.
+        {"locked by another program", QStringLiteral("kirja.kdb"),
+         [] { throw db::DbError(db::err::Locked, QStringLiteral("Tietokanta on lukittu"), {}, 5); },
+         QStringLiteral("Tietokanta on toisen ohjelman käytössä, eikä Kontava voi avata sitä. Sulje muut "
+                        "tietokantaa käyttävät ohjelmat ja käynnistä Kontava uudelleen.\nkirja.kdb"),
+         false},
+        // Another window of this program fails at once, with no engine code: told as before.
+        {"held by another window", QStringLiteral("kirja.kdb"),
+         [] { throw db::DbError(db::err::Locked, QStringLiteral("varattu")); },
+         check + QStringLiteral("\r\nvarattu"), false},
     };
     const QString before = Settings().DatabasePath;
     for (const Case& c : cases) {

@@ -75,3 +75,32 @@ TEST(CrashWhileSaving, AKilledSaveLeavesEveryVoucherWholeOrAbsent) {
     }
     EXPECT_FALSE(printed.isEmpty());
 }
+
+// Regression: counter keys were reserved in each process's memory and a new voucher's number was
+// read apart from its save, so two copies of the program on one book took the same entry key
+// ("Sama arvo olisi kahdesti avaimessa") and stored one voucher number twice.
+TEST(TwoCopiesOnOneBook, NeverTakeOneKeyOrVoucherNumberTwice) {
+    Book book;
+    const qint32 account = book.addAccount(1000, QStringLiteral("Kassa"));
+    SharedDBC().SuljeDB();
+    constexpr int kEach = 40;
+    QProcess savers[2];
+    for (QProcess& saver : savers) {
+        saver.start(QStringLiteral(KONTAVA_CRASH_SAVER),
+                    {book.path, QString::number(account), QString::number(kEach)});
+        ASSERT_TRUE(saver.waitForStarted(10'000));
+    }
+    for (QProcess& saver : savers) {
+        ASSERT_TRUE(saver.waitForFinished(120'000));
+        EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(saver.exitCode(), 0) << saver.readAllStandardError().toStdString();
+    }
+    test::BookDb check(book.path.toStdString());
+    EXPECT_EQ(check.value("SELECT COUNT(*) FROM \"to\"").asInt(), 2 * kEach);
+    EXPECT_EQ(check.value("SELECT COUNT(DISTINCT toNumero) FROM \"to\"").asInt(), 2 * kEach);
+    EXPECT_EQ(check.value("SELECT COUNT(*) FROM vi").asInt(), 2 * 2 * kEach);
+    EXPECT_EQ(
+        check.value("SELECT COUNT(*) FROM \"to\" WHERE (SELECT COUNT(*) FROM vi WHERE vitoID = toID) <> 2")
+            .asInt(),
+        0);
+}

@@ -151,6 +151,25 @@ void check(const Sink& sink) {
 
 } // namespace
 
+RepairLosses CheckRepairedBook(db::Database& book) {
+    RepairLosses losses;
+    const auto number = [](const db::Recordset& rs) {
+        return NzLong(rs.Field(QStringLiteral("toNumero")), 0);
+    };
+    balanceFindings(book, [&](const db::Recordset& rs, Kind) { losses.unbalanced.push_back(number(rs)); });
+    db::Recordset rs =
+        book.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE t.toNumero >= 0 AND NOT "
+                                          "EXISTS (SELECT * FROM vi WHERE vi.vitoID = t.toID) "
+                                          "ORDER BY t.toNumero, t.toID")
+                               .arg(kVoucherColumns),
+                           db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        losses.withoutEntries.push_back(number(rs));
+    }
+    rs.Close();
+    return losses;
+}
+
 std::vector<cTositeTarkistusVirhe> cTositeTarkistus::TarkistaTositteet() {
     std::vector<cTositeTarkistusVirhe> findings;
     check([&findings](const db::Recordset& rs, Kind kind) { findings.push_back(finding(rs, kind)); });

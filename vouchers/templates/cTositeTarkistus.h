@@ -3,6 +3,9 @@
 // current-period vouchers dated outside the fiscal period, those whose debit and credit differ,
 // and those with an entry on an account that does not exist. Both voucher windows use it.
 
+#include "db/database.h"
+#include "shell/startup.h"
+
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -35,5 +38,10 @@ QString VoucherCheckLine(const cTositeTarkistusVirhe& finding);
 
 // What the voucher windows ask at their first activation: the number of findings of a new check.
 qsizetype CountVoucherFindings();
+
+// A repaired book checked as the start-up tells it: the numbers of the vouchers whose debit and
+// credit differ (the balance finding of the check) and of those left without any entry. Only
+// reads the book it is given.
+RepairLosses CheckRepairedBook(db::Database& book);
 
 } // namespace kontava

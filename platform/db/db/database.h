@@ -98,14 +98,17 @@ private:
 
 class Engine {
 public:
-    // Opens a book, shared, for reading and writing (read-only when the file is write-protected
-    // or readOnly is asked). A book the user may not write gets no side files: when it has no
+    // Opens a book, shared, for reading and writing (read-only when the file is write-protected,
+    // that is has no write permission bit, even for a user the system lets write anyway, or
+    // readOnly is asked). A book the user may not write gets no side files: when it has no
     // write-ahead log to read, it is read as it lies on disk. Failures: err::FileNotFound (also an empty
     // path), err::PathNotFound, err::FileInUse (locked past the busy timeout), err::NoPermission,
-    // err::DiskError, err::NotABook for an intact file without options.requiredTables, and err::Damaged only
-    // for a file that is no SQLite book (text, empty file, wrong header) or whose integrity check fails. On a
-    // writable book the layer's indexes on the columns the program joins and filters by are created when
-    // missing.
+    // err::DiskError, err::NotABook for an intact file without options.requiredTables, err::DiskFull for a
+    // full disk, and err::Damaged only for a file that is no SQLite book (text, empty file, wrong header) or
+    // whose integrity check fails. On a writable book the layer's indexes on the columns the program joins
+    // and filters by are created when missing (all in one transaction; another program's lock on the book
+    // then fails the open with err::FileInUse), and the shared journal mode is set when the book is not in it
+    // yet: a book that has both is only read.
     static Database OpenDatabase(const QString& path, const OpenOptions& options = {});
     // A new empty book; err::AlreadyExists when the file exists.
     static Database CreateDatabase(const QString& path);
@@ -127,6 +130,13 @@ public:
                              bool replaceExisting = false);
     // True when the file is an SQLite book whose integrity check passes.
     static bool CheckIntegrity(const QString& path);
+
+    // How many times a statement of this process gave up waiting for another connection's lock
+    // (each one such failure waited out the busy timeout once).
+    static int LockFailures();
+    // Every connection opened afterwards may let its book grow by at most this many pages and
+    // then fails its writes as on a full disk (err::DiskFull); negative: no limit. For tests.
+    static void SetGrowthLimit(int pages);
 
     // How long a connection waits for another's lock before failing (default 5000 ms).
     static void SetBusyTimeout(int milliseconds);

@@ -71,12 +71,12 @@ TEST_F(Recordsets, CounterKeysDoNotCollide) {
     EXPECT_EQ(kb, 2);
     b.Update();
     a.Update();
-    // A cancelled add gives its key back, so the next one follows on.
+    // A key is reserved in the book itself, so a cancelled add leaves a gap, as Jet's counters did.
     a.AddNew();
     EXPECT_EQ(a.Field("viID").toLong(), 3);
     a.CancelUpdate();
     a.AddNew();
-    EXPECT_EQ(a.Field("viID").toLong(), 3);
+    EXPECT_EQ(a.Field("viID").toLong(), 4);
     // A key written by the caller is the row's key.
     a.SetField("viID", 40);
     a.Update();

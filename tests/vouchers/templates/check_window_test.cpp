@@ -1,14 +1,18 @@
 // The voucher-check window, offscreen, with scripted prompts.
+#include "db/database.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "qt_printing.h"
+#include "shell/dbc.h"
 #include "shell/settings.h"
 #include "template_book.h"
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
 #include "window_driving.h"
 
+#include <QFile>
 #include <QLabel>
+#include <sqlite3.h>
 
 using namespace kontava;
 using namespace kontava::test;
@@ -99,4 +103,27 @@ TEST_F(CheckWindow, ABookThatFailsToOpenIsToldWithItsError) {
         << prompts.texts().front().toStdString();
     EXPECT_GT(prompts.texts().front().size(), 50);
     Settings().DatabasePath = book.path;
+}
+
+// Regression: with another program holding the book's write lock, counting the vouchers'
+// shortcomings as the voucher window opened waited and failed with nothing told.
+TEST_F(CheckWindow, ACountThatMeetsAnotherProgramsLockSaysSoAndAsksNothing) {
+    SharedDBC().SuljeDB();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(book.path).constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int timeout = db::Engine::BusyTimeout();
+    db::Engine::SetBusyTimeout(100);
+    const int failures = db::Engine::LockFailures();
+    EXPECT_FALSE(AskToOpenVoucherCheck(ProgramVoucherCheck()));
+    EXPECT_EQ(db::Engine::LockFailures() - failures, 1);
+    db::Engine::SetBusyTimeout(timeout);
+    sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(
+        prompts.texts(),
+        QStringList{QStringLiteral("Tietokanta on toisen ohjelman käytössä, eikä Kontava voi avata sitä. "
+                                   "Sulje muut tietokantaa käyttävät ohjelmat ja käynnistä Kontava "
+                                   "uudelleen.\n") +
+                    Settings().DatabasePath});
 }

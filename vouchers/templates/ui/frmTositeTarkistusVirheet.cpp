@@ -7,6 +7,7 @@
 #include "shell/dialogs/window_command.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "ui_frmTositeTarkistusVirheet.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 
@@ -28,6 +29,14 @@ bool AskToOpenVoucherCheck(const VoucherCheckHooks& check) {
         return prompts().question(
                    QStringLiteral("Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?"),
                    MessageIcon::None) == Answer::Yes;
+    } catch (const db::DbError& e) {
+        // A book another program holds locked is told; any other failing check asks nothing.
+        if (e.number() == db::err::FileInUse || (e.number() == db::err::Locked && e.sqliteCode() != 0)) {
+            prompts().information(OpenFailureText(OpenFailure::Locked, Settings().DatabasePath, e.message()));
+        } else {
+            LogFailure("counting the vouchers' shortcomings");
+        }
+        return false;
     } catch (...) {
         // A check that fails asks nothing; the log keeps why.
         LogFailure("counting the vouchers' shortcomings");

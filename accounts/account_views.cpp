@@ -2,6 +2,7 @@
 
 #include "accounts/cTilienSaldo.h"
 #include "db/database.h"
+#include "db/text_cut.h"
 #include "db/transaction.h"
 #include "entries/entry_sums.h"
 #include "shell/dbc.h"
@@ -45,7 +46,7 @@ void rewriteRows(const QString& table, const std::function<void()>& empty, const
 }
 
 QString cut(const QString& text, qsizetype limit) {
-    return text.size() > limit ? text.left(limit) : text;
+    return db::cutToUnits(text, limit);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "records/record.h"
 
 #include "db/database.h"
+#include "db/text_cut.h"
 #include "db/transaction.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
@@ -284,7 +285,7 @@ void Record::setText(int column, const QString& value) {
         m_changed = true;
     }
     const int limit = m_spec.columns[column].textLimit;
-    m_values[column] = (limit > 0 && value.size() > limit) ? value.left(limit) : value;
+    m_values[column] = limit > 0 ? db::cutToUnits(value, limit) : value;
 }
 
 void Record::setCurrency(int column, db::Currency value) {
@@ -405,7 +406,8 @@ void Record::deleteRow(db::Database& db, qint32 id) {
                 }
             }
         } else {
-            db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(depTable, depColumn), db::Params{id});
+            db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(depTable, depColumn),
+                       db::Params{id});
         }
     }
 }

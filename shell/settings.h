@@ -71,6 +71,10 @@ struct SettingsState {
     bool ChartModelsFound = false;
     int32_t ChartIncomeModelID = 0;
     int32_t ChartBalanceModelID = 0;
+
+    // The statement window's: its last run was a balance sheet, so a missing turnover row of an
+    // income statement is not told (also in the period change, which keeps the window's choice).
+    bool SuppressTurnoverNotice = false;
 };
 
 // The one state of the program.

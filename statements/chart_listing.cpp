@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/finnish_date.h"
+#include "db/text_cut.h"
 #include "db/transaction.h"
 #include "platform/report/report_control.h"
 #include "shell/helpers.h"
@@ -97,7 +98,7 @@ private:
             return;
         }
         book_.Execute(QStringLiteral("INSERT INTO tk (tkTyyppi, tkTeksti, tkParam) VALUES (?, ?, ?)"),
-                      {level, text.left(255), part});
+                      {level, db::cutToUnits(text, 255), part});
     }
 
     db::Database& book_;

@@ -149,6 +149,34 @@ struct Snapshot {
         return order;
     }
 
+    // The rows whose own accounts a statement of the model counts, as the engine walks the model:
+    // its leaves, none below a top-level formula row, and in a balance sheet none below any
+    // formula row (which is no leaf there).
+    std::vector<const Row*> countedLeaves(qint32 maID) const {
+        const Model* m = model(maID);
+        const bool balance = !m || m->type != 1;
+        std::vector<const Row*> leaves;
+        std::set<qint32> seen;
+        const auto walk = [&](auto&& self, qint32 id, bool top) -> void {
+            const Row* r = row(id);
+            if (!r || !seen.insert(id).second || (r->equation && (top || balance))) {
+                return;
+            }
+            const auto& children = childrenOf(id);
+            if (children.empty()) {
+                leaves.push_back(r);
+                return;
+            }
+            for (qint32 child : children) {
+                self(self, child, false);
+            }
+        };
+        for (qint32 top : rows.topRows(maID)) {
+            walk(walk, top, true);
+        }
+        return leaves;
+    }
+
     void add(MalliVirheet& findings, const Row& r, const QString& message, qint32 maID) const {
         const QString path = rowPath(r.id, maID, &findings);
         findings.push_back({r.id, message, path});
@@ -178,9 +206,14 @@ void accountLists(const Snapshot& s, MalliVirheet& f, qint32 maID) {
     });
 }
 
+// A row with sub-rows sums them; accounts of its own are not counted.
+bool accountsOnGroup(const Snapshot& s, const Row& r) {
+    return r.hasAccounts() && !IsNoAccountsList(r.accounts) && !s.childrenOf(r.id).empty();
+}
+
 void accountsOnGroups(const Snapshot& s, MalliVirheet& f, qint32 maID) {
     s.forRowsOf(maID, [&](const Row& r) {
-        if (r.hasAccounts() && !IsNoAccountsList(r.accounts) && !s.childrenOf(r.id).empty()) {
+        if (accountsOnGroup(s, r)) {
             s.add(f, r, QStringLiteral("Mallissa on valittuna tilejä pääryhmään."), maID);
         }
     });
@@ -346,7 +379,114 @@ void accountCountFindings(db::Database& book, MalliVirheet& findings, qint32 inc
     }
 }
 
+// Every account's label (number, blank, name), by key.
+std::map<qint32, QString> accountLabels(db::Database& book) {
+    std::map<qint32, QString> labels;
+    db::Recordset rs = book.OpenRecordset(QStringLiteral("SELECT tlID, tlNumero, tlNimi FROM tl"),
+                                          db::RecordsetType::ForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        labels[NzLong(rs.Field(0), 0)] =
+            QString::number(NzLong(rs.Field(1), 0)) + QLatin1Char(' ') + NzString(rs.Field(2), QString());
+    }
+    rs.Close();
+    return labels;
+}
+
+QString quotedTexts(const std::vector<const Row*>& rows) {
+    QStringList texts;
+    for (const Row* r : rows) {
+        texts << QLatin1Char('"') + r->text + QLatin1Char('"');
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
 } // namespace
+
+MalliVirheet CheckStatementFigures(db::Database& book, const std::vector<qint32>& countedModels,
+                                   const std::vector<qint32>& pairModels,
+                                   const std::set<qint32>& withEntries) {
+    MalliVirheet findings;
+    const Snapshot s(book);
+    const std::map<qint32, QString> labels = accountLabels(book);
+    const auto label = [&labels](qint32 id) {
+        const auto it = labels.find(id);
+        return it == labels.end() ? QString::number(id) : it->second;
+    };
+    std::set<qint32> models;
+    std::map<qint32, std::vector<const Row*>> countedBy; // account -> the rows that count it
+    for (qint32 maID : countedModels) {
+        if (maID == 0 || !models.insert(maID).second) {
+            continue;
+        }
+        for (const Row* r : s.countedLeaves(maID)) {
+            std::vector<qint32> ids = ParseAccountList(r->accounts).ids;
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            for (qint32 id : ids) {
+                countedBy[id].push_back(r);
+            }
+        }
+    }
+    for (const auto& [id, rows] : countedBy) {
+        if (rows.size() > 1 && labels.count(id)) {
+            findings.push_back(
+                {0,
+                 QStringLiteral("Tili %1 on usealla rivillä, ja sen viennit lasketaan jokaisella: %2.")
+                     .arg(label(id), quotedTexts(rows)),
+                 label(id)});
+        }
+    }
+    for (qint32 maID : models) {
+        s.forRowsOf(maID, [&](const Row& r) {
+            const std::vector<qint32> ids = ParseAccountList(r.accounts).ids;
+            if (!accountsOnGroup(s, r) || ids.empty()) {
+                return;
+            }
+            QStringList accounts;
+            for (qint32 id : ids) {
+                accounts << label(id);
+            }
+            findings.push_back(
+                {r.id,
+                 QStringLiteral("Rivillä \"%1\" on alarivejä, joten sen omia tilejä ei lasketa: %2.")
+                     .arg(r.text, accounts.join(QStringLiteral(", "))),
+                 s.rowPath(r.id, maID, nullptr)});
+        });
+    }
+    if (!pairModels.empty()) {
+        std::set<qint32> held;
+        for (const Row& r : s.rows.all()) {
+            if (std::find(pairModels.begin(), pairModels.end(), r.model) != pairModels.end()) {
+                const std::vector<qint32> ids = ParseAccountList(r.accounts).ids;
+                held.insert(ids.begin(), ids.end());
+            }
+        }
+        for (qint32 id : withEntries) {
+            if (!held.count(id) && labels.count(id)) {
+                findings.push_back(
+                    {0,
+                     QStringLiteral("Tili %1 ei ole tuloslaskelma- eikä tasemallissa, joten sen vientejä ei "
+                                    "lasketa.")
+                         .arg(label(id)),
+                     label(id)});
+            }
+        }
+    }
+    return findings;
+}
+
+QString StatementFiguresNotice(const MalliVirheet& findings) {
+    if (findings.empty()) {
+        return {};
+    }
+    QStringList lines;
+    for (const cMalliVirhe& f : findings) {
+        lines << f.VirheTeksti;
+    }
+    return QStringLiteral("Mallissa on virheitä, jotka muuttavat laskelman lukuja:\r\n\r\n") +
+           lines.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\n\r\nLaskelma tulostetaan näillä luvuilla; korjaa malli ja tulosta uudelleen.");
+}
 
 MalliVirheet CheckModels(db::Database& book, qint32 incomeModelId, qint32 balanceModelId, SideCheck sides) {
     MalliVirheet findings;

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace kontava::statements {
 
@@ -148,7 +149,7 @@ std::vector<ModelRowNode> ReadRowChildren(db::Database& book, qint32 maID, qint3
     return buildChildren(children, parentId == 0 ? topKey(maID) : parentId, seen);
 }
 
-QString MoveRowTo(db::Database& book, qint32 rowId, qint32 targetModelId, qint32 targetRowId) {
+QString MoveRowTo(db::Database& book, qint32 rowId, qint32 targetModelId, qint32 targetRowId, DropRule rule) {
     if (rowId == targetRowId) {
         return QStringLiteral("Riviä ei voi siirtää itsensä alle.");
     }
@@ -172,6 +173,16 @@ QString MoveRowTo(db::Database& book, qint32 rowId, qint32 targetModelId, qint32
         side = target.side;
     } else if (scalarLong(book, QStringLiteral("SELECT COUNT(*) FROM ma WHERE maID = ?"), {model}, 0) == 0) {
         return QStringLiteral("Mallia, johon siirretään, ei enää ole.");
+    }
+    if (rule == DropRule::KeepSideAndOrder) {
+        // The sign of every amount hangs on the row's side: the older window's drop leaves it be.
+        book.Execute(QStringLiteral("UPDATE mr SET mrmaID = ?, mrBelongsToGroup = ? WHERE mrID = ?"),
+                     {model, targetRowId, rowId});
+        for (const qint32 id : below) {
+            book.Execute(QStringLiteral("UPDATE mr SET mrmaID = ? WHERE mrID = ?"), {model, id});
+        }
+        tx.commit();
+        return {};
     }
     const qint32 order = scalarLong(book,
                                     QStringLiteral("SELECT MAX(mrGroupOrder) FROM mr WHERE mrmaID = ? "
@@ -251,17 +262,18 @@ bool MoveRowUp(db::Database& book, cMalliRivi& row) {
     return true;
 }
 
-bool ModelNameTaken(db::Database& book, qint32 maID, qint16 type, const QString& name) {
-    db::Recordset rs =
-        book.OpenRecordset(QStringLiteral("SELECT maNimi FROM ma WHERE maTyyppi = ? AND maID <> ?"),
-                           db::RecordsetType::ForwardOnly, {type, maID});
-    const QString wanted = name.trimmed();
+std::vector<RowHolding> RowsHoldingAccount(db::Database& book, qint32 maID, qint32 tlID, qint32 exceptRowId) {
+    std::vector<RowHolding> rows;
+    db::Recordset rs = book.OpenRecordset(
+        QStringLiteral("SELECT mrID, mrTeksti, mrTilit FROM mr WHERE mrmaID = ? AND mrID <> ? ORDER BY mrID"),
+        db::RecordsetType::ForwardOnly, {maID, exceptRowId});
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (NzString(rs.Field(0), QString()).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
-            return true;
+        const AccountList accounts = ParseAccountList(NzString(rs.Field(2), QString()));
+        if (std::find(accounts.ids.begin(), accounts.ids.end(), tlID) != accounts.ids.end()) {
+            rows.push_back({NzLong(rs.Field(0), 0), NzString(rs.Field(1), QString())});
         }
     }
-    return false;
+    return rows;
 }
 
 QString FormulaDisplayText(db::Database& book, const QString& mrKaava) {

@@ -37,13 +37,21 @@ std::vector<ModelTreeEntry> ReadModelTree(db::Database& book);
 // The rows below parentId (0: the top-level rows) of model maID, as a tree.
 std::vector<ModelRowNode> ReadRowChildren(db::Database& book, qint32 maID, qint32 parentId);
 
+// What a drop writes besides the moved row's model and parent.
+enum class DropRule {
+    // The statement window: under a row the moved row takes that row's side, the whole subtree
+    // the moved row's side (when not empty), and the row goes last among its new siblings.
+    TakeNewSide,
+    // The older window: every row keeps its side and its order; the moved row takes its new model
+    // and parent only (the rows below it follow it into the new model).
+    KeepSideAndOrder,
+};
+
 // Moves row rowId, with every row below it, under the model row targetRowId, or to the top level
-// of model targetModelId when targetRowId is 0. Under a row it takes that row's model and side;
-// at the top level it keeps its side. The whole subtree takes the new model and, when the side is
-// not empty, the side; the row goes last among its new siblings. One transaction. Returns an
-// empty text when done, otherwise the Finnish reason (nothing changed): a move onto the row
-// itself or below it, a row or target that is no longer there.
-QString MoveRowTo(db::Database& book, qint32 rowId, qint32 targetModelId, qint32 targetRowId);
+// of model targetModelId when targetRowId is 0, by the rule. The whole subtree takes the new
+// model. One transaction. Returns an empty text when done, otherwise the Finnish reason (nothing
+// changed): a move onto the row itself or below it, a row or target that is no longer there.
+QString MoveRowTo(db::Database& book, qint32 rowId, qint32 targetModelId, qint32 targetRowId, DropRule rule);
 
 // The order buttons: move the row one place down (after its next sibling) or up, exchanging
 // orders with that sibling and saving the row through its record. False when there is nowhere
@@ -61,7 +69,12 @@ QString FormulaDisplayText(db::Database& book, const QString& mrKaava);
 // "Vastattavaa" "K".
 QString NewRowSide(qint16 modelType, const QString& parentSide, bool hasParent, const QString& text);
 
-// Whether another model of this type already has this name (blank-insensitive at both ends).
-bool ModelNameTaken(db::Database& book, qint32 maID, qint16 type, const QString& name);
+// The other rows of model maID (not exceptRowId) whose stored account list holds account tlID:
+// their keys and texts, in the model's key order.
+struct RowHolding {
+    qint32 id = 0;
+    QString text;
+};
+std::vector<RowHolding> RowsHoldingAccount(db::Database& book, qint32 maID, qint32 tlID, qint32 exceptRowId);
 
 } // namespace kontava::statements

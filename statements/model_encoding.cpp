@@ -117,6 +117,10 @@ QDate OneYearBack(const QDate& date) {
     return yearsAway(date, -1);
 }
 
+QDate OneYearBackStart(const QDate& start) {
+    return start.isValid() ? OneYearBack(start.addDays(-1)).addDays(1) : start;
+}
+
 QDate OneYearOn(const QDate& date) {
     return yearsAway(date, 1);
 }

@@ -1,6 +1,7 @@
 #include "statements/period_change.h"
 
 #include "db/database.h"
+#include "db/text_cut.h"
 #include "db/transaction.h"
 #include "entries/entry_sums.h"
 #include "shell/helpers.h"
@@ -84,7 +85,7 @@ QString formulaRowSide(const std::unordered_map<qint32, ModelRowSide>& rows, qin
                        const QString& text) {
     qint32 best = 0;
     for (const auto& [id, r] : rows) {
-        if (r.equation && r.tlId == tlId && r.text.left(50) == text && (best == 0 || id < best)) {
+        if (r.equation && r.tlId == tlId && db::cutToUnits(r.text, 50) == text && (best == 0 || id < best)) {
             best = id;
         }
     }
@@ -332,8 +333,11 @@ PeriodChangeResult ChangePeriod(db::Database& book, const Period& period, qint32
         StatementOptions statement;
         statement.perAccount = true;
         engine.setOptions(statement);
+        engine.setTurnoverNotice(options.turnoverNotice);
         const Outcome out = engine.RunBalanceSheet(options.balanceModelId, period.start, period.end, true);
-        if (!out.ok) {
+        // Moving the entries on without the year's result would lose it: a refused booking stops
+        // the change, unlike a statement run.
+        if (!out.ok || out.bookingRefused) {
             return refused(out.messages);
         }
         result.messages = out.messages;

@@ -46,6 +46,9 @@ QString PeriodChangeStatus(int phase);
 struct PeriodChangeOptions {
     qint32 balanceModelId = 0;  // the balance-sheet model whose closing balances open the next period
     bool openingEntries = true; // book the profit, compute the balance sheet, write the opening voucher
+    // Tell a missing turnover row of the income statement that a formula row of the balance sheet
+    // reads: on unless the statement window last ran a balance sheet.
+    bool turnoverNotice = true;
 };
 
 // (finished phases 0..6, the status text of the running phase): called as each phase starts, on

@@ -1,10 +1,12 @@
 #include "statements/statement_engine.h"
 
 #include "db/database.h"
+#include "db/text_cut.h"
 #include "db/transaction.h"
 #include "entries/entry_sums.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "statements/model_checks.h"
 #include "statements/model_encoding.h"
 #include "statements/model_rows.h"
 
@@ -125,6 +127,8 @@ struct StatementEngine::Impl {
     QStringList messages;
     std::set<QString> told;
     std::vector<qint32> incomeStack; // models whose income statement is being computed
+    bool bookingRefused = false;
+    QString modelNotice;
     int done = 0;
     int total = 0;
 
@@ -154,6 +158,8 @@ struct StatementEngine::Impl {
         messages.clear();
         told.clear();
         incomeStack.clear();
+        bookingRefused = false;
+        modelNotice.clear();
         done = 0;
         total = 0;
     }
@@ -289,7 +295,7 @@ struct StatementEngine::Impl {
                           const QDate& end) {
         Amounts a;
         a.a[0] = signedOf(sumsFor(Entries::Current, start, end, Opening::Any), side, ids);
-        a.a[1] = signedOf(sumsFor(Entries::Previous, OneYearBack(start), OneYearBack(end), Opening::Any),
+        a.a[1] = signedOf(sumsFor(Entries::Previous, OneYearBackStart(start), OneYearBack(end), Opening::Any),
                           side, ids);
         a.a[2] = signedOf(sumsFor(Entries::Current, period.start, end, Opening::Any), side, ids);
         a.a[3] =
@@ -351,7 +357,7 @@ struct StatementEngine::Impl {
         Line l;
         l.kind = kind;
         l.level = level;
-        l.text = text.left(50);
+        l.text = db::cutToUnits(text, 50);
         l.amounts = a;
         l.hasAmounts = true;
         l.isGroupRow = groupRow;
@@ -535,7 +541,9 @@ struct StatementEngine::Impl {
         if (const ModelRow* t = firstFlagged(maID, &ModelRow::turnover)) {
             std::set<qint32> visited;
             turnoverOf(*t, start, end, b, visited);
-        } else if (!forFormula && turnoverNotice) {
+        } else if (turnoverNotice && incomeStack.size() == 1) {
+            // The statement's own income statement, or the one a balance sheet's formula row reads;
+            // not another model that an income statement's formula names.
             note(QStringLiteral(
                 "Liikevaihtoriviä ei ole määritelty.\r\n\r\n"
                 "Suhdelukuja liikevaihtoon ei voida laskea ilman liikevaihtorivin määrittelyä."));
@@ -922,8 +930,18 @@ struct StatementEngine::Impl {
         }
     }
 
-    // Inside a transaction; throws Refused.
-    void book_(qint32 maID, const QDate& start, const QDate& end) {
+    // A booking that cannot be made is told and changes nothing; the caller judges whether its run
+    // goes on.
+    void refuseBooking(const QStringList& refusals) {
+        for (const QString& refusal : refusals) {
+            note(refusal);
+        }
+        bookingRefused = true;
+    }
+
+    // Inside a transaction; false when refused (told, nothing written). Throws Refused on a
+    // malformed model.
+    bool book_(qint32 maID, const QDate& start, const QDate& end) {
         profit = ProfitSums{};
         checkRange(start, end);
         loadRows();
@@ -944,7 +962,8 @@ struct StatementEngine::Impl {
                                 "Taseen \"Tilikauden voitto\" tiliä ei ole määritelty asetuksissa.\r\n") +
                                 kNoBooking;
             }
-            throw Refused{refusals};
+            refuseBooking(refusals);
+            return false;
         }
         book.Execute(QStringLiteral("DELETE FROM to WHERE toAutomaatti = True"));
         book.Execute(QStringLiteral("DELETE FROM vi WHERE viAutomaatti = True"));
@@ -966,10 +985,11 @@ struct StatementEngine::Impl {
         step();
         writeAutomaticVoucher(false, OneYearBack(end), profit.previous, p, s);
         if (alsoBefore) {
-            writeAutomaticVoucher(false, OneYearBack(start).addDays(-1),
+            writeAutomaticVoucher(false, OneYearBackStart(start).addDays(-1),
                                   profit.previousFromStart - profit.previous, p, s);
         }
         step();
+        return true;
     }
 
     // The income-statement model whose profit the first formula term naming a model's profit
@@ -999,6 +1019,71 @@ struct StatementEngine::Impl {
         return walk(topRows(maID));
     }
 
+    // The balance-sheet models whose income statement is incomeId: by their link, or where they
+    // have none and the option says so, by their formula.
+    std::vector<qint32> balanceModelsOf(qint32 incomeId) {
+        std::vector<std::pair<qint32, qint32>> models;
+        db::Recordset rs = book.OpenRecordset(
+            QStringLiteral("SELECT maID, maTulosMaID FROM ma WHERE maTyyppi = 2 ORDER BY maID"),
+            db::RecordsetType::ForwardOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            models.emplace_back(NzLong(rs.Field(0), 0), NzLong(rs.Field(1), 0));
+        }
+        rs.Close();
+        std::vector<qint32> found;
+        for (auto [id, link] : models) {
+            if (link == 0 && options.profitModelFromFormula) {
+                link = formulaProfitModel(id);
+            }
+            if (link == incomeId) {
+                found.push_back(id);
+            }
+        }
+        return found;
+    }
+
+    // The accounts with entries in the ranges that a statement's figures read.
+    std::set<qint32> accountsWithEntries(bool balance, const QDate& start, const QDate& end) {
+        std::vector<const std::unordered_map<qint32, SideSums>*> read;
+        if (balance) {
+            read = {&sumsFor(Entries::Current, QDate(), QDate(), Opening::OnlyOpening),
+                    &sumsFor(Entries::Current, period.start, end, Opening::NotOpening),
+                    &sumsFor(Entries::Previous, period.prevStart, OneYearBack(end), Opening::Any)};
+        } else {
+            read = {&sumsFor(Entries::Current, start, end, Opening::Any),
+                    &sumsFor(Entries::Previous, OneYearBackStart(start), OneYearBack(end), Opening::Any),
+                    &sumsFor(Entries::Current, period.start, end, Opening::Any),
+                    &sumsFor(Entries::Previous, period.prevStart, OneYearBack(end), Opening::Any)};
+        }
+        std::set<qint32> accounts;
+        for (const auto* map : read) {
+            for (const auto& [account, sums] : *map) {
+                if (sums.count > 0) {
+                    accounts.insert(account);
+                }
+            }
+        }
+        return accounts;
+    }
+
+    // The model mistakes that change the figures of the statement of maID; incomeId is the income
+    // model a balance sheet carries the profit of (0 for an income statement or none).
+    void tellModelMistakes(qint32 maID, bool balance, qint32 incomeId, const QDate& start, const QDate& end) {
+        std::vector<qint32> counted{maID};
+        std::vector<qint32> pair;
+        if (balance) {
+            if (incomeId != 0) {
+                counted.push_back(incomeId);
+                pair = {incomeId, maID};
+            }
+        } else if (const std::vector<qint32> balances = balanceModelsOf(maID); !balances.empty()) {
+            pair = {maID};
+            pair.insert(pair.end(), balances.begin(), balances.end());
+        }
+        modelNotice = StatementFiguresNotice(
+            CheckStatementFigures(book, counted, pair, accountsWithEntries(balance, start, end)));
+    }
+
     void clearTables() {
         for (const char* table : {"tula", "tase"}) {
             if (book.HasTable(QString::fromLatin1(table))) {
@@ -1017,10 +1102,13 @@ struct StatementEngine::Impl {
             Outcome out;
             out.ok = false;
             out.messages = messages + refused.messages;
+            out.bookingRefused = bookingRefused;
             return out;
         }
         Outcome out;
         out.messages = messages;
+        out.bookingRefused = bookingRefused;
+        out.modelNotice = modelNotice;
         return out;
     }
 };
@@ -1063,6 +1151,9 @@ Outcome StatementEngine::RunIncomeStatement(qint32 maID, const QDate& start, con
         Build b = d->buildIncome(maID, start, end, false);
         d->cleanUp(b, true);
         d->writeTula(b);
+        if (d->options.tellModelMistakes) {
+            d->tellModelMistakes(maID, false, 0, start, end);
+        }
         d->done = d->total - 1;
         d->step();
     });
@@ -1093,16 +1184,17 @@ Outcome StatementEngine::RunBalanceSheet(qint32 maID, const QDate& start, const 
                     refusal += QStringLiteral("\r\nLisää taseeseen kaavarivi, joka summaa tuloslaskelman "
                                               "[Voitto / Tappio] -rivin.");
                 }
-                throw Refused{{refusal}};
+                d->refuseBooking({refusal});
+            } else {
+                d->book_(link, start, end);
             }
-            d->book_(link, start, end);
         }
-        const bool notice = d->turnoverNotice;
-        d->turnoverNotice = false;
         Build b = d->buildBalance(maID, start, end);
-        d->turnoverNotice = notice;
         d->cleanUp(b, false);
         d->writeTase(b);
+        if (d->options.tellModelMistakes) {
+            d->tellModelMistakes(maID, true, link, start, end);
+        }
         d->done = d->total - 1;
         d->step();
     });
@@ -1112,7 +1204,9 @@ Outcome StatementEngine::BookPeriodProfit(qint32 incomeModelId, const QDate& sta
     return d->run([&] {
         d->loadRows();
         d->total = d->countModelRows(incomeModelId) + 2;
-        d->book_(incomeModelId, start, end);
+        if (!d->book_(incomeModelId, start, end)) {
+            throw Refused{};
+        }
     });
 }
 

@@ -7,19 +7,21 @@
 //     engine.setOptions({.perAccount = Settings().ReportPerAccount, ...});
 //     engine.setProgress([&](int done, int total) { bar->setRange(0, total); bar->setValue(done); });
 //     const statements::Outcome out = engine.RunIncomeStatement(maID, start, end);
-//     for (const QString& m : out.messages) ShowInfo(m);   // notices, and when !out.ok the refusal
+//     for (const QString& m : out.messages) ShowInfo(m);   // notices, refusals
+//     if (!out.modelNotice.isEmpty()) ShowInfo(out.modelNotice);
 //     if (out.ok) print tula ...
 //
 // The callers:
 //  - statement window (print): options from the date dialog (perAccount, usedAccountsOnly,
-//    groupsOnly, showAccountNumbers); RunIncomeStatement(curModel id, start, end) for type 1,
-//    RunBalanceSheet(curModel id, start, end) for type 2 (the dialog's range; the engine books the
-//    linked model's profit itself and refuses a model without maTulosMaID); show out.messages;
-//    print when out.ok.
+//    groupsOnly, showAccountNumbers) and tellModelMistakes; RunIncomeStatement(curModel id, start,
+//    end) for type 1, RunBalanceSheet(curModel id, start, end) for type 2 (the dialog's range; the
+//    engine books the linked model's profit itself). A refused booking (no profit account, no
+//    linked income statement) does not stop the run: its messages come back and the statement is
+//    built without new automatic vouchers. Show out.messages and out.modelNotice; print when out.ok.
 //  - period change, inside its own db::Transaction: ClearStatementTables(); with opening entries
-//    BookPeriodProfit(TulosMaID, PeriodStart, PeriodEnd) (its refusal is the caller's to judge),
-//    then options {.perAccount = true} and RunBalanceSheet(maID, PeriodStart, PeriodEnd, false);
-//    then read tase rows with tasetlID > 0 and taseIsGroupRow False.
+//    options {.perAccount = true} and RunBalanceSheet(maID, PeriodStart, PeriodEnd); a refused
+//    booking (out.bookingRefused) stops the change, since the opening entries would miss the
+//    year's result; then read tase rows with tasetlID > 0 and taseIsGroupRow False.
 //  - older statement window: as the statement window, with options {.groupsOnly = false,
 //    .cleanUp = false, .deeperLeafIndent = true, .emptyListAccountId = 0,
 //    .profitModelFromFormula = true}; it books the profit as the statement window does.
@@ -30,7 +32,8 @@
 // point that writes runs in one db::Transaction: the outermost one of the connection, or a
 // savepoint inside the caller's (the period change). A refused or failed run leaves the book as
 // it was: a database failure propagates as db::DbError after the rollback, a refusal comes back
-// as an Outcome with ok false and its Finnish message. Bad input (no rows, rows without accounts,
+// as an Outcome with ok false and its Finnish message. A refused profit booking changes nothing
+// either, but a run goes on without it. Bad input (no rows, rows without accounts,
 // malformed account lists or formulas, a range that ends before it starts or lies outside both
 // periods, no previous period) gives a Finnish message or an empty statement, never an SQL error.
 
@@ -81,14 +84,22 @@ struct StatementOptions {
     // the model that its first formula term naming a model's profit names. The older window, which
     // has no field for the link, passes true.
     bool profitModelFromFormula = false;
+    // Look, after a run, for the model mistakes that make its figures wrong (model_checks'
+    // CheckStatementFigures) and tell them in Outcome::modelNotice.
+    bool tellModelMistakes = false;
 };
 
 // What an entry point tells its caller: ok false when it was refused (nothing changed), and the
-// Finnish messages to show in order (refusals, the missing-turnover notice, model faults found
-// on the way such as a formula naming a missing row or a cycle in the row tree).
+// Finnish messages to show in order, each once (refusals, the missing-turnover notice, model
+// faults found on the way such as a formula naming a missing row or a cycle in the row tree).
 struct Outcome {
     bool ok = true;
     QStringList messages;
+    // The profit booking was refused: nothing was booked, its refusals are in messages.
+    bool bookingRefused = false;
+    // One notice of the model mistakes that change the statement's figures (tellModelMistakes);
+    // empty when there are none.
+    QString modelNotice;
 };
 
 // The sums of the last profit booking (all by the rows' sign rule).
@@ -118,13 +129,14 @@ public:
     void setTurnoverNotice(bool on);
 
     // The income-statement run: empties the work tables (option), books the profit of the range
-    // (when bookProfit; a refused booking stops the run with its messages), computes the
+    // (when bookProfit; a refused booking is told and the run goes on), computes the
     // turnover, builds the statement into tula, prunes it (groupsOnly) and removes its last
     // separator row (cleanUp). One transaction.
     Outcome RunIncomeStatement(qint32 maID, const QDate& start, const QDate& end, bool bookProfit = true);
     // The balance-sheet run: empties the work tables (option), books the profit of the linked
-    // income-statement model (maTulosMaID) over the range when bookProfit (a model without a link,
-    // or a refused booking, stops the run), builds the balance sheet at the range's end into tase,
+    // income-statement model (maTulosMaID) over the range when bookProfit (a model without a link
+    // refuses the booking; a refused booking is told and the run goes on), builds the balance
+    // sheet at the range's end into tase,
     // prunes it and removes the separators after the top-level totals. The balance figures run
     // from the period start whatever the range's start; the start only bounds the income
     // statements that formula rows read. The linked income statement is computed in memory, not

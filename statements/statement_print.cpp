@@ -1,7 +1,10 @@
 #include "statements/statement_print.h"
 
+#include "db/database.h"
 #include "db/finnish_date.h"
+#include "db/recordset.h"
 #include "platform/report/report_control.h"
+#include "shell/helpers.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "statements/model_encoding.h"
 
@@ -13,6 +16,14 @@ QDate BalanceSheetStart(const QDate& chosenStart, const QDate& periodStart, cons
         return periodStart.isValid() ? periodStart : chosenStart;
     }
     return prevPeriodStart;
+}
+
+qint32 LastTextRow(db::Database& book, bool balanceSheet) {
+    db::Recordset rs = book.OpenRecordset(
+        balanceSheet ? QStringLiteral("SELECT MAX(taseID) FROM tase WHERE taseteksti IS NOT NULL")
+                     : QStringLiteral("SELECT MAX(tulaID) FROM tula WHERE tulaTeksti IS NOT NULL"),
+        db::RecordsetType::ForwardOnly);
+    return rs.Eof() ? 0 : NzLong(rs.Field(0), 0);
 }
 
 QString MonthYear(const QDate& date) {
@@ -36,7 +47,7 @@ void PrepareStatementPrint(report::ReportControl& control, const StatementPrint&
         control.setTemplateFile(
             ReportTemplateFile(p.wide ? QStringLiteral("tula.rpt") : QStringLiteral("tulas.rpt")));
         formula(QStringLiteral("Jakso"), range(p.start, p.end));
-        formula(QStringLiteral("EdJakso"), range(OneYearBack(p.start), OneYearBack(p.end)));
+        formula(QStringLiteral("EdJakso"), range(OneYearBackStart(p.start), OneYearBack(p.end)));
         formula(QStringLiteral("Tilikausi"), range(p.periodStart, p.periodEnd));
         formula(QStringLiteral("EdTilikausi"), range(p.prevPeriodStart, p.prevPeriodEnd));
         formula(QStringLiteral("Otsake"), QStringLiteral("Kirjanpidon tuloslaskelma : Ajalle : ") +
@@ -45,6 +56,9 @@ void PrepareStatementPrint(report::ReportControl& control, const StatementPrint&
                                               db::ShortDateText(p.periodStart) + QStringLiteral(" - ") +
                                               db::ShortDateText(p.periodEnd));
         control.setSortField(0, QStringLiteral("+{tula.tulaID}"));
+        if (p.lastRow > 0) {
+            control.setSelectionFormula(QStringLiteral("{tula.tulaID} <= %1").arg(p.lastRow));
+        }
     } else {
         control.setTemplateFile(
             ReportTemplateFile(p.wide ? QStringLiteral("tase.rpt") : QStringLiteral("tases.rpt")));
@@ -58,6 +72,9 @@ void PrepareStatementPrint(report::ReportControl& control, const StatementPrint&
         formula(QStringLiteral("EdLoppuPvm"), MonthYear(OneYearBack(p.end)));
         formula(QStringLiteral("Otsake"), QStringLiteral("Kirjanpidon tase : ") + db::ShortDateText(p.end));
         control.setSortField(0, QStringLiteral("+{tase.taseID}"));
+        if (p.lastRow > 0) {
+            control.setSelectionFormula(QStringLiteral("{tase.taseID} <= %1").arg(p.lastRow));
+        }
     }
 }
 

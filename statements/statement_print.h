@@ -6,6 +6,10 @@
 #include <QDate>
 #include <QString>
 
+namespace db {
+class Database;
+}
+
 namespace kontava {
 
 namespace report {
@@ -28,11 +32,17 @@ struct StatementPrint {
     qint16 copies = 1;
     // The report control's setting 50 before and after the print (the older window puts 1).
     qint32 printSetting = 0;
+    // The last row of the work table that prints a text (LastTextRow): the blank rows after it are
+    // left out, so that no page holds only headings. 0 prints every row.
+    qint32 lastRow = 0;
 };
 
 // The start a balance sheet is built and printed from: the start of the fiscal period that the
 // chosen start lies in (the current one, else the previous one).
 QDate BalanceSheetStart(const QDate& chosenStart, const QDate& periodStart, const QDate& prevPeriodStart);
+
+// The key of the last row of tula (or tase) that has a text; 0 when none has.
+qint32 LastTextRow(db::Database& book, bool balanceSheet);
 
 // "MMYY" of a date (March 2024: "0324").
 QString MonthYear(const QDate& date);

@@ -107,7 +107,13 @@ std::shared_ptr<cTosite> VoucherEditor::NewVoucher(const QDate& periodStart, boo
     voucher->SetTositeNumeroJaPaiva(periodStart, opening);
     voucher->setAvaustosite(opening);
     voucher->setPaatostosite(closing);
-    voucher->Save(true);
+    try {
+        voucher->Save(true);
+    } catch (...) {
+        // Not stored: its release may not try again and tell the same failure a second time.
+        voucher->setIsEmpty(true);
+        throw;
+    }
     return voucher;
 }
 

@@ -30,6 +30,12 @@ using Kind = PagedListGrid::Kind;
 // What the name and description columns need beyond the design's widths.
 constexpr int kWiderNameTwips = 1065;
 constexpr int kWiderDescriptionTwips = 720;
+// What an amount column and its total need beyond the design's width to show
+// "-999 999 999 999,99 €" whole.
+constexpr int kWiderAmountTwips = 390;
+constexpr int kAmountTwips = 1635 + kWiderAmountTwips;
+// From one amount column to the next.
+constexpr int kAmountStepTwips = 1740 + kWiderAmountTwips;
 
 QWidget* makeCentral(QMainWindow* window, const char* name, const QString& caption, int widthTwips,
                      int heightTwips) {
@@ -118,10 +124,10 @@ void makeHeaders(QFrame* header, const std::vector<std::pair<const char*, QStrin
 TotalsRow makeTotals(QFrame* totals, int debitLeft) {
     makeLabel(totals, "lblYhteensa", QStringLiteral("Yhteensä"), 120, 240, 2835);
     const auto sum = [totals](const char* name, int left) {
-        return makeLabel(totals, name, QString(), left, 240, 1635, true);
+        return makeLabel(totals, name, QString(), left, 240, kAmountTwips, true);
     };
-    return {sum("lblDebetSumma", debitLeft), sum("lblKreditSumma", debitLeft + 1740),
-            sum("lblErotusSumma", debitLeft + 3480)};
+    return {sum("lblDebetSumma", debitLeft), sum("lblKreditSumma", debitLeft + kAmountStepTwips),
+            sum("lblErotusSumma", debitLeft + 2 * kAmountStepTwips)};
 }
 
 // The top row of a view of one account: the update button, the account chooser (which gets the
@@ -186,16 +192,20 @@ frmTilienSaldot::frmTilienSaldot(QWidget* parent) : QMainWindow(parent) {
     // The account column holds the longest account names of the books in the program's font
     // ("1040 Muut pitkävaikutteiset menot (perusparannukset)"); what lies right of it moves over.
     constexpr int w = kWiderNameTwips;
-    QWidget* central = makeCentral(this, "frmTilienSaldot", QStringLiteral("Tilien saldot"), 9360 + w, 8070);
+    // The amount columns are wider as well; what lies right of them moves over.
+    constexpr int a = 3 * kWiderAmountTwips;
+    QWidget* central =
+        makeCentral(this, "frmTilienSaldot", QStringLiteral("Tilien saldot"), 9360 + w + a, 8070);
     QPushButton* cPaivitaSaldot =
         makeButton(central, "cPaivitaSaldot", QStringLiteral("&Päivitä saldot"), 0, 0);
-    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 7860 + w, 0);
+    QPushButton* cSulje = makeButton(central, "cSulje", QStringLiteral("&Sulje"), 7860 + w + a, 0);
 
-    const std::vector<PagedListGrid::Column> columns{{"lblTili", Kind::Text, 120, 3375 + w},
-                                                     {"lblDebet", Kind::Amount, 3600 + w, 1635},
-                                                     {"lblKredit", Kind::Amount, 5340 + w, 1635},
-                                                     {"lblErotus", Kind::Amount, 7080 + w, 1635}};
-    const ViewFrames frames = makeFrames(central, 9255 + w, true);
+    const std::vector<PagedListGrid::Column> columns{
+        {"lblTili", Kind::Text, 120, 3375 + w},
+        {"lblDebet", Kind::Amount, 3600 + w, kAmountTwips},
+        {"lblKredit", Kind::Amount, 3600 + w + kAmountStepTwips, kAmountTwips},
+        {"lblErotus", Kind::Amount, 3600 + w + 2 * kAmountStepTwips, kAmountTwips}};
+    const ViewFrames frames = makeFrames(central, 9255 + w + a, true);
     makeHeaders(frames.header,
                 {{"lblTiliHeader", QStringLiteral("Tili")},
                  {"lblDebetHeader", QStringLiteral("Debet")},
@@ -203,7 +213,7 @@ frmTilienSaldot::frmTilienSaldot(QWidget* parent) : QMainWindow(parent) {
                  {"lblErotusHeader", QStringLiteral("Erotus")}},
                 columns);
     totals_ = makeTotals(frames.totals, 3600 + w);
-    grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 8940 + w, 1320), columns, 8820 + w);
+    grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 8940 + w + a, 1320), columns, 8820 + w + a);
 
     QMenu* mTiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
     mTiedosto->setObjectName(QStringLiteral("mTiedosto"));
@@ -291,16 +301,21 @@ frmTilitarkastelu::frmTilitarkastelu(QWidget* parent) : QMainWindow(parent) {
     // The description column holds the longest voucher descriptions of the books in the program's
     // font; what lies right of it moves over.
     constexpr int w = kWiderDescriptionTwips;
+    // The amount columns are wider as well; what lies right of them moves over.
+    constexpr int a = 3 * kWiderAmountTwips;
     QWidget* central =
-        makeCentral(this, "frmTilitarkastelu", QStringLiteral("Tilien tarkastelu"), 11400 + w, 8070);
-    const auto [cPaivita, chooser, cSulje] = makeChooserRow(central, 9900 + w);
+        makeCentral(this, "frmTilitarkastelu", QStringLiteral("Tilien tarkastelu"), 11400 + w + a, 8070);
+    const auto [cPaivita, chooser, cSulje] = makeChooserRow(central, 9900 + w + a);
     chooser_ = chooser;
 
     const std::vector<PagedListGrid::Column> columns{
-        {"lblNumero", Kind::WholeNumber, 120, 1155}, {"lblPaiva", Kind::Date, 1335, 1215},
-        {"lblSelite", Kind::Text, 2640, 3135 + w},   {"lblDebet", Kind::Amount, 5820 + w, 1635},
-        {"lblKredit", Kind::Amount, 7560 + w, 1635}, {"lblErotus", Kind::Amount, 9300 + w, 1635}};
-    const ViewFrames frames = makeFrames(central, 11355 + w, true);
+        {"lblNumero", Kind::WholeNumber, 120, 1155},
+        {"lblPaiva", Kind::Date, 1335, 1215},
+        {"lblSelite", Kind::Text, 2640, 3135 + w},
+        {"lblDebet", Kind::Amount, 5820 + w, kAmountTwips},
+        {"lblKredit", Kind::Amount, 5820 + w + kAmountStepTwips, kAmountTwips},
+        {"lblErotus", Kind::Amount, 5820 + w + 2 * kAmountStepTwips, kAmountTwips}};
+    const ViewFrames frames = makeFrames(central, 11355 + w + a, true);
     makeHeaders(frames.header,
                 {{"Label1", QStringLiteral("Numero")},
                  {"lblPvmHeader", QStringLiteral("Päivä")},
@@ -310,7 +325,8 @@ frmTilitarkastelu::frmTilitarkastelu(QWidget* parent) : QMainWindow(parent) {
                  {"lblErotusHeader", QStringLiteral("Erotus")}},
                 columns);
     totals_ = makeTotals(frames.totals, 5820 + w);
-    grid_ = new PagedListGrid(frames.list, makeScrollBar(central, 11040 + w, 1350), columns, 10980 + w);
+    grid_ =
+        new PagedListGrid(frames.list, makeScrollBar(central, 11040 + w + a, 1350), columns, 10980 + w + a);
 
     QMenu* mTiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
     mTiedosto->setObjectName(QStringLiteral("mTiedosto"));

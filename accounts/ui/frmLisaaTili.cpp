@@ -2,6 +2,7 @@
 
 #include "accounts/ui/window_support.h"
 #include "db/errors.h"
+#include "db/text_cut.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/form_position.h"
@@ -49,7 +50,7 @@ frmLisaaTili::frmLisaaTili(QWidget* parent) : QDialog(parent) {
     connect(tKuvaus_, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = tKuvaus_->toPlainText();
         if (text.size() > 255) {
-            tKuvaus_->setPlainText(text.left(255));
+            tKuvaus_->setPlainText(db::cutToUnits(text, 255));
             tKuvaus_->moveCursor(QTextCursor::End);
         }
     });

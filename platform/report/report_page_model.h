@@ -31,6 +31,22 @@ struct PageText {
     Align align = Align::Left;
 };
 
+// A figure (an amount, a per cent, a count, a date, a page number) is never cut at its box's
+// edge, where a lost leading digit or sign would print a wrong figure: one wider than its box is
+// drawn smaller to fit. Other texts are cut.
+inline bool isFigure(const QString& text) {
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            digit = true;
+        } else if (!(c == u'-' || c == u'+' || c == u',' || c == u'.' || c == u' ' || c == u'\u00a0' ||
+                     c == u'\u202f' || c == u'%' || c == u'\u20ac' || c == u'/' || c == u'\u2212')) {
+            return false;
+        }
+    }
+    return digit;
+}
+
 struct PageLine {
     QPointF from;
     QPointF to;

@@ -82,6 +82,19 @@ void PagePainter::drawText(QPainter& painter, const PageText& t) {
         return;
     }
     const Shaped& s = shaped(font, t.text);
+    const double natural = std::max(s.width, s.advance);
+    if (natural > r.width() && r.width() > 0 && isFigure(t.text)) {
+        // Smaller, as wide as the box, centred on its line.
+        const double scale = r.width() / natural;
+        painter.save();
+        painter.translate(r.x(), r.y() + (r.height() - s.height * scale) / 2);
+        painter.scale(scale, scale);
+        for (const QGlyphRun& run : s.runs) {
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+        painter.restore();
+        return;
+    }
     const double yoff = (r.height() - s.height) / 2;
     double boundsX = 0;
     double x = 0;

@@ -413,6 +413,14 @@ private:
                 break;
             }
         }
+        if (p.advance > r.width() && r.width() > 0 && isFigure(t.text)) {
+            // Smaller, as wide as the box, centred on its line: a figure is never cut.
+            const double scale = r.width() / p.advance;
+            p.sizeMm *= scale;
+            p.advance = r.width();
+            p.height *= scale;
+            p.ascent *= scale;
+        }
         const pdf::LaidText& laid = *p.laid;
         const double yoff = (r.height() - p.height) / 2;
         double x = 0;
@@ -588,7 +596,7 @@ private:
         c += "] >>";
         file_.object(cid, c);
 
-        const std::vector<char16_t>& characters = face.characters();
+        const std::vector<char32_t>& characters = face.characters();
         std::string map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
@@ -607,7 +615,13 @@ private:
                 map += '<';
                 appendHex4(map, pairs[j].first);
                 map += "> <";
-                appendHex4(map, pairs[j].second);
+                // Beyond U+FFFF the text is UTF-16: a surrogate pair.
+                if (const unsigned c = pairs[j].second; c > 0xffff) {
+                    appendHex4(map, 0xd800 + ((c - 0x10000) >> 10));
+                    appendHex4(map, 0xdc00 + ((c - 0x10000) & 0x3ff));
+                } else {
+                    appendHex4(map, c);
+                }
                 map += ">\n";
             }
             map += "endbfchar\n";

@@ -93,6 +93,35 @@ QString nameOfFont(const QByteArray& name) {
     return {};
 }
 
+// The character map's groups beyond U+FFFF (format 12 of a Unicode or Windows full-repertoire
+// subtable): for each glyph not yet given a character, the smallest character that maps to it.
+void charactersBeyondBmp(const QByteArray& cmap, std::vector<char32_t>& characters) {
+    const int count = u16(cmap, 2);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype rec = 4 + 8 * i;
+        const int platform = u16(cmap, rec);
+        const int encoding = u16(cmap, rec + 2);
+        const qsizetype at = u32(cmap, rec + 4);
+        if (!((platform == 3 && encoding == 10) || platform == 0) || u16(cmap, at) != 12) {
+            continue;
+        }
+        const quint32 groups = u32(cmap, at + 12);
+        for (quint32 k = 0; k < groups && at + 16 + 12 * qsizetype(k) + 12 <= cmap.size(); ++k) {
+            const qsizetype g = at + 16 + 12 * qsizetype(k);
+            const quint32 first = std::max<quint32>(u32(cmap, g), 0x10000);
+            const quint32 last = std::min<quint32>(u32(cmap, g + 4), 0x10ffff);
+            const quint32 glyph = u32(cmap, g + 8) + (first - u32(cmap, g));
+            for (quint32 c = first; c <= last && first <= last; ++c) {
+                const quint32 gl = glyph + (c - first);
+                if (gl != 0 && gl < characters.size() && characters[gl] == 0) {
+                    characters[gl] = c;
+                }
+            }
+        }
+        return;
+    }
+}
+
 bool sameFace(const QRawFont& a, const QRawFont& b) {
     return a.familyName() == b.familyName() && a.styleName() == b.styleName() && a.weight() == b.weight() &&
            a.style() == b.style();
@@ -245,7 +274,7 @@ quint16 Face::glyphOf(char16_t c) {
     return static_cast<quint16>(g);
 }
 
-const std::vector<char16_t>& Face::characters() {
+const std::vector<char32_t>& Face::characters() {
     if (characters_.empty()) {
         characters_.assign(static_cast<std::size_t>(glyphCount_), 0);
         std::vector<QChar> chars;
@@ -265,6 +294,7 @@ const std::vector<char16_t>& Face::characters() {
                 }
             }
         }
+        charactersBeyondBmp(table("cmap"), characters_);
     }
     return characters_;
 }

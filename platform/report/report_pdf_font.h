@@ -60,7 +60,7 @@ public:
     // The glyph of a character by the face's character map; 0 when the face has none.
     quint16 glyphOf(char16_t c);
     // For each glyph the smallest character that the character map gives it, 0 for none.
-    const std::vector<char16_t>& characters();
+    const std::vector<char32_t>& characters();
     // The font file with every glyph outside `used` (and outside the composites' parts) emptied.
     QByteArray subset(const std::vector<bool>& used) const;
 
@@ -87,7 +87,7 @@ private:
     std::vector<QByteArray> extraTables_; // kept as they are: tag and table
     std::vector<QByteArray> extraTags_;
     std::vector<qint32> cmap_; // -1: not asked yet
-    std::vector<char16_t> characters_;
+    std::vector<char32_t> characters_;
 
     // What Qt's layout does with single characters and pairs of them: 0 not asked, 1 plain,
     // 2 needs the text layout; kerning in font units.

@@ -93,6 +93,34 @@ bool RunWindowCommand(const FailureWording& wording, const std::function<void()>
     return false;
 }
 
+namespace {
+bool& programEnding() {
+    static bool ending = false;
+    return ending;
+}
+} // namespace
+
+bool ProgramEnding() {
+    return programEnding();
+}
+
+ProgramEndingScope::ProgramEndingScope() : m_outer(!programEnding()) {
+    programEnding() = true;
+}
+
+ProgramEndingScope::~ProgramEndingScope() {
+    if (m_outer) {
+        programEnding() = false;
+    }
+}
+
+bool AskToCloseAndLose() {
+    return prompts().askYesNo(
+        QStringLiteral(
+            "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään."),
+        MessageIcon::Warning);
+}
+
 bool BookIsSet() {
     const QString path = Settings().DatabasePath;
     if (path.isEmpty() || path.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0) {

@@ -54,6 +54,25 @@ private:
 bool RunWindowCommand(const FailureWording& wording, const std::function<void()>& command,
                       const std::function<void()>& onFailure = {});
 
+// True while the windows close because the program ends (the main window's "Sulje", the closing
+// before a switched book ends the program): a window whose pending work the book refuses then
+// asks whether to close and lose it, where at any other time it stays open with the work.
+bool ProgramEnding();
+class ProgramEndingScope {
+public:
+    ProgramEndingScope();
+    ~ProgramEndingScope();
+    ProgramEndingScope(const ProgramEndingScope&) = delete;
+    ProgramEndingScope& operator=(const ProgramEndingScope&) = delete;
+
+private:
+    bool m_outer;
+};
+
+// As the program ends, a window whose pending work the book has just refused (told) asks
+// whether to close and lose that work. True on Yes.
+bool AskToCloseAndLose();
+
 // Whether a book is set as a window opens; without one "Tarkista tietokanta asetukset
 // asetusikkunasta!" is told and false returned.
 bool BookIsSet();

@@ -1,5 +1,6 @@
 #include "shell/maintenance/database_templates.h"
 
+#include "db/text_cut.h"
 #include "platform/files/file_system.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
@@ -101,7 +102,7 @@ void CreateDatabaseCopy(const QString& Message, const QString& FileName, bool Fr
                            " Toiminto keskeytetään."));
         return;
     }
-    name = name.left(kMaxNameLength);
+    name = db::cutToUnits(name, kMaxNameLength);
 
     const QString folder = fs.BuildPath(GetFolder(FolderPersonal), s.AppTitle);
     try {

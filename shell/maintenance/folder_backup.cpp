@@ -76,22 +76,28 @@ void Varmistus(MaintenanceProgress& progress) {
     const QString target = fs.BuildPath(s.BackupFolder, fs.GetFileName(book));
     steps.Step(0, QStringLiteral("Tietokantaa kopioidaan..."));
     bool copied = false;
+    bool full = false;
     // A backup folder that is the book's own folder would copy the book onto itself.
     if (!sameFile(book, target)) {
         try {
             CopyBook(book, target, true);
             copied = true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            const int number = ErrorOf(e).Number;
+            full = number == db::err::DiskFull || number == FileSystemError::DiskFull;
         }
     }
     // From here on the book is closed and, for a while, away from its name.
     lock.emplace();
     if (!copied) {
         steps.Finish();
-        prompts().critical(QStringLiteral("Tietokantaa ei voida kopioida \nhakemistosta: ") + book +
-                           QStringLiteral("\nhakemistoon: ") + target +
-                           QStringLiteral("\n\nTarkista asetuksista tietokanta ja varmistushakemistot!\n") +
-                           QStringLiteral("Yritä tämän jälkeen uudestaan."));
+        // The settings are right when the folder is only full: the user frees room there.
+        prompts().critical(
+            QStringLiteral("Tietokantaa ei voida kopioida \nhakemistosta: ") + book +
+            QStringLiteral("\nhakemistoon: ") + target +
+            (full ? QStringLiteral("\n\nLevy on täynnä. Vapauta levytilaa.\n")
+                  : QStringLiteral("\n\nTarkista asetuksista tietokanta ja varmistushakemistot!\n")) +
+            QStringLiteral("Yritä tämän jälkeen uudestaan."));
         return;
     }
 
@@ -109,8 +115,9 @@ void Varmistus(MaintenanceProgress& progress) {
         db::Engine::CompactDatabase(book, compacted);
     } catch (const std::exception& e) {
         steps.Finish();
-        prompts().critical(QStringLiteral("Tietokannan uudelleenjärjestely ei onnistunut. Palauta tietokanta "
-                                          "varmuuskopiolta ennen kuin jatkat Kontavan käyttöä.\n") +
+        // The compaction writes a copy of its own: the book itself is as it was.
+        prompts().critical(QStringLiteral("Tietokannan uudelleenjärjestely ei onnistunut. Tietokanta on "
+                                          "ennallaan.\n") +
                            ErrorOf(e).Description);
         return;
     }

@@ -110,6 +110,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     // it go, once that window's handler has finished or at the latest before the program ends.
     SetRecordErrorReporter([](const QString& message) { ShowInfoLater(message); });
     SetWindowsCloser([this](const QObject* caller) {
+        // Only the end of the program closes them so.
+        const ProgramEndingScope ending;
         return CloseOtherWindows({this, qobject_cast<const QWidget*>(caller)});
     });
 }
@@ -279,6 +281,7 @@ void frmMain::UpdateDatabase(db::Database& database) {
 }
 
 void frmMain::Sulje() {
+    const ProgramEndingScope ending;
     if (!CloseOtherWindows({this})) {
         return; // the user kept that window open, with its work
     }

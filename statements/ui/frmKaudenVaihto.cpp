@@ -49,14 +49,21 @@ void frmKaudenVaihto::FillBalanceModels() {
     ui->cmbTasemalli->clear();
     ui->cmbTasemalli->addItem(QStringLiteral(" "), 0);
     db::Database book = SharedDBC().AvaaDB();
-    db::Recordset rs =
-        book.OpenRecordset(QStringLiteral("SELECT maID, maNimi FROM ma WHERE maTyyppi = 2 ORDER BY maNimi"),
-                           db::RecordsetType::ForwardOnly);
+    // The box starts on the first balance model whose income model is there, so that a first
+    // "Vaihda" goes through with the pair the statements use; without one it starts empty.
+    int linked = -1;
+    db::Recordset rs = book.OpenRecordset(
+        QStringLiteral("SELECT b.maID, b.maNimi, (SELECT COUNT(*) FROM ma AS t WHERE t.maTyyppi = 1 AND "
+                       "t.maID = b.maTulosMaID) FROM ma AS b WHERE b.maTyyppi = 2 ORDER BY b.maNimi"),
+        db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         ui->cmbTasemalli->addItem(NzString(rs.Field(1), QString()), NzLong(rs.Field(0), 0));
+        if (linked < 0 && NzLong(rs.Field(2), 0) > 0) {
+            linked = ui->cmbTasemalli->count() - 1;
+        }
     }
     rs.Close();
-    ui->cmbTasemalli->setCurrentIndex(-1);
+    ui->cmbTasemalli->setCurrentIndex(linked);
 }
 
 void frmKaudenVaihto::setRunning(bool running) {
@@ -110,6 +117,7 @@ void frmKaudenVaihto::cTilikaudenvaihto_Click() {
     statements::PeriodChangeOptions options;
     options.balanceModelId = ui->cmbTasemalli->currentData().toInt();
     options.openingEntries = opening;
+    options.turnoverNotice = !s.SuppressTurnoverNotice;
     ui->pBar->setRange(0, statements::kPeriodChangePhases);
     ui->pBar->setValue(0);
     setRunning(true);

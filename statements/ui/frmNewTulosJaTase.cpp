@@ -11,6 +11,7 @@
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
+#include "statements/model_checks.h"
 #include "statements/model_editing.h"
 #include "statements/model_encoding.h"
 #include "statements/ui/model_check_commands.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <algorithm>
 
 namespace kontava {
 
@@ -112,6 +114,8 @@ void frmNewTulosJaTase::connectControls() {
     hook(ui->mAvaaTarkistusikkuna, &ModelCheckHooks::openCheckWindow);
     hook(ui->mTulTililuettelo, &ModelCheckHooks::printChartByModel);
 
+    // The stored name holds 50 characters: the box shows no more than is kept.
+    ui->tMallinNimi->setMaxLength(50);
     connect(ui->tMallinNimi, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!displaying_ && curModel) {
             curModel->setNimi(text);
@@ -262,6 +266,9 @@ void frmNewTulosJaTase::curModelRow_NameChanged(qint32 id, const QString& sName)
     if (QTreeWidgetItem* node = FindNode(ModelTree::RowKey(id))) {
         node->setText(0, sName);
     }
+    if (!displaying_ && curModelRow && curModelRow->id() == id && ui->frameRivinTiedot->isVisible()) {
+        FillSumRowList(curModelRow->MalliId(), curModel->Tyyppi());
+    }
 }
 
 // ---- Drag and drop ----
@@ -280,7 +287,7 @@ void frmNewTulosJaTase::DropRow(const QString& draggedKey, const QString& target
         curModelRow->Save(false);
     }
     const auto hold = tree->HoldSelection();
-    QTreeWidgetItem* node = tree->MoveRow(book, draggedKey, targetKey);
+    QTreeWidgetItem* node = tree->MoveRow(book, draggedKey, targetKey, statements::DropRule::TakeNewSide);
     if (!node) {
         return;
     }
@@ -473,7 +480,10 @@ void frmNewTulosJaTase::FillAccountList() {
 
 void frmNewTulosJaTase::FillSumRowList(qint32 maID, qint16 type) {
     db::Database book = SharedDBC().AvaaDB();
-    kontava::FillSumRowList(ui->lstSummaRivit, book, maID, type);
+    // The row shown is listed by the text typed for it, stored or not.
+    const bool shown = curModelRow && !curModelRow->IsEmpty() && curModelRow->MalliId() == maID;
+    kontava::FillSumRowList(ui->lstSummaRivit, book, maID, type, shown ? curModelRow->id() : 0,
+                            shown ? curModelRow->Teksti() : QString());
 }
 
 // ---- The account list of a row ----
@@ -531,7 +541,34 @@ void frmNewTulosJaTase::ApplyAccountSelection(bool userChange) {
         ApplyAccountSelection(false);
         return;
     }
+    const statements::AccountList before = statements::ParseAccountList(curModelRow->Tilit());
     curModelRow->setTilit(*text);
+    TellAccountsHeldElsewhere(before.ids, statements::ParseAccountList(*text).ids);
+}
+
+void frmNewTulosJaTase::TellAccountsHeldElsewhere(const std::vector<qint32>& before,
+                                                  const std::vector<qint32>& after) {
+    db::Database book = SharedDBC().AvaaDB();
+    for (const qint32 id : after) {
+        if (std::find(before.begin(), before.end(), id) != before.end()) {
+            continue;
+        }
+        const std::vector<statements::RowHolding> holders =
+            statements::RowsHoldingAccount(book, curModelRow->MalliId(), id, curModelRow->id());
+        if (holders.empty()) {
+            continue;
+        }
+        // The add goes through; the user is told that the account's entries now count twice.
+        QStringList texts;
+        for (const statements::RowHolding& row : holders) {
+            texts << QLatin1Char('"') + row.text.trimmed() + QLatin1Char('"');
+        }
+        ShowInfo(QStringLiteral("Tili %1 on jo %2 %3. Kun tili on kahdella rivillä, sen viennit lasketaan "
+                                "laskelmaan kahdesti.")
+                     .arg(statements::AccountLabel(book, id),
+                          holders.size() == 1 ? QStringLiteral("rivillä") : QStringLiteral("riveillä"),
+                          texts.join(QStringLiteral(", "))));
+    }
 }
 
 void frmNewTulosJaTase::mLisaaTili_Click() {
@@ -635,12 +672,22 @@ void frmNewTulosJaTase::cUusi_Click() {
             SetCurrentRow(first);
         }
     } else if (ModelTree::IsRowKey(key)) {
+        // A row with accounts becomes a group, whose own accounts no statement counts.
+        const bool losesAccounts =
+            !statements::IsNoAccountsList(curModelRow->Tilit()) && !curModelRow->HasSubGroups();
         auto row = curModelRow->AddModelRow(QStringLiteral("Uusi rivi"), 0, QString());
         row->SetDefaultGroupOrder();
         row->Save(false);
+        const QString parentText = curModelRow->Teksti().trimmed();
         QTreeWidgetItem* node = ui->tvMalli->AddNode(p, ModelTree::RowKey(row->id()), row->Teksti());
         ui->tvMalli->SelectByCode(node);
         SetCurrentRow(row);
+        if (losesAccounts) {
+            ShowInfo(
+                QStringLiteral("Rivillä \"%1\" on tilejä. Kun rivillä on alarivejä, sen omia tilejä ei enää "
+                               "lasketa laskelmaan: siirrä tilit alariveille.")
+                    .arg(parentText));
+        }
     } else if (ModelTree::IsModelKey(key)) {
         if (p->parent() == BalanceRoot()) {
             auto first = curModel->AddModelRow(QStringLiteral("Vastaavaa"), 0, QStringLiteral("D"));
@@ -673,21 +720,6 @@ bool frmNewTulosJaTase::cTallenna_Click() {
         cmbTuloslaskelma_LostFocus();
     }
     curModelRow->Save(false);
-    if (!curModel->IsEmpty() && curModel->IsChanged()) {
-        db::Database book = SharedDBC().AvaaDB();
-        QString refused;
-        if (curModel->Nimi().trimmed().isEmpty()) {
-            refused = QStringLiteral("Anna mallille nimi.");
-        } else if (statements::ModelNameTaken(book, curModel->id(), curModel->Tyyppi(), curModel->Nimi())) {
-            refused = QStringLiteral("Samanniminen malli on jo olemassa: anna mallille toinen nimi.");
-        }
-        if (!refused.isEmpty()) {
-            BeepIfEnabled();
-            ShowInfo(refused);
-            ui->tMallinNimi->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-    }
     curModel->Save(false);
     return true;
 }

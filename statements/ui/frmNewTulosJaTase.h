@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTreeWidgetItem;
 class QListWidgetItem;
@@ -52,8 +53,8 @@ public:
 
     // The commands.
     void cUusi_Click();
-    // Saves the current row and model. False when the model's name is refused (empty or taken):
-    // the message is shown and nothing of the model is stored.
+    // Saves the current row, then the current model. A failing save throws, the objects keep
+    // what was typed, and the caller's move or close does not happen.
     bool cTallenna_Click();
     void cPoista_Click();
     void cSelaa_Click();
@@ -89,6 +90,9 @@ private:
     void tvMalli_NodeClick();
     void ShowRowAccounts(const QString& tilit);
     void ApplyAccountSelection(bool userChange);
+    // Each account of after that before lacked and another row of the model holds: told, naming
+    // the rows.
+    void TellAccountsHeldElsewhere(const std::vector<qint32>& before, const std::vector<qint32>& after);
     void ShowFormulaText(const QString& kaava);
     void AppendFormulaTerm(const QChar& sign);
     void RefreshBranch();

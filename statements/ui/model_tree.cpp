@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 namespace kontava {
 
@@ -28,12 +29,40 @@ constexpr int kKeyRole = Qt::UserRole;
 // mrTilit and mrKaava hold at most 255 characters; a longer text would be cut mid-term.
 constexpr int kListLimit = 255;
 
+// A node whose tooltip is its whole text, for names wider than the tree.
+class NodeItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    QVariant data(int column, int role) const override {
+        return role == Qt::ToolTipRole ? QVariant(text(column)) : QTreeWidgetItem::data(column, role);
+    }
+};
+
 void addRowTree(QTreeWidgetItem* parent, const std::vector<statements::ModelRowNode>& rows) {
     for (const statements::ModelRowNode& row : rows) {
-        auto* node = new QTreeWidgetItem(parent);
+        auto* node = new NodeItem(parent);
         node->setText(0, row.text);
         node->setData(0, kKeyRole, ModelTree::RowKey(row.id));
         addRowTree(node, row.children);
+    }
+}
+
+// The keys of the open nodes below node, at any depth.
+void collectExpanded(const QTreeWidgetItem* node, QSet<QString>& keys) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        const QTreeWidgetItem* child = node->child(i);
+        if (child->isExpanded()) {
+            keys.insert(ModelTree::NodeKey(child));
+        }
+        collectExpanded(child, keys);
+    }
+}
+
+void restoreExpanded(QTreeWidgetItem* node, const QSet<QString>& keys) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem* child = node->child(i);
+        child->setExpanded(keys.contains(ModelTree::NodeKey(child)));
+        restoreExpanded(child, keys);
     }
 }
 
@@ -162,7 +191,7 @@ QTreeWidgetItem* ModelTree::FindNode(const QString& key) const {
 }
 
 QTreeWidgetItem* ModelTree::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text) {
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    QTreeWidgetItem* node = parent ? new NodeItem(parent) : new NodeItem(this);
     node->setText(0, text);
     node->setData(0, kKeyRole, key);
     return node;
@@ -196,12 +225,16 @@ void ModelTree::RefreshBranch(db::Database& book, qint32 rowId, qint32 maID) {
     }
     const auto hold = HoldSelection();
     const QString parentKey = NodeKey(parent);
+    // The branches open before are open again after, the closed ones closed.
+    QSet<QString> expanded;
+    collectExpanded(parent, expanded);
     qDeleteAll(parent->takeChildren());
     if (IsRowKey(parentKey)) {
         AddRowNodes(book, parent, maID, KeyNumber(parentKey));
     } else {
         AddRowNodes(book, parent, KeyNumber(parentKey), 0);
     }
+    restoreExpanded(parent, expanded);
     SelectByCode(FindNode(key));
 }
 
@@ -285,11 +318,12 @@ bool ModelTree::CanDrop(const QString& draggedKey, const QString& targetKey) con
     return FindNode(targetKey) && !draggedKey.isEmpty() && targetKey != draggedKey;
 }
 
-QTreeWidgetItem* ModelTree::MoveRow(db::Database& book, const QString& draggedKey, const QString& targetKey) {
+QTreeWidgetItem* ModelTree::MoveRow(db::Database& book, const QString& draggedKey, const QString& targetKey,
+                                    statements::DropRule rule) {
     const qint32 rNo = KeyNumber(draggedKey);
     const qint32 tNo = KeyNumber(targetKey);
-    const QString refused = IsRowKey(targetKey) ? statements::MoveRowTo(book, rNo, 0, tNo)
-                                                : statements::MoveRowTo(book, rNo, tNo, 0);
+    const QString refused = IsRowKey(targetKey) ? statements::MoveRowTo(book, rNo, 0, tNo, rule)
+                                                : statements::MoveRowTo(book, rNo, tNo, 0, rule);
     if (!refused.isEmpty()) {
         BeepIfEnabled();
         ShowInfo(refused);
@@ -450,7 +484,40 @@ void SortedMarkList::AddNewAccount(QWidget* parent) {
     addSorted(dialog.NewtlNumero + QLatin1Char(' ') + dialog.NewtlNimi, dialog.NewtlID)->setSelected(true);
 }
 
-void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 type) {
+void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 type, qint32 pendingRowId,
+                    const QString& pendingText) {
+    struct SumRow {
+        qint32 id;
+        qint32 parent;
+        QString text;
+    };
+    std::vector<SumRow> rows;
+    {
+        db::Recordset rs = book.OpenRecordset(
+            QStringLiteral(
+                "SELECT mrID, mrBelongsToGroup, mrTeksti FROM mr WHERE mrmaID = ? ORDER BY mrTeksti, mrID"),
+            db::RecordsetType::ForwardOnly, {maID});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const qint32 id = NzLong(rs.Field(0), 0);
+            rows.push_back({id, NzLong(rs.Field(1), 0),
+                            id == pendingRowId && id != 0 ? pendingText : NzString(rs.Field(2), QString())});
+        }
+    }
+    if (pendingRowId != 0) {
+        std::stable_sort(rows.begin(), rows.end(), [](const SumRow& a, const SumRow& b) {
+            return a.text < b.text || (a.text == b.text && a.id < b.id);
+        });
+    }
+    QHash<qint32, QString> textOf;
+    QHash<QString, int> uses;
+    for (const SumRow& row : rows) {
+        textOf.insert(row.id, row.text);
+        ++uses[row.text];
+    }
+
+    const QListWidgetItem* was = list->currentItem();
+    const bool wasChosen = was && was->isSelected();
+    const qint32 wasData = was ? was->data(kItemDataRole).toInt() : 0;
     list->setUpdatesEnabled(false);
     list->clear();
     auto add = [list](const QString& text, qint32 data) {
@@ -468,11 +535,23 @@ void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 t
                 -NzLong(rs.Field(0), 0));
         }
     }
-    db::Recordset rs = book.OpenRecordset(
-        QStringLiteral("SELECT mrID, mrTeksti FROM mr WHERE mrmaID = ? ORDER BY mrTeksti, mrID"),
-        db::RecordsetType::ForwardOnly, {maID});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        add(NzString(rs.Field(1), QString()), NzLong(rs.Field(0), 0));
+    for (const SumRow& row : rows) {
+        // Rows of one text are told apart by the group they are in.
+        QString text = row.text;
+        if (uses.value(row.text) > 1) {
+            text += QStringLiteral(" (") +
+                    (row.parent == 0 ? QStringLiteral("ylin taso") : textOf.value(row.parent)) +
+                    QLatin1Char(')');
+        }
+        add(text, row.id);
+    }
+    if (wasChosen) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(kItemDataRole).toInt() == wasData) {
+                list->setCurrentRow(i);
+                break;
+            }
+        }
     }
     list->setUpdatesEnabled(true);
 }

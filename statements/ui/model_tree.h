@@ -5,6 +5,7 @@
 // with any number of items marked, each click toggling one; the list of rows a formula can sum.
 // The windows keep their own records and saves; they pass the book in.
 
+#include "statements/model_editing.h"
 #include "statements/model_encoding.h"
 
 #include <QListWidget>
@@ -87,9 +88,10 @@ public:
     void EndDrag();
     // Whether a drop goes anywhere: a row dragged onto another node still in the tree.
     bool CanDrop(const QString& draggedKey, const QString& targetKey) const;
-    // Moves the dragged row below the target, in the book and in the tree: the node of the moved
-    // row, or nullptr when the move is refused (told) or the target is gone.
-    QTreeWidgetItem* MoveRow(db::Database& book, const QString& draggedKey, const QString& targetKey);
+    // Moves the dragged row below the target by the window's rule, in the book and in the tree:
+    // the node of the moved row, or nullptr when the move is refused (told) or the target is gone.
+    QTreeWidgetItem* MoveRow(db::Database& book, const QString& draggedKey, const QString& targetKey,
+                             statements::DropRule rule);
 
 signals:
     // The current node changed, other than by code.
@@ -176,8 +178,11 @@ public:
 };
 
 // The rows a formula of the model can name, after "[Ei rivejä]"; for a balance sheet first the
-// profit of every model with a profit row (as the negated model id).
-void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 type);
+// profit of every model with a profit row (as the negated model id). Rows that share a text show
+// their group after it ("Yhteensä (Kulut)"; a top-level row "(ylin taso)"). Row pendingRowId shows
+// pendingText, a new text not yet stored. A chosen item stays chosen.
+void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 type, qint32 pendingRowId = 0,
+                    const QString& pendingText = {});
 // The formula with the row selected in the sum-row list added as a term with the sign; nothing when
 // no row is selected or the formula would not fit its column (the user is told).
 std::optional<QString> FormulaWithTerm(const QListWidget* sumRows, const QString& kaava, QChar sign);

@@ -38,6 +38,7 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     options.perAccount = s.ReportPerAccount;
     options.usedAccountsOnly = s.ReportUsedAccountsOnly;
     options.showAccountNumbers = s.ShowAccountNumbers;
+    options.tellModelMistakes = true;
     if (older) {
         options.cleanUp = false;
         options.deeperLeafIndent = true;
@@ -48,6 +49,9 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     }
     engine.setOptions(options);
     engine.setTurnoverNotice(!balanceSheet);
+    if (!older) {
+        Settings().SuppressTurnoverNotice = balanceSheet;
+    }
     QProgressBar* bar = view.bar;
     engine.setProgress([bar](int done, int total) {
         bar->setRange(0, std::max(total, 1));
@@ -77,6 +81,9 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     if (!outcome.ok) {
         return;
     }
+    if (!outcome.modelNotice.isEmpty()) {
+        ShowInfo(outcome.modelNotice);
+    }
 
     frmTulostus::ShowModal(view.window);
     if (Settings().PrintCancelled) {
@@ -95,6 +102,7 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     print.destination = s.PrintDestination;
     print.copies = s.PrintCopies;
     print.printSetting = older ? 1 : 0;
+    print.lastRow = statements::LastTextRow(book, balanceSheet);
     statements::PrintStatement(MainReportControl(), print);
 }
 

@@ -1,7 +1,9 @@
 // The report templates beside the program against the books the build makes: every account name,
-// voucher and entry description and every fixed text fits its column whole in
-// the font it prints with, so that nothing printed is cut at the column's edge.
+// voucher and entry description, every fixed text and the widest amount and per cent the book's
+// money can sum to fits its column whole in the font it prints with, so that nothing printed is
+// cut at the column's edge.
 #include "book_db.h"
+#include "report_format.h"
 #include "report_template.h"
 #include "test_environment.h"
 
@@ -9,6 +11,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
@@ -47,6 +50,55 @@ const QStringList& longestTexts(const QString& tableField) {
     return cache.emplace(tableField, texts).first->second;
 }
 
+// The declared type of a column of the books' schema ("CURRENCY", "DOUBLE", "TEXT", ...).
+QString declaredType(const QString& tableField) {
+    static std::map<QString, QString> cache;
+    const QString key = tableField.toLower();
+    if (const auto it = cache.find(key); it != cache.end()) {
+        return it->second;
+    }
+    kontava::test::BookDb db(kontava::test::buildProgramDir() / "demo1.mdb");
+    QString type;
+    for (const auto& row :
+         db.rows("PRAGMA table_info(\"" + key.section(QLatin1Char('.'), 0, 0).toStdString() + "\")")) {
+        if (QString::fromStdString(row[1].text)
+                .compare(key.section(QLatin1Char('.'), 1), Qt::CaseInsensitive) == 0) {
+            type = QString::fromStdString(row[2].text).toUpper();
+        }
+    }
+    return cache.emplace(key, type).first->second;
+}
+
+// The widest figure a money or per-cent column must show whole in the object's own format:
+// ±999 999 999 999,99, per cents to ±99 999 999,99 (what sums of that size make of a modest
+// turnover); nothing for columns that hold no such figure. Wider ones are drawn smaller.
+QString widestFigure(const ReportObject& o) {
+    static const QStringList moneyFormulas = {QStringLiteral("DebetSumma"), QStringLiteral("KreditSumma"),
+                                              QStringLiteral("ErotusSummista")};
+    if (o.kind == ObjectKind::Formula) {
+        return moneyFormulas.contains(o.text, Qt::CaseInsensitive)
+                   ? kontava::report::formatMoney(-Q_INT64_C(9999999999999900))
+                   : QString();
+    }
+    if (o.kind != ObjectKind::Field && o.kind != ObjectKind::Sum) {
+        return {};
+    }
+    if (o.kind == ObjectKind::Sum && o.function != kontava::report::SumFunction::Sum) {
+        return {};
+    }
+    const QString type = declaredType(o.field.table + QLatin1Char('.') + o.field.field);
+    if (type.startsWith(QLatin1String("CURRENCY"))) {
+        return kontava::report::formatMoney(-Q_INT64_C(9999999999999900),
+                                            o.format.decimals < 0 ? 2 : o.format.decimals,
+                                            o.format.grouping != 0);
+    }
+    if (type.startsWith(QLatin1String("DOUBLE")) || type.startsWith(QLatin1String("REAL"))) {
+        return kontava::report::formatDouble(-99999999.94, o.format.decimals < 0 ? 2 : o.format.decimals,
+                                             o.format.grouping != 0);
+    }
+    return {};
+}
+
 TemplateFont effective(const TemplateFont& inner, const TemplateFont& outer) {
     TemplateFont f = outer;
     if (inner.family)
@@ -79,6 +131,9 @@ double widthMm(const QString& text, const TemplateFont& font) {
     return metrics.horizontalAdvance(text) / 10 * 25.4 / 72;
 }
 
+// Millimetres between two figures side by side at their widest: about a blank of the font.
+constexpr double kFigureGap = 0.9;
+
 struct Clip {
     std::string what;
     double needed;
@@ -106,10 +161,13 @@ void checkSection(const SectionTemplate& section, const TemplateFont& reportFont
             // (up to 255 characters) cannot fit any one-line column and is left out.
             static const QStringList textFields = {QStringLiteral("tl.tlNimi"), QStringLiteral("to.toSelite"),
                                                    QStringLiteral("vi.viSelite")};
-            if (!textFields.contains(name, Qt::CaseInsensitive)) {
-                continue;
+            if (textFields.contains(name, Qt::CaseInsensitive)) {
+                texts = longestTexts(name);
             }
-            texts = longestTexts(name);
+        }
+        if (const QString figure = widestFigure(o); !figure.isEmpty()) {
+            texts = {figure};
+            name = o.kind == ObjectKind::Formula ? o.text : o.field.table + QLatin1Char('.') + o.field.field;
         }
         // The widest text only, so that a column too narrow is told once.
         QString widest;
@@ -124,6 +182,23 @@ void checkSection(const SectionTemplate& section, const TemplateFont& reportFont
             clips.push_back(
                 {(name + QStringLiteral(" \"") + widest + QLatin1Char('"')).toStdString(), needed, o.width});
         }
+        // A right-aligned figure at its widest keeps a visible gap to the figure column on its left
+        // ("86 436,02 1 000 065 934,98" touched in the general ledger).
+        if (!widestFigure(o).isEmpty() && o.align == kontava::report::Align::Right) {
+            for (const ReportObject& left : section.objects) {
+                if (&left == &o || widestFigure(left).isEmpty() || left.width < 0 || left.x >= o.x ||
+                    std::abs(left.y - o.y) >= 1) {
+                    continue;
+                }
+                const double gap = o.x + (o.width - needed) - (left.x + left.width);
+                if (gap < kFigureGap) {
+                    clips.push_back({(name + QStringLiteral(" beside ") + left.field.field + left.text +
+                                      QStringLiteral(": gap"))
+                                         .toStdString(),
+                                     kFigureGap - gap + o.width, o.width});
+                }
+            }
+        }
     }
 }
 
@@ -131,6 +206,8 @@ class TemplatesFitTest : public ::testing::TestWithParam<const char*> {};
 
 // Fault: the journals cut "Ennakkoon maksetut jäsenmaksu..." and "Tilintarkastus ja
 // toiminnantarkas..." because their name columns were narrower than the books' names.
+// Fault: amounts of sixteen characters and more lost their leading digits and sign
+// (")2 000 312 131,64"): the amount columns were as wide as the demonstration book's sums.
 TEST_P(TemplatesFitTest, EveryTextOfTheBooksFitsItsColumn) {
     QFile file(QString::fromStdString((kontava::test::buildProgramDir() / GetParam()).string()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << GetParam();
@@ -153,6 +230,7 @@ TEST_P(TemplatesFitTest, EveryTextOfTheBooksFitsItsColumn) {
 INSTANTIATE_TEST_SUITE_P(Templates, TemplatesFitTest,
                          ::testing::Values("paakirjb.rpt", "paakivab.rpt", "paikirja.rpt", "paikirjb.rpt",
                                            "paikirje.rpt", "paikivaa.rpt", "paikivab.rpt", "paikivae.rpt",
-                                           "tilisald.rpt", "tilit.rpt", "tilitark.rpt"));
+                                           "tase.rpt", "tases.rpt", "tilikart.rpt", "tilisald.rpt",
+                                           "tilit.rpt", "tilitark.rpt", "tula.rpt", "tulas.rpt"));
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "statements/ui/frmTarkistaMallit.h"
 #include "statements/ui/frmTarkistusVirheet.h"
 #include "test_environment.h"
+#include "vouchers/input_text.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/templates/ui/frmTositeHaku.h"
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
@@ -401,6 +402,20 @@ TEST_F(WindowsFit, TheAccountViewsShowTheLongestTextsOfTheBooksWhole) {
         ASSERT_NE(label, nullptr) << cell;
         const QString cut = cutIn(label, texts);
         EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
+    }
+    // Fault: totals from "1 000 000 000,00 €" up lost their leading digits in both windows: the
+    // amount columns had the design's widths.
+    const QStringList widest = {
+        CurrencyAmountText(-*db::Currency::fromInvariantText(QStringLiteral("999999999999.99"))),
+        CurrencyAmountText(*db::Currency::fromInvariantText(QStringLiteral("999999999999.99")))};
+    for (QWidget* window : {balances, ledger}) {
+        for (const char* cell : {"lblDebet_0", "lblKredit_0", "lblErotus_0", "lblDebetSumma",
+                                 "lblKreditSumma", "lblErotusSumma"}) {
+            auto* label = window->findChild<QLabel*>(QString::fromLatin1(cell));
+            ASSERT_NE(label, nullptr) << cell;
+            const QString cut = cutIn(label, widest);
+            EXPECT_TRUE(cut.isEmpty()) << window->objectName().toStdString() << " " << cut.toStdString();
+        }
     }
     expectWhole("frmTilienSaldot", balances);
     expectWhole("frmTilitarkastelu", ledger);

@@ -1,6 +1,7 @@
 // The model checks and the balance-side repair over a small pair of models that pass every check,
 // each case putting one fault in.
 #include "db/database.h"
+#include "db/transaction.h"
 #include "shell/dbc.h"
 #include "statements/model_checks.h"
 #include "test_book.h"
@@ -362,3 +363,95 @@ TEST_F(Checks, FixBalanceSidesOfNoModelChangesNothing) {
 }
 
 } // namespace
+
+// ---- The mistakes that change a printed statement's figures ----
+
+TEST_F(Checks, TheStatementFiguresFindingsOfEachMistakeAndNoneOfAFaultlessPair) {
+    const qint32 kulut5000 = book.addAccount(5000, QStringLiteral("Pankkikulut"));
+    struct Case {
+        const char* name;
+        std::function<void()> put;
+        std::vector<qint32> counted;
+        std::vector<qint32> pair;
+        std::vector<cMalliVirhe> expected;
+    };
+    const std::set<qint32> withEntries{kassa, paaoma, myynti, ostot};
+    const std::vector<Case> cases = {
+        {"faultless", [] {}, {tulos}, {tulos, tase}, {}},
+        {"an account in two rows of the income model",
+         [&] {
+             set(kulut, "mrTilit", Book::ids({ostot, myynti}));
+         },
+         {tulos},
+         {},
+         {{0,
+           QStringLiteral("Tili 3000 Myynti on usealla rivillä, ja sen viennit lasketaan jokaisella: "
+                          "\"Tuotot\", \"Kulut\"."),
+           QStringLiteral("3000 Myynti")}}},
+        {"an income account in the balance model too, counted in the balance sheet",
+         [&] {
+             set(bKassa, "mrTilit", Book::ids({kassa, myynti}));
+         },
+         {tase, tulos},
+         {},
+         {{0,
+           QStringLiteral("Tili 3000 Myynti on usealla rivillä, ja sen viennit lasketaan jokaisella: "
+                          "\"Kassa\", \"Tuotot\"."),
+           QStringLiteral("3000 Myynti")}}},
+        {"the same account twice in one row counts once",
+         [&] { set(kulut, "mrTilit", QStringLiteral("%1,%1,").arg(ostot)); },
+         {tulos},
+         {},
+         {}},
+        {"a top-level formula row's accounts are not counted",
+         [&] { set(rTulos, "mrTilit", Book::ids({myynti})); },
+         {tulos},
+         {},
+         {}},
+        {"accounts on a row that has sub-rows",
+         [&] {
+             set(vastaavaa, "mrTilit", Book::ids({kassa, kulut5000}));
+         },
+         {tase, tulos},
+         {},
+         {{vastaavaa,
+           QStringLiteral("Rivillä \"Vastaavaa\" on alarivejä, joten sen omia tilejä ei lasketa: 1000 Kassa, "
+                          "5000 Pankkikulut."),
+           path({"Vastaavaa"}, "Tase")}}},
+        {"an account with entries that no row of the pair holds",
+         [&] { set(kulut, "mrTilit", QStringLiteral(" ")); },
+         {tulos},
+         {tulos, tase},
+         {{0,
+           QStringLiteral("Tili 4000 Ostot ei ole tuloslaskelma- eikä tasemallissa, joten sen vientejä ei "
+                          "lasketa."),
+           QStringLiteral("4000 Ostot")}}},
+        {"without a pair no account is missing",
+         [&] { set(kulut, "mrTilit", QStringLiteral(" ")); },
+         {tulos},
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db);
+        c.put();
+        const MalliVirheet found = CheckStatementFigures(db, c.counted, c.pair, withEntries);
+        ASSERT_EQ(found.size(), c.expected.size()) << show(found);
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].mrID, c.expected[i].mrID);
+            EXPECT_EQ(found[i].VirheTeksti, c.expected[i].VirheTeksti);
+            EXPECT_EQ(found[i].HierarkiaTeksti, c.expected[i].HierarkiaTeksti);
+        }
+        undo.rollback();
+    }
+}
+
+TEST_F(Checks, TheStatementFiguresNoticeTellsEveryFindingInOneText) {
+    EXPECT_EQ(StatementFiguresNotice({}), QString());
+    EXPECT_EQ(StatementFiguresNotice({{0, QStringLiteral("Ensimmäinen."), QString()},
+                                      {7, QStringLiteral("Toinen."), QStringLiteral("Malli\r\n  Rivi\r\n")}}),
+              QStringLiteral("Mallissa on virheitä, jotka muuttavat laskelman lukuja:\r\n\r\nEnsimmäinen.\r\n"
+                             "Toinen.\r\n\r\nLaskelma tulostetaan näillä luvuilla; korjaa malli ja tulosta "
+                             "uudelleen."));
+}

@@ -285,6 +285,38 @@ TEST_F(Engine, PeriodAcrossNewYearEndingOnLastOfFebruaryKeepsLeapDayOfThePreviou
     EXPECT_EQ(tulaAmounts()[1], L({"Myynti", "70", "7", "100", "7"}));
 }
 
+// Cause: a range's start mapped one year back as an end does, so a range from 28.2.2025 compared
+// from 29.2.2024 and left 28.2.2024 out, and the booking's earlier part ran to 28.2.2024.
+TEST_F(Engine, ARangeFromTheLastDayOfFebruaryComparesFromTheSameDayAYearBack) {
+    period = {QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2024, 1, 1), QDate(2024, 12, 31)};
+    const qint32 v = book.addVoucher(10, QDate(2025, 2, 28));
+    book.addEntry(v, myynti, "K", "70");
+    const qint32 w = book.addVoucher(11, QDate(2025, 2, 27));
+    book.addEntry(w, myynti, "K", "30");
+    const struct {
+        QDate date;
+        const char* amount;
+    } previous[] = {{QDate(2024, 2, 27), "1"},
+                    {QDate(2024, 2, 28), "5"},
+                    {QDate(2024, 2, 29), "7"},
+                    {QDate(2024, 3, 1), "20"}};
+    for (const auto& p : previous) {
+        const qint32 k = book.addPreviousVoucher(20, p.date);
+        book.addPreviousEntryTo(k, myynti, "K", QString::fromLatin1(p.amount));
+    }
+    auto e = engine();
+    ASSERT_TRUE(e->RunIncomeStatement(tulos, QDate(2025, 2, 28), QDate(2025, 2, 28)).ok);
+    // A year back 28.2.-29.2.2024: 5 + 7; from 1.1.2024: 1 + 5 + 7.
+    EXPECT_EQ(tulaAmounts()[1], L({"Myynti", "70", "12", "100", "13"}));
+    // The earlier part of the previous year ends the day before the range one year back.
+    EXPECT_EQ(automatic(false),
+              (std::vector<QStringList>{
+                  L({"-2", "2024-02-29", id(ylijaama), "K", "12", "Automaattikirjaukset"}),
+                  L({"-2", "2024-02-29", id(voittoTase), "K", "12", "Automaattikirjaukset"}),
+                  L({"-2", "2024-02-27", id(ylijaama), "K", "1", "Automaattikirjaukset"}),
+                  L({"-2", "2024-02-27", id(voittoTase), "K", "1", "Automaattikirjaukset"})}));
+}
+
 TEST_F(Engine, LowerCaseSideCountsAsCredit) {
     const qint32 v = book.addVoucher(10, QDate(2012, 5, 5));
     book.addEntry(v, myynti, "d", "10");
@@ -490,17 +522,23 @@ TEST_F(Engine, OlderLayoutBooksTheProfitOfTheModelItsFormulaNamesWhenTheLinkIsMi
         book.rows(QStringLiteral("SELECT taseLoppusaldo FROM tase WHERE taseteksti = 'Tilikauden voitto'")),
         (std::vector<QStringList>{{"550"}}));
 
-    // Without a formula naming a model's profit there is nothing to book by: refused as in the
-    // statement window.
+    // Without a formula naming a model's profit there is nothing to book by: the booking is
+    // refused as in the statement window, and the balance sheet is built without it.
     book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
                             {QStringLiteral("+%1,").arg(bKassa), bTulos});
+    book.database().Execute(QStringLiteral("DELETE FROM tase"));
+    const auto booked = automatic(true);
     auto f = engine(olderLayout());
     const Outcome refused = f->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
-    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.ok);
+    EXPECT_TRUE(refused.bookingRefused);
     EXPECT_EQ(refused.messages,
               QStringList{QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella "
                                          "tilikauden voitto kirjataan.\r\nLisää taseeseen kaavarivi, joka "
                                          "summaa tuloslaskelman [Voitto / Tappio] -rivin.")});
+    EXPECT_EQ(automatic(true), booked);
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT taseLoppusaldo FROM tase WHERE taseteksti = 'Kassa'")),
+              (std::vector<QStringList>{{"1050"}}));
 }
 
 // ---- Refusals, bad input and failures ----
@@ -517,12 +555,11 @@ TEST_F(Engine, RefusalsLeaveTheBookAsItWasWithTheirMessages) {
         std::function<Outcome(StatementEngine&)> act;
         QStringList messages;
     };
-    const qint32 bare = book.addModel(QStringLiteral("Ilman linkkiä"), 2);
     const std::vector<Case> cases = {
         {"no profit row",
          [&] { book.database().Execute(QStringLiteral("UPDATE mr SET mrIsVoitto = False")); },
          [&](StatementEngine& s) {
-             return s.RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
+             return s.BookPeriodProfit(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
          },
          {QStringLiteral("Voittotiliä ei ole määritelty tuloslaskelmaan.") + no}},
         {"no balance profit account",
@@ -544,14 +581,9 @@ TEST_F(Engine, RefusalsLeaveTheBookAsItWasWithTheirMessages) {
          [] {},
          [&](StatementEngine&) {
              StatementEngine s(db_, period, ylijaama);
-             return s.RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
+             return s.BookPeriodProfit(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
          },
          {QStringLiteral("Voittotili tuloslaskelmassa on sama kuin voittotili taseella.") + no}},
-        {"balance model without income model",
-         [] {},
-         [&](StatementEngine& s) { return s.RunBalanceSheet(bare, QDate(2012, 1, 1), QDate(2012, 12, 31)); },
-         {QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella tilikauden voitto "
-                         "kirjataan.")}},
         {"range ends before it starts",
          [] {},
          [&](StatementEngine& s) {
@@ -590,6 +622,82 @@ TEST_F(Engine, RefusalsLeaveTheBookAsItWasWithTheirMessages) {
         EXPECT_EQ(out.messages, c.messages) << c.name;
         EXPECT_EQ(tula(), tulaBefore) << c.name;
         EXPECT_EQ(automatic(true), autoBefore) << c.name;
+        undo.rollback();
+    }
+}
+
+// Cause: a refused booking stopped the run, so a book without a profit account in its settings,
+// or an income model without a profit row, could print no statement at all.
+TEST_F(Engine, ARefusedBookingIsToldOnceAndTheStatementIsBuiltWithoutNewAutomaticVouchers) {
+    const QString no = QStringLiteral("\r\nTilikauden ylijäämän kirjauksia ei tehdä.");
+    auto first = engine();
+    ASSERT_TRUE(first->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    const auto current = automatic(true);
+    const auto previous = automatic(false);
+    const qint32 bare = book.addModel(QStringLiteral("Ilman linkkiä"), 2);
+    book.addRow(bare, QStringLiteral("Kassa"),
+                {.order = 1, .side = QStringLiteral("D"), .accounts = Book::ids({kassa})});
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        qint32 profitAccount;
+        qint32 model;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"income model without a profit row",
+         [&] { book.database().Execute(QStringLiteral("UPDATE mr SET mrIsVoitto = False")); },
+         voittoTase,
+         tulos,
+         {QStringLiteral("Voittotiliä ei ole määritelty tuloslaskelmaan.") + no}},
+        {"no balance-sheet profit account, income statement",
+         [] {},
+         0,
+         tulos,
+         {QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty asetuksissa.") + no}},
+        {"both missing",
+         [&] { book.database().Execute(QStringLiteral("UPDATE mr SET mrIsVoitto = False")); },
+         0,
+         tulos,
+         {QStringLiteral("Voittotiliä ei ole määritelty tuloslaskelmaan.") + no,
+          QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty asetuksissa.") + no}},
+        {"no balance-sheet profit account, balance sheet",
+         [] {},
+         0,
+         tase,
+         {QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty asetuksissa.") + no}},
+        {"the same profit account",
+         [] {},
+         ylijaama,
+         tase,
+         {QStringLiteral("Voittotili tuloslaskelmassa on sama kuin voittotili taseella.") + no}},
+        {"balance model without income model",
+         [] {},
+         voittoTase,
+         bare,
+         {QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella tilikauden voitto "
+                         "kirjataan.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Database db = book.database();
+        db::Transaction undo(db);
+        c.arrange();
+        StatementEngine s(db, period, c.profitAccount);
+        const bool balance = c.model != tulos;
+        const Outcome out = balance ? s.RunBalanceSheet(c.model, QDate(2012, 1, 1), QDate(2012, 12, 31))
+                                    : s.RunIncomeStatement(c.model, QDate(2012, 1, 1), QDate(2012, 12, 31));
+        EXPECT_TRUE(out.ok);
+        EXPECT_TRUE(out.bookingRefused);
+        EXPECT_EQ(out.messages, c.messages);
+        EXPECT_EQ(automatic(true), current);
+        EXPECT_EQ(automatic(false), previous);
+        if (balance) {
+            EXPECT_EQ(book.rows(QStringLiteral("SELECT taseLoppusaldo FROM tase WHERE taseteksti = 'Kassa'")),
+                      (std::vector<QStringList>{{"1050"}}));
+        } else {
+            EXPECT_EQ(tulaAmounts()[1], L({"Myynti", "1000", "800", "1000", "800"}));
+        }
         undo.rollback();
     }
 }

@@ -294,22 +294,85 @@ TEST_F(OlderWindow, ClosingTheWindowStoresThePendingEdits) {
               QStringLiteral("Tulos B"));
 }
 
-// Cause: a failed save when a node was clicked, or by the save command, was passed over silently.
-TEST_F(OlderWindow, AFailedSaveIsTold) {
+// Cause: a failed save when a node was clicked, or by the save command, was passed over silently;
+// then the move went on and dropped what was typed.
+TEST_F(OlderWindow, AFailedSaveIsToldAndKeepsTheRowWithWhatWasTyped) {
     open();
     clickNode(mr(myynti));
     refuseRowWrites();
     option("optDebet")->click();
+    type(edit("tOtsake"), QStringLiteral("Myynti 2"));
     clickNode(mr(kulut));
     ASSERT_EQ(prompts.messages(MessageIcon::Critical).size(), 1);
     EXPECT_TRUE(prompts.messages(MessageIcon::Critical)[0].startsWith(QStringLiteral("Virhe: ")));
     EXPECT_EQ(rowText(myynti, "mrSaldoPuoli"), QStringLiteral("K"));
-    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Kulut"));
+    EXPECT_EQ(tree()->currentItem(), window->FindNode(mr(myynti)));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti 2"));
+    EXPECT_TRUE(option("optDebet")->isChecked());
 
-    type(edit("tOtsake"), QStringLiteral("Kulut 2"));
     EXPECT_FALSE(window->cTallenna_Click());
     EXPECT_EQ(prompts.messages(MessageIcon::Critical).size(), 2);
-    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Kulut")) << "the book's value is shown again";
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti 2")) << "the typed text stays";
+}
+
+// Cause: with the disk full, a click in the tree, "Selaa", "Uusi" and closing the window dropped the
+// typed row and went on.
+TEST_F(OlderWindow, WithTheDiskFullTheTypedRowStaysUntilASaveWithRoomStoresItWhole) {
+    open();
+    clickNode(mr(myynti));
+    const std::initializer_list<db::Database> views{window->Data1().Database(), window->Data2().Database()};
+    test::DiskFull(book, views);
+    type(edit("tOtsake"), QStringLiteral("Myynti kotimaahan"));
+    option("optDebet")->click();
+    const auto before = modelTables(book);
+    const QString full = QStringLiteral("Virhe: 3026\r\nLevy on täynnä");
+
+    clickNode(mr(kulut));
+    click(window, QStringLiteral("cSelaa"));
+    click(window, QStringLiteral("cUusi"));
+    click(window, QStringLiteral("cHigherGroupOrder"));
+    EXPECT_FALSE(window->close());
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.messages(MessageIcon::Critical), QStringList(5, full));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(tree()->currentItem(), window->FindNode(mr(myynti)));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti kotimaahan"));
+    EXPECT_TRUE(option("optDebet")->isChecked());
+    EXPECT_EQ(modelTables(book), before);
+
+    test::RoomOnDisk(views);
+    EXPECT_TRUE(window->cTallenna_Click());
+    EXPECT_EQ(rowText(myynti, "mrTeksti"), QStringLiteral("Myynti kotimaahan"));
+    EXPECT_EQ(rowText(myynti, "mrSaldoPuoli"), QStringLiteral("D"));
+    clickNode(mr(kulut));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Kulut"));
+    EXPECT_TRUE(window->close());
+}
+
+// Cause: a save left the tree as it was when its row had been deleted elsewhere or no row was
+// current, so the tree kept nodes of rows no longer in the book.
+TEST_F(OlderWindow, ASaveWhoseRowIsGoneRebuildsTheTree) {
+    open();
+    clickNode(mr(muut));
+    book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID = ?"), db::Params{muut});
+    const qint32 elsewhere = book.addModel(QStringLiteral("Lisätty muualla"), 1);
+    click(window, QStringLiteral("cTallenna"));
+    QApplication::processEvents();
+    EXPECT_FALSE(window->FindNode(mr(muut)));
+    EXPECT_TRUE(window->FindNode(ma(elsewhere)));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(OlderWindow, ASaveWithNoCurrentRowRebuildsTheTree) {
+    book.database().Execute(QStringLiteral("DELETE FROM mr"));
+    open();
+    clickNode(ma(tulos));
+    ASSERT_FALSE(window->Data2().HasCurrentRecord());
+    const qint32 elsewhere = book.addModel(QStringLiteral("Lisätty muualla"), 2);
+    click(window, QStringLiteral("cTallenna"));
+    QApplication::processEvents();
+    EXPECT_TRUE(window->FindNode(ma(elsewhere)));
+    EXPECT_EQ(tree()->currentItem(), window->FindNode(ma(tulos)));
 }
 
 TEST_F(OlderWindow, FlagsAndTheSaveCommand) {
@@ -424,6 +487,40 @@ TEST_F(OlderWindow, ANewRowUnderAVanishedParentGoesToTheTopLevel) {
 
 // ---- Order, protection, drops, delete ----
 
+// Cause: the order buttons built the branch again with every group below it closed.
+TEST_F(OlderWindow, OrderButtonsKeepTheOpenAndClosedBranchesAsTheyWere) {
+    book.addRow(tulos, QStringLiteral("Henkilöstökulut"), {.parent = kulut, .order = 1});
+    open();
+    window->FindNode(mr(tuotot))->setExpanded(true);
+    clickNode(mr(kulut));
+    window->FindNode(mr(kulut))->setExpanded(false);
+    click(window, QStringLiteral("cLowerGroupOrder"));
+    ASSERT_EQ(childTexts(ma(tulos)), (QStringList{QStringLiteral("Kulut"), QStringLiteral("Tuotot")}));
+    EXPECT_TRUE(window->FindNode(mr(tuotot))->isExpanded());
+    EXPECT_FALSE(window->FindNode(mr(kulut))->isExpanded());
+    window->FindNode(mr(kulut))->setExpanded(true);
+    window->FindNode(mr(tuotot))->setExpanded(false);
+    click(window, QStringLiteral("cHigherGroupOrder"));
+    ASSERT_EQ(childTexts(ma(tulos)), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut")}));
+    EXPECT_FALSE(window->FindNode(mr(tuotot))->isExpanded());
+    EXPECT_TRUE(window->FindNode(mr(kulut))->isExpanded());
+}
+
+// Cause: the list of rows to sum kept a renamed row's old text, and rows of one text in different
+// groups could not be told apart.
+TEST_F(OlderWindow, TheSumRowListFollowsARenameAndTellsRowsOfOneTextApart) {
+    book.addRow(tulos, QStringLiteral("Myynti"), {.parent = kulut, .order = 1});
+    open();
+    clickNode(mr(muut));
+    EXPECT_TRUE(test::listLines(list("lstSummaRivit")).contains(QStringLiteral("Myynti (Tuotot)")));
+    EXPECT_TRUE(test::listLines(list("lstSummaRivit")).contains(QStringLiteral("Myynti (Kulut)")));
+    type(edit("tOtsake"), QStringLiteral("Kulut"));
+    EXPECT_EQ(test::listLines(list("lstSummaRivit")),
+              (QStringList{QStringLiteral("[Ei rivejä]"), QStringLiteral("Kulut (Tuotot)"),
+                           QStringLiteral("Kulut (ylin taso)"), QStringLiteral("Myynti (Tuotot)"),
+                           QStringLiteral("Myynti (Kulut)"), QStringLiteral("Tuotot")}));
+}
+
 TEST_F(OlderWindow, OrderButtonsUseTheStatementWindowsMoves) {
     open();
     clickNode(mr(tuotot));
@@ -464,7 +561,36 @@ TEST_F(OlderWindow, ProtectionIsStoredAtOnceAndLocksEditing) {
     EXPECT_TRUE(widget("cUusi")->isEnabled());
 }
 
-TEST_F(OlderWindow, DropsGoThroughTheStatementWindowsRules) {
+// Cause: a drop gave the moved rows the side of their new parent and put the row last, which
+// flipped the signs of their amounts in the statements.
+TEST_F(OlderWindow, ADropChangesTheRowsModelAndParentOnly) {
+    const auto place = [this](qint32 id) {
+        return book
+            .rows(QStringLiteral("SELECT mrmaID, mrBelongsToGroup, mrSaldoPuoli, mrGroupOrder FROM mr "
+                                 "WHERE mrID = %1")
+                      .arg(id))
+            .at(0);
+    };
+    open();
+    // A credit row onto the debit main group of another model, and back to the top of its own.
+    dragAndDrop(mr(kulut), mr(vastaavaa));
+    EXPECT_EQ(place(kulut), (QStringList{QString::number(tase), QString::number(vastaavaa), "K", "2"}));
+    EXPECT_EQ(window->FindNode(mr(kulut))->parent(), window->FindNode(mr(vastaavaa)));
+    dragAndDrop(mr(kulut), ma(tulos));
+    EXPECT_EQ(place(kulut), (QStringList{QString::number(tulos), "0", "K", "2"}));
+    // A debit group's row under a credit row: its sub-rows keep theirs too.
+    const qint32 sub =
+        book.addRow(tase, QStringLiteral("Alarivi"), {.parent = vastaavaa, .side = QStringLiteral("D")});
+    const qint32 subsub =
+        book.addRow(tase, QStringLiteral("Alin"), {.parent = sub, .order = 4, .side = QStringLiteral("D")});
+    click(window, QStringLiteral("cSelaa"));
+    dragAndDrop(mr(sub), mr(myynti));
+    EXPECT_EQ(place(sub), (QStringList{QString::number(tulos), QString::number(myynti), "D", "0"}));
+    EXPECT_EQ(place(subsub), (QStringList{QString::number(tulos), QString::number(sub), "D", "4"}));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(OlderWindow, DropsMoveTheWholeSubtreeAndAreRefusedOntoItOrForRootsAndModels) {
     open();
     // A row with its sub-rows into another model: the whole subtree takes the new model.
     dragAndDrop(mr(tuotot), ma(tase));

@@ -218,6 +218,26 @@ TEST_F(PeriodChangeTest, ARefusedProfitBookingStopsItBeforeAnythingMoves) {
     EXPECT_EQ(f.contents(), before);
 }
 
+TEST_F(PeriodChangeTest, AMissingTurnoverRowOfTheIncomeStatementAFormulaRowReadsIsToldWhenAsked) {
+    // The balance model shows the income statement's result, and that model has no turnover row.
+    f.book.addRow(f.tase, QStringLiteral("Tuloslaskelman tulos"),
+                  {.order = 3, .formula = QStringLiteral("+-%1,").arg(f.tulos), .equation = true});
+    for (const bool notice : {true, false}) {
+        db::Database book = f.book.database();
+        db::Transaction undo(book);
+        const PeriodChangeResult r =
+            ChangePeriod(book, period, f.voittoTase, {.balanceModelId = f.tase, .turnoverNotice = notice});
+        ASSERT_TRUE(r.ok) << r.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r.messages, notice
+                                  ? QStringList{QStringLiteral(
+                                        "Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja "
+                                        "liikevaihtoon ei voida laskea ilman liikevaihtorivin määrittelyä.")}
+                                  : QStringList{})
+            << notice;
+        undo.rollback();
+    }
+}
+
 TEST_F(PeriodChangeTest, ABalanceModelWithoutItsIncomeStatementStopsIt) {
     f.book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"),
                               db::Params{f.tase});

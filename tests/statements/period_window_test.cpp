@@ -53,8 +53,8 @@ protected:
     static void start(frmKaudenVaihto& w) { control<QPushButton>(w, "cTilikaudenvaihto")->click(); }
 };
 
-TEST_F(PeriodWindow, OpensShowingThePeriodsAndTheBalanceModelsWithNoneChosen) {
-    f.book.addModel(QStringLiteral("Ahtaampi tase"), 2, f.tulos);
+TEST_F(PeriodWindow, OpensShowingThePeriodsAndTheBalanceModelsOnTheOneLinkedToAnIncomeModel) {
+    f.book.addModel(QStringLiteral("Ahtaampi tase"), 2);
     frmKaudenVaihto w;
     w.show();
     EXPECT_EQ(w.objectName(), QStringLiteral("frmKaudenVaihto"));
@@ -72,7 +72,8 @@ TEST_F(PeriodWindow, OpensShowingThePeriodsAndTheBalanceModelsWithNoneChosen) {
     EXPECT_EQ(models->itemText(1), QStringLiteral("Ahtaampi tase"));
     EXPECT_EQ(models->itemText(2), QStringLiteral("Tase"));
     EXPECT_EQ(models->itemData(2).toInt(), f.tase);
-    EXPECT_EQ(models->currentIndex(), -1);
+    // Cause: the box started empty, so a first "Vaihda" was refused.
+    EXPECT_EQ(models->currentIndex(), 2);
     auto* check = control<QCheckBox>(w, "chkTeeAvausviennit");
     EXPECT_TRUE(check->isChecked());
     EXPECT_EQ(check->text(), QStringLiteral("Tee tilikauden avausviennit taseen perusteella"));
@@ -88,10 +89,34 @@ TEST_F(PeriodWindow, OpensShowingThePeriodsAndTheBalanceModelsWithNoneChosen) {
     EXPECT_GE(w.height(), w.minimumSizeHint().height());
 }
 
+TEST_F(PeriodWindow, TheBoxStartsOnTheFirstLinkedBalanceModelAndEmptyWithoutOne) {
+    // Before it by name: one without a link and one whose income model is gone.
+    f.book.addModel(QStringLiteral("Aa tase"), 2);
+    f.book.addModel(QStringLiteral("Ab tase"), 2, 9999);
+    const qint32 second = f.book.addModel(QStringLiteral("Toinen tase"), 2, f.tulos);
+    {
+        frmKaudenVaihto w;
+        EXPECT_EQ(control<QComboBox>(w, "cmbTasemalli")->currentData().toInt(), f.tase);
+    }
+    f.book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"), {f.tase});
+    {
+        frmKaudenVaihto w;
+        EXPECT_EQ(control<QComboBox>(w, "cmbTasemalli")->currentData().toInt(), second);
+    }
+    f.book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = ? WHERE maID = ?"),
+                              {f.tase, second});
+    {
+        frmKaudenVaihto w;
+        EXPECT_EQ(control<QComboBox>(w, "cmbTasemalli")->currentIndex(), -1)
+            << "a link to a balance model or to no model is none";
+    }
+}
+
 TEST_F(PeriodWindow, WithoutAChosenModelItAsksForOneAndChangesNothing) {
     const auto before = f.contents();
     frmKaudenVaihto w;
     w.show();
+    control<QComboBox>(w, "cmbTasemalli")->setCurrentIndex(-1);
     start(w);
     EXPECT_EQ(prompts.texts(),
               QStringList{QStringLiteral("Valitse tasemalli, jonka mukaan kirjataan avausviennit!")});

@@ -1,5 +1,7 @@
 // The statement print's formulas and templates, and the start a balance sheet is built from.
+#include "db/database.h"
 #include "platform/report/report_control.h"
+#include "shell/helpers.h"
 #include "statements/statement_print.h"
 #include "test_book.h"
 
@@ -92,4 +94,51 @@ TEST(StatementPrint, BalanceSheetFormulasDifferBetweenTheTwoTemplates) {
               (QStringList{"Seurannimi= 'Kerho ry'", "LoppuPvm = '0824'", "EdLoppuPvm= '0823'",
                            "Otsake= 'Kirjanpidon tase : 31.8.2024'"}));
     EXPECT_EQ(concise.sortField(0), QStringLiteral("+{tase.taseID}"));
+}
+
+// Cause: the heading of the previous year's range mapped its start as an end, so a range from
+// 29.2.2024 was headed from February 2023, a month whose last day the range before it holds.
+TEST(StatementPrint, ThePreviousRangeHeadingStartsWhereTheComputationStarts) {
+    test::Book book;
+    const struct {
+        QDate start;
+        QDate end;
+        QString edJakso;
+    } cases[] = {
+        {QDate(2024, 2, 29), QDate(2024, 3, 31), QStringLiteral("EdJakso= '0323-0323'")},
+        {QDate(2024, 2, 28), QDate(2024, 2, 29), QStringLiteral("EdJakso= '0223-0223'")},
+        {QDate(2025, 2, 28), QDate(2025, 2, 28), QStringLiteral("EdJakso= '0224-0224'")},
+    };
+    for (const auto& c : cases) {
+        report::ReportControl control;
+        StatementPrint p = sample(false, true);
+        p.start = c.start;
+        p.end = c.end;
+        PrepareStatementPrint(control, p);
+        EXPECT_EQ(control.formula(2), c.edJakso) << c.start.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// The blank rows after the last row with a text are not printed (no page of headings only).
+TEST(StatementPrint, RowsAfterTheLastRowWithATextAreLeftOut) {
+    test::Book book;
+    report::ReportControl control;
+    PrepareStatementPrint(control, sample(true, true));
+    EXPECT_EQ(control.selectionFormula(), QString());
+    StatementPrint income = sample(false, false);
+    income.lastRow = 12;
+    PrepareStatementPrint(control, income);
+    EXPECT_EQ(control.selectionFormula(), QStringLiteral("{tula.tulaID} <= 12"));
+    StatementPrint balance = sample(true, false);
+    balance.lastRow = 7;
+    PrepareStatementPrint(control, balance);
+    EXPECT_EQ(control.selectionFormula(), QStringLiteral("{tase.taseID} <= 7"));
+
+    db::Database db = book.database();
+    EXPECT_EQ(LastTextRow(db, true), 0);
+    db.Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES ('Vastaavaa')"));
+    const qint32 text = NzLong(book.scalar(QStringLiteral("SELECT MAX(taseID) FROM tase")), 0);
+    db.Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES (NULL)"));
+    EXPECT_EQ(LastTextRow(db, true), text);
+    EXPECT_EQ(LastTextRow(db, false), 0);
 }

@@ -246,3 +246,45 @@ TEST(OneYear, LastDayOfFebruaryMapsToLastDayOfFebruaryBothWays) {
     EXPECT_EQ(OneYearBack(QDate(2025, 2, 27)), QDate(2024, 2, 27));
     EXPECT_EQ(OneYearBack(QDate(2025, 12, 31)), QDate(2024, 12, 31));
 }
+
+// Cause: a range's start mapped as its end does, so a range starting on 28.2.2025 compared from
+// 29.2.2024 and left 28.2.2024 out, and one starting on 29.2.2024 took 28.2.2023 a second time.
+TEST(OneYear, RangesThatFollowEachOtherStillFollowEachOtherOneYearBack) {
+    // Consecutive ranges around February: each range ends the day before the next starts.
+    const struct {
+        QDate start;
+        QDate startBack; // the range's start one year back
+        QDate endBack;   // the range's end one year back
+    } table[] = {
+        // A common year back to a leap year.
+        {QDate(2025, 2, 1), QDate(2024, 2, 1), QDate(2024, 2, 27)},
+        {QDate(2025, 2, 28), QDate(2024, 2, 28), QDate(2024, 2, 29)},
+        {QDate(2025, 3, 1), QDate(2024, 3, 1), QDate(2024, 3, 1)},
+        {QDate(2025, 3, 2), QDate(2024, 3, 2), QDate(2024, 12, 31)},
+        // A leap year back to a common year; 29.2.2024 has no day of its own a year back.
+        {QDate(2024, 1, 1), QDate(2023, 1, 1), QDate(2023, 2, 27)},
+        {QDate(2024, 2, 28), QDate(2023, 2, 28), QDate(2023, 2, 28)},
+        {QDate(2024, 2, 29), QDate(2023, 3, 1), QDate(2023, 2, 28)},
+        {QDate(2024, 3, 1), QDate(2023, 3, 1), QDate(2023, 3, 31)},
+        {QDate(2024, 4, 1), QDate(2023, 4, 1), QDate(2023, 12, 31)},
+        // A common year back to a common year.
+        {QDate(2023, 2, 28), QDate(2022, 2, 28), QDate(2022, 2, 28)},
+        {QDate(2023, 3, 1), QDate(2022, 3, 1), QDate(2022, 12, 31)},
+    };
+    for (size_t i = 0; i < std::size(table); ++i) {
+        const auto& r = table[i];
+        const bool last = i + 1 == std::size(table) || table[i + 1].start.year() != r.start.year();
+        const QDate end = last ? QDate(r.start.year(), 12, 31) : table[i + 1].start.addDays(-1);
+        SCOPED_TRACE(r.start.toString(Qt::ISODate).toStdString() + " - " +
+                     end.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(OneYearBackStart(r.start), r.startBack);
+        EXPECT_EQ(OneYearBack(end), r.endBack);
+        if (!last) {
+            // The next range one year back starts the day after this one ends one year back.
+            EXPECT_EQ(OneYearBackStart(table[i + 1].start), OneYearBack(end).addDays(1));
+        }
+    }
+    // A period's start and end keep their day whatever the year.
+    EXPECT_EQ(OneYearBackStart(QDate(2025, 1, 1)), QDate(2024, 1, 1));
+    EXPECT_EQ(OneYearBackStart(QDate()), QDate());
+}

@@ -4,16 +4,19 @@
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/helpers.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
 #include "statement_book.h"
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
+#include "statements/ui/frmKaudenVaihto.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "test_book.h"
 #include "window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
@@ -197,18 +200,192 @@ TEST_F(StatementRun, TheBalanceSheetPrintsExtensiveAndConcise) {
     EXPECT_TRUE(dump.contains(QStringLiteral("1212")));
 }
 
-TEST_F(StatementRun, ABalanceModelWithoutItsIncomeModelIsToldAndNothingPrints) {
+// Cause: a refused booking stopped the run, so a balance model without its income model printed
+// nothing.
+TEST_F(StatementRun, ABalanceModelWithoutItsIncomeModelIsToldAndPrintsWithoutABooking) {
     book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"), db::Params{tase});
     open();
     clickNode(ma(tase));
-    answerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
-                  {[](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
-    EXPECT_EQ(output->previews, 0);
-    ASSERT_FALSE(prompts.texts().isEmpty());
-    EXPECT_TRUE(
-        prompts.texts().last().startsWith(QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa")))
-        << prompts.texts().last().toStdString();
+    run({.wide = true});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, "
+                                                          "jonka perusteella tilikauden voitto kirjataan.")});
+    ASSERT_EQ(output->previews, 1);
+    EXPECT_TRUE(linesWith(QStringLiteral("Kassa")).value(0).contains(QStringLiteral("1 050,00")))
+        << output->dump().toStdString();
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 0);
     EXPECT_TRUE(control<QWidget>(window, QStringLiteral("frameMalli"))->isVisible());
+}
+
+// Cause: a refused booking stopped the run in both windows, so a book whose settings name no
+// balance-sheet profit account (VoittoTaseella "0", the default), or whose income model has no
+// profit row, could print no statement at all.
+TEST_F(StatementRun, BothWindowsPrintWhateverTheBookingsFateTellingTheRefusalOnce) {
+    const QString no = QStringLiteral("\r\nTilikauden ylijäämän kirjauksia ei tehdä.");
+    const QString noBalanceAccount =
+        QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty asetuksissa.") + no;
+    struct Case {
+        const char* name;
+        bool olderWindow;
+        bool profitRow; // else no balance-sheet profit account
+        qint32 model;
+        QString message;
+        QString line;   // a printed line
+        QString figure; // on it
+    };
+    const Case cases[] = {
+        {"no balance-sheet profit account, income statement", false, true, tulos, noBalanceAccount,
+         QStringLiteral("Myynti"), QStringLiteral("1 000,00")},
+        {"no balance-sheet profit account, balance sheet", false, true, tase, noBalanceAccount,
+         QStringLiteral("Kassa"), QStringLiteral("1 050,00")},
+        {"no profit row", false, false, tulos,
+         QStringLiteral("Voittotiliä ei ole määritelty tuloslaskelmaan.") + no,
+         QStringLiteral("Tilikauden tulos"), QStringLiteral("550,00")},
+        {"older window, no balance-sheet profit account, income statement", true, true, tulos,
+         noBalanceAccount, QStringLiteral("Myynti"), QStringLiteral("1 000,00")},
+        {"older window, no balance-sheet profit account, balance sheet", true, true, tase, noBalanceAccount,
+         QStringLiteral("Kassa"), QStringLiteral("1 050,00")},
+        {"older window, no profit row", true, false, tulos,
+         QStringLiteral("Voittotiliä ei ole määritelty tuloslaskelmaan.") + no,
+         QStringLiteral("Tilikauden tulos"), QStringLiteral("550,00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        book.database().Execute(QStringLiteral("UPDATE mr SET mrIsVoitto = ? WHERE mrID = ?"),
+                                {c.profitRow, rVoitto});
+        Settings().ProfitAccountID = c.profitRow ? 0 : voittoTase;
+        book.setSetting(QStringLiteral("VoittoTaseella"), QString::number(Settings().ProfitAccountID));
+        prompts.clearShown();
+        const int printed = output->previews;
+        if (c.olderWindow) {
+            openOlder();
+        } else {
+            open();
+        }
+        clickNode(ma(c.model));
+        run({.wide = true});
+        EXPECT_EQ(prompts.texts(), QStringList{c.message});
+        ASSERT_EQ(output->previews, printed + 1);
+        EXPECT_TRUE(linesWith(c.line).value(0).contains(c.figure)) << output->dump().toStdString();
+        EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toAutomaatti = 1")) +
+                      book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")) +
+                      book.count(QStringLiteral("viE"), QStringLiteral("viEAutomaatti = 1")),
+                  0);
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
+}
+
+// Cause: a model mistake printed wrong figures with no word: an account added to a second row
+// counted twice, a row given sub-rows stopped counting its own accounts, and an account in no row
+// was left out.
+TEST_F(StatementRun, BothWindowsTellTheModelMistakesThatChangeTheFiguresBeforeThePrint) {
+    const QString head = QStringLiteral("Mallissa on virheitä, jotka muuttavat laskelman lukuja:\r\n\r\n");
+    const QString tail =
+        QStringLiteral("\r\n\r\nLaskelma tulostetaan näillä luvuilla; korjaa malli ja tulosta uudelleen.");
+    qint32 added = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> put;
+        std::function<void()> undo;
+        QString notice; // empty: none
+        QString line;   // the printed line and its figure as the model gives it
+        QString figure;
+    };
+    const Case cases[] = {
+        {"a faultless model", [] {}, [] {}, QString(), QStringLiteral("Kulut"), QStringLiteral("-500,00")},
+        {"an account in two rows",
+         [&] {
+             added = book.addRow(tulos, QStringLiteral("Uusi rivi"),
+                                 {.parent = kulut, .order = 3, .accounts = Book::ids({vuokrat})});
+         },
+         [&] { book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID = ?"), db::Params{added}); },
+         head +
+             QStringLiteral("Tili 4100 Vuokrat on usealla rivillä, ja sen viennit lasketaan jokaisella: "
+                            "\"Vuokrat\", \"Uusi rivi\".") +
+             tail,
+         QStringLiteral("Kulut"), QStringLiteral("-700,00")},
+        {"accounts on a row that has sub-rows",
+         [&] { added = book.addRow(tulos, QStringLiteral("Uusi rivi"), {.parent = rOstot, .order = 1}); },
+         [&] { book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID = ?"), db::Params{added}); },
+         head +
+             QStringLiteral("Rivillä \"Ostot\" on alarivejä, joten sen omia tilejä ei lasketa: 4000 Ostot.") +
+             tail,
+         QStringLiteral("Kulut"), QStringLiteral("-200,00")},
+        {"an account with entries in no row",
+         [&] {
+             book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ' ' WHERE mrID = ?"),
+                                     db::Params{rVuokrat});
+         },
+         [&] {
+             book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
+                                     {Book::ids({vuokrat}), rVuokrat});
+         },
+         head +
+             QStringLiteral("Tili 4100 Vuokrat ei ole tuloslaskelma- eikä tasemallissa, joten sen vientejä "
+                            "ei lasketa.") +
+             tail,
+         QStringLiteral("Kulut"), QStringLiteral("-300,00")},
+    };
+    for (const bool olderWindow : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(olderWindow ? "older window, " : "") + c.name);
+            c.put();
+            prompts.clearShown();
+            const int printed = output->previews;
+            if (olderWindow) {
+                openOlder();
+            } else {
+                open();
+            }
+            clickNode(ma(tulos));
+            run({.wide = true});
+            EXPECT_EQ(prompts.texts(), c.notice.isEmpty() ? QStringList{} : QStringList{c.notice});
+            ASSERT_EQ(output->previews, printed + 1) << "the statement is printed all the same";
+            EXPECT_TRUE(linesWith(c.line).value(1).contains(c.figure)) << output->dump().toStdString();
+            WindowRegistry::closeAll();
+            QApplication::processEvents();
+            c.undo();
+        }
+    }
+}
+
+// The statement window's last run decides whether the period change tells a missing turnover row
+// of the income statement that its balance sheet's formula row reads.
+TEST_F(StatementRun, ThePeriodChangeTellsAMissingTurnoverRowUnlessTheLastRunWasABalanceSheet) {
+    const QString notice = QStringLiteral(
+        "Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja liikevaihtoon ei voida laskea ilman "
+        "liikevaihtorivin määrittelyä.");
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrIsLiikevaihto = False"));
+    const auto changePeriod = [&] {
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+        prompts.clearShown();
+        frmKaudenVaihto w;
+        w.show();
+        auto* models = control<QComboBox>(&w, QStringLiteral("cmbTasemalli"));
+        models->setCurrentIndex(models->findText(QStringLiteral("Tase")));
+        prompts.answerYes();
+        click(&w, QStringLiteral("cTilikaudenvaihto"));
+        EXPECT_EQ(prompts.texts().back(), QStringLiteral("Tilikauden vaihto tehty."))
+            << prompts.texts().join(QLatin1Char('|')).toStdString();
+        return prompts.texts().mid(1, prompts.texts().size() - 2);
+    };
+    // The window starts out telling it; an income statement tells it too.
+    EXPECT_FALSE(Settings().SuppressTurnoverNotice);
+    open();
+    clickNode(ma(tulos));
+    run({.wide = true});
+    EXPECT_EQ(prompts.texts(), QStringList{notice});
+    EXPECT_EQ(changePeriod(), QStringList{notice});
+    // A balance sheet does not, and neither does the period change after it.
+    prompts.clearShown();
+    open();
+    clickNode(ma(tase));
+    run({.wide = true});
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_TRUE(Settings().SuppressTurnoverNotice);
+    EXPECT_EQ(changePeriod(), QStringList{});
+    EXPECT_EQ(Settings().PeriodStart, QDate(2014, 1, 1));
 }
 
 TEST_F(StatementRun, ClosingTheDateDialogCancelsTheRunAndSavesNothing) {
@@ -527,6 +704,35 @@ TEST_F(StatementRun, AnOlderBalanceModelWithoutItsLinkBooksTheProfitItsFormulaNa
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 2);
 }
 
+// Cause: a drop in the older window gave the moved row its new parent's side, which turned the
+// sign of its amounts in the printed statement.
+TEST_F(StatementRun, AnOlderWindowDropKeepsTheRowsFiguresInThePrintedStatement) {
+    openOlder();
+    clickNode(mr(bKassa));
+    auto* tree = control<QTreeWidget>(older, QStringLiteral("tvMalli"));
+    ASSERT_TRUE(older->tvMalli_OLEStartDrag());
+    QTreeWidgetItem* target = findNode(mr(omaPaaoma));
+    for (QTreeWidgetItem* p = target->parent(); p; p = p->parent()) {
+        p->setExpanded(true);
+    }
+    tree->scrollToItem(target);
+    older->tvMalli_OLEDragOver(tree->visualItemRect(target).center());
+    older->tvMalli_OLEDragDrop();
+    older->tvMalli_OLECompleteDrag();
+    ASSERT_EQ(
+        NzLong(book.scalar(QStringLiteral("SELECT mrBelongsToGroup FROM mr WHERE mrID = ?"), {bKassa}), 0),
+        omaPaaoma);
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT mrSaldoPuoli, mrGroupOrder FROM mr WHERE mrID = %1").arg(bKassa)),
+        (std::vector<QStringList>{{"D", "1"}}));
+    clickNode(ma(tase));
+    run({.wide = true});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    const QString kassa = linesWith(QStringLiteral("Kassa")).value(0);
+    EXPECT_TRUE(kassa.contains(QStringLiteral("1 050,00"))) << output->dump().toStdString();
+    EXPECT_FALSE(kassa.contains(QStringLiteral("-1 050,00"))) << kassa.toStdString();
+}
+
 TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingEdit) {
     // The listing takes a balance model of exactly two top-level rows.
     book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID IN (?, ?)"), {bTulos, bErotus});
@@ -550,4 +756,31 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingE
     }
     EXPECT_FALSE(dump.contains(QStringLiteral("Tilikauden tulos")));
     EXPECT_FALSE(dump.contains(QStringLiteral("Tasetarkistus")));
+}
+
+// Cause: the older window's statements end with a blank row; when the rows before it filled the
+// first page, the print went on to a second page that held only the headings.
+TEST_F(StatementRun, TheOlderPrintLeavesNoPageOfHeadingsOnly) {
+    // The balance sheet ends with its liabilities' sum and the blank row after it.
+    book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID IN (?, ?)"), {bTulos, bErotus});
+    for (int i = 1; i <= 18; ++i) {
+        book.addRow(tase, QStringLiteral("Lisärivi %1").arg(i),
+                    {.parent = vastaavaa, .order = 10 + i, .side = QStringLiteral("D")});
+    }
+    openOlder();
+    clickNode(ma(tase));
+    run({.wide = true});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(book.count(QStringLiteral("tase")), 31);
+    EXPECT_TRUE(book.scalar(QStringLiteral("SELECT taseteksti FROM tase WHERE taseID = (SELECT MAX(taseID) "
+                                           "FROM tase)"))
+                    .isNull())
+        << "the computation keeps its last blank row";
+    const auto& pages = output->model->pages;
+    EXPECT_EQ(pages.size(), 1u);
+    QStringList last;
+    for (const auto& text : pages.back().texts) {
+        last << text.text;
+    }
+    EXPECT_TRUE(last.contains(QStringLiteral("Vastattavaa"))) << last.join(QLatin1Char('|')).toStdString();
 }

@@ -5,6 +5,9 @@
 #include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
+#include "shell/dialogs/window_helpers.h"
+#include "shell/helpers.h"
 #include "shell/settings.h"
 #include "shell/ui/frmMain.h"
 #include "statements/ui/frmNewTulosJaTase.h"
@@ -162,36 +165,44 @@ TEST_F(ModelBook, TypingNamesRenamesTheNodesAndAPressInTheTreeStoresThem) {
               QStringLiteral("Tulos B"));
 }
 
-TEST_F(ModelBook, AModelNameLeftEmptyOrTakenIsRefusedAndNotStored) {
-    book.addModel(QStringLiteral("Toinen"), 1);
+// Cause: an empty or a taken name was refused on a save, a press in the tree and the close, which
+// held the user in the window; the box showed more than the 50 characters stored.
+TEST_F(ModelBook, AnEmptyOrTakenModelNameIsStoredAndShown) {
+    const qint32 toinen = book.addModel(QStringLiteral("Toinen"), 1);
     open();
-    clickNode(ma(tulos));
     const struct {
         QString typed;
-        QString message;
+        QString stored;
     } cases[] = {
-        {QString(), QStringLiteral("Anna mallille nimi.")},
-        {QStringLiteral("toinen "),
-         QStringLiteral("Samanniminen malli on jo olemassa: anna mallille toinen nimi.")},
+        {QString(), QStringLiteral(" ")},
+        {QStringLiteral("Toinen"), QStringLiteral("Toinen")},
+        {QString(60, QLatin1Char('x')), QString(50, QLatin1Char('x'))},
     };
     for (const auto& c : cases) {
-        prompts.clearShown();
+        clickNode(ma(tulos));
+        edit("tMallinNimi")->clear();
         type(edit("tMallinNimi"), c.typed);
-        if (c.typed.isEmpty()) {
-            edit("tMallinNimi")->clear();
-        }
-        click(window, QStringLiteral("cTallenna"));
-        EXPECT_EQ(prompts.texts(), QStringList{c.message});
-        // A press in the tree is refused too: the model stays current and unstored.
-        prompts.clearShown();
+        EXPECT_EQ(edit("tMallinNimi")->text(), c.stored.trimmed());
         clickNode(ma(tase));
-        EXPECT_EQ(window->curModel->id(), tulos);
-        EXPECT_EQ(prompts.texts(), QStringList{c.message});
+        EXPECT_EQ(window->curModel->id(), tase);
         EXPECT_EQ(book.scalar(QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), {tulos}).toString(),
-                  QStringLiteral("Tuloslaskelma A"));
+                  c.stored);
+        EXPECT_EQ(node(ma(tulos))->text(0), c.stored);
     }
-    click(window, QStringLiteral("cPeru"));
-    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tuloslaskelma A"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+
+    // Two models of one name: both in the tree and in the balance model's choice of income models.
+    clickNode(ma(tulos));
+    type(edit("tMallinNimi"), QStringLiteral("Toinen"));
+    clickNode(ma(tase));
+    EXPECT_EQ(childTexts(window->IncomeRoot()),
+              (QStringList{QStringLiteral("Toinen"), QStringLiteral("Toinen")}));
+    auto* combo = control<QComboBox>(window, QStringLiteral("cmbTuloslaskelma"));
+    EXPECT_GE(combo->findData(tulos, kItemDataRole), 0);
+    EXPECT_EQ(combo->itemText(combo->findData(toinen, kItemDataRole)), QStringLiteral("Toinen"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Toinen")) << "the linked model, by its new name";
+    // The window closes with them.
+    EXPECT_TRUE(window->close());
 }
 
 TEST_F(StatementWindow, WithoutABookTheWindowTellsAndDoesNotStay) {
@@ -503,6 +514,89 @@ TEST_F(ModelBook, AfterADropOfTheCurrentRowTheNextSaveKeepsItsNewPlace) {
     EXPECT_EQ(rowText(muut, "mrTeksti"), QStringLiteral("Muut"));
 }
 
+// ---- What changes the figures, told as it is done ----
+
+// Cause: an account added to a second row of the model counted its entries twice with no word.
+TEST_F(ModelBook, AddingAnAccountAnotherRowOfTheModelHoldsTellsWhichRow) {
+    const qint32 toinen =
+        book.addRow(tulos, QStringLiteral("Toinen"), {.order = 3, .accounts = Book::ids({a4000})});
+    // Another model's row with the account does not count: each statement is of one model.
+    book.addRow(tase, QStringLiteral("Ostot taseessa"),
+                {.parent = vastaavaa, .accounts = Book::ids({a3000})});
+    open();
+    clickNode(mr(muut));
+    toggleAccount(QStringLiteral("4000 Ostot"));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Tili 4000 Ostot on jo riveillä \"Kulut\", \"Toinen\". Kun tili on "
+                                         "kahdella rivillä, sen viennit lasketaan laskelmaan kahdesti.")});
+    EXPECT_EQ(window->curModelRow->Tilit(), Book::ids({a4000})) << "the add goes through";
+    prompts.clearShown();
+    toggleAccount(QStringLiteral("3000 Myynti"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Tili 3000 Myynti on jo rivillä \"Myynti\". Kun tili on kahdella rivillä, "
+                                   "sen viennit lasketaan laskelmaan kahdesti.")});
+    // Taking one off, an account no other row holds, and showing rows tell nothing.
+    prompts.clearShown();
+    toggleAccount(QStringLiteral("3000 Myynti"));
+    toggleAccount(QStringLiteral("1910 Pankki"));
+    clickNode(mr(toinen));
+    clickNode(mr(muut));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rowText(muut, "mrTilit"), Book::ids({a1910, a4000}));
+}
+
+// Cause: "Uusi" on a row with accounts made it a group whose accounts no longer counted, with no word.
+TEST_F(ModelBook, UusiUnderARowWithAccountsTellsThatTheyNoLongerCount) {
+    open();
+    const struct {
+        qint32 row;
+        QStringList told;
+    } cases[] = {
+        {kulut,
+         {QStringLiteral("Rivillä \"Kulut\" on tilejä. Kun rivillä on alarivejä, sen omia tilejä ei enää "
+                         "lasketa laskelmaan: siirrä tilit alariveille.")}},
+        {tuotot, {}},
+        {muut, {}},
+    };
+    for (const auto& c : cases) {
+        prompts.clearShown();
+        clickNode(mr(c.row));
+        click(window, QStringLiteral("cUusi"));
+        EXPECT_EQ(prompts.texts(), c.told) << rowText(c.row, "mrTeksti").toStdString();
+        EXPECT_EQ(window->curModelRow->BelongsToGroup(), c.row) << "the row is added";
+    }
+}
+
+// Cause: the list of rows to sum kept "Uusi rivi" after the row was renamed, and two rows of one
+// text in different groups read alike.
+TEST_F(ModelBook, TheSumRowListFollowsARenameAndTellsRowsOfOneTextApart) {
+    book.addRow(tulos, QStringLiteral("Myynti"), {.parent = kulut, .order = 1});
+    open();
+    clickNode(ma(tulos));
+    click(window, QStringLiteral("cUusi"));
+    EXPECT_TRUE(test::listLines(list("lstSummaRivit")).contains(QStringLiteral("Uusi rivi")));
+    type(edit("tOtsake"), QStringLiteral("Tulos"));
+    QStringList lines = test::listLines(list("lstSummaRivit"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Tulos")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Uusi rivi")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Myynti (Tuotot)")))
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Myynti (Kulut)")));
+    // The term added is the row chosen.
+    chooseSumRow(QStringLiteral("Myynti (Kulut)"));
+    click(window, QStringLiteral("cPlussaa"));
+    const qint32 second =
+        NzLong(book.scalar(QStringLiteral("SELECT MAX(mrID) FROM mr WHERE mrTeksti = 'Myynti'")), 0);
+    EXPECT_EQ(window->curModelRow->Kaava(), QStringLiteral("+%1,").arg(second));
+    // A top-level row of the text of a sub-row.
+    type(edit("tOtsake"), QStringLiteral("Myynti"));
+    lines = test::listLines(list("lstSummaRivit"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Myynti (ylin taso)")))
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(list("lstSummaRivit")->currentItem()->text(), QStringLiteral("Myynti (Kulut)"))
+        << "the row chosen stays chosen";
+}
+
 // ---- Row order ----
 
 TEST_F(StatementWindow, OrderButtonsExchangeOrdersWithTheNeighbouringSibling) {
@@ -547,6 +641,39 @@ TEST_F(ModelBook, MovingDownShowsTheRowAfterItsSiblingAndALoneRowStaysPut) {
     clickNode(mr(lone));
     click(window, QStringLiteral("cHigherGroupOrder"));
     EXPECT_EQ(rowLong(lone, "mrGroupOrder"), 0);
+}
+
+// Cause: the order buttons built the branch again with every group below it closed.
+TEST_F(ModelBook, OrderButtonsKeepTheOpenAndClosedBranchesAsTheyWere) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ' ' WHERE mrID = ?"), db::Params{kulut});
+    book.addRow(tulos, QStringLiteral("Henkilöstökulut"), {.parent = kulut, .order = 1});
+    open();
+    node(mr(tuotot))->setExpanded(true);
+    clickNode(mr(kulut));
+    node(mr(kulut))->setExpanded(false);
+    click(window, QStringLiteral("cLowerGroupOrder"));
+    ASSERT_EQ(childTexts(node(ma(tulos))), (QStringList{QStringLiteral("Kulut"), QStringLiteral("Tuotot")}));
+    EXPECT_TRUE(node(mr(tuotot))->isExpanded());
+    EXPECT_FALSE(node(mr(kulut))->isExpanded());
+    node(mr(kulut))->setExpanded(true);
+    node(mr(tuotot))->setExpanded(false);
+    click(window, QStringLiteral("cHigherGroupOrder"));
+    ASSERT_EQ(childTexts(node(ma(tulos))), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut")}));
+    EXPECT_FALSE(node(mr(tuotot))->isExpanded());
+    EXPECT_TRUE(node(mr(kulut))->isExpanded());
+}
+
+// Cause: a long row name was cut short in the tree with nothing to read it whole.
+TEST_F(ModelBook, ALongRowNameIsShownWholeOrInItsTooltip) {
+    const QString name = QStringLiteral("Edellisten tilikausien ylijäämä (alijäämä) yhteensä");
+    const qint32 pitka = book.addRow(tase, name.left(50), {.parent = vastattavaa});
+    open();
+    clickNode(mr(pitka));
+    QTreeWidgetItem* item = node(mr(pitka));
+    EXPECT_EQ(item->toolTip(0), name.left(50));
+    // A renamed node's tooltip follows.
+    type(edit("tOtsake"), QStringLiteral("Lyhyt"));
+    EXPECT_EQ(item->toolTip(0), QStringLiteral("Lyhyt"));
 }
 
 // ---- Protection, flags and undo ----
@@ -618,6 +745,35 @@ TEST_F(ModelBook, ClosingTheWindowStoresTheChangedRowAndModel) {
     window->close();
     QApplication::processEvents();
     EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Menot"));
+}
+
+// Cause: with the disk full, the failed save of a press in the tree or of the close was told but
+// the window could not tell whether what was typed was kept.
+TEST_F(ModelBook, WithTheDiskFullTheTypedRowStaysUntilASaveWithRoomStoresItWhole) {
+    open();
+    clickNode(mr(kulut));
+    db::Database records = SharedDBC().AvaaDB();
+    test::DiskFull(book, {records});
+    type(edit("tOtsake"), QStringLiteral("Menot"));
+    box("chkVoitto")->click();
+    const auto before = book.rows(QStringLiteral("SELECT * FROM mr ORDER BY mrID"));
+
+    clickNode(mr(myynti));
+    click(window, QStringLiteral("cUusi"));
+    EXPECT_FALSE(window->close());
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList(3, QStringLiteral("Tietokantavirhe: Levy on täynnä")));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->curModelRow->id(), kulut);
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Menot"));
+    EXPECT_TRUE(box("chkVoitto")->isChecked());
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT * FROM mr ORDER BY mrID")), before);
+
+    test::RoomOnDisk({records});
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Menot"));
+    EXPECT_TRUE(book.scalar(QStringLiteral("SELECT mrIsVoitto FROM mr WHERE mrID = ?"), {kulut}).toBool());
+    EXPECT_TRUE(window->close());
 }
 
 TEST_F(ModelBook, AvaaKaikkiRebuildsTheTreeWithEveryNodeOpen) {

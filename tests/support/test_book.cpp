@@ -12,7 +12,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdexcept>
+#include <string>
 
 namespace kontava::test {
 
@@ -25,6 +27,24 @@ db::Currency amountOf(const QString& amount) {
     }
     return *value;
 }
+
+// Runs sql on the book through a connection of its own, beside the program's.
+void execBeside(const QString& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        throw std::runtime_error(sql + ": " + message);
+    }
+}
+
+const char* const kBallastTables[] = {"to", "vi", "tpPohjat", "vipPohjat"};
+const char* const kBallastGrowth[] = {"INSERT", "UPDATE"};
 
 } // namespace
 
@@ -228,6 +248,35 @@ std::shared_ptr<CapturedOutput> CaptureReports() {
     MainReportControl().setDataSource(std::make_shared<report::DatabaseDataSource>());
     MainReportControl().setOutput(output);
     return output;
+}
+
+void Book::fillDisk() {
+    std::string sql = "CREATE TABLE IF NOT EXISTS kontava_test_ballast (b BLOB);";
+    for (const char* table : kBallastTables) {
+        for (const char* operation : kBallastGrowth) {
+            const std::string name = std::string("kontava_test_ballast_") + table + "_" + operation;
+            sql += "DROP TRIGGER IF EXISTS " + name + "; CREATE TRIGGER " + name + " AFTER " + operation +
+                   " ON \"" + table +
+                   "\" BEGIN INSERT INTO kontava_test_ballast VALUES (zeroblob(16384)); END;";
+        }
+    }
+    execBeside(path, sql);
+    // A read first, so that the connection knows the size the triggers gave the book; a limit
+    // below the size is taken as the size itself.
+    scalar(QStringLiteral("SELECT COUNT(*) FROM tl"));
+    database().Execute(QStringLiteral("PRAGMA max_page_count = 1"));
+}
+
+void Book::freeDisk() {
+    database().Execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    std::string sql;
+    for (const char* table : kBallastTables) {
+        for (const char* operation : kBallastGrowth) {
+            sql +=
+                std::string("DROP TRIGGER IF EXISTS kontava_test_ballast_") + table + "_" + operation + ";";
+        }
+    }
+    execBeside(path, sql + "DROP TABLE IF EXISTS kontava_test_ballast;");
 }
 
 } // namespace kontava::test

@@ -3,6 +3,8 @@
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/dialogs/window_command.h"
+#include "shell/dialogs/window_helpers.h"
 #include "shell/settings.h"
 #include "test_book.h"
 #include "vouchers/input_text.h"
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kontava;
 using kontava::test::Book;
@@ -763,4 +766,232 @@ TEST_F(VoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
     leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("7,13"));
     EXPECT_EQ(window->debitRows()[0]->Arvo(), eur("7.13"));
+}
+
+// ---- A full disk
+
+namespace {
+
+const QString kDiskFull = QStringLiteral("Tietokantavirhe 3026: Levy on täynnä");
+
+class FullDiskVoucherWindow : public VoucherWindow {
+protected:
+    // Every way of leaving the voucher is refused with the failure told: the same voucher stays
+    // with what was typed, its list line selected, the window open.
+    void expectEveryWayOutRefused(const std::vector<const char*>& ways) {
+        const qint32 key = window->curTosite->id();
+        const QString description = text(QStringLiteral("tTositeSelite"));
+        const QString debit = text(QStringLiteral("tDebetSumma_1"));
+        for (const char* way : ways) {
+            SCOPED_TRACE(way);
+            prompts.clearShown();
+            const QString name = QString::fromLatin1(way);
+            auto* list = get<QListView>(QStringLiteral("lstTositteet"));
+            if (name == u"lista") {
+                list->setCurrentIndex(list->model()->index(0, 0));
+            } else if (name == u"sulkuruutu") {
+                window->close();
+            } else {
+                click(name);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(prompts.texts(), QStringList{kDiskFull});
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->curTosite->id(), key);
+            EXPECT_EQ(text(QStringLiteral("tTositeSelite")), description);
+            EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), debit);
+            EXPECT_EQ(window->debitRows()[1]->Arvo(), *ReadAmount(debit));
+            EXPECT_TRUE(list->currentIndex().data().toString().endsWith(description));
+        }
+    }
+    void enterCredit(int r, const QString& account, const QString& amount) {
+        typeAccount(combo(QStringLiteral("cmbKreditTili_%1").arg(r)), account);
+        leaveTo(edit(QStringLiteral("tKreditSumma_%1").arg(r)));
+        type(edit(QStringLiteral("tKreditSumma_%1").arg(r)), amount);
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+    }
+    int vouchers() const { return book.count(QStringLiteral("to")); }
+};
+
+} // namespace
+
+// Fault: after "Levy on täynnä" the moves and the closing went on anyway: the records stored
+// themselves only as they were let go, so the failure came after the typed rows were gone.
+TEST_F(FullDiskVoucherWindow, ChangesToAStoredVoucherStayOnScreenUntilTheyAreStoredWhole) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    const qint32 key = book.addVoucher(2, QDate(2012, 2, 10), QStringLiteral("Sähkö"));
+    book.addEntry(key, ostot, QStringLiteral("D"), QStringLiteral("40"));
+    book.addEntry(key, pankki, QStringLiteral("K"), QStringLiteral("40"));
+    book.addVoucher(3, QDate(2012, 3, 10), QStringLiteral("Kahvi"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    click(QStringLiteral("cSeuraava"));
+    ASSERT_EQ(window->curTosite->id(), key);
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Sähkö ja vesi"));
+    enterDebit(1, QStringLiteral("4010"), QStringLiteral("12,50"));
+    enterCredit(1, QStringLiteral("1910"), QStringLiteral("12,50"));
+    const std::string before = test::allTables(book.path.toStdString());
+
+    book.fillDisk();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts(), QStringList{kDiskFull});
+    expectEveryWayOutRefused({"cEdellinen", "cSeuraava", "cUusi", "lista", "cSulje", "sulkuruutu"});
+    EXPECT_EQ(test::allTables(book.path.toStdString()), before) << "nothing half-stored";
+
+    book.freeDisk();
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
+              QStringLiteral("Sähkö ja vesi"));
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT viTyyppi, vitlID, viArvo, viSelite FROM vi WHERE vitoID = %1 "
+                                       "ORDER BY viID")
+                            .arg(key)),
+              (std::vector<QStringList>{
+                  {QStringLiteral("D"), QString::number(ostot), QStringLiteral("40"),
+                   QStringLiteral("Sähkö ja vesi")},
+                  {QStringLiteral("K"), QString::number(pankki), QStringLiteral("40"),
+                   QStringLiteral("Sähkö ja vesi")},
+                  {QStringLiteral("D"), QString::number(ostot2), QStringLiteral("12.5"),
+                   QStringLiteral("Sähkö ja vesi")},
+                  {QStringLiteral("K"), QString::number(pankki), QStringLiteral("12.5"),
+                   QStringLiteral("Sähkö ja vesi")},
+              }));
+    click(QStringLiteral("cSeuraava"));
+    EXPECT_EQ(window->curTosite->Numero(), 3);
+}
+
+TEST_F(FullDiskVoucherWindow, ATypedNewVoucherStaysOnScreenUntilItIsStoredWhole) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    open();
+    click(QStringLiteral("cUusi"));
+    const qint32 key = window->curTosite->id();
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvimyynti"));
+    enterDebit(1, QStringLiteral("1000"), QStringLiteral("30"));
+    enterCredit(1, QStringLiteral("3000"), QStringLiteral("30"));
+
+    book.fillDisk();
+    expectEveryWayOutRefused({"cTallenna", "cEdellinen", "cUusi", "lista", "cSulje", "sulkuruutu"});
+    EXPECT_EQ(vouchers(), 2);
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+
+    book.freeDisk();
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
+              QStringLiteral("Kahvimyynti"));
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1 AND viArvo = 30").arg(key)), 2);
+    click(QStringLiteral("cEdellinen"));
+    EXPECT_EQ(window->curTosite->Numero(), 1);
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("2 Kahvimyynti")}));
+}
+
+// Fault: "Uusi" stores the header at once; when the save of what was typed failed and the user
+// went on, a voucher with a number and a date and no entries stayed in the book.
+TEST_F(FullDiskVoucherWindow, ANewVoucherLeftAfterItsFirstSaveFailedLeavesNoEmptyVoucher) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvimyynti"));
+    enterDebit(1, QStringLiteral("1000"), QStringLiteral("30"));
+    enterCredit(1, QStringLiteral("3000"), QStringLiteral("30"));
+    book.fillDisk();
+    click(QStringLiteral("cTallenna"));
+    ASSERT_EQ(prompts.texts(), QStringList{kDiskFull});
+    // The user gives the typing up and goes on, the disk still full.
+    click(QStringLiteral("cPeru"));
+    click(QStringLiteral("cEdellinen"));
+    EXPECT_EQ(prompts.texts(), QStringList{kDiskFull});
+    EXPECT_EQ(window->curTosite->Numero(), 1);
+    EXPECT_EQ(vouchers(), 1);
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Vuokra")});
+
+    // A new voucher left untouched after a successful "Uusi" is the user's own and stays.
+    book.freeDisk();
+    click(QStringLiteral("cUusi"));
+    click(QStringLiteral("cEdellinen"));
+    EXPECT_EQ(vouchers(), 2);
+}
+
+TEST_F(FullDiskVoucherWindow, ANewVoucherThatCannotBeRemovedEitherIsNamed) {
+    open();
+    click(QStringLiteral("cUusi"));
+    enterDebit(0, QStringLiteral("1000"), QStringLiteral("30"));
+    enterCredit(0, QStringLiteral("3000"), QStringLiteral("30"));
+    book.fillDisk();
+    click(QStringLiteral("cTallenna"));
+    ASSERT_EQ(prompts.texts(), QStringList{kDiskFull});
+    test::failNthWrite(book.path.toStdString(), "to", "DELETE", 1);
+    click(QStringLiteral("cPeru"));
+    prompts.clearShown();
+    click(QStringLiteral("cSulje"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts()[0].startsWith(
+        QStringLiteral("Tyhjää tositetta 1 ei voitu poistaa, joten se jäi tietokantaan ilman vientejä.\n\n"
+                       "Tietokantavirhe ")))
+        << prompts.texts()[0].toStdString();
+    EXPECT_EQ(vouchers(), 1);
+    test::dropFailures(book.path.toStdString());
+}
+
+// Fault: closing the program said nothing and the typed voucher was gone.
+TEST_F(FullDiskVoucherWindow, TheProgramEndingAsksBeforeTheTypedVoucherIsLost) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    open();
+    click(QStringLiteral("cUusi"));
+    enterDebit(0, QStringLiteral("1000"), QStringLiteral("30"));
+    book.fillDisk();
+    const QString question = QStringLiteral(
+        "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
+    {
+        const ProgramEndingScope ending;
+        prompts.answerNo();
+        EXPECT_FALSE(CloseOtherWindows({}));
+        EXPECT_EQ(prompts.texts(), (QStringList{kDiskFull, question}));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("30"));
+
+        prompts.clearShown();
+        prompts.answerYes();
+        EXPECT_TRUE(CloseOtherWindows({}));
+        EXPECT_EQ(prompts.texts(), (QStringList{kDiskFull, question}));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+    EXPECT_EQ(vouchers(), 1) << "the header that \"Uusi\" stored went with the rest";
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+}
+
+// Fault: "Uusi" on a full disk or a read-only book showed two boxes, the first
+// "Muutosten tallennus epäonnistui (to, avain 0)", as the unstored voucher tried again when let go.
+TEST_F(FullDiskVoucherWindow, UusiThatCannotStoreTheVoucherShowsOneMessage) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    const struct {
+        const char* book;
+        const char* message;
+    } cases[] = {
+        {"täynnä", "Tietokantavirhe 3026: Levy on täynnä"},
+        {"vain luettava", "Tietokantavirhe 3027: Tietokantaan ei voi kirjoittaa: se on kirjoitussuojattu tai "
+                          "avattu vain luettavaksi"},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.book);
+        prompts.clearShown();
+        if (QByteArray(c.book) == "täynnä") {
+            book.fillDisk();
+        } else {
+            book.database().Execute(QStringLiteral("PRAGMA query_only = 1"));
+        }
+        click(QStringLiteral("cUusi"));
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(vouchers(), 1);
+        book.freeDisk();
+        book.database().Execute(QStringLiteral("PRAGMA query_only = 0"));
+    }
 }

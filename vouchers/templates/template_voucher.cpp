@@ -30,7 +30,13 @@ void FillVoucherFromTemplate(cTosite& voucher, const cTositePohja& pohja) {
             entry->settlID(accountExists(db, row->tlID()) ? row->tlID() : 0);
             entry->setArvo(row->Arvo());
             entry->setSelite(pohja.Selite());
-            entry->Save(false);
+            try {
+                entry->Save(false);
+            } catch (...) {
+                // The caller's transaction rolls back: the release stores nothing of it.
+                entry->setIsEmpty(true);
+                throw;
+            }
         }
     }
 }

@@ -86,7 +86,9 @@ void frmNewTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatos
                paatostosite != bPaatostosite) {
         // Another mode: the shown voucher is left as by any other command, and the window shows the
         // new mode's list with no voucher, so nothing of the old mode stays under the new caption.
-        if (!ValidateVoucher()) {
+        bool left = false;
+        run([this, &left] { left = ValidateVoucher() && LeaveVoucher(); });
+        if (!left) {
             raise();
             activateWindow();
             return;
@@ -263,6 +265,15 @@ void frmNewTositteet::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
+        if (!LeaveVoucher()) {
+            // Told already; the typed voucher stays unless the program is ending and the user
+            // lets it go.
+            if (!ProgramEnding() || !AskToCloseAndLose()) {
+                event->ignore();
+                return;
+            }
+            DropVoucher();
+        }
         const RecordReleaseScope together;
         releaseRows();
         curTosite.reset();
@@ -437,7 +448,7 @@ void frmNewTositteet::applyTemplateItem(int k) {
 
 void frmNewTositteet::applyTemplate(const std::function<std::shared_ptr<cTositePohja>()>& find) {
     run([this, &find] {
-        if (!ValidateVoucher()) {
+        if (!ValidateVoucher() || !LeaveVoucher()) {
             return;
         }
         const std::shared_ptr<cTositePohja> pohja = find();
@@ -453,9 +464,18 @@ std::shared_ptr<cTosite> frmNewTositteet::NewVoucherFromTemplate(const cTositePo
     // The voucher and the entries of the template are stored together or not at all.
     db::Database book = SharedDBC().AvaaDB();
     db::Transaction transaction(book);
-    std::shared_ptr<cTosite> voucher = NewVoucher();
-    FillVoucherFromTemplate(*voucher, pohja);
-    transaction.commit();
+    std::shared_ptr<cTosite> voucher;
+    try {
+        voucher = NewVoucher();
+        FillVoucherFromTemplate(*voucher, pohja);
+        transaction.commit();
+    } catch (...) {
+        // Rolled back: its release may not store the voucher again (nor tell a second failure).
+        if (voucher) {
+            voucher->setIsEmpty(true);
+        }
+        throw;
+    }
     return voucher;
 }
 
@@ -465,6 +485,9 @@ void frmNewTositteet::cmdSearch() {
     }
     frmTositeHaku::ShowModal(this);
     if (Settings().FoundVoucherID == 0) {
+        return;
+    }
+    if (!LeaveVoucher()) {
         return;
     }
     cMouseCursor cursor;
@@ -570,10 +593,12 @@ std::shared_ptr<cTosite> frmNewTositteet::NewVoucher() {
 void frmNewTositteet::cmdNew() {
     cMouseCursor cursor;
     cursor.SetCursor(this, kHourglass);
-    if (!ValidateVoucher()) {
+    if (!ValidateVoucher() || !LeaveVoucher()) {
         return;
     }
-    LoadVoucher(NewVoucher());
+    std::shared_ptr<cTosite> voucher = NewVoucher();
+    m_new = {voucher->id(), voucher->Numero(), voucher->Paiva(), voucher->Selite(), false};
+    LoadVoucher(std::move(voucher));
     ui->tTositepvm->setFocus(Qt::OtherFocusReason);
 }
 
@@ -581,8 +606,85 @@ void frmNewTositteet::cmdSave() {
     if (!ValidateVoucher()) {
         return;
     }
-    // The voucher and every row, or nothing.
-    Editor.Save();
+    StorePending();
+}
+
+bool frmNewTositteet::StorePending() {
+    if (!curTosite || curTosite->IsEmpty()) {
+        return true;
+    }
+    try {
+        // The voucher and every row, or nothing; on a failure the records keep what was typed.
+        Editor.Save();
+    } catch (...) {
+        const FailureWording wording = FailureWording::Numbered();
+        prompts().message(wording.icon(), wording.currentText());
+        if (m_new.key != 0 && m_new.key == curTosite->id()) {
+            m_new.saveFailed = true;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool frmNewTositteet::IsUntouchedNewVoucher() const {
+    if (!m_new.saveFailed || m_new.key != curTosite->id() || curTosite->Numero() != m_new.number ||
+        curTosite->Paiva() != m_new.date || curTosite->Selite() != m_new.description) {
+        return false;
+    }
+    for (const auto* rows : {&Editor.DebitRows, &Editor.CreditRows}) {
+        for (const auto& row : *rows) {
+            if (row && !row->IsEmpty() && (row->id() != 0 || row->tlID() != 0 || !row->Arvo().isZero())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool frmNewTositteet::LeaveVoucher() {
+    if (!curTosite || curTosite->IsEmpty()) {
+        return true;
+    }
+    if (IsUntouchedNewVoucher()) {
+        // Left as "Uusi" stored it after its save failed: no voucher the user made.
+        DropVoucher();
+        LoadVoucher(Editor.EmptyHead);
+        return true;
+    }
+    if (!StorePending()) {
+        return false;
+    }
+    m_new = {};
+    return true;
+}
+
+void frmNewTositteet::DropVoucher() {
+    if (m_new.saveFailed && m_new.key == curTosite->id()) {
+        const qint32 number = curTosite->Numero();
+        try {
+            // The header and anything stored with it, in one transaction.
+            const qint32 key = Editor.Delete(&cVienti::ToId);
+            const QScopedValueRollback updating(ListUpdating, true);
+            m_list->removeKey(key);
+        } catch (...) {
+            const QString reason = FailureWording::Numbered().currentText();
+            ShowInfo(QStringLiteral("Tyhjää tositetta %1 ei voitu poistaa, joten se jäi tietokantaan ilman "
+                                    "vientejä.\n\n")
+                         .arg(number) +
+                     reason);
+        }
+    }
+    m_new = {};
+    // Placeholders store nothing when they are let go.
+    for (const auto* rows : {&Editor.DebitRows, &Editor.CreditRows}) {
+        for (const auto& row : *rows) {
+            if (row) {
+                row->setIsEmpty(true);
+            }
+        }
+    }
+    curTosite->setIsEmpty(true);
 }
 
 void frmNewTositteet::cmdDelete() {
@@ -607,10 +709,9 @@ void frmNewTositteet::cmdUndo() {
 }
 
 void frmNewTositteet::cmdBrowse() {
-    if (!ValidateVoucher()) {
+    if (!ValidateVoucher() || !StorePending()) {
         return;
     }
-    cmdSave();
     FillVoucherList();
     ListUpdating = false;
 }
@@ -624,6 +725,9 @@ void frmNewTositteet::navigate(std::shared_ptr<cTosite> (cTosite::*step)(bool, b
     std::shared_ptr<cTosite> found = ((*curTosite).*step)(bAvaustosite, bPaatostosite);
     if (found->IsEmpty()) {
         beep(); // at either end, whatever the sound setting
+        return;
+    }
+    if (!LeaveVoucher()) {
         return;
     }
     LoadVoucher(std::move(found));
@@ -657,6 +761,10 @@ void frmNewTositteet::onListChanged(int row) {
         if (!ValidateVoucher()) {
             return;
         }
+        if (!LeaveVoucher()) {
+            selectShownLine(); // the list goes back to the voucher that stays
+            return;
+        }
         auto voucher = std::make_shared<cTosite>();
         voucher->Read(key);
         LoadVoucher(std::move(voucher));
@@ -664,7 +772,7 @@ void frmNewTositteet::onListChanged(int row) {
 }
 
 void frmNewTositteet::cmdClose() {
-    if (!ValidateVoucher()) {
+    if (!ValidateVoucher() || !LeaveVoucher()) {
         return;
     }
     {
@@ -685,8 +793,9 @@ void frmNewTositteet::cmdVoucherCheck() {
 }
 
 void frmNewTositteet::cmdAddRow() {
-    // Rebinding the rows stores their entries, so the voucher must pass its check first.
-    if (!ValidateVoucher()) {
+    // Rebinding the rows stores their entries, so the voucher must pass its check and be stored
+    // first.
+    if (!ValidateVoucher() || !StorePending()) {
         return;
     }
     QScrollBar* bar = ui->scrlViennit;
@@ -818,6 +927,14 @@ void frmNewTositteet::followUp(int r, bool debit) {
     }
     if (r >= 1 && CheckAutoNewVoucher()) {
         cmdNew();
+    }
+}
+
+void frmNewTositteet::selectShownLine() {
+    const int row = curTosite ? m_list->rowOfKey(curTosite->id()) : -1;
+    if (row >= 0) {
+        const QScopedValueRollback updating(ListUpdating, true);
+        ui->lstTositteet->setCurrentIndex(m_list->index(row));
     }
 }
 

@@ -61,6 +61,14 @@ public:
     void InitRowPlaceholders();
 
     bool ValidateVoucher();
+    // Stores the shown voucher's pending changes, it and its rows together. False when the book
+    // refused them (told): the voucher then stays on screen as typed, for "Tallenna" once there
+    // is room.
+    bool StorePending();
+    // Before another voucher is shown or the window closes: the pending changes are stored, or
+    // the voucher stays (False). A voucher that "Uusi" stored and whose first save failed goes
+    // from the book when it is left as "Uusi" stored it.
+    bool LeaveVoucher();
     void LoadVoucher(std::shared_ptr<cTosite> voucher);
     std::shared_ptr<cTosite> NewVoucher();
     std::shared_ptr<cTosite> NewVoucherFromTemplate(const cTositePohja& pohja);
@@ -126,6 +134,20 @@ private:
     void onDebitAmountLeft(int r);
     void followUp(int r, bool debit);
     void onNameChanged(qint32 id, const QString& sName);
+    void selectShownLine();
+
+    // The shown voucher as "Uusi" stored it, while it may be removed again.
+    struct NewHead {
+        qint32 key = 0;
+        qint32 number = 0;
+        QDate date;
+        QString description;
+        bool saveFailed = false;
+    };
+    bool IsUntouchedNewVoucher() const;
+    // Lets the shown voucher go without storing its pending changes; a new one whose first save
+    // failed is removed from the book, or the user is told that it stayed there empty.
+    void DropVoucher();
 
     std::unique_ptr<Ui::frmNewTositteet> ui;
     std::array<QComboBox*, 6> cmbDebetTili{};
@@ -143,6 +165,7 @@ private:
     bool m_inNumberChange = false;
     bool m_inAmountChange = false;
     bool m_showingRows = false;
+    NewHead m_new;
     QMetaObject::Connection m_nameConnection;
     VoucherListModel* m_list = nullptr; // the lines of lstTositteet
 };

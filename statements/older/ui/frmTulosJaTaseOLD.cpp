@@ -133,6 +133,7 @@ void frmTulosJaTaseOLD::connectControls() {
             ModelTree::KeyNumber(NodeKey(node)) == CurrentRowId()) {
             node->setText(0, text);
         }
+        step([this] { FillSumRowList(CurrentModelId(), CurrentModelType()); });
     });
     SelectAllOnFocus(ui->tMallinNimi);
     SelectAllOnFocus(ui->tOtsake);
@@ -171,7 +172,12 @@ void frmTulosJaTaseOLD::connectControls() {
 
 void frmTulosJaTaseOLD::closeEvent(QCloseEvent* event) {
     if (loaded_) {
-        // The window unloads: both views store what is pending, as a move would (rows first).
+        // The window unloads: both views store what is pending, as a move would (rows first); what
+        // cannot be stored keeps the window open with it.
+        if (!StoreBoth()) {
+            event->ignore();
+            return;
+        }
         step([this] { data2_->Close(ValidateAction::Unload); });
         step([this] { data1_->Close(ValidateAction::Unload); });
         loaded_ = false;
@@ -243,34 +249,45 @@ bool frmTulosJaTaseOLD::StorePending(RecordView& view) {
     if (view.EditMode() == db::EditMode::None && !view.DataChanged()) {
         return true;
     }
-    if (RunWindowCommand(saveFailure(), [&view] { view.UpdateRecord(); })) {
+    bool gone = false;
+    if (RunWindowCommand(saveFailure(), [&view, &gone] {
+            try {
+                view.UpdateRecord();
+            } catch (const db::DbError& e) {
+                gone = e.number() == db::err::RecordDeleted;
+                throw;
+            }
+        })) {
         return true;
     }
-    // What could not be stored is dropped: the panels show the book's values again.
+    if (!gone) {
+        // What the user typed stays on screen and pending: a save once there is room stores it.
+        return false;
+    }
+    // The row is no longer in the book: there is nothing to keep the edit for.
     step([&view] {
         if (view.EditMode() != db::EditMode::None) {
             view.Recordset().CancelUpdate();
         }
     });
     step([&view] { view.UpdateControls(); });
-    step([this, &view] {
-        if (&view == data2_) {
-            Data2_Reposition();
-        } else {
-            Data1_Reposition();
-        }
-    });
-    ShowNodeTexts();
-    return false;
+    return true;
+}
+
+bool frmTulosJaTaseOLD::StoreBoth() {
+    // The row first: leaving a model leaves its row too.
+    return StorePending(*data2_) && StorePending(*data1_);
 }
 
 // The Validate events. Close (10) is the view closing on its own: the window never does that and
 // its handler stores nothing. Unload (11) is the window closing: it stores as leaving the row does.
+// What cannot be stored keeps the view where it is.
 void frmTulosJaTaseOLD::Data2_Validate(ValidateAction& action, bool& save) {
     if (action == ValidateAction::Close || action == ValidateAction::Delete) {
         return;
     }
     if (!StorePending(*data2_)) {
+        action = ValidateAction::Cancel;
         save = false;
     }
 }
@@ -279,9 +296,9 @@ void frmTulosJaTaseOLD::Data1_Validate(ValidateAction& action, bool& save) {
     if (action == ValidateAction::Close || action == ValidateAction::Delete) {
         return;
     }
-    // The row goes first: leaving a model leaves its row too.
-    StorePending(*data2_);
-    if (action != ValidateAction::AddNew && !StorePending(*data1_)) {
+    const bool stored = action == ValidateAction::AddNew ? StorePending(*data2_) : StoreBoth();
+    if (!stored) {
+        action = ValidateAction::Cancel;
         save = false;
     }
 }
@@ -384,6 +401,7 @@ void frmTulosJaTaseOLD::chkMaSuojattu_Click() {
         return;
     }
     // Stored at once: a protection is never left pending.
+    const bool typed = data1_->EditMode() != db::EditMode::None || data1_->DataChanged();
     if (!RunWindowCommand(saveFailure(), [this, on] {
             if (data1_->EditMode() == db::EditMode::None) {
                 data1_->Recordset().Edit();
@@ -391,7 +409,14 @@ void frmTulosJaTaseOLD::chkMaSuojattu_Click() {
             data1_->Recordset().SetField(QStringLiteral("maSuojattu"), on);
             data1_->UpdateRecord();
         })) {
-        step([this] { data1_->Recordset().CancelUpdate(); });
+        // Only the protection goes back: a name typed before stays pending.
+        step([this, on, typed] {
+            if (typed) {
+                data1_->Recordset().SetField(QStringLiteral("maSuojattu"), !on);
+            } else {
+                data1_->Recordset().CancelUpdate();
+            }
+        });
         ui->chkMaSuojattu->setChecked(!on);
         return;
     }
@@ -407,15 +432,38 @@ void frmTulosJaTaseOLD::BuildModelTree() {
     ui->tvMalli->Build(book);
 }
 
+QString frmTulosJaTaseOLD::ShownNodeId(const QTreeWidgetItem* node) const {
+    if (node && node == IncomeRoot()) {
+        return QStringLiteral("#1");
+    }
+    if (node && node == BalanceRoot()) {
+        return QStringLiteral("#2");
+    }
+    return NodeKey(node);
+}
+
+QTreeWidgetItem* frmTulosJaTaseOLD::FindShownNode() const {
+    if (shownNode_ == u"#1") {
+        return IncomeRoot();
+    }
+    if (shownNode_ == u"#2") {
+        return BalanceRoot();
+    }
+    return FindNode(shownNode_);
+}
+
 bool frmTulosJaTaseOLD::selectedIsModel() const {
     return ModelTree::IsModelKey(NodeKey(ui->tvMalli->currentItem()));
 }
 
 void frmTulosJaTaseOLD::tvMalli_Click() {
-    // What is pending is stored first; a failure is told and the edit dropped.
-    StorePending(*data2_);
-    StorePending(*data1_);
+    // What is pending is stored first; what cannot be stored keeps the node it was typed on.
+    if (!StoreBoth()) {
+        ui->tvMalli->SelectByCode(FindShownNode());
+        return;
+    }
     QTreeWidgetItem* node = ui->tvMalli->currentItem();
+    shownNode_ = ShownNodeId(node);
     if (!node) {
         return;
     }
@@ -481,12 +529,13 @@ void frmTulosJaTaseOLD::DropRow(const QString& draggedKey, const QString& target
         return;
     }
     // The shown row is stored first, so that its pending edit cannot write back its old place.
-    if (!StorePending(*data2_)) {
+    if (!StoreBoth()) {
         return;
     }
     db::Database book = SharedDBC().AvaaDB();
     const auto hold = tree->HoldSelection();
-    QTreeWidgetItem* node = tree->MoveRow(book, draggedKey, targetKey);
+    QTreeWidgetItem* node =
+        tree->MoveRow(book, draggedKey, targetKey, statements::DropRule::KeepSideAndOrder);
     if (!node) {
         return;
     }
@@ -509,7 +558,9 @@ void frmTulosJaTaseOLD::FillAccountList() {
 
 void frmTulosJaTaseOLD::FillSumRowList(qint32 maID, qint16 type) {
     db::Database book = data1_->Database();
-    kontava::FillSumRowList(ui->lstSummaRivit, book, maID, type);
+    // The row shown is listed by its text as the box shows it, stored or not.
+    kontava::FillSumRowList(ui->lstSummaRivit, book, maID, type, HasRow() ? CurrentRowId() : 0,
+                            ui->tOtsake->text());
 }
 
 // ---- The accounts of a row ----
@@ -595,7 +646,7 @@ void frmTulosJaTaseOLD::cTyhjennaKaava_Click() {
 
 void frmTulosJaTaseOLD::cHigherGroupOrder_Click() {
     const qint32 id = CurrentRowId();
-    if (id == 0 || !StorePending(*data2_)) {
+    if (id == 0 || !StoreBoth()) {
         return;
     }
     // The shared move saves the row through its record, on the records' connection.
@@ -609,7 +660,7 @@ void frmTulosJaTaseOLD::cHigherGroupOrder_Click() {
 
 void frmTulosJaTaseOLD::cLowerGroupOrder_Click() {
     const qint32 id = CurrentRowId();
-    if (id == 0 || !StorePending(*data2_)) {
+    if (id == 0 || !StoreBoth()) {
         return;
     }
     // The shared move saves the row through its record, on the records' connection.
@@ -634,11 +685,9 @@ void frmTulosJaTaseOLD::RefreshBranch(qint32 rowId) {
 
 void frmTulosJaTaseOLD::cUusi_Click() {
     QTreeWidgetItem* p = ui->tvMalli->NodeToAddTo();
-    if (!p) {
+    if (!p || !StoreBoth()) {
         return;
     }
-    StorePending(*data2_);
-    StorePending(*data1_);
     const QString key = NodeKey(p);
     p->setExpanded(true);
     QTreeWidgetItem* select = nullptr;
@@ -722,8 +771,9 @@ void frmTulosJaTaseOLD::cUusi_Click() {
 }
 
 bool frmTulosJaTaseOLD::cTallenna_Click() {
+    const qint32 rowId = CurrentRowId();
     const bool rowSaved = StorePending(*data2_);
-    const bool modelSaved = StorePending(*data1_);
+    const bool modelSaved = rowSaved && StorePending(*data1_);
     ShowNodeTexts();
     step([this] {
         if (HasModel()) {
@@ -731,7 +781,27 @@ bool frmTulosJaTaseOLD::cTallenna_Click() {
         }
     });
     ShowFormulaText();
+    if (rowSaved && !RowInBook(rowId)) {
+        // The row saved is gone (or none was current): the tree is built again from the book once
+        // this command is done.
+        QTimer::singleShot(0, this, [this] { RunHandler([this] { cSelaa_Click(); }); });
+    }
     return rowSaved && modelSaved;
+}
+
+bool frmTulosJaTaseOLD::RowInBook(qint32 rowId) const {
+    if (rowId == 0) {
+        return false;
+    }
+    bool found = true;
+    step([this, rowId, &found] {
+        found = NzLong(data1_->Database()
+                           .OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM mr WHERE mrID = ?"),
+                                          db::RecordsetType::ForwardOnly, {rowId})
+                           .Field(0),
+                       0) > 0;
+    });
+    return found;
 }
 
 void frmTulosJaTaseOLD::cPoista_Click() {
@@ -749,7 +819,9 @@ void frmTulosJaTaseOLD::cPoista_Click() {
             data2_->Recordset().CancelUpdate();
         }
     });
-    StorePending(*data1_);
+    if (!StorePending(*data1_)) {
+        return;
+    }
     const qint32 id = ModelTree::KeyNumber(key);
     if (ModelTree::IsRowKey(key)) {
         cMalliRivi row;
@@ -773,8 +845,9 @@ void frmTulosJaTaseOLD::cPoista_Click() {
 }
 
 void frmTulosJaTaseOLD::cSelaa_Click() {
-    StorePending(*data2_);
-    StorePending(*data1_);
+    if (!StoreBoth()) {
+        return;
+    }
     QString shownKey;
     if (QTreeWidgetItem* node = ui->tvMalli->currentItem()) {
         shownKey = NodeKey(node);
@@ -839,9 +912,11 @@ void frmTulosJaTaseOLD::cTulosta_Click() {
     if (!HasModel()) {
         return;
     }
-    // A failed save is told by the save itself; the run goes on with what the book holds, which
-    // is what the panels show again.
-    cTallenna_Click();
+    // A failed save is told by the save itself; the run would print what the book holds, not what
+    // the panels show, so it stops there.
+    if (!cTallenna_Click()) {
+        return;
+    }
     const qint32 maID = CurrentModelId();
     const bool balanceSheet = CurrentModelType() != cMalli::IncomeStatement;
     step([] {
@@ -859,8 +934,9 @@ void frmTulosJaTaseOLD::cTulosta_Click() {
 
 void frmTulosJaTaseOLD::mTulTililuettelo_Click() {
     // The listing reads the rows from the book: what is pending is stored first.
-    StorePending(*data2_);
-    StorePending(*data1_);
+    if (!StoreBoth()) {
+        return;
+    }
     kontava::mTulTililuettelo_Click(this);
 }
 
@@ -872,8 +948,9 @@ void frmTulosJaTaseOLD::mTarkistaTilikartta_Click() {
         return;
     }
     // The checks read the tables: what is pending is stored first.
-    StorePending(*data2_);
-    StorePending(*data1_);
+    if (!StoreBoth()) {
+        return;
+    }
     db::Database book = data1_->Database();
     ShowFindings(
         statements::CheckModels(book, chosen.income, chosen.balance, statements::SideCheck::BothModels));

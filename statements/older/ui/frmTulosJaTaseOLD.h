@@ -92,9 +92,17 @@ private:
     void Data2_Reposition();
     void Data1_Validate(ValidateAction& action, bool& save);
     void Data2_Validate(ValidateAction& action, bool& save);
-    // Stores the view's pending edit (typed texts included); a failure is told and the edit
-    // dropped. False on a failure.
+    // Stores the view's pending edit (typed texts included). A failure is told and False returned;
+    // the edit stays pending and on screen (unless its row is gone), so that the caller stays
+    // where it is and a later save can store it.
     bool StorePending(RecordView& view);
+    // The row's pending edit, then the model's; False at the first that cannot be stored.
+    bool StoreBoth();
+    // Whether the row is in the book; False for 0.
+    bool RowInBook(qint32 rowId) const;
+    // The node the panels show, as an id that outlives the tree's rebuilds (roots included).
+    QString ShownNodeId(const QTreeWidgetItem* node) const;
+    QTreeWidgetItem* FindShownNode() const;
     bool HasRow() const;
     bool HasModel() const;
     qint32 CurrentModelId() const;
@@ -118,6 +126,7 @@ private:
     RecordView* data2_ = nullptr;
     bool loaded_ = false;
     bool AccountListLoading = false;
+    QString shownNode_; // ShownNodeId of the node last loaded into the panels
 };
 
 } // namespace kontava

@@ -428,3 +428,72 @@ TEST(PdfWriterTest, AModelWithoutPagesGivesOneEmptyPage) {
     EXPECT_TRUE(pdfInfo(path).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
     EXPECT_TRUE(pdfText(path).trimmed().isEmpty());
 }
+
+// Fault: a figure wider than its column lost its leading digits and its sign at the column's edge
+// (")2 000 312 131,64"); it is drawn smaller to fit, on every output.
+TEST(PagePainterTest, AFigureWiderThanItsBoxIsDrawnSmallerInsideIt) {
+    const QString figure = QStringLiteral("-1\u00a0002\u00a0000\u00a0312\u00a0131,64");
+    const double dotsPerMm = 96 * 2 / 25.4;
+    const QRectF box(5, 10, 20, 5);
+    for (const Align align : {Align::Left, Align::Right, Align::Center}) {
+        PageModel model;
+        model.fonts = {{QStringLiteral("Times New Roman"), 10, true, false, false}};
+        model.pages.emplace_back();
+        model.pages.front().texts.push_back({box, figure, 0, align});
+        QImage image(qCeil(60 * dotsPerMm), qCeil(30 * dotsPerMm), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            PagePainter(model, dotsPerMm, 96).paint(p, 0);
+        }
+        const QRect ink = inkOf(image);
+        const QRectF boxDots(box.x() * dotsPerMm, box.y() * dotsPerMm, box.width() * dotsPerMm,
+                             box.height() * dotsPerMm);
+        EXPECT_GE(ink.left(), qFloor(boxDots.left())) << static_cast<int>(align);
+        EXPECT_LE(ink.right(), qCeil(boxDots.right())) << static_cast<int>(align);
+        // The whole figure, the minus at its left, not a sliver of it.
+        EXPECT_LE(ink.left(), boxDots.left() + 3) << static_cast<int>(align);
+        EXPECT_GE(ink.right(), boxDots.right() - 3) << static_cast<int>(align);
+    }
+}
+
+TEST(PdfWriterTest, AFigureWiderThanItsBoxIsReadWholeWithinIt) {
+    PageModel model;
+    model.fonts = {{QStringLiteral("Times New Roman"), 10, false, false, false}};
+    model.pages.emplace_back();
+    const QRectF box(30, 20, 18, 5);
+    model.pages.front().texts.push_back(
+        {box, QStringLiteral("-1\u00a0000\u00a0999\u00a0999\u00a0989,99"), 0, Align::Right});
+    // Text that is no figure is still cut at its box.
+    model.pages.front().texts.push_back(
+        {QRectF(30, 40, 18, 5), QStringLiteral("Pitkä selite, joka leikataan"), 0, Align::Left});
+    for (const bool painter : {false, true}) {
+        const QString path = tempFile(painter ? "luku_qt.pdf" : "luku.pdf");
+        ASSERT_FALSE(painter ? writePdfWithPainter(model, path) : writePdf(model, path));
+        EXPECT_TRUE(pdfText(path).contains(QStringLiteral("-1 000 999 999 989,99"))) << painter;
+        const double pt = 72 / 25.4;
+        for (const PdfWord& word : pdfWords(path)) {
+            if (word.box.top() < 30 * pt) {
+                EXPECT_GE(word.box.left(), box.left() * pt - 0.5) << word.text.toStdString();
+                EXPECT_LE(word.box.right(), box.right() * pt + 0.5) << word.text.toStdString();
+            }
+        }
+    }
+}
+
+// Fault: an emoji was drawn but missing from the PDF's text: the writer's Unicode map covered only
+// the characters below U+10000.
+TEST(PdfWriterTest, CharactersBeyondU10000AreReadBackFromThePdf) {
+    PageModel model;
+    model.fonts = {{QStringLiteral("Times New Roman"), 10, false, false, false},
+                   {QStringLiteral("DejaVu Sans"), 10, false, false, false}};
+    model.pages.emplace_back();
+    const QString text = QStringLiteral("Kahvi \U0001F600 ja \U0001F603 kassaan");
+    model.pages.front().texts.push_back({QRectF(20, 20, 150, 6), text, 0, Align::Left});
+    model.pages.front().texts.push_back({QRectF(20, 30, 150, 6), text, 1, Align::Left});
+    const QString path = tempFile("emoji.pdf");
+    ASSERT_FALSE(writePdf(model, path));
+    const QString read = pdfText(path);
+    EXPECT_EQ(read.count(QStringLiteral("\U0001F600")), 2) << read.toStdString();
+    EXPECT_EQ(read.count(QStringLiteral("\U0001F603")), 2) << read.toStdString();
+}

@@ -131,9 +131,42 @@ TEST_F(FolderBackupTest, AFailedCompactionLeavesTheBookAsItWas) {
     Varmistus(progress);
     EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Critical);
     EXPECT_EQ(prompts.texts().last(),
-              QStringLiteral(
-                  "Tietokannan uudelleenjärjestely ei onnistunut. Palauta tietokanta varmuuskopiolta ennen "
-                  "kuin jatkat Kontavan käyttöä.\nTiedosto on jo olemassa"));
+              QStringLiteral("Tietokannan uudelleenjärjestely ei onnistunut. Tietokanta on ennallaan.\n"
+                             "Tiedosto on jo olemassa"));
+    EXPECT_EQ(bookContents(backups + QStringLiteral("/seura.mdb")), contents);
+    EXPECT_EQ(filesBesideBook(), QStringList{QStringLiteral("seura.mdb")});
+    EXPECT_EQ(bookContents(book), contents);
+    EXPECT_TRUE(opensAndReads(book));
+}
+
+// Fault: a full backup folder was told as wrong settings ("Tarkista asetuksista tietokanta ja
+// varmistushakemistot!"), which sent the user to change settings that were right.
+TEST_F(FolderBackupTest, ABackupToAFullFolderSaysTheDiskIsFull) {
+    {
+        const FullFolder full(backups);
+        Varmistus(progress);
+    }
+    EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Critical);
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("Tietokantaa ei voida kopioida \nhakemistosta: %1\nhakemistoon: %2\n\nLevy on "
+                             "täynnä. Vapauta levytilaa.\nYritä tämän jälkeen uudestaan.")
+                  .arg(book, backups + QStringLiteral("/seura.mdb")));
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(filesBesideBook(), QStringList{QStringLiteral("seura.mdb")});
+    EXPECT_EQ(bookContents(book), contents);
+}
+
+// Fault: a compaction that failed on a full disk told the user to restore the book from a backup,
+// although the compaction writes a copy and the book was intact.
+TEST_F(FolderBackupTest, ACompactionOnAFullDiskSaysTheBookIsUnchanged) {
+    {
+        const FullFolder full(folder);
+        Varmistus(progress);
+    }
+    EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Critical);
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("Tietokannan uudelleenjärjestely ei onnistunut. Tietokanta on ennallaan.\n"
+                             "Levy on täynnä"));
     EXPECT_EQ(bookContents(backups + QStringLiteral("/seura.mdb")), contents);
     EXPECT_EQ(filesBesideBook(), QStringList{QStringLiteral("seura.mdb")});
     EXPECT_EQ(bookContents(book), contents);

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <linux/fs.h>
+#include <sqlite3.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -102,6 +104,128 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
 
 FileSizeLimit::~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &old_);
+}
+
+namespace {
+
+// The full folder's shim: every file it opens carries the real file after its own part.
+struct ShimFile {
+    sqlite3_file base;
+    std::string path;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+sqlite3_vfs* g_realVfs = nullptr;
+sqlite3_vfs g_shimVfs;
+sqlite3_io_methods g_shimMethods;
+std::string g_fullFolder;
+
+ShimFile* shim(sqlite3_file* f) {
+    return reinterpret_cast<ShimFile*>(f);
+}
+
+int shimClose(sqlite3_file* f) {
+    const int rc = shim(f)->real()->pMethods ? shim(f)->real()->pMethods->xClose(shim(f)->real()) : SQLITE_OK;
+    shim(f)->path.~basic_string();
+    return rc;
+}
+
+int shimWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    sqlite3_file* real = shim(f)->real();
+    const std::string& path = shim(f)->path;
+    if (!g_fullFolder.empty() && path.substr(0, path.rfind('/') + 1) == g_fullFolder) {
+        sqlite3_int64 size = 0;
+        real->pMethods->xFileSize(real, &size);
+        if (offset + amount > size) {
+            return SQLITE_FULL;
+        }
+    }
+    return real->pMethods->xWrite(real, data, amount, offset);
+}
+
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return shim(f)->real()->pMethods->xTruncate(shim(f)->real(), size);
+}
+
+// The other methods go to the real file unchanged.
+#define KONTAVA_FORWARD(name, params, args)                                                                  \
+    int shim##name params {                                                                                  \
+        return shim(f)->real()->pMethods->x##name args;                                                      \
+    }
+KONTAVA_FORWARD(Read, (sqlite3_file * f, void* d, int n, sqlite3_int64 o), (shim(f)->real(), d, n, o))
+KONTAVA_FORWARD(Sync, (sqlite3_file * f, int flags), (shim(f)->real(), flags))
+KONTAVA_FORWARD(FileSize, (sqlite3_file * f, sqlite3_int64* size), (shim(f)->real(), size))
+KONTAVA_FORWARD(Lock, (sqlite3_file * f, int lock), (shim(f)->real(), lock))
+KONTAVA_FORWARD(Unlock, (sqlite3_file * f, int lock), (shim(f)->real(), lock))
+KONTAVA_FORWARD(CheckReservedLock, (sqlite3_file * f, int* out), (shim(f)->real(), out))
+KONTAVA_FORWARD(FileControl, (sqlite3_file * f, int op, void* arg), (shim(f)->real(), op, arg))
+KONTAVA_FORWARD(SectorSize, (sqlite3_file * f), (shim(f)->real()))
+KONTAVA_FORWARD(DeviceCharacteristics, (sqlite3_file * f), (shim(f)->real()))
+KONTAVA_FORWARD(ShmMap, (sqlite3_file * f, int pg, int size, int extend, void volatile** p),
+                (shim(f)->real(), pg, size, extend, p))
+KONTAVA_FORWARD(ShmLock, (sqlite3_file * f, int offset, int n, int flags),
+                (shim(f)->real(), offset, n, flags))
+KONTAVA_FORWARD(ShmUnmap, (sqlite3_file * f, int deleteFlag), (shim(f)->real(), deleteFlag))
+KONTAVA_FORWARD(Fetch, (sqlite3_file * f, sqlite3_int64 o, int n, void** p), (shim(f)->real(), o, n, p))
+KONTAVA_FORWARD(Unfetch, (sqlite3_file * f, sqlite3_int64 o, void* p), (shim(f)->real(), o, p))
+#undef KONTAVA_FORWARD
+
+void shimShmBarrier(sqlite3_file* f) {
+    shim(f)->real()->pMethods->xShmBarrier(shim(f)->real());
+}
+
+int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    ShimFile* file = shim(f);
+    new (&file->path) std::string(name ? name : "");
+    file->base.pMethods = nullptr;
+    const int rc = g_realVfs->xOpen(g_realVfs, name, file->real(), flags, outFlags);
+    if (file->real()->pMethods) {
+        g_shimMethods.iVersion = file->real()->pMethods->iVersion;
+        file->base.pMethods = &g_shimMethods;
+    } else {
+        file->path.~basic_string();
+    }
+    return rc;
+}
+
+} // namespace
+
+FullFolder::FullFolder(const QString& folder) {
+    if (!g_realVfs) {
+        g_realVfs = sqlite3_vfs_find(nullptr);
+        g_shimVfs = *g_realVfs;
+        g_shimVfs.zName = "kontava_test_full_folder";
+        g_shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + g_realVfs->szOsFile;
+        g_shimVfs.xOpen = shimOpen;
+        g_shimVfs.pNext = nullptr;
+        g_shimMethods = sqlite3_io_methods{3,
+                                           shimClose,
+                                           shimRead,
+                                           shimWrite,
+                                           shimTruncate,
+                                           shimSync,
+                                           shimFileSize,
+                                           shimLock,
+                                           shimUnlock,
+                                           shimCheckReservedLock,
+                                           shimFileControl,
+                                           shimSectorSize,
+                                           shimDeviceCharacteristics,
+                                           shimShmMap,
+                                           shimShmLock,
+                                           shimShmBarrier,
+                                           shimShmUnmap,
+                                           shimFetch,
+                                           shimUnfetch};
+    }
+    // The engine names files by their resolved paths.
+    g_fullFolder = QFileInfo(folder).canonicalFilePath().toStdString() + "/";
+    sqlite3_vfs_register(&g_shimVfs, 1);
+}
+
+FullFolder::~FullFolder() {
+    g_fullFolder.clear();
+    sqlite3_vfs_register(g_realVfs, 1);
 }
 
 namespace {

@@ -47,6 +47,18 @@ private:
     rlimit old_{};
 };
 
+// Makes a folder full for the book engine while this lives: a write that would make a file in it
+// larger than it is fails as on a full disk (SQLITE_FULL, "Levy on täynnä"), for every file the
+// engine opens right in that folder meanwhile. A shim over SQLite's default file layer, so no small disk is
+// needed; files opened before stay as they were.
+class FullFolder {
+public:
+    explicit FullFolder(const QString& folder);
+    ~FullFolder();
+    FullFolder(const FullFolder&) = delete;
+    FullFolder& operator=(const FullFolder&) = delete;
+};
+
 // Makes a folder refuse new entries while this lives, as a write-protected stick does: by its
 // permissions, or for the superuser, who passes those, by the file system's immutable flag.
 // active() is false when neither works here.

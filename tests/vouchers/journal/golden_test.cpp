@@ -3,10 +3,14 @@
 // orientation, and the text read back from the PDF of the portrait journal and ledger.
 // KONTAVA_WRITE_GOLDEN=1 writes the files instead of comparing.
 #include "golden_files.h"
+#include "platform/report/report_pdf.h"
 #include "platform/report/report_text_dump.h"
 #include "report_book.h"
 #include "shell/settings.h"
+#include "test_environment.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace kontava;
@@ -87,4 +91,57 @@ TEST_F(PrintedAsBefore, JournalAndLedgerPdfText) {
     Settings().LandscapeJournals = true;
     ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
     test::expectGoldenPdfText(QStringLiteral("paakirja_vaaka_pdf.txt"), *r.output->model);
+}
+
+namespace {
+
+// The text that pdftotext reads from the report's PDF, no-break spaces as blanks.
+QString pdfTextOf(const report::PageModel& model) {
+    const QString pdf = QString::fromStdString((test::tempRoot() / "suuret.pdf").string());
+    EXPECT_FALSE(report::writePdf(model, pdf));
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+} // namespace
+
+// Fault: amounts of sixteen characters and more lost their leading digits and sign on paper
+// (")2 000 312 131,64", "0 999 999 989,99"): the columns were narrower than the figures and the
+// painter cut them at the column's edge.
+TEST(ExtremeFigures, JournalAndLedgerShowEveryDigitAndSign) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    ReportBook r;
+    // The largest amounts on one account, sums past 10^12, an emoji in a description.
+    r.addVoucher(1, {2012, 3, 1}, QStringLiteral("Suuri \U0001F600 tosite"), ReportMode::Ordinary,
+                 {{r.pankki, QStringLiteral("D"), "999999999999.99"},
+                  {r.pankki, QStringLiteral("D"), "2000312131.65"},
+                  {r.paaoma, QStringLiteral("K"), "1002000312131.64"}});
+    r.addVoucher(2, {2012, 3, 2}, QStringLiteral("Takaisin"), ReportMode::Ordinary,
+                 {{r.pankki, QStringLiteral("K"), "1000999999989.99"},
+                  {r.tuotot, QStringLiteral("D"), "1000999999989.99"}});
+    for (const bool landscape : {false, true}) {
+        Settings().LandscapeJournals = landscape;
+        ASSERT_EQ(r.journal(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+        for (const QString& text :
+             {report::textDump(*r.output->model).replace(QChar(0x00A0), QLatin1Char(' ')),
+              pdfTextOf(*r.output->model)}) {
+            EXPECT_TRUE(text.contains(QStringLiteral("1 002 000 312 131,64"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("999 999 999 999,99"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("2 003 000 312 121,63"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Suuri \U0001F600 tosite"))) << text.toStdString();
+        }
+        ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+        for (const QString& text :
+             {report::textDump(*r.output->model).replace(QChar(0x00A0), QLatin1Char(' ')),
+              pdfTextOf(*r.output->model)}) {
+            EXPECT_TRUE(text.contains(QStringLiteral("-1 002 000 312 131,64"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("1 002 000 312 131,64"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("1 000 999 999 989,99"))) << text.toStdString();
+        }
+    }
 }

@@ -4,6 +4,8 @@
 #include "platform/shell/system.h"
 #include "platform/widgets/record_view.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/dialogs/window_command.h"
+#include "shell/dialogs/window_helpers.h"
 #include "shell/settings.h"
 #include "test_book.h"
 #include "vouchers/input_text.h"
@@ -737,6 +739,43 @@ TEST_F(OlderVoucherWindow, AFailedStoreIsToldNotPassedOverInSilence) {
     prompts.clearShown();
     click(QStringLiteral("cTallenna"));
     EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+// Fault: the program's end kept the window open without a word on what to do with work the book
+// refused; now it asks, and "Kyllä" lets the work go and the window close.
+TEST_F(OlderVoucherWindow, TheProgramEndingAsksBeforeRefusedWorkIsLost) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Ennen"));
+    open();
+    rawSql("CREATE TRIGGER kielto_vi BEFORE INSERT ON vi BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END;"
+           "CREATE TRIGGER kielto_to BEFORE UPDATE ON \"to\" BEGIN SELECT RAISE(ABORT, 'levy täynnä'); END;");
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Jälkeen"));
+    click(QStringLiteral("cUusiVienti"));
+    typeAccount(QStringLiteral("1000"));
+    leaveTo(edit(QStringLiteral("tSumma")));
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("5"));
+    const QString failure = QStringLiteral("Tietokantavirhe 3000: levy täynnä");
+    const QString question = QStringLiteral(
+        "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
+    prompts.clearShown();
+    {
+        const ProgramEndingScope ending;
+        prompts.answerNo();
+        EXPECT_FALSE(CloseOtherWindows({}));
+        EXPECT_EQ(prompts.texts(), (QStringList{failure, question}));
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Jälkeen"));
+        prompts.clearShown();
+        prompts.answerYes();
+        EXPECT_TRUE(CloseOtherWindows({}));
+        EXPECT_EQ(prompts.texts(), (QStringList{failure, question}));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(WindowRegistry::count(), 0);
+    EXPECT_EQ(prompts.texts(), (QStringList{failure, question})) << "nothing tried again on the way out";
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(v)).toString(),
+              QStringLiteral("Ennen"));
+    rawSql("DROP TRIGGER kielto_vi; DROP TRIGGER kielto_to;");
 }
 
 TEST_F(OlderVoucherWindow, TheFirstActivationOffersTheVoucherCheckOnce) {

@@ -1,8 +1,11 @@
 // The template editor driven through its controls, offscreen, with scripted prompts.
+#include "book_db.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "qt_printing.h"
+#include "shell/dialogs/window_command.h"
+#include "shell/dialogs/window_helpers.h"
 #include "template_book.h"
 #include "vouchers/templates/ui/frmTositepohja.h"
 #include "window_driving.h"
@@ -354,4 +357,139 @@ TEST_F(TemplateEditor, EscClosesLikeSuljeAndStoresTheEdits) {
     EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);
     EXPECT_EQ(column(QStringLiteral("SELECT Selite FROM tpPohjat WHERE tpID = %1").arg(key)),
               QStringLiteral("Vuokra Esc"));
+}
+
+// ---- A full disk
+
+namespace {
+
+const QString kDiskFull = QStringLiteral("Tietokantavirhe 3026: Levy on täynnä");
+
+class FullDiskTemplateEditor : public TemplateEditor {
+protected:
+    // Every way of leaving the template is refused with the failure told: the same template stays
+    // with what was typed, its list line selected, the editor open.
+    void expectEveryWayOutRefused(const std::vector<const char*>& ways, const QString& other) {
+        const qint32 key = window->current()->id();
+        const QString name = text(QStringLiteral("tNimi"));
+        const QString amount = text(QStringLiteral("tDebetSumma_0"));
+        for (const char* way : ways) {
+            SCOPED_TRACE(way);
+            prompts.clearShown();
+            const QString w = QString::fromLatin1(way);
+            if (w == u"lista") {
+                choose(other);
+            } else if (w == u"sulkuruutu") {
+                window->close();
+            } else if (w == u"Esc") {
+                QTest::keyClick(edit(QStringLiteral("tSelite")), Qt::Key_Escape);
+            } else {
+                click(w);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(prompts.texts(), QStringList{kDiskFull});
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->current()->id(), key);
+            EXPECT_EQ(text(QStringLiteral("tNimi")), name);
+            EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), amount);
+            const auto selected = get<QListWidget>(QStringLiteral("lstTositePohjat"))->selectedItems();
+            ASSERT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected.front()->text(), name);
+        }
+    }
+    void typeRow() {
+        typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("4000"));
+        leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+        type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
+        leaveTo(edit(QStringLiteral("tSelite")));
+    }
+};
+
+} // namespace
+
+// Fault: after "Levy on täynnä" switching templates and closing went on, and what was typed was
+// lost as the records failed to store themselves on their release.
+TEST_F(FullDiskTemplateEditor, ChangesStayOnScreenUntilTheyAreStoredWhole) {
+    const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
+    book.addTemplate(QStringLiteral("Sähkö"));
+    open();
+    choose(QStringLiteral("Vuokra"));
+    type(edit(QStringLiteral("tNimi")), QStringLiteral("Autovuokra"));
+    typeRow();
+    const std::string before = allTables(book.path.toStdString());
+
+    book.fillDisk();
+    expectEveryWayOutRefused({"cTallenna", "cUusi", "cSelaa", "lista", "cSulje", "sulkuruutu", "Esc"},
+                             QStringLiteral("Sähkö"));
+    EXPECT_EQ(allTables(book.path.toStdString()), before) << "nothing half-stored";
+
+    book.freeDisk();
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = %1").arg(key)),
+              QStringLiteral("Autovuokra"));
+    EXPECT_EQ(
+        book.rows(
+            QStringLiteral("SELECT viptlID, vipTyyppi, vipArvo FROM vipPohjat WHERE viptpID = %1").arg(key)),
+        (std::vector<QStringList>{{QString::number(vuokrat), QStringLiteral("D"), QStringLiteral("500")},
+                                  {QStringLiteral("0"), QStringLiteral("K"), QStringLiteral("500")}}))
+        << "with the credit filled as the debit was left";
+    choose(QStringLiteral("Sähkö"));
+    EXPECT_EQ(text(QStringLiteral("tNimi")), QStringLiteral("Sähkö"));
+}
+
+// Fault: an empty template with a blank name stayed in the menu when the first save of a new one
+// failed and the user went on.
+TEST_F(FullDiskTemplateEditor, ANewTemplateLeftAfterItsFirstSaveFailedLeavesNoEmptyTemplate) {
+    book.addTemplate(QStringLiteral("Vuokra"));
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tNimi")), QStringLiteral("Sähkö"));
+    typeRow();
+    book.fillDisk();
+    click(QStringLiteral("cTallenna"));
+    ASSERT_EQ(prompts.texts(), QStringList{kDiskFull});
+    click(QStringLiteral("cPeru"));
+    choose(QStringLiteral("Vuokra"));
+    EXPECT_EQ(prompts.texts(), QStringList{kDiskFull});
+    EXPECT_EQ(text(QStringLiteral("tNimi")), QStringLiteral("Vuokra"));
+    EXPECT_EQ(book.count(QStringLiteral("tpPohjat")), 1);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Vuokra")});
+}
+
+TEST_F(FullDiskTemplateEditor, TheProgramEndingAsksBeforeTheTypedTemplateIsLost) {
+    book.addTemplate(QStringLiteral("Vuokra"));
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tNimi")), QStringLiteral("Sähkö"));
+    book.fillDisk();
+    const QString question = QStringLiteral(
+        "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
+    {
+        const ProgramEndingScope ending;
+        prompts.answerNo();
+        EXPECT_FALSE(CloseOtherWindows({}));
+        EXPECT_EQ(prompts.texts(), (QStringList{kDiskFull, question}));
+        EXPECT_EQ(text(QStringLiteral("tNimi")), QStringLiteral("Sähkö"));
+        prompts.clearShown();
+        prompts.answerYes();
+        EXPECT_TRUE(CloseOtherWindows({}));
+        EXPECT_EQ(prompts.texts(), (QStringList{kDiskFull, question}));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);
+    EXPECT_EQ(book.count(QStringLiteral("tpPohjat")), 1) << "the template that \"Uusi\" stored went too";
+}
+
+// Fault: "Uusi" on a full disk showed a second box "Muutosten tallennus epäonnistui (tpPohjat,
+// avain 0)", as the unstored template tried again when let go.
+TEST_F(FullDiskTemplateEditor, UusiThatCannotStoreTheTemplateShowsOneMessage) {
+    open();
+    book.fillDisk();
+    click(QStringLiteral("cUusi"));
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{kDiskFull});
+    EXPECT_EQ(book.count(QStringLiteral("tpPohjat")), 0);
+    EXPECT_TRUE(window->current()->IsEmpty());
 }

@@ -316,6 +316,22 @@ void frmTositteet::closeEvent(QCloseEvent* event) {
         // what cannot be stored keeps the window open.
         bool closed = true;
         step([this, &closed] { closed = m_data1->Close(ValidateAction::Unload); });
+        if (!closed && ProgramEnding() && AskToCloseAndLose()) {
+            // The program ends and the user lets the refused work go: the edited entry stores
+            // nothing when let go, and the view shows the voucher as stored again.
+            step([this] {
+                if (!CurrentEntry->IsEmpty()) {
+                    CurrentEntry->setIsEmpty(true);
+                }
+            });
+            step([this] {
+                if (m_data1->EditMode() != db::EditMode::None) {
+                    m_data1->Recordset().CancelUpdate();
+                }
+            });
+            step([this] { m_data1->UpdateControls(); });
+            step([this, &closed] { closed = m_data1->Close(ValidateAction::Unload); });
+        }
         if (!closed) {
             event->ignore();
             return;

@@ -202,8 +202,27 @@ void frmTositepohja::Load() {
     m_loaded = true;
 }
 
+void frmTositepohja::reject() {
+    if (m_loaded) {
+        close();
+        return;
+    }
+    QDialog::reject();
+}
+
 void frmTositepohja::closeEvent(QCloseEvent* event) {
     if (m_loaded) {
+        bool left = false;
+        run([this, &left] { left = LeaveTemplate(); });
+        if (!left) {
+            // Told already; the typed template stays unless the program is ending and the user
+            // lets it go.
+            if (!ProgramEnding() || !AskToCloseAndLose()) {
+                event->ignore();
+                return;
+            }
+            DropTemplate();
+        }
         try {
             releaseRecords();
         } catch (...) {
@@ -269,8 +288,103 @@ void frmTositepohja::FillQuickChoiceCombo() {
 
 std::shared_ptr<cTositePohja> frmTositepohja::CreateTemplate() {
     auto pohja = std::make_shared<cTositePohja>();
-    pohja->Save(true);
+    try {
+        pohja->Save(true);
+    } catch (...) {
+        // Not stored: its release may not try again and tell the same failure a second time.
+        pohja->setIsEmpty(true);
+        throw;
+    }
     return pohja;
+}
+
+bool frmTositepohja::StorePending() {
+    if (!curTositePohja || curTositePohja->IsEmpty()) {
+        return true;
+    }
+    try {
+        // The template and every row, or nothing; on a failure the records keep what was typed.
+        Editor.Save();
+    } catch (...) {
+        const FailureWording wording = FailureWording::Numbered();
+        prompts().message(wording.icon(), wording.currentText());
+        if (m_new.key != 0 && m_new.key == curTositePohja->id()) {
+            m_new.saveFailed = true;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool frmTositepohja::IsUntouchedNewTemplate() const {
+    if (!m_new.saveFailed || m_new.key != curTositePohja->id() || curTositePohja->Nimi() != m_new.name ||
+        curTositePohja->Selite() != m_new.description || curTositePohja->Pikavalinta() != m_new.quickChoice) {
+        return false;
+    }
+    for (const auto* rows : {&Editor.DebitRows, &Editor.CreditRows}) {
+        for (const auto& row : *rows) {
+            if (row && !row->IsEmpty() && (row->id() != 0 || row->tlID() != 0 || !row->Arvo().isZero())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool frmTositepohja::LeaveTemplate() {
+    if (!curTositePohja || curTositePohja->IsEmpty()) {
+        return true;
+    }
+    if (IsUntouchedNewTemplate()) {
+        // Left as "Uusi" stored it after its save failed: no template the user made.
+        DropTemplate();
+        LoadTemplateRows(Editor.EmptyHead);
+        return true;
+    }
+    if (!StorePending()) {
+        return false;
+    }
+    m_new = {};
+    return true;
+}
+
+void frmTositepohja::DropTemplate() {
+    if (m_new.saveFailed && m_new.key == curTositePohja->id()) {
+        try {
+            // The template and anything stored with it, in one transaction.
+            const qint32 key = Editor.Delete(&cVientiPohja::tpID);
+            const QScopedValueRollback updating(ListUpdating, true);
+            RemoveByItemData(ui->lstTositePohjat, key);
+        } catch (...) {
+            const QString reason = FailureWording::Numbered().currentText();
+            ShowInfo(QStringLiteral("Uutta tositepohjaa ei voitu poistaa, joten se jäi tietokantaan tyhjänä "
+                                    "ja nimettömänä.\n\n") +
+                     reason);
+        }
+    }
+    m_new = {};
+    // Placeholders store nothing when they are let go.
+    for (const auto* rows : {&Editor.DebitRows, &Editor.CreditRows}) {
+        for (const auto& row : *rows) {
+            if (row) {
+                row->setIsEmpty(true);
+            }
+        }
+    }
+    curTositePohja->setIsEmpty(true);
+}
+
+void frmTositepohja::selectShownLine() {
+    QListWidget* list = ui->lstTositePohjat;
+    const qint32 key = curTositePohja ? curTositePohja->id() : 0;
+    const QScopedValueRollback updating(ListUpdating, true);
+    for (int p = 0; p < list->count(); ++p) {
+        if (list->item(p)->data(kItemDataRole).toInt() == key) {
+            list->setCurrentRow(p);
+            return;
+        }
+    }
+    list->setCurrentRow(-1);
 }
 
 void frmTositepohja::LoadTemplateRows(std::shared_ptr<cTositePohja> pohja) {
@@ -393,6 +507,10 @@ void frmTositepohja::onListChosen(int row) {
     }
     const qint32 key = item->data(kItemDataRole).toInt();
     run([this, key] {
+        if (!LeaveTemplate()) {
+            selectShownLine(); // the list goes back to the template that stays
+            return;
+        }
         auto pohja = std::make_shared<cTositePohja>();
         pohja->Read(key);
         LoadTemplateRows(std::move(pohja));
@@ -455,14 +573,18 @@ void frmTositepohja::onDebitAmountLeft(int i) {
 void frmTositepohja::cmdNew() {
     cMouseCursor cursor;
     cursor.SetCursor(this, kHourglass);
-    LoadTemplateRows(CreateTemplate());
+    if (!LeaveTemplate()) {
+        return;
+    }
+    std::shared_ptr<cTositePohja> pohja = CreateTemplate();
+    m_new = {pohja->id(), pohja->Nimi(), pohja->Selite(), pohja->Pikavalinta(), false};
+    LoadTemplateRows(std::move(pohja));
     ui->tNimi->setFocus(Qt::OtherFocusReason);
 }
 
 void frmTositepohja::cmdSave() {
-    // Balance is not required; an emptied row deletes its stored row. The template and every
-    // row, or nothing.
-    Editor.Save();
+    // Balance is not required; an emptied row deletes its stored row.
+    StorePending();
 }
 
 void frmTositepohja::cmdDelete() {
@@ -480,7 +602,9 @@ void frmTositepohja::cmdDelete() {
 }
 
 void frmTositepohja::cmdBrowse() {
-    cmdSave();
+    if (!StorePending()) {
+        return;
+    }
     FillTemplateList();
     ListUpdating = false;
 }
@@ -493,6 +617,9 @@ void frmTositepohja::cmdUndo() {
 }
 
 void frmTositepohja::cmdClose() {
+    if (!LeaveTemplate()) {
+        return;
+    }
     releaseRecords();
     close();
 }

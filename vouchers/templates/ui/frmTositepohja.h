@@ -42,6 +42,9 @@ public:
     const std::vector<std::shared_ptr<cVientiPohja>>& debitRows() const { return Editor.DebitRows; }
     const std::vector<std::shared_ptr<cVientiPohja>>& creditRows() const { return Editor.CreditRows; }
 
+    // Esc closes as "Sulje" does, through the closing's store.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +67,18 @@ private:
     db::Currency UpdateSums();
     void CheckQuickChoice();
     void releaseRecords();
+    // Stores the shown template's pending changes, it and its rows together. False when the book
+    // refused them (told): the template stays on screen as typed.
+    bool StorePending();
+    // Before another template is shown or the editor closes: the pending changes are stored, or
+    // the template stays (False). A template that "Uusi" stored and whose first save failed goes
+    // from the book when it is left as "Uusi" stored it.
+    bool LeaveTemplate();
+    bool IsUntouchedNewTemplate() const;
+    // Lets the shown template go without storing its pending changes; a new one whose first save
+    // failed is removed from the book, or the user is told that it stayed there empty.
+    void DropTemplate();
+    void selectShownLine();
 
     void onNameChanged(qint32 id, const QString& sName);
     void onListChosen(int row);
@@ -93,6 +108,15 @@ private:
     bool ListUpdating = false;
     bool m_loaded = false;
     bool m_inAmountChange = false;
+    // The shown template as "Uusi" stored it, while it may be removed again.
+    struct NewTemplate {
+        qint32 key = 0;
+        QString name;
+        QString description;
+        qint32 quickChoice = 0;
+        bool saveFailed = false;
+    };
+    NewTemplate m_new;
 };
 
 } // namespace kontava

@@ -285,4 +285,15 @@ bool SaveDatabasePath(const QString& path) {
     return ini.Save(utf8(path), "Database");
 }
 
+bool SwitchBook(const QString& path, BookSwitch when) {
+    auto& ini = iniSection(kIniSection);
+    if (ini.ReadWhole("Database") != utf8(path) && !ini.Save(utf8(path), "Database")) {
+        return false;
+    }
+    if (when == BookSwitch::Now) {
+        Settings().DatabasePath = path;
+    }
+    return true;
+}
+
 } // namespace kontava

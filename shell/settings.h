@@ -100,6 +100,14 @@ bool IsWindowsDrivePath(const QString& path);
 // DatabasePath takes the path either way.
 bool SaveDatabasePath(const QString& path);
 
+// When the program goes over to another book: at once, or only at the next start.
+enum class BookSwitch { Now, AtNextStart };
+
+// Switches the program to the book at path: the settings file's Database := path (a line that
+// already names it is left as it is) and, with BookSwitch::Now, DatabasePath := path. When the
+// file cannot be written nothing changes and false is returned: the program stays on its book.
+bool SwitchBook(const QString& path, BookSwitch when = BookSwitch::Now);
+
 // Reads every key of table Settings (section "KONTAVA") of the open book into the state, hands
 // the margins (times 48) to the main report control, then sets the report range to the fiscal
 // period and turns account numbers and sounds on. A key whose text does not convert (no date, no

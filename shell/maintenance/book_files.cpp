@@ -93,11 +93,10 @@ void MakeWritable(const QString& path) {
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
 }
 
-bool TakeBookIntoUseAtNextStart(const QString& target, const QString& current) {
-    if (SaveDatabasePath(target)) {
+bool TakeBookIntoUseAtNextStart(const QString& target, BookSwitch when) {
+    if (SwitchBook(target, when)) {
         return true;
     }
-    Settings().DatabasePath = current;
     ShowInfo(QStringLiteral("Asetustiedostoon ei voitu tallentaa, joten Kontava käyttää edelleen nykyistä "
                             "tietokantaa.\nUusi tietokanta on tiedostossa ") +
              target);

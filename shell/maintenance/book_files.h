@@ -2,6 +2,8 @@
 // Work on the book file as a whole: consistent copies, the check that a file is a book, and
 // putting a compacted book in place of the original.
 
+#include "shell/settings.h"
+
 #include <QString>
 
 namespace kontava {
@@ -37,9 +39,10 @@ void ReplaceBookFile(const QString& replacement, const QString& target);
 // Gives the owner write permission on a new book copied from a write-protected template.
 void MakeWritable(const QString& path);
 
-// Names target as the book of the next start in the settings file. When the file cannot be written
-// the user is told, the program stays on the book it has (DatabasePath back to current) and false
-// is returned: ending the program then would start it again on the old book.
-bool TakeBookIntoUseAtNextStart(const QString& target, const QString& current);
+// Names target as the book of the next start in the settings file; with BookSwitch::Now the running
+// program goes over to it too. When the file cannot be written the user is told, the program stays
+// on the book it has and false is returned: ending the program then would start it again on the
+// old book.
+bool TakeBookIntoUseAtNextStart(const QString& target, BookSwitch when);
 
 } // namespace kontava

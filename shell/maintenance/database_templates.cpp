@@ -137,14 +137,12 @@ void CreateDatabaseCopy(const QString& Message, const QString& FileName, bool Fr
     // The open windows save their work into the book they came from before the switch; one that
     // stays open keeps the program running on that book until the next start.
     const bool closed = CloseWindowsBeforeEnd();
-    const QString current = Settings().DatabasePath;
-    if (!TakeBookIntoUseAtNextStart(target, current)) {
+    if (!TakeBookIntoUseAtNextStart(target, closed ? BookSwitch::Now : BookSwitch::AtNextStart)) {
         return;
     }
     ShowInfo(QStringLiteral("Mallitietokanta on kopioitu ja se tulee käyttöön, kun Kontava seuraavan kerran "
                             "käynnistetään."));
     if (!closed) {
-        Settings().DatabasePath = current;
         return;
     }
     ShowInfo(QStringLiteral("Kontava suljetaan, koska tietokanta on vaihdettu."));

@@ -233,7 +233,7 @@ void Palautus() {
     }
 
     if (prompts().askYesNo(QStringLiteral("Otetaanko palautettu tietokanta käyttöön?"))) {
-        TakeBookIntoUseAtNextStart(target, Settings().DatabasePath);
+        TakeBookIntoUseAtNextStart(target, BookSwitch::Now);
     }
 }
 

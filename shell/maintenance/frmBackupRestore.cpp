@@ -108,7 +108,6 @@ void frmBackupRestore::cPalauta_Click() {
     // The open windows save their work before the book is closed under them; one that stays open
     // keeps the program running, and the restored book waits for the next start.
     const bool closed = CloseWindowsBeforeEnd(this);
-    const QString current = s.DatabasePath;
     const MaintenanceLock lock;
     const QString folder = fso_->BuildPath(GetFolder(FolderPersonal), s.AppTitle);
     try {
@@ -136,11 +135,10 @@ void frmBackupRestore::cPalauta_Click() {
         return;
     }
 
-    if (!TakeBookIntoUseAtNextStart(target, current)) {
+    if (!TakeBookIntoUseAtNextStart(target, closed ? BookSwitch::Now : BookSwitch::AtNextStart)) {
         return;
     }
     if (!closed) {
-        Settings().DatabasePath = current;
         ShowInfo(QStringLiteral("Tietokanta on palautettu ja se tulee käyttöön, kun ") + s.AppTitle +
                  QStringLiteral(" seuraavan kerran käynnistetään."));
         return;

@@ -107,14 +107,9 @@ bool settingsFileNotWritten() {
 bool SaveIniSettings(const SettingsFields& f) {
     auto& s = Settings();
     // The book chosen in the window is already the one in use; the file may still name another.
-    if (f.tTietokanta != QString::fromStdString(iniSection().ReadWhole("Database"))) {
-        const QString previousPath = s.DatabasePath;
-        if (!SaveDatabasePath(f.tTietokanta)) {
-            s.DatabasePath = previousPath;
-            return settingsFileNotWritten();
-        }
+    if (!SwitchBook(f.tTietokanta)) {
+        return settingsFileNotWritten();
     }
-    s.DatabasePath = f.tTietokanta;
     // The window shows the folder in use and adds the separator itself when the field is left.
     const bool backupEdited =
         f.tVarmistus != s.BackupFolder && f.tVarmistus != WithFolderSeparator(s.BackupFolder);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kontava;
 using kontava::test::iniValue;
@@ -107,6 +108,55 @@ TEST_F(SettingsTest, SaveDatabasePathTellsWhetherTheFileWasWritten) {
     ::setenv("KONTAVA_INI_DIR", (blocker / "config").c_str(), 1);
     EXPECT_FALSE(SaveDatabasePath(QStringLiteral("/kirjat/toinen.mdb")));
     EXPECT_EQ(Settings().DatabasePath, QStringLiteral("/kirjat/toinen.mdb"));
+}
+
+// The switch of the book: the settings file names the new book, the running program goes over to
+// it only when told to, and a file that cannot be written leaves the program on its book.
+TEST_F(SettingsTest, SwitchBookChangesTheBookOnlyWhenTheFileNamesIt) {
+    const QString current = QStringLiteral("/kirjat/vanha.mdb");
+    const QString next = QStringLiteral("/kirjat/uusi.mdb");
+    struct Case {
+        const char* name;
+        BookSwitch when;
+        bool fileWritable;
+        bool switched;
+        QString inUse;
+    };
+    const Case cases[] = {
+        {"now", BookSwitch::Now, true, true, next},
+        {"at the next start", BookSwitch::AtNextStart, true, true, current},
+        {"file not written", BookSwitch::Now, false, false, current},
+        {"file not written, next start", BookSwitch::AtNextStart, false, false, current},
+    };
+    const auto blocker = test::tempRoot() / "tavallinen tiedosto";
+    std::ofstream(blocker) << "ei kansio\n";
+    for (const Case& c : cases) {
+        ResetSettings();
+        Settings().IniFileName = QStringLiteral("ovkontava.ini");
+        writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + current + u'\n');
+        Settings().DatabasePath = current;
+        if (!c.fileWritable) {
+            ::setenv("KONTAVA_INI_DIR", (blocker / "config").c_str(), 1);
+        }
+        EXPECT_EQ(SwitchBook(next, c.when), c.switched) << c.name;
+        EXPECT_EQ(Settings().DatabasePath, c.inUse) << c.name;
+        ::setenv("KONTAVA_INI_DIR", test::iniDir().c_str(), 1);
+        EXPECT_EQ(iniValue("KONTAVA", "Database"), c.switched ? next : current) << c.name;
+    }
+}
+
+// A settings file that already names the book keeps its line as it is: no rewrite.
+TEST_F(SettingsTest, SwitchBookLeavesAFileThatNamesTheBook) {
+    const QString book = QStringLiteral("/kirjat/seura.mdb");
+    writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book + u'\n');
+    const auto file = test::iniDir() / "ovkontava.ini";
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    EXPECT_TRUE(SwitchBook(book));
+    EXPECT_EQ(Settings().DatabasePath, book);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // a write replaces the file
 }
 
 TEST_F(SettingsTest, LoadSettingsOverAnEmptyTableGivesTheDefaults) {

@@ -321,7 +321,7 @@ TEST_F(OlderWindow, WithTheDiskFullTheTypedRowStaysUntilASaveWithRoomStoresItWho
     open();
     clickNode(mr(myynti));
     const std::initializer_list<db::Database> views{window->Data1().Database(), window->Data2().Database()};
-    test::DiskFull(book, views);
+    book.fillDisk(views);
     type(edit("tOtsake"), QStringLiteral("Myynti kotimaahan"));
     option("optDebet")->click();
     const auto before = modelTables(book);
@@ -340,7 +340,7 @@ TEST_F(OlderWindow, WithTheDiskFullTheTypedRowStaysUntilASaveWithRoomStoresItWho
     EXPECT_TRUE(option("optDebet")->isChecked());
     EXPECT_EQ(modelTables(book), before);
 
-    test::RoomOnDisk(views);
+    book.freeDisk(views);
     EXPECT_TRUE(window->cTallenna_Click());
     EXPECT_EQ(rowText(myynti, "mrTeksti"), QStringLiteral("Myynti kotimaahan"));
     EXPECT_EQ(rowText(myynti, "mrSaldoPuoli"), QStringLiteral("D"));

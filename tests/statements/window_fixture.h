@@ -17,7 +17,6 @@
 #include <QTreeWidget>
 #include <functional>
 #include <initializer_list>
-#include <sqlite3.h>
 #include <vector>
 
 namespace kontava::test {
@@ -61,38 +60,6 @@ inline void PrintChartOfAccounts(QWidget* window) {
                        EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
                        click(&p, QStringLiteral("cTulosta"));
                    }});
-}
-
-// A full disk for the writes through these connections: from now on a write that needs a new page
-// of the book fails as a full disk does (SQLITE_FULL, the layer's DiskFull), until RoomOnDisk. So
-// that every change of a model needs one, each write of ma or mr also writes a large filler.
-inline void DiskFull(const Book& book, std::initializer_list<db::Database> connections) {
-    // Through SQLite itself: the layer takes one statement at a time.
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(book.path.toUtf8().constData(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw,
-                           "CREATE TABLE IF NOT EXISTS levy (tayte BLOB);"
-                           "CREATE TRIGGER IF NOT EXISTS kasvaa_ma AFTER UPDATE ON ma BEGIN "
-                           "INSERT INTO levy VALUES (zeroblob(65536)); END;"
-                           "CREATE TRIGGER IF NOT EXISTS kasvaa_mr AFTER UPDATE ON mr BEGIN "
-                           "INSERT INTO levy VALUES (zeroblob(65536)); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_stmt* count = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA page_count", -1, &count, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
-    const qint64 pages = sqlite3_column_int64(count, 0);
-    sqlite3_finalize(count);
-    sqlite3_close(raw);
-    for (db::Database c : connections) {
-        c.Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
-    }
-}
-
-inline void RoomOnDisk(std::initializer_list<db::Database> connections) {
-    for (db::Database c : connections) {
-        c.Execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
-    }
 }
 
 template <class Window> class StatementWindowTest : public ::testing::Test {

@@ -753,7 +753,7 @@ TEST_F(ModelBook, WithTheDiskFullTheTypedRowStaysUntilASaveWithRoomStoresItWhole
     open();
     clickNode(mr(kulut));
     db::Database records = SharedDBC().AvaaDB();
-    test::DiskFull(book, {records});
+    book.fillDisk({records});
     type(edit("tOtsake"), QStringLiteral("Menot"));
     box("chkVoitto")->click();
     const auto before = book.rows(QStringLiteral("SELECT * FROM mr ORDER BY mrID"));
@@ -769,7 +769,7 @@ TEST_F(ModelBook, WithTheDiskFullTheTypedRowStaysUntilASaveWithRoomStoresItWhole
     EXPECT_TRUE(box("chkVoitto")->isChecked());
     EXPECT_EQ(book.rows(QStringLiteral("SELECT * FROM mr ORDER BY mrID")), before);
 
-    test::RoomOnDisk({records});
+    book.freeDisk({records});
     click(window, QStringLiteral("cTallenna"));
     EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Menot"));
     EXPECT_TRUE(book.scalar(QStringLiteral("SELECT mrIsVoitto FROM mr WHERE mrID = ?"), {kulut}).toBool());

@@ -43,7 +43,7 @@ void execBeside(const QString& path, const std::string& sql) {
     }
 }
 
-const char* const kBallastTables[] = {"to", "vi", "tpPohjat", "vipPohjat"};
+const char* const kBallastTables[] = {"to", "vi", "tpPohjat", "vipPohjat", "ma", "mr"};
 const char* const kBallastGrowth[] = {"INSERT", "UPDATE"};
 
 } // namespace
@@ -250,7 +250,7 @@ std::shared_ptr<CapturedOutput> CaptureReports() {
     return output;
 }
 
-void Book::fillDisk() {
+void Book::fillDisk(std::initializer_list<db::Database> alsoThrough) {
     std::string sql = "CREATE TABLE IF NOT EXISTS kontava_test_ballast (b BLOB);";
     for (const char* table : kBallastTables) {
         for (const char* operation : kBallastGrowth) {
@@ -261,14 +261,22 @@ void Book::fillDisk() {
         }
     }
     execBeside(path, sql);
-    // A read first, so that the connection knows the size the triggers gave the book; a limit
-    // below the size is taken as the size itself.
-    scalar(QStringLiteral("SELECT COUNT(*) FROM tl"));
-    database().Execute(QStringLiteral("PRAGMA max_page_count = 1"));
+    std::vector<db::Database> connections{database()};
+    connections.insert(connections.end(), alsoThrough.begin(), alsoThrough.end());
+    for (db::Database& connection : connections) {
+        // A read first, so that the connection knows the size the triggers gave the book; a limit
+        // below the size is taken as the size itself.
+        connection.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tl"), db::RecordsetType::Snapshot, {});
+        connection.Execute(QStringLiteral("PRAGMA max_page_count = 1"));
+    }
 }
 
-void Book::freeDisk() {
-    database().Execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+void Book::freeDisk(std::initializer_list<db::Database> alsoThrough) {
+    std::vector<db::Database> connections{database()};
+    connections.insert(connections.end(), alsoThrough.begin(), alsoThrough.end());
+    for (db::Database& connection : connections) {
+        connection.Execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    }
     std::string sql;
     for (const char* table : kBallastTables) {
         for (const char* operation : kBallastGrowth) {

@@ -42,9 +42,8 @@ std::optional<db::Currency> ReadTypedAmount(const QString& text) {
     }
     try {
         const db::Currency cents = exact->rounded(2, db::Rounding::HalfAwayFromZero);
-        const bool anyDigit =
-            QString(whole + m.captured(3)).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        if (cents.isZero() && anyDigit) {
+        static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+        if (cents.isZero() && QString(whole + m.captured(3)).contains(nonZeroDigit)) {
             return std::nullopt; // "0,001" is no amount of zero
         }
         return cents;

@@ -755,6 +755,24 @@ TEST_F(VoucherWindow, ADateThatIsNoDateIsToldAndTheVoucherIsNotStoredWithoutOne)
               QDate(2012, 6, 15));
 }
 
+// Fault: a stored voucher showed "1012,5" beside sums of "1 012,50", and an account name wider
+// than its box showed its end ("ellisten tilikausien ylijäämä…"), hiding the account number.
+TEST_F(VoucherWindow, AStoredVoucherShowsAmountsInCentsAndTheBeginningOfItsAccounts) {
+    const qint32 longName = book.addAccount(
+        2250, QStringLiteral("Edellisten tilikausien ylijäämä (alijäämä) ja muut vapaat rahastot"));
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Avaus"));
+    book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("1012.5"));
+    book.addEntry(key, longName, QStringLiteral("K"), QStringLiteral("1012.5"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1\u00a0012,50"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("1\u00a0012,50"));
+    QComboBox* credit = combo(QStringLiteral("cmbKreditTili_0"));
+    ASSERT_TRUE(credit->currentText().startsWith(QStringLiteral("2250 Edellisten")));
+    EXPECT_EQ(credit->lineEdit()->cursorPosition(), 0) << "the box scrolls to where the cursor is";
+    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->lineEdit()->cursorPosition(), 0);
+}
+
 // Fault: amounts with more than two decimals were stored so, while sums and reports show cents.
 TEST_F(VoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
     open();

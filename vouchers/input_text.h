@@ -15,12 +15,21 @@ namespace kontava {
 // text that is no amount or lies outside the Currency range. More than four decimals round half to even.
 std::optional<db::Currency> ReadAmount(const QString& text);
 
+// An amount as the voucher windows and the template editor take it from their boxes: a minus
+// at most, digits with blanks between groups of three, one decimal comma ("-1 234,56", "12,5");
+// decimals past the cents round half away from zero. Nothing for any other text ("1.234,56",
+// "1e3", "-"), for a non-zero text that would round to no amount ("0,001") and for an amount past
+// the range of the book's money. An empty text is no amount typed: 0.
+std::optional<db::Currency> ReadTypedAmount(const QString& text);
+
+// The message for an amount box whose text ReadTypedAmount refuses.
+QString NoAmountMessage(const QString& typed);
+
+// An amount as the boxes show it: cents always, digit groups ("1 012,50", "0,00").
+QString AmountBoxText(db::Currency amount);
+
 // An amount as a plain number: no grouping, no symbol, no trailing zeros (12,5; 0).
 QString PlainAmountText(db::Currency amount);
-
-// What an amount box shows once left: a typed amount with more than two decimals rounded to cents
-// (half away from zero, as the sums and reports show it) in the plain form; any other text as it is.
-QString AmountTextInCents(const QString& text);
 
 // The message for a voucher date box whose text is no date; an empty text says the date is missing.
 QString NoDateMessage(const QString& typed);

@@ -9,7 +9,7 @@ namespace kontava {
 namespace {
 
 bool isNonZeroAmount(const QString& text) {
-    const auto amount = ReadAmount(text);
+    const auto amount = ReadTypedAmount(text);
     return amount && !amount->isZero();
 }
 
@@ -23,7 +23,7 @@ BalancingEntry BalancingEntryFor(db::Currency difference) {
 
 std::optional<db::Currency> CreditFill(const QString& creditText,
                                        const std::function<db::Currency()>& difference) {
-    const auto credit = ReadAmount(creditText);
+    const auto credit = ReadTypedAmount(creditText);
     if (credit && !credit->isZero()) {
         return std::nullopt; // an amount is never replaced
     }
@@ -89,6 +89,17 @@ LeftDate LeaveDateField(const QString& text, const QDate& periodStart, const QDa
             QStringLiteral("Tositteen päivämäärän tulee kuulua tilikauteen!\n\nTilikausi: %1 - %2")
                 .arg(ShortDateText(periodStart), ShortDateText(periodEnd)),
             false};
+}
+
+LeftAmount LeaveAmountField(const QString& text) {
+    const auto amount = ReadTypedAmount(text);
+    if (!amount) {
+        return {text, NoAmountMessage(text)};
+    }
+    if (text.trimmed().isEmpty()) {
+        return {text, {}};
+    }
+    return {AmountBoxText(*amount), {}};
 }
 
 bool VoucherEditor::Load(std::shared_ptr<cTosite> voucher) {

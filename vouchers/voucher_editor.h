@@ -1,6 +1,6 @@
 #pragma once
 // The voucher being edited, without its widgets: the current voucher (or voucher template) and its
-// debit and credit rows, their sums and difference, typed amounts cut to what the sums can hold,
+// debit and credit rows, their sums and difference, typed amounts taken or refused,
 // the credit fill, the decision for the automatic new voucher, the checks before a save or a move,
 // and how the records are bound to the rows, stored together, undone and deleted. The voucher
 // windows and the template editor show what it holds and hand it what is typed; nothing here knows
@@ -29,14 +29,24 @@ struct EntrySums {
     db::Currency difference() const { return debit - credit; }
 };
 
-// What a typed amount becomes: the text the box is to keep (cut from its end until it is an amount
-// and the sums stay within the amount range) and the amount the row then holds.
+// What a typed amount becomes: the row holds the amount the text reads as (0 while it reads as
+// none); the text itself is never changed.
 struct TypedAmount {
-    QString text;
-    bool cut = false;
+    // The text is no amount, or the amount would take the sums past the range of the book's
+    // money (the row then holds 0): told when the box is left.
+    bool refused = false;
     // False when the other rows alone are past the range: the sums have no figure to show.
     bool sumsInRange = true;
 };
+
+// What leaving an amount box makes of its text: an amount shows in cents ("1 012,50"), an empty
+// box stays empty; a refused text stays for mending, with its message.
+struct LeftAmount {
+    QString text;
+    QString message; // told when not empty (after a beep), the focus back in the box
+};
+// The text alone, for a box whose amount no sums hold back.
+LeftAmount LeaveAmountField(const QString& text);
 
 // The entry that balances a voucher whose entries differ by difference (debit minus credit): a
 // credit of the excess when debit is larger, otherwise a debit of the shortfall (0 when balanced).
@@ -182,45 +192,54 @@ public:
         return sums;
     }
 
-    // An amount typed into the row at slot: the text is cut from its end until it reads as an
-    // amount (empty and a lone "-" count as 0) and the sums stay in range, and the row takes it.
-    // When the other rows alone are past the range, keepWhenOthersOverflow keeps the typed amount
-    // (the sums then show nothing); without it the overflow is thrown.
+    // An amount typed into the row at slot: the row takes what the text reads as
+    // (ReadTypedAmount), 0 for a text that is no amount or an amount the sums cannot hold. When
+    // the other rows alone are past the range, keepWhenOthersOverflow keeps the typed amount (the
+    // sums then show nothing); without it the overflow is thrown.
     TypedAmount TypeAmount(bool debit, int slot, const QString& typed, bool keepWhenOthersOverflow) {
         Row& row = *(debit ? DebitRows : CreditRows)[size_t(slot)];
-        TypedAmount result{typed};
-        QString& text = result.text;
-        QString typedAmount;
-        for (;;) {
-            while (!text.isEmpty() && text != QLatin1String("-") && !ReadAmount(text)) {
-                text.chop(1);
-            }
-            if (typedAmount.isNull()) {
-                typedAmount = text;
-            }
-            row.setArvo(ReadAmount(text).value_or(db::Currency()));
-            try {
-                Sums();
-                break;
-            } catch (const db::DbError& e) {
-                if (e.number() != db::err::Overflow) {
-                    throw;
-                }
-                if (text.isEmpty()) {
-                    if (!keepWhenOthersOverflow) {
-                        throw;
-                    }
-                    // The other rows alone are past the range: this amount is no cause to cut.
-                    text = typedAmount;
-                    row.setArvo(ReadAmount(text).value_or(db::Currency()));
-                    result.sumsInRange = false;
-                    break;
-                }
-                text.chop(1);
-            }
+        const std::optional<db::Currency> amount = ReadTypedAmount(typed);
+        TypedAmount result;
+        result.refused = !amount;
+        row.setArvo(amount.value_or(db::Currency()));
+        if (sumsFit()) {
+            return result;
         }
-        result.cut = text != typed;
+        row.setArvo(db::Currency());
+        if (sumsFit()) {
+            result.refused = true; // this amount is what the sums cannot hold
+            return result;
+        }
+        if (!keepWhenOthersOverflow) {
+            Sums(); // throws the overflow
+        }
+        // The other rows alone are past the range: this amount is no cause to refuse.
+        row.setArvo(amount.value_or(db::Currency()));
+        result.sumsInRange = false;
         return result;
+    }
+
+    // Leaving the amount box of the row at slot: the row takes the text as TypeAmount does, and
+    // the box shows the amount in cents or keeps a refused text with its message.
+    LeftAmount LeaveAmount(bool debit, int slot, const QString& text, bool keepWhenOthersOverflow) {
+        const TypedAmount typed = TypeAmount(debit, slot, text, keepWhenOthersOverflow);
+        if (typed.refused) {
+            return {text, NoAmountMessage(text)};
+        }
+        return LeaveAmountField(text);
+    }
+
+    // Whether Sums() has figures to give.
+    bool sumsFit() const {
+        try {
+            Sums();
+            return true;
+        } catch (const db::DbError& e) {
+            if (e.number() != db::err::Overflow) {
+                throw;
+            }
+            return false;
+        }
     }
 
     // The head and every row, or nothing.

@@ -7,6 +7,7 @@
 #include "shell/settings.h"
 #include "test_book.h"
 
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace kontava;
@@ -60,4 +61,48 @@ TEST_F(AccountReportsAsBefore, TextAndPdfOfEveryAccountReport) {
     PrintAccountLedger(MainReportControl(), QStringLiteral("1000 Kassa"));
     test::expectGolden(QStringLiteral("tilitark.txt"), output->dump());
     test::expectGoldenPdfText(QStringLiteral("tilitark_pdf.txt"), *output->model);
+}
+
+// Fault: amounts of sixteen characters and more lost their leading digits and sign on the account
+// prints: the columns were narrower than the figures and the painter cut them at the edge.
+TEST(ExtremeAccountFigures, BalancesAndLedgerPrintsShowEveryDigitAndSign) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    Settings().PrintDestination = 0;
+    Book book;
+    const qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    const qint32 paaoma = book.addAccount(2000, QStringLiteral("Oma pääoma"));
+    // The largest amounts on one account, sums past 10^12.
+    const qint32 first = book.addVoucher(1, QDate(2012, 3, 1), QStringLiteral("Suuri"));
+    book.addEntry(first, kassa, QStringLiteral("D"), QStringLiteral("999999999999.99"));
+    book.addEntry(first, kassa, QStringLiteral("D"), QStringLiteral("2000312131.65"));
+    book.addEntry(first, paaoma, QStringLiteral("K"), QStringLiteral("1002000312131.64"));
+    const qint32 second = book.addVoucher(2, QDate(2012, 3, 2), QStringLiteral("Takaisin"));
+    book.addEntry(second, kassa, QStringLiteral("K"), QStringLiteral("1000999999989.99"));
+    book.addEntry(second, paaoma, QStringLiteral("D"), QStringLiteral("1000999999989.99"));
+    const auto output = test::CaptureReports();
+    const auto texts = [&] {
+        return std::array<QString, 2>{output->dump().replace(QChar(0x00A0), QLatin1Char(' ')),
+                                      test::pdfText(*output->model)};
+    };
+
+    CalcBalances();
+    PrintAccountBalances(MainReportControl());
+    ASSERT_TRUE(output->model);
+    for (const QString& text : texts()) {
+        for (const char* figure : {"1 002 000 312 131,64", "1 000 999 999 989,99", "1 000 312 141,65",
+                                   "-1 000 312 141,65", "2 003 000 312 121,63"}) {
+            EXPECT_TRUE(text.contains(QString::fromLatin1(figure))) << figure << "\n" << text.toStdString();
+        }
+    }
+
+    FillLedger(paaoma);
+    PrintAccountLedger(MainReportControl(), QStringLiteral("2000 Oma pääoma"));
+    ASSERT_TRUE(output->model);
+    for (const QString& text : texts()) {
+        for (const char* figure : {"-1 002 000 312 131,64", "1 000 999 999 989,99", "-1 000 312 141,65"}) {
+            EXPECT_TRUE(text.contains(QString::fromLatin1(figure))) << figure << "\n" << text.toStdString();
+        }
+    }
 }

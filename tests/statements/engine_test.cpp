@@ -816,3 +816,17 @@ TEST(ModelProfitRow, TheFirstMarkedRowByKeyGivesTheTextAndTheAccount) {
 }
 
 } // namespace
+
+// Fault: a row's text was the account label cut at 50 UTF-16 units, and a cut through an emoji's
+// surrogate pair stored half a character, which the table keeps as "?".
+TEST_F(Engine, AnAccountLabelCutAtTheColumnSizeKeepsWholeCharacters) {
+    // "1000 " and 44 letters fill 49 units; the emoji takes units 49 and 50.
+    const QString name = QString(44, QLatin1Char('a')) + QStringLiteral("\U0001F600b");
+    book.database().Execute(QStringLiteral("UPDATE tl SET tlNimi = ? WHERE tlID = ?"), {name, kassa});
+    auto e = engine({.perAccount = true});
+    ASSERT_TRUE(e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    const std::vector<QStringList> stored =
+        book.rows(QStringLiteral("SELECT taseteksti FROM tase WHERE tasetlID = %1").arg(kassa));
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored[0][0], QStringLiteral("1000 ") + QString(44, QLatin1Char('a')));
+}

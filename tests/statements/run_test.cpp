@@ -1,5 +1,6 @@
 // The statement window's run: the date dialog, the computation through the statement engine, the
 // print dialog and the printed statement, read from the text dump of what the report shows.
+#include "golden_files.h"
 #include "gui_helpers.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
 #include <sqlite3.h>
@@ -202,6 +204,42 @@ TEST_F(StatementRun, TheBalanceSheetPrintsExtensiveAndConcise) {
     dump = output->dump();
     EXPECT_TRUE(linesWith(QStringLiteral("Kassa")).value(0).contains(QStringLiteral("1 050,00")));
     EXPECT_TRUE(dump.contains(QStringLiteral("1212")));
+}
+
+// Fault: amounts of sixteen characters and more lost their leading digits and sign on the printed
+// statements ("000 007 413,68", "02 000 020 343,19"): the columns were narrower than the figures.
+TEST_F(StatementRun, BothStatementsPrintEveryDigitAndSignOfTheWidestFigures) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    // The largest amounts on one account, sums past 10^12, a negative asset.
+    voucher(5, QDate(2012, 6, 1), kassa, myynti, "999999999999.99");
+    voucher(6, QDate(2012, 6, 2), kassa, myynti, "2000312131.65");
+    voucher(7, QDate(2012, 6, 3), vuokrat, saamiset, "1000999999989.99");
+    const auto expectFigures = [&](std::initializer_list<const char*> figures) {
+        ASSERT_TRUE(output->model);
+        for (const QString& text :
+             {output->dump().replace(QChar(0x00A0), QLatin1Char(' ')), test::pdfText(*output->model)}) {
+            for (const char* figure : figures) {
+                EXPECT_TRUE(text.contains(QString::fromLatin1(figure))) << figure << "\n"
+                                                                        << text.toStdString();
+            }
+        }
+    };
+    open();
+    clickNode(ma(tulos));
+    run({.wide = true});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    // Sales 1000 + both large; rents 200 + the large one; costs with the purchases' 300; the
+    // surplus 550 + 1 002 000 312 131,64 - 1 000 999 999 989,99.
+    expectFigures(
+        {"1 002 000 313 131,64", "-1 001 000 000 189,99", "-1 001 000 000 489,99", "1 000 312 691,65"});
+
+    clickNode(ma(tase));
+    run({.wide = true});
+    ASSERT_EQ(output->previews, 2) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    // Cash 1050 + both large; the receivables below zero; the assets 500 of capital + the surplus.
+    expectFigures({"1 002 000 313 181,64", "-1 000 999 999 989,99", "1 000 313 191,65", "1 000 312 691,65"});
 }
 
 // Cause: a refused booking stopped the run, so a balance model without its income model printed

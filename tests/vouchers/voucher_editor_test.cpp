@@ -117,49 +117,84 @@ TEST(VoucherEditor, TheNextVoucherStartsOnlyForACompleteBalancedLastVoucher) {
     }
 }
 
-TEST(VoucherEditor, ATypedAmountIsCutFromItsEndUntilItIsAnAmountTheSumsCanHold) {
+// Fault: "1.234,56" and "1,234.5" were cut from their ends to 1,234 and stored as 1,23, "0,001"
+// became an entry of 0: the box cut any text until it read as a number. Text that is no Finnish
+// amount is now refused, kept as typed, and told when the box is left.
+TEST(VoucherEditor, ATypedAmountIsTakenOrRefusedNeverRewritten) {
+    const QString form = QStringLiteral(" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.");
     struct Case {
-        const char* name;
-        std::vector<const char*> debits; // the other rows; the typed amount goes to debit row 1
         const char* typed;
-        const char* text;
-        bool cut;
-        const char* amount;
-        bool sumsInRange;
+        const char* amount; // what the row holds; the refused hold 0
+        const char* shown;  // what the box shows once left; nullptr: kept as typed, with the message
     };
     const Case cases[] = {
-        {"an amount", {"1"}, "12,50", "12,50", false, "12.5", true},
-        {"letters at the end", {"1"}, "12x", "12", true, "12", true},
-        {"no amount at all", {"1"}, "abc", "", true, "0", true},
-        {"a lone minus", {"1"}, "-", "-", false, "0", true},
-        {"past the sums' range",
-         {"900000000000000"},
-         "900000000000000",
-         "9000000000000",
-         true,
-         "9000000000000",
-         true},
-        {"the other rows alone past the range",
-         {"922337203685477", "900000000000000"},
-         "5",
-         "5",
-         false,
-         "5",
-         false},
+        {"1.234,56", "0", nullptr},
+        {"1,234.5", "0", nullptr},
+        {"0,001", "0", nullptr}, // no amount of zero: it rounds to none
+        {"1000000000", "1000000000", "1\u00a0000\u00a0000\u00a0000,00"},
+        {"12,345", "12.35", "12,35"}, // cents, half away from zero
+        {"12,344", "12.34", "12,34"},
+        {"-12,345", "-12.35", "-12,35"},
+        {"-50", "-50", "-50,00"},
+        {" 1 234,56 ", "1234.56", "1\u00a0234,56"},
+        {"1\u00a0012,5", "1012.5", "1\u00a0012,50"},
+        {"12,", "12", "12,00"},
+        {",5", "0.5", "0,50"},
+        {"0,000", "0", "0,00"},
+        {"1e3", "0", nullptr},
+        {"12.5", "0", nullptr},
+        {"12 34", "0", nullptr}, // blanks only between groups of three
+        {"1,2,3", "0", nullptr},
+        {"-", "0", nullptr},
+        {"abc", "0", nullptr},
+        {"", "0", ""},
+        {"922337203685477,58", "922337203685477.58", "922\u00a0337\u00a0203\u00a0685\u00a0477,58"},
+        {"922337203685478", "0", nullptr}, // past the book's money
+        {"99999999999999999999", "0", nullptr},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> debits = c.debits;
-        debits.insert(debits.begin() + 1, "0");
-        auto editor = rowsOf(debits, {});
-        const TypedAmount typed = editor.TypeAmount(true, 1, QString::fromLatin1(c.typed), true);
-        EXPECT_EQ(typed.text, QString::fromLatin1(c.text)) << c.name;
-        EXPECT_EQ(typed.cut, c.cut) << c.name;
-        EXPECT_EQ(typed.sumsInRange, c.sumsInRange) << c.name;
-        EXPECT_EQ(editor.DebitRows[1]->Arvo(), eur(c.amount)) << c.name;
-        if (!c.sumsInRange) {
-            // Without the keep, the overflow is the caller's to tell.
-            EXPECT_THROW(editor.TypeAmount(true, 1, QStringLiteral("5"), false), db::DbError);
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(c.typed);
+        auto editor = rowsOf({"0", "0"}, {});
+        const TypedAmount typing = editor.TypeAmount(true, 1, typed, true);
+        EXPECT_EQ(typing.refused, c.shown == nullptr);
+        EXPECT_TRUE(typing.sumsInRange);
+        EXPECT_EQ(editor.DebitRows[1]->Arvo(), eur(c.amount));
+        const LeftAmount left = editor.LeaveAmount(true, 1, typed, true);
+        EXPECT_EQ(editor.DebitRows[1]->Arvo(), eur(c.amount));
+        if (c.shown) {
+            EXPECT_EQ(left.text, QString::fromUtf8(c.shown));
+            EXPECT_TRUE(left.message.isEmpty());
+        } else {
+            EXPECT_EQ(left.text, typed);
+            EXPECT_EQ(left.message, QLatin1Char('"') + typed.trimmed() + QLatin1Char('"') + form);
         }
+        EXPECT_EQ(LeaveAmountField(typed).text, left.text);
+        EXPECT_EQ(LeaveAmountField(typed).message, left.message);
+    }
+    EXPECT_EQ(NoAmountMessage(QStringLiteral("1.234,56")),
+              QStringLiteral("\"1.234,56\" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56."));
+}
+
+TEST(VoucherEditor, AnAmountTheSumsCannotHoldIsRefusedUnlessTheOtherRowsAlonePassTheRange) {
+    {
+        // Each amount fits the book's money, the two together do not.
+        auto editor = rowsOf({"900000000000000", "0"}, {});
+        const TypedAmount typed = editor.TypeAmount(true, 1, QStringLiteral("900000000000000"), true);
+        EXPECT_TRUE(typed.refused);
+        EXPECT_TRUE(typed.sumsInRange);
+        EXPECT_EQ(editor.DebitRows[1]->Arvo(), eur("0"));
+        EXPECT_EQ(editor.Sums().debit, eur("900000000000000"));
+        EXPECT_FALSE(editor.LeaveAmount(true, 1, QStringLiteral("900000000000000"), true).message.isEmpty());
+    }
+    {
+        auto editor = rowsOf({"922337203685477", "0", "900000000000000"}, {});
+        const TypedAmount typed = editor.TypeAmount(true, 1, QStringLiteral("5"), true);
+        EXPECT_FALSE(typed.refused);
+        EXPECT_FALSE(typed.sumsInRange);
+        EXPECT_EQ(editor.DebitRows[1]->Arvo(), eur("5"));
+        // Without the keep, the overflow is the caller's to tell.
+        EXPECT_THROW(editor.TypeAmount(true, 1, QStringLiteral("5"), false), db::DbError);
     }
 }
 

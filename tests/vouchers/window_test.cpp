@@ -142,7 +142,7 @@ TEST_F(VoucherWindow, ANewVoucherIsTypedSavedAndReadBack) {
     enterDebit(0, QStringLiteral("1910"), QStringLiteral("1 234,50"));
     // Leaving the debit amount fills the credit of the same row.
     leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
-    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("1234,5"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("1\u00a0234,50"));
     typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("30"));
     leaveTo(edit(QStringLiteral("tKreditSumma_0")));
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_0"))->currentText(), QStringLiteral("3000 Myynti"));
@@ -173,8 +173,8 @@ TEST_F(VoucherWindow, ANewVoucherIsTypedSavedAndReadBack) {
     EXPECT_EQ(text(QStringLiteral("tTositepvm")), QStringLiteral("15.6.2012"));
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvimyynti"));
     EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("1910 Pankkitili"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1234,5"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("0"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1\u00a0234,50"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("0,00"));
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_0"))->currentText(), QStringLiteral("3000 Myynti"));
     EXPECT_EQ(label(QStringLiteral("lblDebetSumma"))->text(), QStringLiteral("1\u00a0234,50\u00a0€"));
 }
@@ -214,11 +214,11 @@ TEST_F(VoucherWindow, TheCreditFillWritesOnlyAPositiveDifferenceIntoAnEmptyCredi
     type(edit(QStringLiteral("tKreditSumma_1")), QStringLiteral("500"));
     enterDebit(2, QStringLiteral("1000"), QStringLiteral("100"));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
-    EXPECT_EQ(text(QStringLiteral("tKreditSumma_2")), QStringLiteral("0")) << "credit already larger";
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_2")), QStringLiteral("0,00")) << "credit already larger";
 
     enterDebit(3, QStringLiteral("1000"), QStringLiteral("500"));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
-    EXPECT_EQ(text(QStringLiteral("tKreditSumma_3")), QStringLiteral("100"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_3")), QStringLiteral("100,00"));
     EXPECT_EQ(window->creditRows()[3]->Arvo(), eur("100"));
 }
 
@@ -408,8 +408,8 @@ TEST_F(VoucherWindow, AddingARowStoresTheRowsAndScrollsToTheNewLastRow) {
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viTyyppi = 'K' AND viArvo = 28")), 1);
     // The stored credit comes first on its side, bound again after the add.
     EXPECT_EQ(window->creditRows()[0]->Arvo(), eur("28"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_5")), QStringLiteral("0")) << "slot 7 is the new blank row";
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_4")), QStringLiteral("7"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_5")), QStringLiteral("0,00")) << "slot 7 is the new blank row";
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_4")), QStringLiteral("7,00"));
 }
 
 // Regression: a typed account that matched nothing left the last account of the list selected,
@@ -453,10 +453,6 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
         bool beeps;
     };
     const Case cases[] = {
-        {"tDebetSumma_0", "12abc", "12", true},
-        {"tDebetSumma_0", "1,2,3", "1,23", true}, // the second comma is cut as it is typed
-        {"tDebetSumma_0", "-", "-", false},
-        {"tDebetSumma_0", "1 234,5", "1 234,5", false},
         {"tTositenumero", "12a", "12", true},
         {"tTositenumero", "-5", "5", true},
         {"tTositenumero", "99999999999", "999999999", true},
@@ -470,15 +466,33 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
     }
     EXPECT_EQ(window->curTosite->Numero(), 999999999);
 
-    // Past the Currency range: cut from the end to the longest amount that fits.
-    const QString nines(20, QLatin1Char('9'));
-    type(edit(QStringLiteral("tDebetSumma_0")), nines);
-    const QString kept = text(QStringLiteral("tDebetSumma_0"));
-    EXPECT_TRUE(nines.startsWith(kept));
-    ASSERT_LT(kept.size(), nines.size());
-    ASSERT_TRUE(ReadAmount(kept));
-    EXPECT_FALSE(ReadAmount(kept + QLatin1Char('9')));
-    EXPECT_EQ(window->debitRows()[0]->Arvo(), *ReadAmount(kept));
+    // Amounts: text that is no amount, or one past the book's money, is kept as typed (never cut
+    // while typing), told after a beep when the box is left, and the focus comes back to it.
+    QLineEdit* amount = edit(QStringLiteral("tDebetSumma_0"));
+    for (const char* typed :
+         {"12abc", "1,2,3", "-", "1.234,56", "1,234.5", "0,001", "1e3", "99999999999999999999"}) {
+        SCOPED_TRACE(typed);
+        prompts.clearShown();
+        const int beeps = system.beeps;
+        type(amount, QString::fromLatin1(typed));
+        EXPECT_EQ(amount->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(system.beeps, beeps) << "nothing told while typing";
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+        EXPECT_EQ(amount->text(), QString::fromLatin1(typed)) << "kept for mending";
+        EXPECT_EQ(system.beeps, beeps + 1);
+        EXPECT_EQ(prompts.texts(), QStringList{QLatin1Char('"') + QString::fromLatin1(typed) +
+                                               QStringLiteral("\" ei ole rahamäärä. Kirjoita "
+                                                              "rahamäärä muodossa 1234,56.")});
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), amount);
+        EXPECT_EQ(window->debitRows()[0]->Arvo(), db::Currency());
+    }
+    prompts.clearShown();
+    type(amount, QStringLiteral("1000000000"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    EXPECT_EQ(amount->text(), QStringLiteral("1\u00a0000\u00a0000\u00a0000,00"));
+    EXPECT_EQ(window->debitRows()[0]->Arvo(), db::Currency::fromUnits(1000000000));
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     // Dates: no date is told and kept for mending, one far outside the period is kept with the message.
     QLineEdit* date = edit(QStringLiteral("tTositepvm"));
@@ -593,7 +607,7 @@ TEST_F(VoucherWindow, UndoShowsTheStoredValuesAgainAndWritesNothing) {
     action(QStringLiteral("mPeru"))->trigger();
     EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("3"));
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Tallessa"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("8"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("8,00"));
     EXPECT_EQ(listLines(), QStringList{QStringLiteral("3 Tallessa")});
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi")).toCurrency(), eur("8"));
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toNumero FROM to")).toLong(), 3);
@@ -741,6 +755,24 @@ TEST_F(VoucherWindow, ADateThatIsNoDateIsToldAndTheVoucherIsNotStoredWithoutOne)
               QDate(2012, 6, 15));
 }
 
+// Fault: a stored voucher showed "1012,5" beside sums of "1 012,50", and an account name wider
+// than its box showed its end ("ellisten tilikausien ylijäämä…"), hiding the account number.
+TEST_F(VoucherWindow, AStoredVoucherShowsAmountsInCentsAndTheBeginningOfItsAccounts) {
+    const qint32 longName = book.addAccount(
+        2250, QStringLiteral("Edellisten tilikausien ylijäämä (alijäämä) ja muut vapaat rahastot"));
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Avaus"));
+    book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("1012.5"));
+    book.addEntry(key, longName, QStringLiteral("K"), QStringLiteral("1012.5"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1\u00a0012,50"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("1\u00a0012,50"));
+    QComboBox* credit = combo(QStringLiteral("cmbKreditTili_0"));
+    ASSERT_TRUE(credit->currentText().startsWith(QStringLiteral("2250 Edellisten")));
+    EXPECT_EQ(credit->lineEdit()->cursorPosition(), 0) << "the box scrolls to where the cursor is";
+    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->lineEdit()->cursorPosition(), 0);
+}
+
 // Fault: amounts with more than two decimals were stored so, while sums and reports show cents.
 TEST_F(VoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
     open();
@@ -750,16 +782,16 @@ TEST_F(VoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
         const char* shown;
         const char* stored;
     } cases[] = {
-        {"1 234,567", "1234,57", "1234.57"},
+        {"1 234,567", "1\u00a0234,57", "1234.57"},
         {"0,005", "0,01", "0.01"},
         {"-2,345", "-2,35", "-2.35"},
-        {"1 234,5", "1 234,5", "1234.5"},
+        {"1 234,5", "1\u00a0234,50", "1234.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         type(edit(QStringLiteral("tKreditSumma_0")), QString::fromLatin1(c.typed));
         leaveTo(combo(QStringLiteral("cmbDebetTili_1")));
-        EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QString::fromLatin1(c.shown));
+        EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QString::fromUtf8(c.shown));
         EXPECT_EQ(window->creditRows()[0]->Arvo(), eur(c.stored));
     }
     enterDebit(0, QStringLiteral("1910"), QStringLiteral("7,125"));
@@ -800,7 +832,7 @@ protected:
             EXPECT_EQ(window->curTosite->id(), key);
             EXPECT_EQ(text(QStringLiteral("tTositeSelite")), description);
             EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), debit);
-            EXPECT_EQ(window->debitRows()[1]->Arvo(), *ReadAmount(debit));
+            EXPECT_EQ(window->debitRows()[1]->Arvo(), *ReadTypedAmount(debit));
             EXPECT_TRUE(list->currentIndex().data().toString().endsWith(description));
         }
     }

@@ -96,6 +96,8 @@ void ChooseIndex(QComboBox* choice, int index) {
     choice->setCurrentIndex(index);
     if (index >= 0 && choice->isEditable()) {
         choice->setEditText(choice->itemText(index));
+        // A name wider than the box shows its beginning, where the account number is.
+        choice->lineEdit()->setCursorPosition(0);
     }
 }
 
@@ -130,11 +132,15 @@ LeftAccount LeaveAccountChoice(QComboBox* choice) {
     return left;
 }
 
-void RoundToCents(QLineEdit* box) {
-    const QString text = AmountTextInCents(box->text());
-    if (text != box->text()) {
-        box->setText(text);
+bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left) {
+    if (!left.message.isEmpty()) {
+        TellAndReturnTo(box, left.message, true);
+        return false;
     }
+    if (left.text != box->text()) {
+        box->setText(left.text);
+    }
+    return true;
 }
 
 void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const EntrySums& sums) {

@@ -64,9 +64,10 @@ struct LeftAccount {
 };
 LeftAccount LeaveAccountChoice(QComboBox* choice);
 
-// An amount box once left: a typed amount with more than two decimals shows rounded to cents, and
-// the box's change handling stores what it then shows.
-void RoundToCents(QLineEdit* box);
+// An amount box once left, as the editor's LeaveAmount made it: the box shows the amount in cents
+// (its change handling stores the same amount), or a refused text stays with its message, after
+// a beep, and the focus comes back. True when the amount was taken.
+bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left);
 
 // The debit and credit sums and their difference, red when it is not zero; or all three empty.
 void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const EntrySums& sums);

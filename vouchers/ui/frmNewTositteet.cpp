@@ -212,18 +212,9 @@ bool frmNewTositteet::eventFilter(QObject* watched, QEvent* event) {
             run([this, r, debit] { onAccountLeft(r, debit); });
             return false;
         }
-        if (watched == tDebetSumma[r]) {
-            run([this, r] {
-                RoundToCents(tDebetSumma[r]);
-                onDebitAmountLeft(r);
-            });
-            return false;
-        }
-        if (watched == tKreditSumma[r]) {
-            run([this, r] {
-                RoundToCents(tKreditSumma[r]);
-                followUp(r, false);
-            });
+        if (watched == tDebetSumma[r] || watched == tKreditSumma[r]) {
+            const bool debit = watched == tDebetSumma[r];
+            run([this, r, debit] { onAmountLeft(r, debit); });
             return false;
         }
     }
@@ -374,9 +365,9 @@ void frmNewTositteet::ShowRows(int s) {
             const auto& debit = Editor.DebitRows[size_t(r + s)];
             const auto& credit = Editor.CreditRows[size_t(r + s)];
             SelectAccountById(cmbDebetTili[r], debit->tlID());
-            tDebetSumma[r]->setText(debit->IsEmpty() ? QString() : PlainAmountText(debit->Arvo()));
+            tDebetSumma[r]->setText(debit->IsEmpty() ? QString() : AmountBoxText(debit->Arvo()));
             SelectAccountById(cmbKreditTili[r], credit->tlID());
-            tKreditSumma[r]->setText(credit->IsEmpty() ? QString() : PlainAmountText(credit->Arvo()));
+            tKreditSumma[r]->setText(credit->IsEmpty() ? QString() : AmountBoxText(credit->Arvo()));
         }
     }
     try {
@@ -887,10 +878,23 @@ void frmNewTositteet::onAmountChanged(int r, bool debit) {
     } else {
         ClearSums();
     }
-    if (typed.cut) {
-        BeepIfEnabled();
-        box->setText(typed.text);
-        box->setCursorPosition(static_cast<int>(typed.text.size()));
+}
+
+void frmNewTositteet::onAmountLeft(int r, bool debit) {
+    QLineEdit* box = debit ? tDebetSumma[r] : tKreditSumma[r];
+    const auto& rows = debit ? Editor.DebitRows : Editor.CreditRows;
+    const int slot = r + scrollValue();
+    if (slot >= static_cast<int>(rows.size()) || !rows[size_t(slot)]) {
+        return;
+    }
+    // Text that is no amount stays for mending; nothing follows until it is one.
+    if (!ShowLeftAmount(box, Editor.LeaveAmount(debit, slot, box->text(), true))) {
+        return;
+    }
+    if (debit) {
+        onDebitAmountLeft(r);
+    } else {
+        followUp(r, false);
     }
 }
 
@@ -914,7 +918,7 @@ void frmNewTositteet::onAccountLeft(int r, bool debit) {
 
 void frmNewTositteet::onDebitAmountLeft(int r) {
     if (const auto fill = CreditFill(tKreditSumma[r]->text(), [this] { return UpdateSums(); })) {
-        tKreditSumma[r]->setText(PlainAmountText(*fill));
+        tKreditSumma[r]->setText(AmountBoxText(*fill));
     }
     followUp(r, true);
 }

@@ -130,6 +130,7 @@ private:
     void cmdSearch();
     void cmdEditTemplates();
     void onAmountChanged(int r, bool debit);
+    void onAmountLeft(int r, bool debit);
     void onAccountLeft(int r, bool debit);
     void onDebitAmountLeft(int r);
     void followUp(int r, bool debit);

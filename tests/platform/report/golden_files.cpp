@@ -37,6 +37,18 @@ void expectGolden(const QString& name, const QString& text) {
     EXPECT_EQ(actual.toStdString(), expected.toStdString()) << name.toStdString();
 }
 
+QString pdfText(const report::PageModel& model) {
+    const QString pdf = QString::fromStdString((tempRoot() / "read.pdf").string());
+    const auto reason = report::writePdf(model, pdf);
+    EXPECT_FALSE(reason) << reason.value_or(QString()).toStdString();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
 void expectGoldenPdfText(const QString& name, const report::PageModel& model) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (tool.isEmpty()) {

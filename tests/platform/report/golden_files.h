@@ -12,6 +12,10 @@ namespace kontava::test {
 // Compares `text` with tests/fixtures/reports/golden/<name>.
 void expectGolden(const QString& name, const QString& text);
 
+// The text pdftotext reads from the model written as PDF, no-break spaces as blanks; empty (with a
+// failure) when the PDF cannot be written or read.
+QString pdfText(const report::PageModel& model);
+
 // Writes the model as PDF and compares pdftotext's reading of it; skipped without pdftotext.
 void expectGoldenPdfText(const QString& name, const report::PageModel& model);
 

@@ -3,13 +3,10 @@
 // orientation, and the text read back from the PDF of the portrait journal and ledger.
 // KONTAVA_WRITE_GOLDEN=1 writes the files instead of comparing.
 #include "golden_files.h"
-#include "platform/report/report_pdf.h"
 #include "platform/report/report_text_dump.h"
 #include "report_book.h"
 #include "shell/settings.h"
-#include "test_environment.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -93,21 +90,6 @@ TEST_F(PrintedAsBefore, JournalAndLedgerPdfText) {
     test::expectGoldenPdfText(QStringLiteral("paakirja_vaaka_pdf.txt"), *r.output->model);
 }
 
-namespace {
-
-// The text that pdftotext reads from the report's PDF, no-break spaces as blanks.
-QString pdfTextOf(const report::PageModel& model) {
-    const QString pdf = QString::fromStdString((test::tempRoot() / "suuret.pdf").string());
-    EXPECT_FALSE(report::writePdf(model, pdf));
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
-}
-
-} // namespace
-
 // Fault: amounts of sixteen characters and more lost their leading digits and sign on paper
 // (")2 000 312 131,64", "0 999 999 989,99"): the columns were narrower than the figures and the
 // painter cut them at the column's edge.
@@ -129,7 +111,7 @@ TEST(ExtremeFigures, JournalAndLedgerShowEveryDigitAndSign) {
         ASSERT_EQ(r.journal(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
         for (const QString& text :
              {report::textDump(*r.output->model).replace(QChar(0x00A0), QLatin1Char(' ')),
-              pdfTextOf(*r.output->model)}) {
+              test::pdfText(*r.output->model)}) {
             EXPECT_TRUE(text.contains(QStringLiteral("1 002 000 312 131,64"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("999 999 999 999,99"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("2 003 000 312 121,63"))) << text.toStdString();
@@ -138,7 +120,7 @@ TEST(ExtremeFigures, JournalAndLedgerShowEveryDigitAndSign) {
         ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
         for (const QString& text :
              {report::textDump(*r.output->model).replace(QChar(0x00A0), QLatin1Char(' ')),
-              pdfTextOf(*r.output->model)}) {
+              test::pdfText(*r.output->model)}) {
             EXPECT_TRUE(text.contains(QStringLiteral("-1 002 000 312 131,64"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("1 002 000 312 131,64"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("1 000 999 999 989,99"))) << text.toStdString();

@@ -141,7 +141,7 @@ TEST_F(OlderVoucherWindow, OpensOnTheFirstVoucherOfTheModeWithItsEntries) {
     EXPECT_EQ(window->currentEntry()->id(), e1);
     EXPECT_EQ(accountBox()->currentText(), QStringLiteral("1000 Kassa"));
     EXPECT_EQ(side(), QStringLiteral("D"));
-    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("100"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("100,00"));
     EXPECT_EQ(grid()->item(0, 2)->background().color(), grid()->palette().highlight().color());
     EXPECT_EQ(grid()->item(1, 2)->background().color(), grid()->palette().base().color());
     EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), money("100"));
@@ -215,7 +215,7 @@ TEST_F(OlderVoucherWindow, ANewVoucherAndItsEntriesAreTypedWithTheBalancingEntry
     // The new entry balances the voucher.
     click(QStringLiteral("cUusiVienti"));
     EXPECT_EQ(side(), QStringLiteral("K"));
-    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("100"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("100,00"));
     EXPECT_EQ(QApplication::focusWidget(), accountBox());
     typeAccount(QStringLiteral("3000"));
     leaveTo(QStringLiteral("cUusiVienti"));
@@ -237,7 +237,7 @@ TEST_F(OlderVoucherWindow, ANewVoucherAndItsEntriesAreTypedWithTheBalancingEntry
     // A balanced voucher proposes a debit of 0, which is never stored without an account.
     click(QStringLiteral("cUusiVienti"));
     EXPECT_EQ(side(), QStringLiteral("D"));
-    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("0"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("0,00"));
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(book.count(QStringLiteral("vi")), 2);
     EXPECT_EQ(book.count(QStringLiteral("to")), 2);
@@ -250,10 +250,10 @@ TEST_F(OlderVoucherWindow, TheProposedEntryTakesTheSideAndAmountThatBalance) {
         const char* side;
         const char* amount;
     };
-    const Case cases[] = {{"100", "60", "K", "40"},
-                          {"60", "100", "D", "40"},
-                          {"10.5", "10", "K", "0,5"},
-                          {nullptr, nullptr, "D", "0"}};
+    const Case cases[] = {{"100", "60", "K", "40,00"},
+                          {"60", "100", "D", "40,00"},
+                          {"10.5", "10", "K", "0,50"},
+                          {nullptr, nullptr, "D", "0,00"}};
     int n = 0;
     for (const Case& c : cases) {
         ++n;
@@ -292,7 +292,7 @@ TEST_F(OlderVoucherWindow, UndoDropsANewVoucherAndPutsBackTypedChanges) {
     type(edit(QStringLiteral("tSumma")), QStringLiteral("80"));
     action(QStringLiteral("mPeru"))->trigger();
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Tallessa"));
-    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("8"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("8,00"));
     EXPECT_EQ(window->Data1().EditMode(), db::EditMode::None);
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi")).toCurrency(), eur("8"));
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(), QStringLiteral("Tallessa"));
@@ -485,7 +485,8 @@ TEST_F(OlderVoucherWindow, AClearedOrInvalidAmountIsZeroAsShown) {
     QLineEdit* amount = edit(QStringLiteral("tSumma"));
     amount->setFocus(Qt::TabFocusReason);
     amount->end(false);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(amount->text(), QStringLiteral("100,00"));
+    for (qsizetype i = amount->text().size(); i > 0; --i) {
         QTest::keyClick(amount, Qt::Key_Backspace);
     }
     EXPECT_EQ(window->currentEntry()->Arvo(), db::Currency());
@@ -498,8 +499,12 @@ TEST_F(OlderVoucherWindow, AClearedOrInvalidAmountIsZeroAsShown) {
     EXPECT_EQ(window->currentEntry()->Arvo(), db::Currency());
     const int beeps = system.beeps;
     leaveTo(edit(QStringLiteral("tVientiSelite")));
-    EXPECT_EQ(amount->text(), QString()) << "the field shows what the entry holds";
+    EXPECT_EQ(amount->text(), QStringLiteral("12x")) << "kept for mending, told";
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("\"12x\" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.")});
     EXPECT_EQ(system.beeps, beeps + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), amount);
     type(amount, QStringLiteral("1 234,5"));
     EXPECT_EQ(window->currentEntry()->Arvo(), eur("1234.5"));
 }
@@ -845,7 +850,7 @@ TEST_F(OlderVoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
     leaveTo(edit(QStringLiteral("tSumma")));
     type(edit(QStringLiteral("tSumma")), QStringLiteral("1 234,567"));
     leaveTo(QStringLiteral("tVientiSelite"));
-    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("1234,57"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("1\u00a0234,57"));
     leaveTo(QStringLiteral("cUusiVienti"));
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 1234.57")), 1);
 }

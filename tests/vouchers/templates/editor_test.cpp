@@ -164,11 +164,25 @@ TEST_F(TemplateEditor, AmountsKeepOnlyANumberAndTheDebitFillsOnlyAnEmptyOrZeroCr
     book.addTemplate(QStringLiteral("Vuokra"));
     open();
     choose(QStringLiteral("Vuokra"));
-    type(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("12a"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("12"));
-    type(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("-"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("-"));
-    EXPECT_EQ(window->debitRows()[1]->Arvo(), db::Currency());
+    // Text that is no amount is kept as typed and told when the box is left; the row holds 0.
+    for (const char* typed : {"12a", "-", "1.234,56"}) {
+        SCOPED_TRACE(typed);
+        prompts.clearShown();
+        const int beeps = system.beeps;
+        type(edit(QStringLiteral("tDebetSumma_1")), QString::fromLatin1(typed));
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QString::fromLatin1(typed));
+        leaveTo(edit(QStringLiteral("tSelite")));
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QString::fromLatin1(typed));
+        EXPECT_EQ(prompts.texts(), QStringList{QLatin1Char('"') + QString::fromLatin1(typed) +
+                                               QStringLiteral("\" ei ole rahamäärä. Kirjoita "
+                                                              "rahamäärä muodossa 1234,56.")});
+        EXPECT_EQ(system.beeps, beeps + 1);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tDebetSumma_1")));
+        EXPECT_EQ(window->debitRows()[1]->Arvo(), db::Currency());
+        EXPECT_EQ(text(QStringLiteral("tKreditSumma_1")), QStringLiteral("0,00")) << "nothing filled from it";
+    }
+    prompts.clearShown();
 
     struct Case {
         const char* name;
@@ -177,9 +191,9 @@ TEST_F(TemplateEditor, AmountsKeepOnlyANumberAndTheDebitFillsOnlyAnEmptyOrZeroCr
         QString difference;
     };
     const std::vector<Case> cases = {
-        {"empty", QString(), QStringLiteral("100"), QStringLiteral("0,00\u00a0€")},
-        {"exactly 0", QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0,00\u00a0€")},
-        {"0,00", QStringLiteral("0,00"), QStringLiteral("100"), QStringLiteral("0,00\u00a0€")},
+        {"empty", QString(), QStringLiteral("100,00"), QStringLiteral("0,00\u00a0€")},
+        {"exactly 0", QStringLiteral("0"), QStringLiteral("100,00"), QStringLiteral("0,00\u00a0€")},
+        {"0,00", QStringLiteral("0,00"), QStringLiteral("100,00"), QStringLiteral("0,00\u00a0€")},
         {"five", QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("95,00\u00a0€")},
         // Regression: "0,50" read as 0 with a point as the decimal sign and was overwritten.
         {"half a euro", QStringLiteral("0,50"), QStringLiteral("0,50"), QStringLiteral("99,50\u00a0€")},
@@ -275,7 +289,7 @@ TEST_F(TemplateEditor, UndoPutsBackTheStoredValuesAndKeepsNewRowsBound) {
     book.addTemplateRow(key, vuokrat, QStringLiteral("D"), QStringLiteral("500"));
     open();
     choose(QStringLiteral("Vuokra"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500,00"));
     EXPECT_EQ(combo(QStringLiteral("cmbPikavalinta"))->currentIndex(), 1);
     type(edit(QStringLiteral("tNimi")), QStringLiteral("Muutettu"));
     type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("450"));
@@ -284,8 +298,8 @@ TEST_F(TemplateEditor, UndoPutsBackTheStoredValuesAndKeepsNewRowsBound) {
 
     get<QAction>(QStringLiteral("mPeru"))->trigger();
     EXPECT_EQ(text(QStringLiteral("tNimi")), QStringLiteral("Vuokra"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
-    EXPECT_EQ(text(QStringLiteral("tKreditSumma_2")), QStringLiteral("0"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500,00"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_2")), QStringLiteral("0,00"));
     EXPECT_EQ(lines(), QStringList{QStringLiteral("Vuokra")});
     EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat")), QStringLiteral("Vuokra"));
 
@@ -343,7 +357,7 @@ TEST_F(TemplateEditor, ARowWhoseAccountWasDeletedShowsNoAccount) {
     open();
     choose(QStringLiteral("Vuokra"));
     EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentIndex(), 0);
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("25"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("25,00"));
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
 

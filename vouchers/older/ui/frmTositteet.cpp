@@ -809,7 +809,6 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) {
         onSideChosen();
     } else if (watched == ui->tSumma) {
-        RoundToCents(ui->tSumma);
         onAmountLeft();
     }
     return false;
@@ -900,7 +899,7 @@ void frmTositteet::ShowEntry() {
         SelectAccountById(ui->cmbTililuettelo, entry->tlID());
         ui->tVientiSelite->setText(entry->Selite());
         (entry->Tyyppi() == QLatin1String("D") ? ui->optTyyppi_0 : ui->optTyyppi_1)->setChecked(true);
-        ui->tSumma->setText(PlainAmountText(entry->Arvo()));
+        ui->tSumma->setText(AmountBoxText(entry->Arvo()));
         HighlightEntryRow();
     }
     ShowCalcAccountBalance();
@@ -1063,15 +1062,12 @@ void frmTositteet::onSideKey(int key, Qt::KeyboardModifiers modifiers) {
 
 void frmTositteet::onAmountChanged() {
     // The entry holds what the field shows: an empty text or one that is no amount is 0.
-    step([this] { CurrentEntry->setArvo(ReadAmount(ui->tSumma->text()).value_or(db::Currency())); });
+    step([this] { CurrentEntry->setArvo(ReadTypedAmount(ui->tSumma->text()).value_or(db::Currency())); });
 }
 
 void frmTositteet::onAmountLeft() {
-    QLineEdit* box = ui->tSumma;
-    if (!box->text().trimmed().isEmpty() && !ReadAmount(box->text())) {
-        BeepIfEnabled();
-        box->setText(QString());
-    }
+    // Text that is no amount stays for mending, told as the voucher windows tell it.
+    ShowLeftAmount(ui->tSumma, LeaveAmountField(ui->tSumma->text()));
 }
 
 void frmTositteet::onNewEntryFocused() {

@@ -174,9 +174,20 @@ bool frmTositepohja::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         if (watched == tDebetSumma[i] || watched == tKreditSumma[i]) {
-            QLineEdit* box = watched == tDebetSumma[i] ? tDebetSumma[i] : tKreditSumma[i];
-            RoundToCents(box);
-            if (box == tDebetSumma[i]) {
+            const bool debit = watched == tDebetSumma[i];
+            QLineEdit* box = debit ? tDebetSumma[i] : tKreditSumma[i];
+            if (!(debit ? Editor.DebitRows : Editor.CreditRows)[size_t(i)]) {
+                return false;
+            }
+            LeftAmount left;
+            try {
+                left = Editor.LeaveAmount(debit, i, box->text(), false);
+            } catch (const std::exception&) {
+                // The other rows alone are past the range, as typing in the box found.
+                return false;
+            }
+            // Text that is no amount stays for mending; nothing is filled from it.
+            if (ShowLeftAmount(box, left) && debit) {
                 onDebitAmountLeft(i);
             }
             return false;
@@ -418,9 +429,9 @@ void frmTositepohja::ShowTemplate() {
     ui->cmbPikavalinta->setCurrentIndex(quick >= 0 && quick <= 4 ? quick : 0);
     for (int i = 0; i < kRows; ++i) {
         SelectTemplateAccount(cmbDebetTili[i], Editor.DebitRows[size_t(i)]->tlID());
-        tDebetSumma[i]->setText(PlainAmountText(Editor.DebitRows[size_t(i)]->Arvo()));
+        tDebetSumma[i]->setText(AmountBoxText(Editor.DebitRows[size_t(i)]->Arvo()));
         SelectTemplateAccount(cmbKreditTili[i], Editor.CreditRows[size_t(i)]->tlID());
-        tKreditSumma[i]->setText(PlainAmountText(Editor.CreditRows[size_t(i)]->Arvo()));
+        tKreditSumma[i]->setText(AmountBoxText(Editor.CreditRows[size_t(i)]->Arvo()));
     }
     UpdateSums();
 }
@@ -549,19 +560,15 @@ void frmTositepohja::onAmountChanged(int i, bool debit) {
         return;
     }
     const QScopedValueRollback changing(m_inAmountChange, true);
-    const TypedAmount typed = Editor.TypeAmount(debit, i, box->text(), false);
+    Editor.TypeAmount(debit, i, box->text(), false);
     UpdateSums();
-    if (typed.cut) {
-        box->setText(typed.text);
-        box->setCursorPosition(static_cast<int>(typed.text.size()));
-    }
 }
 
 void frmTositepohja::onDebitAmountLeft(int i) {
     try {
         // Only an empty credit box or one holding exactly 0 is filled; "0,50" is an amount.
         if (const auto fill = CreditFill(tKreditSumma[i]->text(), [this] { return UpdateSums(); })) {
-            tKreditSumma[i]->setText(PlainAmountText(*fill));
+            tKreditSumma[i]->setText(AmountBoxText(*fill));
         }
     } catch (const std::exception&) {
         // As typing in the box would: nothing filled.

@@ -505,6 +505,14 @@ TEST_F(OlderVoucherWindow, AClearedOrInvalidAmountIsZeroAsShown) {
     EXPECT_EQ(system.beeps, beeps + 1);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), amount);
+    // Regression: the save stored the 0 the entry held for the refused text.
+    type(amount, QStringLiteral("1.234,56"));
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts().last(), NoAmountMessage(QStringLiteral("1.234,56")));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    EXPECT_EQ(amount->text(), QStringLiteral("1.234,56"));
     type(amount, QStringLiteral("1 234,5"));
     EXPECT_EQ(window->currentEntry()->Arvo(), eur("1234.5"));
 }

@@ -453,6 +453,13 @@ bool frmTositteet::SavePendingEdits(bool leaving, bool* voucherStored) {
     if (bAddingNew || !m_data1->HasCurrentRecord()) {
         return true;
     }
+    // The entry holds 0 for a refused text: storing it would store an amount never typed.
+    if (const LeaveCheck check = CheckAmountText(ui->tSumma->text());
+        !CurrentEntry->IsEmpty() && !check.passed()) {
+        ShowInfo(check.message());
+        ui->tSumma->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     if (IsUntouchedNewVoucher()) {
         // No voucher to store: left, it is dropped; saved, it stays for typing.
         if (leaving) {

@@ -136,7 +136,11 @@ void frmTositteet::wire() {
     });
     BindLineEdit(*m_data1, ui->tTositeSelite, QStringLiteral("toSelite"),
                  [](const QString& text) { return db::Value(text); });
-    BindGrid(*m_data2, ui->grdViennit);
+    // Amounts as the amount boxes show them: in cents, digits grouped.
+    BindGrid(*m_data2, ui->grdViennit, [](const db::Value& value) {
+        return value.kind() == db::Value::Kind::Currency ? AmountBoxText(value.toCurrency())
+                                                         : RecordView::ValueToText(value);
+    });
     m_data1->onReposition([this] { Data1Changed(); });
     m_data1->onValidate([this](ValidateAction& action, bool& save) {
         // A deletion decides itself what becomes of the pending work.

@@ -60,6 +60,8 @@ QString LeaveCheck::message() const {
     switch (fault) {
     case Fault::NoDate:
         return NoDateMessage(QString());
+    case Fault::NoAmount:
+        return NoAmountMessage(text);
     case Fault::NoAccount:
         return QStringLiteral("Tarkista tilivalinta.");
     case Fault::None:
@@ -72,6 +74,15 @@ LeaveCheck CheckDate(const std::optional<QDate>& date) {
     LeaveCheck check;
     if (!date || !date->isValid()) {
         check.fault = LeaveCheck::Fault::NoDate;
+    }
+    return check;
+}
+
+LeaveCheck CheckAmountText(const QString& text) {
+    LeaveCheck check;
+    if (!ReadTypedAmount(text)) {
+        check.fault = LeaveCheck::Fault::NoAmount;
+        check.text = text;
     }
     return check;
 }
@@ -151,6 +162,10 @@ LeaveCheck VoucherEditor::CheckBeforeLeaving() const {
         return {};
     }
     LeaveCheck check = CheckDate(Current->Paiva());
+    if (!check.passed()) {
+        return check;
+    }
+    check = CheckRefusedAmounts();
     if (!check.passed()) {
         return check;
     }

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -78,16 +79,21 @@ bool StartsNewVoucher(bool enabled, const std::function<db::Currency()>& differe
 
 // What keeps a voucher from being saved or left.
 struct LeaveCheck {
-    enum class Fault { None, NoDate, NoAccount };
+    enum class Fault { None, NoDate, NoAmount, NoAccount };
     Fault fault = Fault::None;
-    bool debit = true; // the first row with an amount and no account, debit rows before credit rows
+    // The first row at fault (a refused amount text, or an amount and no account), debit rows
+    // before credit rows.
+    bool debit = true;
     int index = -1;
+    QString text; // the refused text of NoAmount
     bool passed() const { return fault == Fault::None; }
     // The message the window shows.
     QString message() const;
 };
 // The voucher must have a date before it is stored or left.
 LeaveCheck CheckDate(const std::optional<QDate>& date);
+// An amount box's text must read as an amount before its row is stored or left.
+LeaveCheck CheckAmountText(const QString& text);
 
 // What leaving a voucher's date field makes of its text: a date is moved one year towards the
 // period when outside it, and kept as typed (with the period's message) when that does not bring
@@ -119,6 +125,7 @@ public:
     // All four row arrays anew with rows empty slots; the rows held are let go and store their
     // pending changes.
     void ClearRows(int rows) {
+        m_refused.clear();
         DebitRows.assign(size_t(rows), nullptr);
         CreditRows.assign(size_t(rows), nullptr);
         EmptyDebitRows.assign(size_t(rows), nullptr);
@@ -126,6 +133,7 @@ public:
     }
     // All four row arrays to rows slots, keeping what they hold; new slots are empty.
     void ResizeRows(int rows) {
+        std::erase_if(m_refused, [rows](const auto& slot) { return slot.first.second >= rows; });
         DebitRows.resize(size_t(rows));
         CreditRows.resize(size_t(rows));
         EmptyDebitRows.resize(size_t(rows));
@@ -152,6 +160,7 @@ public:
     template <class Collection, class NewRow>
     void FillRows(const Collection& debits, const Collection& credits, NewRow newRow) {
         InitPlaceholders();
+        m_refused.clear();
         DebitRows = EmptyDebitRows;
         CreditRows = EmptyCreditRows;
         for (int i = 0; i < RowCount(); ++i) {
@@ -201,14 +210,22 @@ public:
         const std::optional<db::Currency> amount = ReadTypedAmount(typed);
         TypedAmount result;
         result.refused = !amount;
+        const auto noteRefusal = [&] {
+            if (result.refused) {
+                m_refused[{debit ? 0 : 1, slot}] = typed;
+            } else {
+                m_refused.erase({debit ? 0 : 1, slot});
+            }
+            return result;
+        };
         row.setArvo(amount.value_or(db::Currency()));
         if (sumsFit()) {
-            return result;
+            return noteRefusal();
         }
         row.setArvo(db::Currency());
         if (sumsFit()) {
             result.refused = true; // this amount is what the sums cannot hold
-            return result;
+            return noteRefusal();
         }
         if (!keepWhenOthersOverflow) {
             Sums(); // throws the overflow
@@ -216,7 +233,29 @@ public:
         // The other rows alone are past the range: this amount is no cause to refuse.
         row.setArvo(amount.value_or(db::Currency()));
         result.sumsInRange = false;
-        return result;
+        return noteRefusal();
+    }
+
+    // The text last typed into the amount box of the row at slot when it was refused (the row
+    // holds 0 for it), until a text is taken or the rows are bound anew.
+    std::optional<QString> RefusedText(bool debit, int slot) const {
+        const auto found = m_refused.find({debit ? 0 : 1, slot});
+        return found == m_refused.end() ? std::nullopt : std::optional<QString>(found->second);
+    }
+
+    // No row may be stored with a refused text in its amount box: the first one, debit rows
+    // before credit rows, is the fault.
+    LeaveCheck CheckRefusedAmounts() const {
+        if (m_refused.empty()) {
+            return {};
+        }
+        const auto& [slot, text] = *m_refused.begin();
+        LeaveCheck check;
+        check.fault = LeaveCheck::Fault::NoAmount;
+        check.text = text;
+        check.debit = slot.first == 0;
+        check.index = slot.second;
+        return check;
     }
 
     // Leaving the amount box of the row at slot: the row takes the text as TypeAmount does, and
@@ -254,7 +293,8 @@ public:
     }
 
     // The values of the last read or save back into the head and every row; nothing is written.
-    void Undo() const {
+    void Undo() {
+        m_refused.clear();
         Current->Undo();
         for (int i = 0; i < RowCount(); ++i) {
             DebitRows[size_t(i)]->Undo();
@@ -276,6 +316,10 @@ public:
         }
         return key;
     }
+
+private:
+    // Refused amount texts by side (0 debit, 1 credit) and slot.
+    std::map<std::pair<int, int>, QString> m_refused;
 };
 
 // The voucher window's voucher and entries.

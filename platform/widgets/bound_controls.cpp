@@ -21,10 +21,13 @@ void BindLineEdit(RecordView& view, QLineEdit* box, const QString& dataField,
                std::move(parse), std::move(format)});
 }
 
-void BindGrid(RecordView& view, QTableWidget* grid) {
+void BindGrid(RecordView& view, QTableWidget* grid, std::function<QString(const db::Value&)> format) {
     QPointer<QTableWidget> guarded(grid);
     RecordView* source = &view;
-    view.onRowsReloaded([guarded, source] {
+    if (!format) {
+        format = &RecordView::ValueToText;
+    }
+    view.onRowsReloaded([guarded, source, format] {
         if (!guarded) {
             return;
         }
@@ -48,7 +51,7 @@ void BindGrid(RecordView& view, QTableWidget* grid) {
             g->setItem(r, 0, fixed);
             for (int c = 0; c < fields; ++c) {
                 const db::Value& value = rows[size_t(r)][size_t(c)];
-                auto* item = new QTableWidgetItem(RecordView::ValueToText(value));
+                auto* item = new QTableWidgetItem(format(value));
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
                 // Numbers line up on the right, as in the grids of the older windows.
                 const auto kind = value.kind();

@@ -15,7 +15,8 @@ void BindLineEdit(RecordView& view, QLineEdit* box, const QString& dataField,
                   std::function<db::Value(const QString&)> parse = {},
                   std::function<QString(const db::Value&)> format = {});
 
-// Grid column 0 is the fixed column; column c (1 and up) shows field c - 1.
-void BindGrid(RecordView& view, QTableWidget* grid);
+// Grid column 0 is the fixed column; column c (1 and up) shows field c - 1, as format writes it
+// (the view's own text when none).
+void BindGrid(RecordView& view, QTableWidget* grid, std::function<QString(const db::Value&)> format = {});
 
 } // namespace kontava

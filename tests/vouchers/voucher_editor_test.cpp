@@ -242,7 +242,7 @@ TEST(VoucherEditor, TheDateFieldMovesADateIntoThePeriodOrTellsWhyNot) {
     }
 }
 
-TEST(VoucherEditor, AVoucherIsLeftOnlyWithADateAndNoAmountWithoutAnAccount) {
+TEST(VoucherEditor, AVoucherIsLeftOnlyWithADateNoRefusedAmountAndNoAmountWithoutAnAccount) {
     EXPECT_FALSE(CheckDate(std::nullopt).passed());
     EXPECT_FALSE(CheckDate(QDate()).passed());
     EXPECT_EQ(CheckDate(QDate()).message(), NoDateMessage(QString()));
@@ -262,6 +262,7 @@ TEST(VoucherEditor, AVoucherIsLeftOnlyWithADateAndNoAmountWithoutAnAccount) {
         qint32 account;
         const char* amount;
         LeaveCheck::Fault fault;
+        const char* typed = nullptr; // the text last typed into the row's box, if any
     };
     const Case cases[] = {
         {"complete", QDate(2012, 3, 1), true, 2, 5, "10", LeaveCheck::Fault::None},
@@ -271,6 +272,15 @@ TEST(VoucherEditor, AVoucherIsLeftOnlyWithADateAndNoAmountWithoutAnAccount) {
          LeaveCheck::Fault::NoAccount},
         {"an account with 0, or nothing", QDate(2012, 3, 1), false, 1, 5, "0", LeaveCheck::Fault::None},
         {"the date first", QDate(), false, 1, 0, "3", LeaveCheck::Fault::NoDate},
+        // Regression: the row held 0 for a refused text, and the save stored that 0.
+        {"a refused debit text", QDate(2012, 3, 1), true, 7, 5, "10", LeaveCheck::Fault::NoAmount,
+         "1.234,56"},
+        {"a refused text before no account", QDate(2012, 3, 1), false, 1, 0, "0", LeaveCheck::Fault::NoAmount,
+         "1,234.5"},
+        {"an amount past the book's money", QDate(2012, 3, 1), false, 3, 5, "0", LeaveCheck::Fault::NoAmount,
+         "99999999999999999999"},
+        {"a refused text mended", QDate(2012, 3, 1), true, 0, 5, "0", LeaveCheck::Fault::None, "1 234,56"},
+        {"the date before a refused text", QDate(), true, 0, 5, "0", LeaveCheck::Fault::NoDate, "12x"},
     };
     for (const Case& c : cases) {
         editor.Current = std::make_shared<cTosite>();
@@ -281,6 +291,11 @@ TEST(VoucherEditor, AVoucherIsLeftOnlyWithADateAndNoAmountWithoutAnAccount) {
         auto& row = (c.debit ? editor.DebitRows : editor.CreditRows)[size_t(c.index)];
         row->settlID(c.account);
         row->setArvo(eur(c.amount));
+        if (c.typed) {
+            // Refused once first: the last text typed is what counts.
+            editor.TypeAmount(c.debit, c.index, QStringLiteral("1.234,56"), true);
+            editor.TypeAmount(c.debit, c.index, QString::fromLatin1(c.typed), true);
+        }
         const LeaveCheck check = editor.CheckBeforeLeaving();
         EXPECT_EQ(check.fault, c.fault) << c.name;
         if (c.fault == LeaveCheck::Fault::NoAccount) {
@@ -288,7 +303,22 @@ TEST(VoucherEditor, AVoucherIsLeftOnlyWithADateAndNoAmountWithoutAnAccount) {
             EXPECT_EQ(check.index, c.index) << c.name;
             EXPECT_EQ(check.message(), QStringLiteral("Tarkista tilivalinta.")) << c.name;
         }
+        if (c.fault == LeaveCheck::Fault::NoAmount) {
+            EXPECT_EQ(check.debit, c.debit) << c.name;
+            EXPECT_EQ(check.index, c.index) << c.name;
+            EXPECT_EQ(check.message(), NoAmountMessage(QString::fromLatin1(c.typed))) << c.name;
+            EXPECT_EQ(editor.RefusedText(c.debit, c.index), QString::fromLatin1(c.typed)) << c.name;
+            EXPECT_EQ(editor.RefusedText(!c.debit, c.index), std::nullopt) << c.name;
+        }
     }
+    // A refused text belongs to the rows it was typed into: rows bound anew hold none.
+    editor.FillRows(RecordCollection<cVienti>(), RecordCollection<cVienti>(),
+                    [](const QString&) { return std::make_shared<cVienti>(); });
+    EXPECT_EQ(editor.RefusedText(true, 0), std::nullopt);
+    editor.Current->setPaiva(QDate(2012, 3, 1));
+    EXPECT_TRUE(editor.CheckBeforeLeaving().passed());
+    EXPECT_EQ(CheckAmountText(QStringLiteral("1 234,56")).fault, LeaveCheck::Fault::None);
+    EXPECT_EQ(CheckAmountText(QStringLiteral("1e3")).message(), NoAmountMessage(QStringLiteral("1e3")));
 }
 
 TEST(VoucherEditor, AVoucherIsBoundToTheRowsStoredTogetherUndoneAndDeletedWithItsEntries) {

@@ -385,6 +385,55 @@ TEST_F(VoucherWindow, AnAmountWithoutAnAccountStopsEveryCommandThatLeavesOrStore
     edit(QStringLiteral("tKreditSumma_3"))->clear();
 }
 
+// Regression: the row held 0 for a refused amount text, so a save stored a debit of 0 and a scroll
+// redrew the box as "0,00".
+TEST_F(VoucherWindow, ARefusedAmountStopsEveryCommandThatLeavesOrStoresTheVoucherAndSurvivesAScroll) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1));
+    for (int i = 0; i < 7; ++i) {
+        book.addEntry(key, kassa, QStringLiteral("D"), QString::number(i + 1));
+    }
+    book.addVoucher(2, QDate(2012, 1, 2));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    QLineEdit* amount = edit(QStringLiteral("tDebetSumma_1"));
+    type(amount, QStringLiteral("1.234,56"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    const QStringList refused{
+        QStringLiteral("\"1.234,56\" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.")};
+    EXPECT_EQ(prompts.texts(), refused);
+
+    QScrollBar* bar = get<QScrollBar>(QStringLiteral("scrlViennit"));
+    bar->setValue(1);
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1.234,56")) << "slot 1 one row up";
+    bar->setValue(0);
+    EXPECT_EQ(amount->text(), QStringLiteral("1.234,56"));
+
+    for (const char* command :
+         {"cTallenna", "cUusi", "cSelaa", "cSeuraava", "cViimeinen", "cLisaaVienteja", "cSulje"}) {
+        SCOPED_TRACE(command);
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+        prompts.clearShown();
+        click(QString::fromLatin1(command));
+        // Told by the box the click leaves, then by the check the command runs.
+        EXPECT_EQ(prompts.texts(), refused + refused);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), amount);
+        EXPECT_EQ(amount->text(), QStringLiteral("1.234,56"));
+        EXPECT_EQ(window->curTosite->id(), key);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 2")), 1) << "the stored 2 stays";
+        EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 0")), 0);
+    }
+    prompts.clearShown();
+    type(amount, QStringLiteral("1 234,56"));
+    // Leaving the debit fills the row's credit, which then needs its account.
+    typeAccount(combo(QStringLiteral("cmbKreditTili_1")), QStringLiteral("3000"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 1234.56")), 1);
+}
+
 TEST_F(VoucherWindow, AddingARowStoresTheRowsAndScrollsToTheNewLastRow) {
     const qint32 key = book.addVoucher(1, QDate(2012, 1, 1));
     for (int i = 0; i < 7; ++i) {

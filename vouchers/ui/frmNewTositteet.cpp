@@ -365,9 +365,13 @@ void frmNewTositteet::ShowRows(int s) {
             const auto& debit = Editor.DebitRows[size_t(r + s)];
             const auto& credit = Editor.CreditRows[size_t(r + s)];
             SelectAccountById(cmbDebetTili[r], debit->tlID());
-            tDebetSumma[r]->setText(debit->IsEmpty() ? QString() : AmountBoxText(debit->Arvo()));
+            tDebetSumma[r]->setText(
+                debit->IsEmpty() ? QString()
+                                 : Editor.RefusedText(true, r + s).value_or(AmountBoxText(debit->Arvo())));
             SelectAccountById(cmbKreditTili[r], credit->tlID());
-            tKreditSumma[r]->setText(credit->IsEmpty() ? QString() : AmountBoxText(credit->Arvo()));
+            tKreditSumma[r]->setText(
+                credit->IsEmpty() ? QString()
+                                  : Editor.RefusedText(false, r + s).value_or(AmountBoxText(credit->Arvo())));
         }
     }
     try {
@@ -546,10 +550,12 @@ void frmNewTositteet::EnableVoucherControls(bool bEnable) {
                       {cmbDebetTili, tDebetSumma, cmbKreditTili, tKreditSumma}, ui->Line1, bEnable);
 }
 
-void frmNewTositteet::FocusRow(bool debit, int index) {
+void frmNewTositteet::FocusRow(bool debit, int index, bool amount) {
     ui->scrlViennit->setValue(index > 5 ? index - 5 : 0);
-    QComboBox* choice = debit ? cmbDebetTili[index > 5 ? 5 : index] : cmbKreditTili[index > 5 ? 5 : index];
-    choice->setFocus(Qt::OtherFocusReason);
+    const size_t r = size_t(index > 5 ? 5 : index);
+    QWidget* box = amount ? static_cast<QWidget*>(debit ? tDebetSumma[r] : tKreditSumma[r])
+                          : static_cast<QWidget*>(debit ? cmbDebetTili[r] : cmbKreditTili[r]);
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Checks ----
@@ -566,7 +572,7 @@ bool frmNewTositteet::ValidateVoucher() {
     if (check.fault == LeaveCheck::Fault::NoDate) {
         ui->tTositepvm->setFocus(Qt::OtherFocusReason);
     } else {
-        FocusRow(check.debit, check.index);
+        FocusRow(check.debit, check.index, check.fault == LeaveCheck::Fault::NoAmount);
     }
     return false;
 }

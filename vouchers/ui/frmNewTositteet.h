@@ -123,7 +123,7 @@ private:
     void EnableVoucherControls(bool bEnable);
     void ShowRows(int s);
     void SelectAccountById(QComboBox* choice, qint32 key);
-    void FocusRow(bool debit, int index);
+    void FocusRow(bool debit, int index, bool amount);
     void RefreshTemplateChoices();
     void applyTemplate(const std::function<std::shared_ptr<cTositePohja>()>& find);
     void applyTemplateItem(int k);

@@ -135,6 +135,8 @@ TEST_F(OlderVoucherWindow, OpensOnTheFirstVoucherOfTheModeWithItsEntries) {
     EXPECT_TRUE(grid()->isColumnHidden(5));
     EXPECT_EQ(gridColumn(1), (QStringList{QStringLiteral("1000"), QString()}));
     EXPECT_EQ(gridColumn(3), (QStringList{QStringLiteral("D"), QStringLiteral("K")}));
+    // Regression: amounts showed as "100" and "60", not in cents as everywhere else.
+    EXPECT_EQ(gridColumn(4), (QStringList{QStringLiteral("100,00"), QStringLiteral("60,00")}));
     EXPECT_EQ(grid()->item(0, 3)->textAlignment(), int(Qt::AlignCenter));
 
     // The first entry is the edited one, and its row is marked.
@@ -493,7 +495,7 @@ TEST_F(OlderVoucherWindow, AClearedOrInvalidAmountIsZeroAsShown) {
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi WHERE viID = %1").arg(e)).toCurrency(),
               db::Currency());
-    EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("0,00")});
 
     type(amount, QStringLiteral("12x"));
     EXPECT_EQ(window->currentEntry()->Arvo(), db::Currency());
@@ -505,8 +507,18 @@ TEST_F(OlderVoucherWindow, AClearedOrInvalidAmountIsZeroAsShown) {
     EXPECT_EQ(system.beeps, beeps + 1);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), amount);
+    // Regression: the save stored the 0 the entry held for the refused text.
+    type(amount, QStringLiteral("1.234,56"));
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts().last(), NoAmountMessage(QStringLiteral("1.234,56")));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    EXPECT_EQ(amount->text(), QStringLiteral("1.234,56"));
     type(amount, QStringLiteral("1 234,5"));
     EXPECT_EQ(window->currentEntry()->Arvo(), eur("1234.5"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("1\u00a0234,50")});
 }
 
 TEST_F(OlderVoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheEntrysAccount) {
@@ -694,7 +706,7 @@ TEST_F(OlderVoucherWindow, ArrivingAtTheNewEntryButtonStoresAndTheFirstEntryIsEd
                          QStringLiteral("viID = %1 AND viArvo = 7 AND viSelite = 'Myyntiä'").arg(second)),
               1);
     EXPECT_EQ(window->currentEntry()->id(), first);
-    EXPECT_EQ(gridColumn(4), (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
+    EXPECT_EQ(gridColumn(4), (QStringList{QStringLiteral("5,00"), QStringLiteral("7,00")}));
     EXPECT_EQ(label(QStringLiteral("lblErotus")), money("-2"));
 }
 

@@ -7,6 +7,7 @@
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "template_book.h"
+#include "vouchers/input_text.h"
 #include "vouchers/templates/ui/frmTositepohja.h"
 #include "window_driving.h"
 
@@ -182,6 +183,13 @@ TEST_F(TemplateEditor, AmountsKeepOnlyANumberAndTheDebitFillsOnlyAnEmptyOrZeroCr
         EXPECT_EQ(window->debitRows()[1]->Arvo(), db::Currency());
         EXPECT_EQ(text(QStringLiteral("tKreditSumma_1")), QStringLiteral("0,00")) << "nothing filled from it";
     }
+    // Regression: the save stored 0 for the refused text.
+    prompts.clearShown();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts().last(), NoAmountMessage(QStringLiteral("1.234,56")));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tDebetSumma_1")));
+    type(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("0"));
     prompts.clearShown();
 
     struct Case {

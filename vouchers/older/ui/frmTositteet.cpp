@@ -136,7 +136,11 @@ void frmTositteet::wire() {
     });
     BindLineEdit(*m_data1, ui->tTositeSelite, QStringLiteral("toSelite"),
                  [](const QString& text) { return db::Value(text); });
-    BindGrid(*m_data2, ui->grdViennit);
+    // Amounts as the amount boxes show them: in cents, digits grouped.
+    BindGrid(*m_data2, ui->grdViennit, [](const db::Value& value) {
+        return value.kind() == db::Value::Kind::Currency ? AmountBoxText(value.toCurrency())
+                                                         : RecordView::ValueToText(value);
+    });
     m_data1->onReposition([this] { Data1Changed(); });
     m_data1->onValidate([this](ValidateAction& action, bool& save) {
         // A deletion decides itself what becomes of the pending work.
@@ -452,6 +456,13 @@ void frmTositteet::DropNewVoucher() {
 bool frmTositteet::SavePendingEdits(bool leaving, bool* voucherStored) {
     if (bAddingNew || !m_data1->HasCurrentRecord()) {
         return true;
+    }
+    // The entry holds 0 for a refused text: storing it would store an amount never typed.
+    if (const LeaveCheck check = CheckAmountText(ui->tSumma->text());
+        !CurrentEntry->IsEmpty() && !check.passed()) {
+        ShowInfo(check.message());
+        ui->tSumma->setFocus(Qt::OtherFocusReason);
+        return false;
     }
     if (IsUntouchedNewVoucher()) {
         // No voucher to store: left, it is dropped; saved, it stays for typing.

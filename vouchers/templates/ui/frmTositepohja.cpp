@@ -313,6 +313,11 @@ bool frmTositepohja::StorePending() {
     if (!curTositePohja || curTositePohja->IsEmpty()) {
         return true;
     }
+    if (const LeaveCheck check = Editor.CheckRefusedAmounts(); !check.passed()) {
+        ShowInfo(check.message());
+        (check.debit ? tDebetSumma : tKreditSumma)[size_t(check.index)]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     try {
         // The template and every row, or nothing; on a failure the records keep what was typed.
         Editor.Save();

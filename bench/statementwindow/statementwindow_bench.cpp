@@ -203,10 +203,7 @@ int main(int argc, char** argv) {
         print.wide = wide;
         print.start = start;
         print.end = end;
-        print.periodStart = s.PeriodStart;
-        print.periodEnd = s.PeriodEnd;
-        print.prevPeriodStart = s.PrevPeriodStart;
-        print.prevPeriodEnd = s.PrevPeriodEnd;
+        statements::SetPrintPeriod(print, statements::PeriodFromSettings());
         print.associationName = s.AssociationName;
         statements::PrepareStatementPrint(MainReportControl(), print);
         const report::PageModel pages = MainReportControl().layout();

@@ -7,6 +7,7 @@
 #include "shell/helpers.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "statements/model_encoding.h"
+#include "statements/statement_engine.h"
 
 namespace kontava::statements {
 
@@ -28,6 +29,13 @@ qint32 LastTextRow(db::Database& book, bool balanceSheet) {
 
 QString MonthYear(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("MMyy")) : QString();
+}
+
+void SetPrintPeriod(StatementPrint& print, const Period& period) {
+    print.periodStart = period.start;
+    print.periodEnd = period.end;
+    print.prevPeriodStart = period.prevStart;
+    print.prevPeriodEnd = period.prevEnd;
 }
 
 void PrepareStatementPrint(report::ReportControl& control, const StatementPrint& p) {

@@ -18,6 +18,8 @@ class ReportControl;
 
 namespace statements {
 
+struct Period;
+
 struct StatementPrint {
     bool balanceSheet = false;
     bool wide = true; // extensive template, else concise
@@ -36,6 +38,9 @@ struct StatementPrint {
     // left out, so that no page holds only headings. 0 prints every row.
     qint32 lastRow = 0;
 };
+
+// The print's four period dates, as the period gives them.
+void SetPrintPeriod(StatementPrint& print, const Period& period);
 
 // The start a balance sheet is built and printed from: the start of the fiscal period that the
 // chosen start lies in (the current one, else the previous one).

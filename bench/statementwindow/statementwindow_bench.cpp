@@ -5,6 +5,7 @@
 // printed). Beside each, the raw SQLite reads of the same rows. Best of five runs.
 #if __has_include("statements/statement_engine.h")
 #include "bench_support.h"
+#include "book_settings.h"
 #include "bookgen.h"
 #include "db/database.h"
 #include "platform/prompts/prompts.h"
@@ -143,18 +144,8 @@ int main(int argc, char** argv) {
 
     PrintedPrompts printed;
     setPrompts(&printed);
+    test::PointSettingsAtBook(path, QStringLiteral("Suuri Yhdistys ry"), 2024);
     SettingsState& s = Settings();
-    s.AppTitle = QStringLiteral("Kontava");
-    s.AssociationName = QStringLiteral("Suuri Yhdistys ry");
-    s.DatabasePath = path;
-    s.PeriodStart = QDate(2024, 1, 1);
-    s.PeriodEnd = QDate(2024, 12, 31);
-    s.PrevPeriodStart = QDate(2023, 1, 1);
-    s.PrevPeriodEnd = QDate(2023, 12, 31);
-    s.ShowAccountNumbers = true;
-    s.ReportFontName = QStringLiteral("Times New Roman");
-    s.ReportFontSize = 10;
-    s.PrintCopies = 1;
     db::Database book = SharedDBC().AvaaDB();
     addStatementTables(book);
     UpdateDatabase(book);
@@ -212,10 +203,7 @@ int main(int argc, char** argv) {
         print.wide = wide;
         print.start = start;
         print.end = end;
-        print.periodStart = s.PeriodStart;
-        print.periodEnd = s.PeriodEnd;
-        print.prevPeriodStart = s.PrevPeriodStart;
-        print.prevPeriodEnd = s.PrevPeriodEnd;
+        statements::SetPrintPeriod(print, statements::PeriodFromSettings());
         print.associationName = s.AssociationName;
         statements::PrepareStatementPrint(MainReportControl(), print);
         const report::PageModel pages = MainReportControl().layout();

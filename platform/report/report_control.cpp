@@ -408,14 +408,44 @@ PageModel ReportControl::layout() {
     return build(caption);
 }
 
+// One build in its steps, each taking what the one before left: the template, the entries, the
+// rows read from the book, their order, the pages.
+struct ReportControl::Build {
+    const ReportControl& control;
+    QString name;
+    ReportTemplate report;
+    LayoutInput input;
+    std::vector<SortField> sortFields;
+    Condition selection;
+    QString dataFile;
+    std::shared_ptr<ReportTemplate> bound;
+    std::shared_ptr<RowTable> table;
+    std::vector<FieldRef> kept; // the rows' columns, in their order
+
+    void readTemplate(const QString& path);
+    void readEntries();
+    void chooseBook();
+    void readRows();
+    void orderRows();
+    PageModel layOut(const QString& caption);
+};
+
 PageModel ReportControl::build(QString& caption) {
     const QString path = QString(templateFile_).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.trimmed().isEmpty()) {
         raise(ReportErrorNumber::TemplateNotSet, QStringLiteral("Raporttipohjaa ei ole annettu."));
     }
-    const QString name = QFileInfo(path).fileName();
+    Build b{*this, QFileInfo(path).fileName(), {}, {}, {}, {}, {}, {}, {}, {}};
+    b.readTemplate(path);
+    caption = b.report.title.isEmpty() ? b.name : b.report.title;
+    b.readEntries();
+    b.chooseBook();
+    b.readRows();
+    b.orderRows();
+    return b.layOut(caption);
+}
 
-    // The template.
+void ReportControl::Build::readTemplate(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile()) {
         raise(ReportErrorNumber::TemplateMissing,
@@ -425,7 +455,6 @@ PageModel ReportControl::build(QString& caption) {
         raise(ReportErrorNumber::TemplateMissing,
               QStringLiteral("Raporttipohjaa \"%1\" ei voi lukea: %2").arg(name, file.errorString()));
     }
-    ReportTemplate report;
     try {
         report = parseTemplate(file.readAll());
     } catch (const TemplateError& e) {
@@ -436,12 +465,12 @@ PageModel ReportControl::build(QString& caption) {
                                .arg(e.message)
                          : QStringLiteral("Raporttipohja \"%1\" on virheellinen: %2.").arg(name, e.message));
     }
-    caption = report.title.isEmpty() ? name : report.title;
+}
 
-    // The entries.
-    LayoutInput input;
+// The formulas, sort fields, section fonts and the selection, each checked against the template.
+void ReportControl::Build::readEntries() {
     for (int i = 0; i < FormulaCount; ++i) {
-        const QString& text = formulas_[static_cast<std::size_t>(i)];
+        const QString& text = control.formulas_[static_cast<std::size_t>(i)];
         if (text.trimmed().isEmpty()) {
             continue;
         }
@@ -455,9 +484,8 @@ PageModel ReportControl::build(QString& caption) {
         }
         input.formulas.insert(entry->name.toLower(), entry->value);
     }
-    std::vector<SortField> sortFields;
     for (int i = 0; i < SortFieldCount; ++i) {
-        const QString& text = sortFields_[static_cast<std::size_t>(i)];
+        const QString& text = control.sortFields_[static_cast<std::size_t>(i)];
         if (text.trimmed().isEmpty()) {
             continue;
         }
@@ -477,7 +505,7 @@ PageModel ReportControl::build(QString& caption) {
         sortFields.push_back(*sort);
     }
     for (int i = 0; i < SectionFontCount; ++i) {
-        const QString& text = sectionFonts_[static_cast<std::size_t>(i)];
+        const QString& text = control.sectionFonts_[static_cast<std::size_t>(i)];
         if (text.trimmed().isEmpty()) {
             continue;
         }
@@ -491,9 +519,8 @@ PageModel ReportControl::build(QString& caption) {
         }
         input.sectionFonts.push_back(*font);
     }
-    Condition selection;
     try {
-        selection = Condition::parse(selectionFormula_);
+        selection = Condition::parse(control.selectionFormula_);
     } catch (const ConditionSyntaxError& e) {
         raise(ReportErrorNumber::SelectionInvalid,
               QStringLiteral("Raportin \"%1\" valintakaava on virheellinen: %2 "
@@ -508,16 +535,17 @@ PageModel ReportControl::build(QString& caption) {
                       .arg(name, f.text()));
         }
     }
+}
 
-    // The book.
-    if (!dataSource_) {
+// Every table of the report is read from one book.
+void ReportControl::Build::chooseBook() {
+    if (!control.dataSource_) {
         raise(
             ReportErrorNumber::DataFailed,
             QStringLiteral("Raportin \"%1\" tietoja ei voi lukea: tietolähdettä ei ole asetettu.").arg(name));
     }
-    QString dataFile;
-    for (std::size_t i = 0; i < report.tables.size() && i < dataFiles_.size(); ++i) {
-        const QString& entry = dataFiles_[i];
+    for (std::size_t i = 0; i < report.tables.size() && i < control.dataFiles_.size(); ++i) {
+        const QString& entry = control.dataFiles_[i];
         if (entry.trimmed().isEmpty()) {
             continue;
         }
@@ -532,7 +560,11 @@ PageModel ReportControl::build(QString& caption) {
         raise(ReportErrorNumber::DataFailed,
               QStringLiteral("Raportille \"%1\" ei ole annettu tietokantaa.").arg(name));
     }
+}
 
+// Binds the template and the selection to the book's columns and reads the selected rows.
+void ReportControl::Build::readRows() {
+    ReportDataSource& source = *control.dataSource_;
     std::vector<FieldRef> wanted = report.fields();
     for (const FieldRef& f : selection.fields()) {
         addColumn(wanted, f);
@@ -549,7 +581,7 @@ PageModel ReportControl::build(QString& caption) {
             const int table = report.tableIndex(f.table);
             if (!bookFields.contains(table)) {
                 const auto names =
-                    dataSource_->fieldNames(dataFile, report.tables[static_cast<std::size_t>(table)].name);
+                    source.fieldNames(dataFile, report.tables[static_cast<std::size_t>(table)].name);
                 if (!names) {
                     raise(ReportErrorNumber::FieldMissing,
                           QStringLiteral("Raportin \"%1\" taulua %2 ei ole tietokannassa \"%3\".")
@@ -586,7 +618,7 @@ PageModel ReportControl::build(QString& caption) {
     }
     // The rows keep what the layout and the order read; the selection and the joins are done
     // with the rest while the rows are read.
-    std::vector<FieldRef> kept = report.printedFields();
+    kept = report.printedFields();
     for (const SortField& s : sortFields) {
         addColumn(kept, s.field);
     }
@@ -605,11 +637,10 @@ PageModel ReportControl::build(QString& caption) {
     for (const FieldRef& f : kept) {
         keptFrom.push_back(columnIndex(columns, f));
     }
-    const auto columnOf = [&](const FieldRef& f) { return columnIndex(kept, f); };
     selection.bind([&](const FieldRef& f) { return columnIndex(columns, f); });
-    auto bound = std::make_shared<ReportTemplate>(std::move(report));
-    bound->bind(columnOf);
-    auto table = std::make_shared<RowTable>(std::move(keptFrom));
+    bound = std::make_shared<ReportTemplate>(std::move(report));
+    bound->bind([this](const FieldRef& f) { return columnIndex(kept, f); });
+    table = std::make_shared<RowTable>(std::move(keptFrom));
     // The rows of one voucher repeat its fields: a row whose selection fields hold what they held
     // in the row before is answered as that row was.
     std::vector<std::size_t> selectionColumns;
@@ -621,7 +652,7 @@ PageModel ReportControl::build(QString& caption) {
     bool answer = false;
     try {
         // Each selected row goes into the table as it is read; the source keeps none of them.
-        dataSource_->fetch(dataFile, query, [&](ReportRow& row) {
+        source.fetch(dataFile, query, [&](ReportRow& row) {
             bool same = answered;
             for (std::size_t i = 0; same && i < selectionColumns.size(); ++i) {
                 same = selectionColumns[i] < row.size() && sameInput(row[selectionColumns[i]], asked[i]);
@@ -647,17 +678,18 @@ PageModel ReportControl::build(QString& caption) {
                   .arg(name, dataFile, QString::fromStdString(e.what())));
     }
     table->finishReading();
+}
 
-    // Order.
+// Groups come first, then the control's sort fields or, when none is set, the template's own.
+// A column met again decides nothing new.
+void ReportControl::Build::orderRows() {
     std::vector<const ReportValue*> selected(table->rowCount());
     for (std::size_t i = 0; i < selected.size(); ++i) {
         selected[i] = table->row(i);
     }
-    // Groups come first, then the control's sort fields or, when none is set, the template's own.
-    // A column met again decides nothing new.
     std::vector<SortKey> keys;
     const auto addKey = [&](const FieldRef& f, bool descending) {
-        const int column = columnOf(f);
+        const int column = columnIndex(kept, f);
         if (std::none_of(keys.begin(), keys.end(), [&](const SortKey& k) { return k.column == column; })) {
             keys.push_back({column, descending});
         }
@@ -669,15 +701,16 @@ PageModel ReportControl::build(QString& caption) {
         addKey(s.field, s.descending);
     }
     sortRows(selected, keys);
+    input.rows = std::move(selected);
+}
 
-    // Layout.
+PageModel ReportControl::Build::layOut(const QString& caption) {
     input.report = std::move(bound);
     input.table = std::move(table);
-    input.rows = std::move(selected);
-    input.marginTwips[0] = margins_[0];
-    input.marginTwips[1] = margins_[1];
-    input.marginTwips[2] = margins_[2];
-    input.marginTwips[3] = margins_[3];
+    input.marginTwips[0] = control.margins_[0];
+    input.marginTwips[1] = control.margins_[1];
+    input.marginTwips[2] = control.margins_[2];
+    input.marginTwips[3] = control.margins_[3];
     input.printDate = QDate::currentDate();
     input.title = caption;
     try {

@@ -100,6 +100,7 @@ public:
     void setOutput(std::shared_ptr<ReportOutput> output) { output_ = std::move(output); }
 
 private:
+    struct Build;
     PageModel build(QString& caption);
     static void checkIndex(int index, int count, const QString& what);
 

@@ -54,6 +54,16 @@ private:
 bool RunWindowCommand(const FailureWording& wording, const std::function<void()>& command,
                       const std::function<void()>& onFailure = {});
 
+// Runs one step of a handler of the older windows, which pass a failing step over and go on with
+// the next; the log keeps the failure as doing.
+template <class F> void RunStep(const char* doing, F&& step) {
+    try {
+        step();
+    } catch (...) {
+        LogFailure(doing);
+    }
+}
+
 // True while the windows close because the program ends (the main window's "Sulje", the closing
 // before a switched book ends the program): a window whose pending work the book refuses then
 // asks whether to close and lose it, where at any other time it stays open with the work.

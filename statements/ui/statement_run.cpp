@@ -94,10 +94,7 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     print.wide = s.ReportWide;
     print.start = start;
     print.end = end;
-    print.periodStart = s.PeriodStart;
-    print.periodEnd = s.PeriodEnd;
-    print.prevPeriodStart = s.PrevPeriodStart;
-    print.prevPeriodEnd = s.PrevPeriodEnd;
+    statements::SetPrintPeriod(print, statements::PeriodFromSettings());
     print.associationName = s.AssociationName;
     print.destination = s.PrintDestination;
     print.copies = s.PrintCopies;

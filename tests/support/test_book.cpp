@@ -1,6 +1,7 @@
 #include "test_book.h"
 
 #include "book_builder.h"
+#include "book_settings.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_db_source.h"
 #include "platform/report/report_text_dump.h"
@@ -54,19 +55,8 @@ Book::Book() {
     path = QString::fromStdString(file.string());
     ResetSettings();
     addTearDownHook([] { ResetSettings(); });
-    SettingsState& s = Settings();
-    s.AppTitle = QStringLiteral("Kontava");
-    s.AssociationName = QStringLiteral("Testiyhdistys ry");
-    s.DatabasePath = path;
-    s.PeriodStart = QDate(2012, 1, 1);
-    s.PeriodEnd = QDate(2012, 12, 31);
-    s.PrevPeriodStart = QDate(2011, 1, 1);
-    s.PrevPeriodEnd = QDate(2011, 12, 31);
-    s.SoundEnabled = true;
-    s.ShowAccountNumbers = true;
-    s.ReportFontName = QStringLiteral("Times New Roman");
-    s.ReportFontSize = 10;
-    s.PrintCopies = 1;
+    PointSettingsAtBook(path, QStringLiteral("Testiyhdistys ry"), 2012);
+    Settings().SoundEnabled = true;
     db::Database db = SharedDBC().AvaaDB();
     UpdateDatabase(db);
 }

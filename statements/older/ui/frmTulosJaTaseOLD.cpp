@@ -35,18 +35,14 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
+#include <utility>
 
 namespace kontava {
 
 namespace {
 
-// The window passes a failing step over and goes on with the next; the log keeps the failure.
 template <class F> void step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        LogFailure("a step of the statement window");
-    }
+    RunStep("a step of the statement window", std::forward<F>(f));
 }
 
 // A change of the model that could not be stored: "Virhe: <number>", a new line and the message.

@@ -1,5 +1,6 @@
 // Result sets as the record classes and bound views use them.
 #include "book_fixture.h"
+#include "error_of.h"
 
 #include <QFile>
 #include <db/database.h>
@@ -10,15 +11,6 @@ using db::Currency;
 using db::Value;
 
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class Recordsets : public ::testing::Test {
 protected:
@@ -102,34 +94,34 @@ TEST_F(Recordsets, MovesAsJetDid) {
     EXPECT_EQ(rs.Field("toNumero").toLong(), 1);
     rs.MovePrevious();
     EXPECT_TRUE(rs.Bof());
-    EXPECT_EQ(errorOf([&] { (void)rs.Field("toNumero"); }), db::err::NoCurrentRecord);
-    EXPECT_EQ(errorOf([&] { rs.MovePrevious(); }), db::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf<db::DbError>([&] { (void)rs.Field("toNumero"); }), db::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf<db::DbError>([&] { rs.MovePrevious(); }), db::err::NoCurrentRecord);
     rs.MoveNext();
     EXPECT_EQ(rs.Field("toNumero").toLong(), 1);
     rs.MoveLast();
     EXPECT_EQ(rs.Field("toNumero").toLong(), 3);
     rs.MoveNext();
     EXPECT_TRUE(rs.Eof());
-    EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), db::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf<db::DbError>([&] { rs.MoveNext(); }), db::err::NoCurrentRecord);
     rs.MovePrevious();
     EXPECT_EQ(rs.Field("toNumero").toLong(), 3);
     rs.MoveFirst();
     EXPECT_EQ(rs.Field("toNumero").toLong(), 1);
-    EXPECT_EQ(errorOf([&] { (void)rs.Field("eiOle"); }), db::err::ItemNotFound);
+    EXPECT_EQ(errorOf<db::DbError>([&] { (void)rs.Field("eiOle"); }), db::err::ItemNotFound);
     EXPECT_EQ(rs.FieldIndex("TOSELITE"), rs.FieldIndex("toSelite"));
 
     db::Recordset empty = book.OpenRecordset("SELECT * FROM to WHERE toNumero > 99");
     EXPECT_TRUE(empty.Bof() && empty.Eof());
     EXPECT_EQ(empty.RecordCount(), 0);
-    EXPECT_EQ(errorOf([&] { empty.MoveFirst(); }), db::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf<db::DbError>([&] { empty.MoveFirst(); }), db::err::NoCurrentRecord);
 }
 
 TEST_F(Recordsets, EditUpdateDeleteAndRequery) {
     dbtest::addVouchers(book, 3);
     db::Recordset rs = book.OpenRecordset("SELECT * FROM vi WHERE vitoID = 2 ORDER BY viID");
     ASSERT_EQ(rs.RecordCount(), 2);
-    EXPECT_EQ(errorOf([&] { rs.SetField("viArvo", 1); }), db::err::UpdateWithoutEdit);
-    EXPECT_EQ(errorOf([&] { rs.Update(); }), db::err::UpdateWithoutEdit);
+    EXPECT_EQ(errorOf<db::DbError>([&] { rs.SetField("viArvo", 1); }), db::err::UpdateWithoutEdit);
+    EXPECT_EQ(errorOf<db::DbError>([&] { rs.Update(); }), db::err::UpdateWithoutEdit);
     rs.Edit();
     EXPECT_EQ(rs.EditMode(), db::EditMode::InProgress);
     rs.SetField("viArvo", Value(*Currency::parseFinnish(QStringLiteral("1 234,5"))));
@@ -147,7 +139,7 @@ TEST_F(Recordsets, EditUpdateDeleteAndRequery) {
     EXPECT_EQ(rs.Field("viSelite").toString(), QStringLiteral("korjattu"));
 
     rs.Delete();
-    EXPECT_EQ(errorOf([&] { (void)rs.Field("viID"); }), db::err::RecordDeleted);
+    EXPECT_EQ(errorOf<db::DbError>([&] { (void)rs.Field("viID"); }), db::err::RecordDeleted);
     EXPECT_EQ(rs.RecordCount(), 1);
     rs.MoveNext();
     EXPECT_EQ(rs.Field("viTyyppi").toString(), QStringLiteral("K"));
@@ -163,9 +155,11 @@ TEST_F(Recordsets, EditUpdateDeleteAndRequery) {
 TEST_F(Recordsets, FieldValuesAreCheckedAgainstTheirTypes) {
     db::Recordset rs = book.OpenRecordset("SELECT * FROM ma WHERE maID = 0");
     rs.AddNew();
-    EXPECT_EQ(errorOf([&] { rs.SetField("maNimi", QString(51, QLatin1Char('x'))); }), db::err::FieldTooSmall);
-    EXPECT_EQ(errorOf([&] { rs.SetField("maTyyppi", 40000); }), db::err::Overflow);
-    EXPECT_EQ(errorOf([&] { rs.SetField("maTyyppi", QStringLiteral("kaksi")); }), db::err::TypeMismatch);
+    EXPECT_EQ(errorOf<db::DbError>([&] { rs.SetField("maNimi", QString(51, QLatin1Char('x'))); }),
+              db::err::FieldTooSmall);
+    EXPECT_EQ(errorOf<db::DbError>([&] { rs.SetField("maTyyppi", 40000); }), db::err::Overflow);
+    EXPECT_EQ(errorOf<db::DbError>([&] { rs.SetField("maTyyppi", QStringLiteral("kaksi")); }),
+              db::err::TypeMismatch);
     rs.SetField("maTyyppi", QStringLiteral("2"));
     rs.SetField("maNimi", QString(50, QLatin1Char('x')));
     rs.Update();
@@ -226,7 +220,7 @@ TEST_F(Recordsets, FindFirstAndBookmarks) {
     EXPECT_EQ(rs.RecordCount(), 4);
 
     db::Recordset other = book.OpenRecordset("SELECT * FROM ma");
-    EXPECT_EQ(errorOf([&] { other.SetBookmark(tase); }), db::err::InvalidBookmark);
+    EXPECT_EQ(errorOf<db::DbError>([&] { other.SetBookmark(tase); }), db::err::InvalidBookmark);
     // The older windows store, requery and then go to the row they stored last.
     rs.MoveFirst();
     rs.Edit();
@@ -241,7 +235,7 @@ TEST_F(Recordsets, FindFirstAndBookmarks) {
     db::Recordset snapshot = book.OpenRecordset("SELECT * FROM ma", db::RecordsetType::Snapshot);
     const db::Bookmark first = snapshot.Bookmark();
     snapshot.Requery();
-    EXPECT_EQ(errorOf([&] { snapshot.SetBookmark(first); }), db::err::InvalidBookmark);
+    EXPECT_EQ(errorOf<db::DbError>([&] { snapshot.SetBookmark(first); }), db::err::InvalidBookmark);
 }
 
 TEST_F(Recordsets, SnapshotsJoinsAndForwardOnlyAreReadOnly) {
@@ -251,10 +245,10 @@ TEST_F(Recordsets, SnapshotsJoinsAndForwardOnlyAreReadOnly) {
     EXPECT_EQ(join.RecordCount(), 2);
     EXPECT_EQ(join.Field("toSelite").toString(), QStringLiteral("Tosite 2 maksu"));
     EXPECT_EQ(join.Field("viTyyppi").toString(), QStringLiteral("D"));
-    EXPECT_EQ(errorOf([&] { join.Edit(); }), db::err::ReadOnly);
+    EXPECT_EQ(errorOf<db::DbError>([&] { join.Edit(); }), db::err::ReadOnly);
 
     db::Recordset snapshot = book.OpenRecordset("SELECT * FROM tl", db::RecordsetType::Snapshot);
-    EXPECT_EQ(errorOf([&] { snapshot.AddNew(); }), db::err::ReadOnly);
+    EXPECT_EQ(errorOf<db::DbError>([&] { snapshot.AddNew(); }), db::err::ReadOnly);
 
     db::Recordset forward =
         book.OpenRecordset("SELECT * FROM vi ORDER BY viID", db::RecordsetType::ForwardOnly);
@@ -268,7 +262,7 @@ TEST_F(Recordsets, SnapshotsJoinsAndForwardOnlyAreReadOnly) {
     EXPECT_EQ(rows, 6);
     EXPECT_EQ(forward.RecordCount(), 6);
     EXPECT_EQ(total.ticks(), 2 * (100501 + 100502 + 100503));
-    EXPECT_EQ(errorOf([&] { forward.MoveFirst(); }), db::err::InvalidOperation);
+    EXPECT_EQ(errorOf<db::DbError>([&] { forward.MoveFirst(); }), db::err::InvalidOperation);
     // The whole set was read, so a writer is not kept waiting by it.
     book.Execute("DELETE FROM vi");
 }
@@ -301,7 +295,7 @@ TEST_F(Recordsets, AHalfReadSetNeverBlocksTheNextStatement) {
     EXPECT_EQ(dynaset.Field("viSelite").toString(), QStringLiteral("muutettu"));
     dynaset.MoveNext();
     dynaset.MoveNext();
-    EXPECT_EQ(errorOf([&] { (void)dynaset.Field("viSelite"); }), db::err::RecordDeleted);
+    EXPECT_EQ(errorOf<db::DbError>([&] { (void)dynaset.Field("viSelite"); }), db::err::RecordDeleted);
     EXPECT_EQ(dynaset.RecordCount(), 100);
     // A forward-only set goes on with the rows as they were when it was opened.
     forward.MoveNext();
@@ -360,7 +354,7 @@ TEST_F(Recordsets, StoredFieldsReadAsTheirFields) {
             }
         }
         EXPECT_EQ(rows, 4);
-        EXPECT_EQ(errorOf([&] { rs.StoredRow(row.data()); }), db::err::NoCurrentRecord);
+        EXPECT_EQ(errorOf<db::DbError>([&] { rs.StoredRow(row.data()); }), db::err::NoCurrentRecord);
     }
     db::Recordset rs = book.OpenRecordset(sql, db::RecordsetType::ForwardOnly);
     const db::StoredField side = rs.Stored(1);
@@ -372,9 +366,9 @@ TEST_F(Recordsets, StoredFieldsReadAsTheirFields) {
     EXPECT_EQ(rs.Stored(2).storage, db::StoredField::Storage::Null);
 
     db::Recordset dynaset = book.OpenRecordset("SELECT * FROM vi");
-    EXPECT_EQ(errorOf([&] { dynaset.Stored(0); }), db::err::InvalidOperation);
+    EXPECT_EQ(errorOf<db::DbError>([&] { dynaset.Stored(0); }), db::err::InvalidOperation);
     db::StoredField fields[16];
-    EXPECT_EQ(errorOf([&] { dynaset.StoredRow(fields); }), db::err::InvalidOperation);
+    EXPECT_EQ(errorOf<db::DbError>([&] { dynaset.StoredRow(fields); }), db::err::InvalidOperation);
 }
 
 TEST_F(Recordsets, AFieldSaysWhenItsStoredTextReadsAsThatText) {

@@ -1,5 +1,6 @@
 // Table, field, index and stored-query definitions as the schema upgrade uses them.
 #include "book_fixture.h"
+#include "error_of.h"
 
 #include <db/database.h>
 #include <gtest/gtest.h>
@@ -8,15 +9,6 @@ using db::DataType;
 using db::Value;
 
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QString tableSql(db::Database& book, const QString& table) {
     // The layer's own schema text, as the book builder writes it.
@@ -85,7 +77,7 @@ TEST_F(Schema, CreatesATableTheWayTheUpgradeDoes) {
     EXPECT_EQ(indexes[0].Name(), QStringLiteral("PrimaryKey"));
     EXPECT_TRUE(indexes[0].Primary());
     EXPECT_EQ(indexes[0].Fields(), QStringList{"tltID"});
-    EXPECT_EQ(errorOf([&] { book.AppendTableDef(book.CreateTableDef("tltarkastelut")); }),
+    EXPECT_EQ(errorOf<db::DbError>([&] { book.AppendTableDef(book.CreateTableDef("tltarkastelut")); }),
               db::err::ObjectExists);
 }
 
@@ -97,8 +89,9 @@ TEST_F(Schema, WalksTablesWithoutTheLayersOwn) {
     EXPECT_EQ(names, (QStringList{"to", "vi", "tl", "ma", "mr", "Settings"}));
     EXPECT_TRUE(book.HasTable("TO"));
     EXPECT_FALSE(book.HasTable("kontava_properties"));
-    EXPECT_EQ(errorOf([&] { (void)book.TableDefNamed("puuttuu"); }), db::err::ItemNotFound);
-    EXPECT_EQ(errorOf([&] { (void)book.TableDefNamed("vi").FieldNamed("puuttuu"); }), db::err::ItemNotFound);
+    EXPECT_EQ(errorOf<db::DbError>([&] { (void)book.TableDefNamed("puuttuu"); }), db::err::ItemNotFound);
+    EXPECT_EQ(errorOf<db::DbError>([&] { (void)book.TableDefNamed("vi").FieldNamed("puuttuu"); }),
+              db::err::ItemNotFound);
 }
 
 TEST_F(Schema, BooleanAddedToATableWithRowsReadsFalse) {
@@ -117,7 +110,7 @@ TEST_F(Schema, BooleanAddedToATableWithRowsReadsFalse) {
     db::Recordset row = book.OpenRecordset("SELECT * FROM to WHERE toID = 1");
     EXPECT_EQ(row.Field("toPaatostosite"), Value(false));
     EXPECT_TRUE(row.Field("toMaara").isNull());
-    EXPECT_EQ(errorOf([&] { vi.AppendField(vi.CreateField("VIPAATOSVIENTI", DataType::Long)); }),
+    EXPECT_EQ(errorOf<db::DbError>([&] { vi.AppendField(vi.CreateField("VIPAATOSVIENTI", DataType::Long)); }),
               db::err::ObjectExists);
     vi.DeleteField("viPaatosvienti");
     EXPECT_FALSE(vi.HasField("viPaatosvienti"));
@@ -126,7 +119,7 @@ TEST_F(Schema, BooleanAddedToATableWithRowsReadsFalse) {
 TEST_F(Schema, FormatPropertyIsKeptBesideTheField) {
     db::FieldDef arvo = book.TableDefNamed("vi").FieldNamed("viArvo");
     EXPECT_FALSE(arvo.HasProperty("Format"));
-    EXPECT_EQ(errorOf([&] { (void)arvo.Property("Format"); }), db::err::PropertyNotFound);
+    EXPECT_EQ(errorOf<db::DbError>([&] { (void)arvo.Property("Format"); }), db::err::PropertyNotFound);
     arvo.SetProperty("Format", Value(QStringLiteral("#,##0.00 mk")));
     // Read again through a fresh walk, as the upgrade does for every Currency field.
     for (const db::TableDef& t : book.TableDefs()) {
@@ -177,11 +170,11 @@ TEST_F(Schema, StoredQueriesKeepTheProgramsSql) {
     book.Execute("UPDATE vi SET viAvausvienti = True WHERE viID = 1");
     EXPECT_EQ(book.OpenRecordset("viennitA").RecordCount(), 1);
     EXPECT_EQ(book.OpenRecordset("SELECT * FROM viennit WHERE tlNumero = 1910").RecordCount(), 1);
-    EXPECT_EQ(errorOf([&] { book.CreateQueryDef("viennit", viennit); }), db::err::ObjectExists);
-    EXPECT_EQ(errorOf([&] { book.CreateQueryDef("huono", "SELECT * FROM vi WHERE ("); }),
+    EXPECT_EQ(errorOf<db::DbError>([&] { book.CreateQueryDef("viennit", viennit); }), db::err::ObjectExists);
+    EXPECT_EQ(errorOf<db::DbError>([&] { book.CreateQueryDef("huono", "SELECT * FROM vi WHERE ("); }),
               db::err::SyntaxError);
-    EXPECT_EQ(errorOf([&] { (void)book.QueryDefNamed("huono"); }), db::err::ItemNotFound);
-    EXPECT_EQ(errorOf([&] { book.DeleteQueryDef("huono"); }), db::err::ItemNotFound);
+    EXPECT_EQ(errorOf<db::DbError>([&] { (void)book.QueryDefNamed("huono"); }), db::err::ItemNotFound);
+    EXPECT_EQ(errorOf<db::DbError>([&] { book.DeleteQueryDef("huono"); }), db::err::ItemNotFound);
 }
 
 TEST_F(Schema, IndexesAnswerByTheirJetNames) {
@@ -199,7 +192,7 @@ TEST_F(Schema, IndexesAnswerByTheirJetNames) {
     db::IndexDef second = tl.CreateIndex("Toinen");
     second.AppendField("tlNumero");
     second.SetPrimary(true);
-    EXPECT_EQ(errorOf([&] { tl.AppendIndex(second); }), db::err::PrimaryKeyExists);
+    EXPECT_EQ(errorOf<db::DbError>([&] { tl.AppendIndex(second); }), db::err::PrimaryKeyExists);
     tl.DeleteIndex("tlNimi");
-    EXPECT_EQ(errorOf([&] { (void)tl.IndexNamed("tlNimi"); }), db::err::ItemNotFound);
+    EXPECT_EQ(errorOf<db::DbError>([&] { (void)tl.IndexNamed("tlNimi"); }), db::err::ItemNotFound);
 }

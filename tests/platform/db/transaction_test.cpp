@@ -1,6 +1,7 @@
 // Transactions: all or nothing, savepoints inside, and connections of one process that never
 // wait for each other.
 #include "book_fixture.h"
+#include "error_of.h"
 
 #include <db/transaction.h>
 #include <functional>
@@ -21,15 +22,6 @@ qint64 vouchers(db::Database& book) {
 
 void addVoucher(db::Database& book, int number) {
     book.Execute(QStringLiteral("INSERT INTO [to] (toNumero) VALUES (?)"), {number});
-}
-
-int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const db::DbError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -115,7 +107,7 @@ TEST(Transaction, AnotherConnectionOfTheProcessFailsAtOnceInsteadOfWaiting) {
     {
         db::Transaction holding(first);
         addVoucher(first, 1);
-        EXPECT_EQ(errorOf([&] { db::Transaction tx(second); }), db::err::Locked);
+        EXPECT_EQ(errorOf<db::DbError>([&] { db::Transaction tx(second); }), db::err::Locked);
         // Reads of the other connection go on and see the book as last committed.
         EXPECT_EQ(vouchers(second), 0);
         holding.commit();
@@ -134,7 +126,7 @@ TEST(Transaction, ClosingTheBookInsideDropsTheWorkAndFreesTheBook) {
         db::Transaction tx(book);
         addVoucher(book, 1);
         book.Close();
-        EXPECT_EQ(errorOf([&] { tx.commit(); }), db::err::ObjectClosed);
+        EXPECT_EQ(errorOf<db::DbError>([&] { tx.commit(); }), db::err::ObjectClosed);
     } // the destructor after the close neither throws nor crashes
     EXPECT_EQ(vouchers(other), 0);
     db::Transaction tx(other); // the lock went with the closed connection
@@ -146,11 +138,11 @@ TEST(Transaction, ClosingTheBookInsideDropsTheWorkAndFreesTheBook) {
 TEST(Transaction, RefusedOnAClosedOrReadOnlyBook) {
     const QString path = makeBook();
     db::Database closed;
-    EXPECT_EQ(errorOf([&] { db::Transaction tx(closed); }), db::err::ObjectClosed);
+    EXPECT_EQ(errorOf<db::DbError>([&] { db::Transaction tx(closed); }), db::err::ObjectClosed);
     db::OpenOptions readOnly;
     readOnly.readOnly = true;
     db::Database book = db::Engine::OpenDatabase(path, readOnly);
-    EXPECT_EQ(errorOf([&] { db::Transaction tx(book); }), db::err::ReadOnly);
+    EXPECT_EQ(errorOf<db::DbError>([&] { db::Transaction tx(book); }), db::err::ReadOnly);
 }
 
 TEST(Transaction, ResultSetsOpenAcrossTheEndKeepWorking) {

@@ -1,4 +1,5 @@
 // Folders, files and paths of the file-system object, with the error numbers callers show.
+#include "error_of.h"
 #include "platform/files/file_system.h"
 #include "test_environment.h"
 
@@ -34,16 +35,6 @@ protected:
         return QDir(at(relative))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
-    // The error number the operation throws, 0 when it succeeds.
-    static int errorOf(const std::function<void()>& operation) {
-        try {
-            operation();
-        } catch (const FileSystemError& e) {
-            return e.number();
-        }
-        return 0;
-    }
-
     FileSystemObject fso;
 };
 
@@ -101,14 +92,17 @@ TEST_F(FileSystemTest, FoldersAreCreatedOneLevelAtATimeAndDeletedWithTheirConten
     fso.CreateFolder(at("Kontava/20240131"));
     write("Kontava/20240131/seura.mdb", "kirja");
 
-    EXPECT_EQ(errorOf([&] { fso.CreateFolder(at("Kontava")); }), FileSystemError::FileAlreadyExists);
-    EXPECT_EQ(errorOf([&] { fso.CreateFolder(at("puuttuu/20240131")); }), FileSystemError::PathNotFound);
-    EXPECT_EQ(errorOf([&] { fso.CreateFolder(at("Kontava/20240131/seura.mdb")); }),
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.CreateFolder(at("Kontava")); }),
+              FileSystemError::FileAlreadyExists);
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.CreateFolder(at("puuttuu/20240131")); }),
+              FileSystemError::PathNotFound);
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.CreateFolder(at("Kontava/20240131/seura.mdb")); }),
               FileSystemError::FileAlreadyExists);
 
     fso.DeleteFolder(at("Kontava"));
     EXPECT_FALSE(fso.FolderExists(at("Kontava")));
-    EXPECT_EQ(errorOf([&] { fso.DeleteFolder(at("Kontava")); }), FileSystemError::PathNotFound);
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.DeleteFolder(at("Kontava")); }),
+              FileSystemError::PathNotFound);
     EXPECT_FALSE(fso.FolderExists(QString()));
 }
 
@@ -139,10 +133,10 @@ TEST_F(FileSystemTest, FolderListsSubFoldersAndFilesByNameWithoutHiddenOnes) {
     EXPECT_EQ(copies[1].Size, 3);
     EXPECT_EQ(copies[1].Path, at("Kontava/20240131/seura.mdb"));
 
-    EXPECT_EQ(errorOf([&] { fso.GetFolder(at("puuttuu")); }), FileSystemError::PathNotFound);
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.GetFolder(at("puuttuu")); }), FileSystemError::PathNotFound);
     const Folder own = program.SubFolders().constLast();
     fso.DeleteFolder(at("Kontava/omat"));
-    EXPECT_EQ(errorOf([&] { own.Files(); }), FileSystemError::PathNotFound)
+    EXPECT_EQ(errorOf<FileSystemError>([&] { own.Files(); }), FileSystemError::PathNotFound)
         << "listing a folder that has gone";
 }
 
@@ -182,7 +176,7 @@ TEST_F(FileSystemTest, CopyFileErrors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf([&] {
+        EXPECT_EQ(errorOf<FileSystemError>([&] {
                       fso.CopyFile(at(QString::fromUtf8(c.source)), at(QString::fromUtf8(c.target)),
                                    c.overwrite);
                   }),
@@ -202,7 +196,8 @@ TEST_F(FileSystemTest, AFailedCopyLeavesTheOldTargetWhole) {
     rlimit limited = before;
     limited.rlim_cur = 1 << 20;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const int number = errorOf([&] { fso.CopyFile(at("kirjat/seura.mdb"), at("tikku/seura.mdb"), true); });
+    const int number =
+        errorOf<FileSystemError>([&] { fso.CopyFile(at("kirjat/seura.mdb"), at("tikku/seura.mdb"), true); });
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -218,8 +213,9 @@ TEST_F(FileSystemTest, CopyIntoAFolderWithoutWriteRightsIsPermissionDenied) {
     write("kirjat/seura.mdb", "uusi");
     fso.CreateFolder(at("suojattu"));
     QFile::setPermissions(at("suojattu"), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_EQ(errorOf([&] { fso.CopyFile(at("kirjat/seura.mdb"), at("suojattu/seura.mdb")); }),
-              FileSystemError::PermissionDenied);
+    EXPECT_EQ(
+        errorOf<FileSystemError>([&] { fso.CopyFile(at("kirjat/seura.mdb"), at("suojattu/seura.mdb")); }),
+        FileSystemError::PermissionDenied);
     QFile::setPermissions(at("suojattu"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -231,7 +227,7 @@ TEST_F(FileSystemTest, DeleteGetAndMoveFiles) {
     EXPECT_EQ(file.ParentFolder, at("kirjat"));
 
     write("kirjat/seura.md3", "edellinen");
-    EXPECT_EQ(errorOf([&] { fso.MoveFile(at("kirjat/seura.mdb"), at("kirjat/seura.md3")); }),
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.MoveFile(at("kirjat/seura.mdb"), at("kirjat/seura.md3")); }),
               FileSystemError::FileAlreadyExists);
     EXPECT_EQ(read("kirjat/seura.md3"), QByteArray("edellinen"));
     fso.DeleteFile(at("kirjat/seura.md3"));
@@ -239,12 +235,14 @@ TEST_F(FileSystemTest, DeleteGetAndMoveFiles) {
     EXPECT_FALSE(fso.FileExists(at("kirjat/seura.mdb")));
     EXPECT_EQ(read("kirjat/seura.md3"), QByteArray("12345"));
 
-    EXPECT_EQ(errorOf([&] { fso.DeleteFile(at("kirjat/seura.mdb")); }), FileSystemError::FileNotFound);
-    EXPECT_EQ(errorOf([&] { fso.DeleteFile(at("kirjat")); }), FileSystemError::FileNotFound);
-    EXPECT_EQ(errorOf([&] { fso.GetFile(at("kirjat/seura.mdb")); }), FileSystemError::FileNotFound);
-    EXPECT_EQ(errorOf([&] { fso.MoveFile(at("kirjat/seura.mdb"), at("kirjat/x.mdb")); }),
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.DeleteFile(at("kirjat/seura.mdb")); }),
               FileSystemError::FileNotFound);
-    EXPECT_EQ(errorOf([&] { fso.MoveFile(at("kirjat/seura.md3"), at("puuttuu/x.mdb")); }),
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.DeleteFile(at("kirjat")); }), FileSystemError::FileNotFound);
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.GetFile(at("kirjat/seura.mdb")); }),
+              FileSystemError::FileNotFound);
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.MoveFile(at("kirjat/seura.mdb"), at("kirjat/x.mdb")); }),
+              FileSystemError::FileNotFound);
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.MoveFile(at("kirjat/seura.md3"), at("puuttuu/x.mdb")); }),
               FileSystemError::PathNotFound);
 }
 
@@ -259,13 +257,14 @@ TEST_F(FileSystemTest, CopyFolderWithEverythingInIt) {
     EXPECT_EQ(read("kopio/.asetus"), QByteArray("c"));
 
     write("Kontava/20240131/seura.mdb", "uudempi");
-    EXPECT_EQ(errorOf([&] { fso.CopyFolder(at("Kontava"), at("kopio"), false); }),
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.CopyFolder(at("Kontava"), at("kopio"), false); }),
               FileSystemError::FileAlreadyExists);
     fso.CopyFolder(at("Kontava"), at("kopio"), true);
     EXPECT_EQ(read("kopio/20240131/seura.mdb"), QByteArray("uudempi"));
 
-    EXPECT_EQ(errorOf([&] { fso.CopyFolder(at("puuttuu"), at("kopio2")); }), FileSystemError::PathNotFound);
-    EXPECT_EQ(errorOf([&] { fso.CopyFolder(at("Kontava"), at("Kontava/sisalla")); }),
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.CopyFolder(at("puuttuu"), at("kopio2")); }),
+              FileSystemError::PathNotFound);
+    EXPECT_EQ(errorOf<FileSystemError>([&] { fso.CopyFolder(at("Kontava"), at("Kontava/sisalla")); }),
               FileSystemError::PathFileAccessError);
     EXPECT_FALSE(fso.FolderExists(at("Kontava/sisalla")));
 }

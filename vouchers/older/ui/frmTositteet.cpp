@@ -36,13 +36,8 @@ namespace kontava {
 
 namespace {
 
-// Handlers of the window pass a failing step over and go on with the next; the log keeps it.
 template <class F> void step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        LogFailure("a step of the voucher window");
-    }
+    RunStep("a step of the voucher window", std::forward<F>(f));
 }
 
 // Storing the voucher: a step like any other, except that a failure of the book is told, so that

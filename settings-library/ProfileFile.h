@@ -8,8 +8,9 @@
 namespace ovsetts::profile {
 
 // The first value of the key in the section as UTF-8 (a value that is no valid UTF-8 is read as
-// Windows-1252; one in a matching pair of double or single quotes without the pair), cut to bufferSize - 1 characters (never inside a character), or defaultValue
-// when the file, section or key is missing or unreadable.
+// Windows-1252; one in a matching pair of double or single quotes without the pair), cut to bufferSize - 1
+// characters (never inside a character), or defaultValue when the file, section or key is missing or
+// unreadable.
 std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
                       std::size_t bufferSize, const std::string& fileName);
 

@@ -155,6 +155,31 @@ public:
     // head becomes the current one; the one before is let go and stores its pending changes.
     void SetCurrent(std::shared_ptr<Head> head) { Current = std::move(head); }
 
+    // True while no row holds a stored entry, an account or an amount.
+    bool RowsHoldNothing() const {
+        for (const Rows* rows : {&DebitRows, &CreditRows}) {
+            for (const auto& row : *rows) {
+                if (row && !row->IsEmpty() && (row->id() != 0 || row->tlID() != 0 || !row->Arvo().isZero())) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    // The voucher and its rows become placeholders, which store nothing when they are let go.
+    void ForgetCurrent() {
+        for (const Rows* rows : {&DebitRows, &CreditRows}) {
+            for (const auto& row : *rows) {
+                if (row) {
+                    row->setIsEmpty(true);
+                }
+            }
+        }
+        if (Current) {
+            Current->setIsEmpty(true);
+        }
+    }
+
     // New placeholders; every slot takes its placeholder (the rows held before are let go and
     // store their pending changes), then the given rows in their order and newRow(side) in the rest.
     template <class Collection, class NewRow>

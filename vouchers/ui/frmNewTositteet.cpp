@@ -629,14 +629,7 @@ bool frmNewTositteet::IsUntouchedNewVoucher() const {
         curTosite->Paiva() != m_new.date || curTosite->Selite() != m_new.description) {
         return false;
     }
-    for (const auto* rows : {&Editor.DebitRows, &Editor.CreditRows}) {
-        for (const auto& row : *rows) {
-            if (row && !row->IsEmpty() && (row->id() != 0 || row->tlID() != 0 || !row->Arvo().isZero())) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return Editor.RowsHoldNothing();
 }
 
 bool frmNewTositteet::LeaveVoucher() {
@@ -673,15 +666,7 @@ void frmNewTositteet::DropVoucher() {
         }
     }
     m_new = {};
-    // Placeholders store nothing when they are let go.
-    for (const auto* rows : {&Editor.DebitRows, &Editor.CreditRows}) {
-        for (const auto& row : *rows) {
-            if (row) {
-                row->setIsEmpty(true);
-            }
-        }
-    }
-    curTosite->setIsEmpty(true);
+    Editor.ForgetCurrent();
 }
 
 void frmNewTositteet::cmdDelete() {

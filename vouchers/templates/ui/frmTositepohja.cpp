@@ -337,14 +337,7 @@ bool frmTositepohja::IsUntouchedNewTemplate() const {
         curTositePohja->Selite() != m_new.description || curTositePohja->Pikavalinta() != m_new.quickChoice) {
         return false;
     }
-    for (const auto* rows : {&Editor.DebitRows, &Editor.CreditRows}) {
-        for (const auto& row : *rows) {
-            if (row && !row->IsEmpty() && (row->id() != 0 || row->tlID() != 0 || !row->Arvo().isZero())) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return Editor.RowsHoldNothing();
 }
 
 bool frmTositepohja::LeaveTemplate() {
@@ -379,15 +372,7 @@ void frmTositepohja::DropTemplate() {
         }
     }
     m_new = {};
-    // Placeholders store nothing when they are let go.
-    for (const auto* rows : {&Editor.DebitRows, &Editor.CreditRows}) {
-        for (const auto& row : *rows) {
-            if (row) {
-                row->setIsEmpty(true);
-            }
-        }
-    }
-    curTositePohja->setIsEmpty(true);
+    Editor.ForgetCurrent();
 }
 
 void frmTositepohja::selectShownLine() {

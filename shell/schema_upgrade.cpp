@@ -215,16 +215,6 @@ bool FieldExists(const db::TableDef& table, const QString& name) {
     return false;
 }
 
-void ReplaceCurrencyFormat(db::FieldDef& field) {
-    try {
-        if (const auto euro = euroFormat(field)) {
-            field.SetProperty(QStringLiteral("Format"), *euro);
-        }
-    } catch (const std::exception&) {
-        // A format that cannot be written stays as it is; the field still works.
-    }
-}
-
 void UpdateDatabase(db::Database& database) {
     Upgrade look{database};
     steps(look);

@@ -16,10 +16,6 @@ namespace kontava {
 // one of the base tables is not changed at all).
 void UpdateDatabase(db::Database& database);
 
-// Replaces every "mk" (exact case) in the field's "Format" property with "€"; a field without a
-// Format, and every failure, leaves the field as it was.
-void ReplaceCurrencyFormat(db::FieldDef& field);
-
 // Existence tests. Names compare without regard to letter case, as the engine looks them up: a
 // table stored as "TK" is the table tk, and creating it again would fail.
 bool TableExists(const db::Database& database, const QString& name);

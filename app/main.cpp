@@ -1,11 +1,11 @@
 // Kontava: the windowed program.
+#include "mainwindow/frmMain.h"
 #include "platform/prompts/qt_prompts.h"
 #include "platform/widgets/desktop_setup.h"
 #include "platform/widgets/screen_fit.h"
 #include "platform/widgets/widget_system_services.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
-#include "shell/ui/frmMain.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -77,20 +77,6 @@ QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite) {
     return lines;
 }
 
-QList<AccountChoice> AccountChoices() {
-    QList<AccountChoice> accounts;
-    db::Database db = SharedDBC().AvaaDB();
-    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM tl ORDER BY tlNumero"),
-                                        db::RecordsetType::ForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        accounts.append({NzLong(rs.Field(QStringLiteral("tlID")), 0),
-                         QString::number(NzLong(rs.Field(QStringLiteral("tlNumero")), 0)) + QLatin1Char(' ') +
-                             NzString(rs.Field(QStringLiteral("tlNimi")), QString())});
-    }
-    rs.Close();
-    return accounts;
-}
-
 std::pair<db::Currency, db::Currency> AccountTotalsExcept(qint32 accountId, qint32 voucherId) {
     db::Database book = SharedDBC().AvaaDB();
     return AccountTotalsExcept(book, accountId, voucherId);

@@ -1,6 +1,6 @@
 #pragma once
 // The queries of the voucher window that are not a record's own: the row count, the largest
-// voucher number, the list of one mode, the account choices and an account's balance.
+// voucher number, the list of one mode and an account's balance.
 
 #include "db/currency.h"
 #include "db/database.h"
@@ -31,13 +31,6 @@ struct VoucherListLine {
 Q_DECLARE_TYPEINFO(kontava::VoucherListLine, Q_RELOCATABLE_TYPE);
 namespace kontava {
 QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite);
-
-struct AccountChoice {
-    qint32 id;
-    QString text; // number, one blank, name
-};
-// Every account of the chart in number order.
-QList<AccountChoice> AccountChoices();
 
 // Debit and credit totals of an account over the stored entries of the current period's
 // vouchers, every mode and number, leaving out the entries of one voucher.

@@ -1,10 +1,10 @@
 #include "accounts/ui/window_support.h"
 
+#include "accounts/account_choices.h"
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
-#include "vouchers/voucher_queries.h"
 
 #include <QComboBox>
 #include <QLineEdit>

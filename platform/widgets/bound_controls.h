@@ -4,7 +4,7 @@
 // did: a fixed first column, the field names in the heading row, one grid row per row of the set,
 // filled again whenever the view runs its source again.
 
-#include "platform/widgets/record_view.h"
+#include "platform/recordview/record_view.h"
 
 class QLineEdit;
 class QTableWidget;

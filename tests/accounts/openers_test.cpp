@@ -2,10 +2,10 @@
 #include "accounts/ui/account_view_windows.h"
 #include "accounts/ui/frmTilitNew.h"
 #include "gui_helpers.h"
+#include "mainwindow/frmMain.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
-#include "shell/ui/frmMain.h"
 #include "test_book.h"
 #include "vouchers/ui/frmNewTositteet.h"
 

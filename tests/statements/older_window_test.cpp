@@ -2,14 +2,14 @@
 // through models and rows, editing rows and formulas, new models and rows, order, flags,
 // protection, undo, closing, failed saves; and browsing the books the build ships writes nothing.
 #include "gui_helpers.h"
+#include "mainwindow/frmMain.h"
 #include "platform/prompts/scripted_prompts.h"
-#include "platform/widgets/record_view.h"
+#include "platform/recordview/record_view.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
-#include "shell/ui/frmMain.h"
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "test_book.h"
 #include "test_environment.h"

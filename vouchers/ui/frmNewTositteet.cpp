@@ -1,5 +1,6 @@
 #include "vouchers/ui/frmNewTositteet.h"
 
+#include "accounts/account_choices.h"
 #include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
 #include "db/transaction.h"
@@ -13,6 +14,7 @@
 #include "shell/helpers.h"
 #include "shell/settings.h"
 #include "ui_frmNewTositteet.h"
+#include "vouchers/entry_widgets/entry_widgets.h"
 #include "vouchers/input_text.h"
 #include "vouchers/journal/ui/journal_commands.h"
 #include "vouchers/templates/cTositePohjat.h"
@@ -21,7 +23,6 @@
 #include "vouchers/templates/ui/frmTositeHaku.h"
 #include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
 #include "vouchers/templates/ui/frmTositepohja.h"
-#include "vouchers/ui/entry_widgets.h"
 #include "vouchers/voucher_list_model.h"
 #include "vouchers/voucher_queries.h"
 

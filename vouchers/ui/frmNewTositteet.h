@@ -5,8 +5,8 @@
 #include "shell/dialogs/window_command.h"
 #include "vouchers/cTosite.h"
 #include "vouchers/cVienti.h"
+#include "vouchers/entry_widgets/entry_widgets.h"
 #include "vouchers/journal/report_road.h"
-#include "vouchers/ui/entry_widgets.h"
 #include "vouchers/ui/voucher_window_interface.h"
 #include "vouchers/voucher_editor.h"
 

@@ -1,5 +1,6 @@
 // The main window's maintenance menu items reach their commands and windows.
 #include "maintenance_fixture.h"
+#include "mainwindow/frmMain.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/maintenance/frmBackup.h"
@@ -7,7 +8,6 @@
 #include "shell/maintenance/frmBackupRestore.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
-#include "shell/ui/frmMain.h"
 #include "test_environment.h"
 #include "vouchers/cTosite.h"
 

@@ -1,6 +1,7 @@
 // The print-options and report-date dialogs on the offscreen platform, driven by their control
 // names inside their real modal showing; answers come from the scripted prompts and results are
 // read from the program-wide variables.
+#include "mainwindow/frmMain.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
@@ -10,7 +11,6 @@
 #include "shell/reportdialogs/frmTulostus.h"
 #include "shell/reportdialogs/report_preparation.h"
 #include "shell/settings.h"
-#include "shell/ui/frmMain.h"
 #include "window_driving.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The older voucher window driven through its controls, offscreen, with scripted prompts.
 #include "book_db.h"
 #include "platform/prompts/scripted_prompts.h"
+#include "platform/recordview/record_view.h"
 #include "platform/shell/system.h"
-#include "platform/widgets/record_view.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"

@@ -1,5 +1,6 @@
 #include "vouchers/templates/ui/frmTositepohja.h"
 
+#include "accounts/account_choices.h"
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/window_registry.h"
@@ -8,10 +9,9 @@
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "ui_frmTositepohja.h"
+#include "vouchers/entry_widgets/entry_widgets.h"
 #include "vouchers/input_text.h"
 #include "vouchers/templates/cTositePohjat.h"
-#include "vouchers/ui/entry_widgets.h"
-#include "vouchers/voucher_queries.h"
 
 #include <QApplication>
 #include <QCloseEvent>

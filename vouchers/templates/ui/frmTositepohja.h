@@ -5,8 +5,8 @@
 // template and on closing. Modal, opened from the voucher window.
 
 #include "shell/dialogs/window_command.h"
+#include "vouchers/entry_widgets/entry_widgets.h"
 #include "vouchers/templates/cTositePohja.h"
-#include "vouchers/ui/entry_widgets.h"
 #include "vouchers/voucher_editor.h"
 
 #include <QDialog>

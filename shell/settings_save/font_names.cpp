@@ -1,4 +1,4 @@
-#include "shell/settingswindow/font_names.h"
+#include "shell/settings_save/font_names.h"
 
 #include "shell/helpers.h"
 

@@ -3,8 +3,8 @@
 // editor: account choices (filled, chosen, left after typing), the sum labels, the separator line,
 // and which focus changes count as leaving or arriving at a field.
 
+#include "accounts/account_choices.h"
 #include "vouchers/voucher_editor.h"
-#include "vouchers/voucher_queries.h"
 
 #include <QList>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/widgets/record_view.h"
+#include "platform/recordview/record_view.h"
 
 #include "db/errors.h"
 #include "db/finnish_date.h"

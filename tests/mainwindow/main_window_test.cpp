@@ -1,6 +1,7 @@
 // The main window, offscreen: its start, its controls and its ending.
 #include "accounts/ui/frmTilitNew.h"
 #include "book_fixture.h"
+#include "mainwindow/frmMain.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
@@ -8,7 +9,6 @@
 #include "shell/dbc.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
-#include "shell/ui/frmMain.h"
 #include "test_environment.h"
 #include "vouchers/cTosite.h"
 #include "vouchers/ui/frmNewTositteet.h"

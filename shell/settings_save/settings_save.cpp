@@ -1,4 +1,4 @@
-#include "shell/settingswindow/settings_save.h"
+#include "shell/settings_save/settings_save.h"
 
 #include "platform/mail/mime_message.h"
 #include "platform/prompts/prompts.h"

@@ -4,9 +4,9 @@
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "settings_books.h"
+#include "settingswindow/frmAsetukset.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
-#include "shell/ui/frmAsetukset.h"
 #include "test_environment.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "shell/settingswindow/service_mail.h"
+#include "shell/about/service_mail.h"
 
 #include "platform/shell/system.h"
 #include "shell/dbc.h"

@@ -1,7 +1,7 @@
 // The bound record view on its own: its row-set operations, the events they raise in their order,
 // and what reaches the book of the texts typed into the bound controls.
 #include "db/errors.h"
-#include "platform/widgets/record_view.h"
+#include "platform/recordview/record_view.h"
 #include "test_environment.h"
 
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "shell/settingswindow/frmService.h"
+#include "shell/about/frmService.h"
 
 #include "platform/mail/smtp_mail.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/about/service_mail.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"
-#include "shell/settingswindow/service_mail.h"
 
 #include <QAction>
 #include <QFileInfo>

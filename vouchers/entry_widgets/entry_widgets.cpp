@@ -1,4 +1,4 @@
-#include "vouchers/ui/entry_widgets.h"
+#include "vouchers/entry_widgets/entry_widgets.h"
 
 #include "platform/prompts/prompts.h"
 #include "shell/dialogs/window_helpers.h"

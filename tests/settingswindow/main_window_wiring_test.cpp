@@ -1,14 +1,14 @@
 // The main window opens the settings, About and service-mail windows, and settings saved from it
 // are there after a restart.
+#include "mainwindow/frmMain.h"
 #include "platform/prompts/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "settings_books.h"
+#include "settingswindow/frmAsetukset.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
-#include "shell/ui/frmAsetukset.h"
-#include "shell/ui/frmMain.h"
 #include "test_environment.h"
 
 #include <QAbstractButton>

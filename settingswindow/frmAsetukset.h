@@ -3,7 +3,7 @@
 // stored by "Tallenna" (settings file, table Settings of the book, the running program). One
 // instance, modeless. Closing with unsaved changes asks whether to save them, also by the close box.
 
-#include "shell/settingswindow/settings_save.h"
+#include "shell/settings_save/settings_save.h"
 
 #include <QMainWindow>
 #include <memory>

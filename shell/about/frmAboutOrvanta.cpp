@@ -1,11 +1,11 @@
-#include "shell/settingswindow/frmAboutOrvanta.h"
+#include "shell/about/frmAboutOrvanta.h"
 
 #include "platform/widgets/twips.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/about/service_mail.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
-#include "shell/settingswindow/service_mail.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,15 +1,15 @@
-#include "shell/ui/frmAsetukset.h"
+#include "settingswindow/frmAsetukset.h"
 
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
+#include "shell/about/frmAboutOrvanta.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
-#include "shell/settingswindow/font_names.h"
-#include "shell/settingswindow/frmAboutOrvanta.h"
+#include "shell/settings_save/font_names.h"
 #include "statements/ui/frmKaudenVaihto.h"
 #include "ui_frmAsetukset.h"
 

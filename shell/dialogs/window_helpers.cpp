@@ -83,7 +83,8 @@ int FindTypedItem(const QComboBox* box, const QString& typed) {
     if (!box) {
         return -1;
     }
-    return FirstItemBeginningWith(box->count(), [box](int i) { return box->itemText(i); }, typed);
+    return FirstItemBeginningWith(
+        box->count(), [box](int i) { return box->itemText(i); }, typed);
 }
 
 void EnterAsTab(int keyCode) {

@@ -1,13 +1,12 @@
 #include "test_environment.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <unistd.h>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -55,12 +54,24 @@ class SandboxListener : public ::testing::EmptyTestEventListener {
 
 } // namespace
 
-fs::path tempRoot() { return g_root; }
-fs::path iniDir() { return g_root / "config"; }
-fs::path documentsDir() { return g_root / "documents"; }
-fs::path programDir() { return g_root / "program"; }
-fs::path buildProgramDir() { return envPath("KONTAVA_BUILD_PROGRAM_DIR"); }
-fs::path sourceDir() { return envPath("KONTAVA_SOURCE_DIR"); }
+fs::path tempRoot() {
+    return g_root;
+}
+fs::path iniDir() {
+    return g_root / "config";
+}
+fs::path documentsDir() {
+    return g_root / "documents";
+}
+fs::path programDir() {
+    return g_root / "program";
+}
+fs::path buildProgramDir() {
+    return envPath("KONTAVA_BUILD_PROGRAM_DIR");
+}
+fs::path sourceDir() {
+    return envPath("KONTAVA_SOURCE_DIR");
+}
 
 fs::path copyFromBuildProgramDir(const fs::path& relative) {
     const fs::path target = programDir() / relative;
@@ -105,7 +116,9 @@ AsUserWhoMayNotWrite::~AsUserWhoMayNotWrite() {
     chownTree(g_root, 0);
 }
 
-void addTearDownHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
+void addTearDownHook(std::function<void()> hook) {
+    hooks().push_back(std::move(hook));
+}
 
 void installTestEnvironment() {
     g_systemTemp = fs::temp_directory_path();

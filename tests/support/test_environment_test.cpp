@@ -3,11 +3,9 @@
 
 #include <QGuiApplication>
 #include <QLocale>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include "accounts/account_reports.h"
 
 #include "platform/report/report_control.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 
 namespace kontava {

@@ -1,6 +1,6 @@
 // Kontava: the windowed program.
 #include "mainwindow/frmMain.h"
-#include "platform/prompts/qt_prompts.h"
+#include "platform/prompts/ui/qt_prompts.h"
 #include "platform/widgets/desktop_setup.h"
 #include "platform/widgets/screen_fit.h"
 #include "platform/widgets/widget_system_services.h"

@@ -1,7 +1,7 @@
 #include "shell/settings.h"
 
+#include "platform/report/db/report_db_source.h"
 #include "platform/report/report_control.h"
-#include "platform/report/report_db_source.h"
 #include "platform/shell/system.h"
 #include "shell/dbc.h"
 #include "shell/report_access.h"

@@ -6,7 +6,7 @@
 #include "db/transaction.h"
 #include "platform/report/report_control.h"
 #include "shell/helpers.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "statements/model_encoding.h"
 #include "statements/model_rows.h"
 #include "statements/statement_engine.h"

@@ -9,7 +9,7 @@
 #include "shell/dialogs/window_helpers.h"
 #include "shell/report_access.h"
 #include "shell/reportdialogs/frmTulostus.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "vouchers/input_text.h"
 

@@ -15,7 +15,7 @@
 #include "shell/helpers.h"
 #include "shell/report_access.h"
 #include "shell/reportdialogs/frmTulostus.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "ui_frmTilitNew.h"
 #include "vouchers/input_text.h"

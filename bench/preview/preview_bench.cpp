@@ -5,12 +5,12 @@
 // its own, so that its memory does not count; give a book's path to reuse it.
 #include "bench_support.h"
 #include "db/database.h"
+#include "platform/report/db/report_db_source.h"
 #include "platform/report/report_control.h"
-#include "platform/report/report_db_source.h"
-#include "platform/report/report_preview_window.h"
+#include "platform/report/ui/report_preview_window.h"
 #include "raw_floor.h"
 #include "shell/dbc.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "vouchers/journal/journal_print.h"
 

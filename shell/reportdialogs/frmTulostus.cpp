@@ -6,7 +6,7 @@
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/report_access.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "shell/helpers.h"
 #include "shell/report_access.h"
 #include "shell/reportdialogs/frmTulostus.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "statements/chart_listing.h"
 #include "statements/ui/frmTarkistaMallit.h"

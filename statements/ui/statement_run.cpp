@@ -11,7 +11,7 @@
 #include "shell/report_access.h"
 #include "shell/reportdialogs/frmDates.h"
 #include "shell/reportdialogs/frmTulostus.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "statements/statement_engine.h"
 #include "statements/statement_print.h"

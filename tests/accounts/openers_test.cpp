@@ -3,7 +3,7 @@
 #include "accounts/ui/frmTilitNew.h"
 #include "gui_helpers.h"
 #include "mainwindow/frmMain.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "test_book.h"

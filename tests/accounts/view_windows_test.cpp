@@ -3,7 +3,7 @@
 #include "accounts/ui/account_view_windows.h"
 #include "accounts/ui/paged_list_grid.h"
 #include "gui_helpers.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"

@@ -4,7 +4,7 @@
 #include "accounts/ui/frmTilikartta.h"
 #include "accounts/ui/frmTilitNew.h"
 #include "gui_helpers.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"

@@ -2,7 +2,7 @@
 #include "accounts/ui/frmTilitNew.h"
 #include "book_fixture.h"
 #include "mainwindow/frmMain.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"

@@ -1,7 +1,7 @@
 // The About window and the service mail, offscreen; the mail goes to a real server on 127.0.0.1.
 #include "local_smtp_server.h"
 #include "platform/mail/smtp_mail.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "settings_books.h"

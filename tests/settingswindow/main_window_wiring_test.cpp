@@ -1,7 +1,7 @@
 // The main window opens the settings, About and service-mail windows, and settings saved from it
 // are there after a restart.
 #include "mainwindow/frmMain.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"

@@ -1,5 +1,5 @@
 // The save of the settings window, its checks and the choice of another book, without windows.
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
 #include "settings_books.h"

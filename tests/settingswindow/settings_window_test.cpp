@@ -1,5 +1,5 @@
 // The settings window, offscreen, driven by its controls' names.
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"

@@ -1,5 +1,5 @@
 // The shared helpers as tables of cases.
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "shell/helpers.h"
 #include "shell/settings.h"

@@ -1,7 +1,7 @@
 // The start-up roads, answered by scripted prompts.
 #include "book_fixture.h"
 #include "db/database.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"

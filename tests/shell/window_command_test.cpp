@@ -1,7 +1,7 @@
 // The one wrapper of the windows' commands: each wording of each kind of failure, as the user sees
 // it, and what the wrapper does around the message.
 #include "db/errors.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/report/report_error.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/settings.h"

@@ -8,7 +8,7 @@
 #include "accounts/ui/frmTilitNew.h"
 #include "book_fixture.h"
 #include "mainwindow/frmMain.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/desktop_setup.h"
 #include "platform/widgets/twips.h"

@@ -1,7 +1,7 @@
 // The model-check window, the model-check choice and the chart listing by model, driven through
 // their controls offscreen, and reached from the statement window's menu.
 #include "gui_helpers.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/report_access.h"

@@ -3,7 +3,7 @@
 // protection, undo, closing, failed saves; and browsing the books the build ships writes nothing.
 #include "gui_helpers.h"
 #include "mainwindow/frmMain.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/recordview/record_view.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"

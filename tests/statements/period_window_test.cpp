@@ -2,7 +2,7 @@
 // period_change_fixture.h, its questions and messages answered through ScriptedPrompts.
 #include "book_db.h"
 #include "period_change_fixture.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/widgets/twips.h"
 #include "shell/settings.h"
 #include "statements/period_change.h"

@@ -2,9 +2,9 @@
 // print dialog and the printed statement, read from the text dump of what the report shows.
 #include "golden_files.h"
 #include "gui_helpers.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/report/report_control.h"
-#include "platform/report/report_qt_output.h"
+#include "platform/report/ui/report_qt_output.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/helpers.h"
 #include "shell/report_access.h"

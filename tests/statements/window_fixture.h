@@ -3,7 +3,7 @@
 // main window opens it, its controls found by name, every window closed after the test), and the
 // answering of the modal dialogs a command opens.
 #include "gui_helpers.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/widgets/window_registry.h"
 #include "test_book.h"
 

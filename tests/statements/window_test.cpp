@@ -4,7 +4,7 @@
 #include "accounts/ui/frmLisaaTili.h"
 #include "gui_helpers.h"
 #include "mainwindow/frmMain.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/window_helpers.h"

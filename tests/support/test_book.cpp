@@ -2,8 +2,8 @@
 
 #include "book_builder.h"
 #include "book_settings.h"
+#include "platform/report/db/report_db_source.h"
 #include "platform/report/report_control.h"
-#include "platform/report/report_db_source.h"
 #include "platform/report/report_text_dump.h"
 #include "shell/dbc.h"
 #include "shell/report_access.h"

@@ -1,6 +1,6 @@
 // The voucher window driven through its controls, offscreen, with scripted prompts.
 #include "book_db.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/window_command.h"

@@ -4,7 +4,7 @@
 #include "entries/entry_sums.h"
 #include "platform/report/report_control.h"
 #include "shell/helpers.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "vouchers/journal/report_dates.h"
 

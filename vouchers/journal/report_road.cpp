@@ -6,7 +6,7 @@
 #include "platform/report/report_control.h"
 #include "shell/dbc.h"
 #include "shell/helpers.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "vouchers/journal/journal_print.h"
 #include "vouchers/journal/ledger_print.h"

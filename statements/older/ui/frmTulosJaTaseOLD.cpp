@@ -15,7 +15,7 @@
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "shell/reportdialogs/frmDates.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "statements/model_checks.h"
 #include "statements/model_editing.h"

@@ -1,5 +1,5 @@
 // The real boxes: program title, Finnish buttons, and Cancel reaching the caller as no answer.
-#include "platform/prompts/qt_prompts.h"
+#include "platform/prompts/ui/qt_prompts.h"
 #include "test_environment.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 // Scripted prompts: answers from the queue, every prompt recorded, and a loud test failure
 // (never a block) for a prompt the test did not expect.
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

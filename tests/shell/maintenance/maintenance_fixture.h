@@ -1,7 +1,7 @@
 #pragma once
 // Books, drives and failures for the maintenance tests.
 
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 
 #include <QString>

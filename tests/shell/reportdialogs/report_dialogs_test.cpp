@@ -2,14 +2,14 @@
 // names inside their real modal showing; answers come from the scripted prompts and results are
 // read from the program-wide variables.
 #include "mainwindow/frmMain.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
 #include "qt_printing.h"
 #include "shell/report_access.h"
 #include "shell/reportdialogs/frmDates.h"
 #include "shell/reportdialogs/frmTulostus.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "window_driving.h"
 

@@ -2,7 +2,7 @@
 #include "platform/report/report_control.h"
 #include "platform/report/report_entries.h"
 #include "shell/helpers.h"
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "test_environment.h"
 

@@ -1,7 +1,7 @@
 #include "report_book.h"
 
 #include "db/database.h"
-#include "platform/report/report_db_source.h"
+#include "platform/report/db/report_db_source.h"
 #include "platform/report/report_text_dump.h"
 #include "shell/settings.h"
 #include "test_environment.h"

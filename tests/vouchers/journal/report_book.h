@@ -4,7 +4,7 @@
 // that reads the book and keeps what it lays out. The journal and ledger roads run with the date
 // and print dialogs answered from the test.
 
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "test_book.h"
 #include "vouchers/journal/report_road.h"

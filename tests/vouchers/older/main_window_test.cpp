@@ -1,7 +1,7 @@
 // The main window's voucher commands open the older voucher window when the setting asks for it.
 #include "../../shell/book_fixture.h"
 #include "mainwindow/frmMain.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"

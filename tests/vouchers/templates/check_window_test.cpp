@@ -1,6 +1,6 @@
 // The voucher-check window, offscreen, with scripted prompts.
 #include "db/database.h"
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "qt_printing.h"

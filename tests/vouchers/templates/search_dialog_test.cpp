@@ -1,5 +1,5 @@
 // The voucher search dialog driven through its controls, offscreen, with scripted prompts.
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "qt_printing.h"

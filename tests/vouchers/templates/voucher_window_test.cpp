@@ -1,6 +1,6 @@
 // The voucher window's templates, quick choices, search and check, driven offscreen through the
 // window and the real dialogs, with scripted prompts.
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "qt_printing.h"

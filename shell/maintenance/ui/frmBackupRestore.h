@@ -5,7 +5,7 @@
 
 #include "platform/files/file_system.h"
 #include "shell/maintenance/maintenance_errors.h"
-#include "shell/maintenance/stick_lists.h"
+#include "shell/maintenance/ui/stick_lists.h"
 
 #include <QWidget>
 #include <memory>

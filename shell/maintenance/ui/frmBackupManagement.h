@@ -3,7 +3,7 @@
 // user selects, asking for each.
 
 #include "platform/files/file_system.h"
-#include "shell/maintenance/stick_lists.h"
+#include "shell/maintenance/ui/stick_lists.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "shell/maintenance/frmBackupRestore.h"
+#include "shell/maintenance/ui/frmBackupRestore.h"
 
 #include "db/errors.h"
 #include "platform/prompts/prompts.h"

@@ -1,4 +1,4 @@
-#include "shell/maintenance/stick_lists.h"
+#include "shell/maintenance/ui/stick_lists.h"
 
 #include "shell/dialogs/window_helpers.h"
 #include "shell/maintenance/backup_stick.h"

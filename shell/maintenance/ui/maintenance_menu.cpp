@@ -1,13 +1,13 @@
-#include "shell/maintenance/maintenance_menu.h"
+#include "shell/maintenance/ui/maintenance_menu.h"
 
 #include "platform/widgets/window_registry.h"
 #include "shell/maintenance/database_templates.h"
 #include "shell/maintenance/folder_backup.h"
-#include "shell/maintenance/frmBackup.h"
-#include "shell/maintenance/frmBackupManagement.h"
-#include "shell/maintenance/frmBackupRestore.h"
-#include "shell/maintenance/modal_progress.h"
 #include "shell/maintenance/typed_commands.h"
+#include "shell/maintenance/ui/frmBackup.h"
+#include "shell/maintenance/ui/frmBackupManagement.h"
+#include "shell/maintenance/ui/frmBackupRestore.h"
+#include "shell/maintenance/ui/modal_progress.h"
 
 #include <QAction>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "platform/prompts/qt_prompts.h"
+#include "platform/prompts/ui/qt_prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>

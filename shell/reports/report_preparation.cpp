@@ -1,4 +1,4 @@
-#include "shell/reportdialogs/report_preparation.h"
+#include "shell/reports/report_preparation.h"
 
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"

@@ -1,4 +1,4 @@
-#include "shell/maintenance/modal_progress.h"
+#include "shell/maintenance/ui/modal_progress.h"
 
 #include "shell/settings.h"
 

@@ -1,4 +1,4 @@
-#include "platform/prompts/scripted_prompts.h"
+#include "platform/prompts/scripted/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 

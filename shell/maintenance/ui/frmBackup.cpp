@@ -1,4 +1,4 @@
-#include "shell/maintenance/frmBackup.h"
+#include "shell/maintenance/ui/frmBackup.h"
 
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
@@ -6,7 +6,7 @@
 #include "shell/maintenance/backup_stick.h"
 #include "shell/maintenance/book_files.h"
 #include "shell/maintenance/maintenance_errors.h"
-#include "shell/maintenance/modal_progress.h"
+#include "shell/maintenance/ui/modal_progress.h"
 #include "shell/settings.h"
 #include "ui_frmBackup.h"
 

@@ -1,4 +1,4 @@
-#include "shell/maintenance/frmBackupManagement.h"
+#include "shell/maintenance/ui/frmBackupManagement.h"
 
 #include "platform/prompts/prompts.h"
 #include "shell/helpers.h"

@@ -3,7 +3,6 @@
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
 #include "vouchers/voucher_queries.h"
 
 #include <QComboBox>

@@ -1,6 +1,8 @@
 #include "shell/dialogs/window_helpers.h"
 
-#include "shell/helpers.h"
+#include "shell/account_search.h"
+#include "shell/messages.h"
+#include "shell/number_text.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -83,7 +85,8 @@ int FindTypedItem(const QComboBox* box, const QString& typed) {
     if (!box) {
         return -1;
     }
-    return FirstItemBeginningWith(box->count(), [box](int i) { return box->itemText(i); }, typed);
+    return FirstItemBeginningWith(
+        box->count(), [box](int i) { return box->itemText(i); }, typed);
 }
 
 void EnterAsTab(int keyCode) {

@@ -1,6 +1,6 @@
 #include "shell/settingswindow/font_names.h"
 
-#include "shell/helpers.h"
+#include "shell/sorting.h"
 
 #include <QFontDatabase>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
 #include "shell/settingswindow/service_mail.h"
+#include "shell/web_pages.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -3,7 +3,7 @@
 #include "platform/mail/smtp_mail.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/settingswindow/service_mail.h"
 

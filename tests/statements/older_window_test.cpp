@@ -6,7 +6,7 @@
 #include "platform/widgets/record_view.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "shell/ui/frmMain.h"

@@ -6,7 +6,7 @@
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "ui_frmTositepohja.h"
 #include "vouchers/input_text.h"
 #include "vouchers/templates/cTositePohjat.h"

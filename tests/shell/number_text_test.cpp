@@ -1,4 +1,4 @@
-// Typed numbers cut to what reads as a number, as a table of cases.
+// Typed numbers: what reads as one, and cutting to it, as tables of cases.
 #include "shell/number_text.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +32,20 @@ TEST(NumberText, NumericAndIntegerFiltersCutFromTheEnd) {
         const QString in = QString::fromUtf8(c.in);
         EXPECT_EQ(NumericOnlyText(in, c.minusAllowed), QString::fromUtf8(c.numeric)) << c.in;
         EXPECT_EQ(IntegerOnlyText(in, c.minusAllowed), QString::fromUtf8(c.integer)) << c.in;
+    }
+}
+
+TEST(NumberText, IsNumericTextReadsFinnishNumbersOnly) {
+    const struct {
+        const char* text;
+        bool numeric;
+    } cases[] = {
+        {"12,5", true},  {" 12,5 ", true},  {"1 234,5", true}, {"-3", true},   {"0", true},
+        {"12.5", false}, {"12,5 e", false}, {"", false},       {"   ", false}, {"-", false},
+        {"abc", false},  {"1e999", false},  {"inf", false},    {"nan", false}, {"1,2,3", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsNumericText(QString::fromUtf8(c.text)), c.numeric) << c.text;
     }
 }
 

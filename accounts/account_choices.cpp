@@ -2,7 +2,7 @@
 
 #include "db/database.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 
 namespace kontava {
 

@@ -6,7 +6,7 @@
 #include "db/transaction.h"
 #include "entries/entry_sums.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 
 #include <QHash>
 #include <QStringList>

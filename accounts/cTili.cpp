@@ -2,7 +2,7 @@
 
 #include "db/database.h"
 #include "entries/entry_sums.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 
 namespace kontava {
 

@@ -1,7 +1,8 @@
 // The account search of the voucher windows: typed text against the account choices (the demo
 // book's chart, number blank name, and items made of the input).
+#include "shell/account_search.h"
+
 #include "fuzz_support.h"
-#include "shell/helpers.h"
 
 #include <QStringList>
 #include <fuzzer/FuzzedDataProvider.h>

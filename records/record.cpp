@@ -4,7 +4,7 @@
 #include "db/text_cut.h"
 #include "db/transaction.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/settings.h"
 
 #include <QDebug>

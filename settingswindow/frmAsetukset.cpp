@@ -6,7 +6,7 @@
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
 #include "shell/settings_save/font_names.h"

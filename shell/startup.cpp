@@ -3,8 +3,9 @@
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
+#include "shell/book_file_access.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/report_access.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
@@ -312,6 +313,37 @@ void CheckCurrencySymbol() {
         tr8("Lisätietoja asiasta löydät Windowsin käyttöohjeista."),
     };
     ShowInfo(lines.join(QLatin1Char('\n')));
+}
+
+int GetOSVersion() {
+    const OsVersion v = osVersion();
+    if (v.platformId == 1) {
+        switch (v.minor) {
+        case 0:
+            return 1;
+        case 10:
+            return 2;
+        case 90:
+            return 3;
+        default:
+            return 0;
+        }
+    }
+    if (v.platformId == 2) {
+        switch (v.major) {
+        case 3:
+            return 4;
+        case 4:
+            return 5;
+        case 5:
+            return v.minor == 0 ? 6 : v.minor == 1 ? 7 : v.minor == 2 ? 8 : 0;
+        case 6:
+            return 9;
+        default:
+            return 0;
+        }
+    }
+    return 0;
 }
 
 void StartUp::Run() {

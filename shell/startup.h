@@ -66,6 +66,10 @@ void SetRepairedBookCheck(std::function<RepairLosses(db::Database&)> check);
 // The currency notice, when the user's currency format still shows "mk".
 void CheckCurrencySymbol();
 
+// The system version as the start-up judges it: 9 for the NT 6 family, which is what every
+// system reports on Linux (see platform osVersion), 1..8 for the older ones, 0 for unknown.
+int GetOSVersion();
+
 class StartUp {
 public:
     // The whole start-up: afterwards the book (when one opened) is upgraded, its settings are

@@ -5,7 +5,6 @@
 #include "db/text_cut.h"
 #include "db/transaction.h"
 #include "platform/report/report_control.h"
-#include "shell/helpers.h"
 #include "shell/reports/report_preparation.h"
 #include "statements/model_encoding.h"
 #include "statements/model_rows.h"

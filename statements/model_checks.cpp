@@ -2,7 +2,7 @@
 
 #include "db/database.h"
 #include "db/transaction.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "statements/model_encoding.h"
 #include "statements/model_rows.h"
 #include "statements/statement_engine.h"

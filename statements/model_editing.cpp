@@ -3,7 +3,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "statements/model_encoding.h"
 #include "statements/model_records.h"
 

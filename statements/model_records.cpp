@@ -1,7 +1,7 @@
 #include "statements/model_records.h"
 
 #include "db/database.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 
 namespace kontava {
 

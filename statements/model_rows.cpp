@@ -1,7 +1,7 @@
 #include "statements/model_rows.h"
 
 #include "db/database.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 
 #include <algorithm>
 #include <stdexcept>

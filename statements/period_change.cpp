@@ -4,7 +4,7 @@
 #include "db/text_cut.h"
 #include "db/transaction.h"
 #include "entries/entry_sums.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/settings.h"
 #include "statements/model_encoding.h"
 

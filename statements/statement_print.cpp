@@ -4,7 +4,7 @@
 #include "db/finnish_date.h"
 #include "db/recordset.h"
 #include "platform/report/report_control.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/reports/report_preparation.h"
 #include "statements/model_encoding.h"
 #include "statements/statement_engine.h"

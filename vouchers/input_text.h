@@ -2,7 +2,6 @@
 // Amounts and dates as the voucher window's user types and reads them (Finnish forms).
 
 #include "db/currency.h"
-#include "shell/helpers.h" // ReadDate, ShortDateText
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "vouchers/period_records.h"
 
 #include "db/database.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 
 #include <limits>
 

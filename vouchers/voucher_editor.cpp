@@ -1,8 +1,9 @@
 #include "vouchers/voucher_editor.h"
 
+#include "db/finnish_date.h"
 #include "db/transaction.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/period_dates.h"
 
 namespace kontava {
 
@@ -88,17 +89,17 @@ LeaveCheck CheckAmountText(const QString& text) {
 }
 
 LeftDate LeaveDateField(const QString& text, const QDate& periodStart, const QDate& periodEnd) {
-    const auto typed = ReadDate(text);
+    const auto typed = db::ReadDate(text);
     if (!typed) {
         return {std::nullopt, text, NoDateMessage(text), true};
     }
     const QDate moved = DateIntoPeriod(*typed, periodStart, periodEnd);
     if (periodStart <= moved && moved <= periodEnd) {
-        return {moved, ShortDateText(moved), {}, false};
+        return {moved, db::ShortDateText(moved), {}, false};
     }
-    return {*typed, ShortDateText(*typed),
+    return {*typed, db::ShortDateText(*typed),
             QStringLiteral("Tositteen päivämäärän tulee kuulua tilikauteen!\n\nTilikausi: %1 - %2")
-                .arg(ShortDateText(periodStart), ShortDateText(periodEnd)),
+                .arg(db::ShortDateText(periodStart), db::ShortDateText(periodEnd)),
             false};
 }
 

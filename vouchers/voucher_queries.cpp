@@ -3,7 +3,7 @@
 #include "db/database.h"
 #include "entries/entry_sums.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 
 #include <QStringBuilder>
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 
 #include <QLabel>

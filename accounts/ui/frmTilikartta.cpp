@@ -6,7 +6,8 @@
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "accounts/ui/paged_list_grid.h"
 
+#include "db/finnish_date.h"
 #include "platform/widgets/twips.h"
 #include "vouchers/input_text.h"
 
@@ -172,7 +173,7 @@ QString PagedListGrid::Format(Kind kind, const Cell& value) {
     case Kind::WholeNumber:
         return QString::number(std::get<qint32>(value));
     case Kind::Date:
-        return ShortDateText(std::get<QDate>(value));
+        return db::ShortDateText(std::get<QDate>(value));
     case Kind::Amount:
         return CurrencyAmountText(std::get<db::Currency>(value));
     }

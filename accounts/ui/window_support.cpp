@@ -4,7 +4,6 @@
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "bookgen.h"
 #include "db/database.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/settings.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 #include "vouchers/templates/voucher_search.h"

@@ -5,7 +5,7 @@
 #include "shell/about/service_mail.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/web_pages.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -4,7 +4,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/about/service_mail.h"
 #include "shell/dialogs/form_position.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "shell/dialogs/form_position.h"
 
 #include "platform/widgets/twips.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/version.h"
 

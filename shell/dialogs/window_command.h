@@ -3,7 +3,7 @@
 // window's own wording, so no failure ends the program or goes unseen.
 
 #include "platform/prompts/prompts.h"
-#include "shell/helpers.h" // LogFailure, for failures that are not told
+#include "shell/messages.h" // LogFailure, for failures that are not told
 
 #include <QString>
 #include <functional>

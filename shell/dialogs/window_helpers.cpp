@@ -1,6 +1,8 @@
 #include "shell/dialogs/window_helpers.h"
 
-#include "shell/helpers.h"
+#include "shell/account_search.h"
+#include "shell/messages.h"
+#include "shell/number_text.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -2,12 +2,12 @@
 
 #include "db/database.h"
 #include "db/errors.h"
-#include "shell/helpers.h"
 #include "shell/maintenance/book_files.h"
 #include "shell/maintenance/maintenance_errors.h"
 #include "shell/maintenance/maintenance_progress.h"
 #include "shell/maintenance/modFolders.h"
 #include "shell/settings.h"
+#include "shell/sorting.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "db/database.h"
 #include "platform/files/file_system.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 
 #include <QFile>

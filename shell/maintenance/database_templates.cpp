@@ -4,11 +4,12 @@
 #include "platform/files/file_system.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
-#include "shell/helpers.h"
 #include "shell/maintenance/book_files.h"
 #include "shell/maintenance/maintenance_errors.h"
 #include "shell/maintenance/modFolders.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/windows_closer.h"
 
 namespace kontava {
 namespace {

@@ -5,11 +5,11 @@
 #include "platform/files/file_system.h"
 #include "platform/prompts/prompts.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
 #include "shell/maintenance/book_files.h"
 #include "shell/maintenance/maintenance_errors.h"
 #include "shell/maintenance/maintenance_progress.h"
 #include "shell/maintenance/modFolders.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 
 #include <QDir>

@@ -4,8 +4,9 @@
 #include "db/transaction.h"
 #include "platform/prompts/prompts.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/maintenance/maintenance_errors.h"
+#include "shell/messages.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,11 @@
 #include "shell/reportdialogs/frmDates.h"
 
+#include "db/finnish_date.h"
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
+#include "shell/period_dates.h"
 #include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 
@@ -104,8 +106,8 @@ void ReportDatesDialog::Load() {
     s.DatesCancelled = cancelledAtLoad_;
     setWindowTitle(s.AppTitle + QStringLiteral(" - Päivämäärät"));
     LoadFormPosition(this);
-    tAlkupvm_->setText(ShortDateText(s.ReportStartDate));
-    tLoppupvm_->setText(ShortDateText(s.ReportEndDate));
+    tAlkupvm_->setText(db::ShortDateText(s.ReportStartDate));
+    tLoppupvm_->setText(db::ShortDateText(s.ReportEndDate));
 }
 
 bool ReportDatesDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -118,7 +120,7 @@ bool ReportDatesDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void ReportDatesDialog::dateFieldLeft(QLineEdit* field) {
     const bool start = field == tAlkupvm_;
-    const auto typed = ReadDate(field->text());
+    const auto typed = db::ReadDate(field->text());
     if (!typed) {
         BeepIfEnabled();
         ShowInfo(start ? QStringLiteral("Anna alkupäivämäärä päivämäärämuodossa!")
@@ -128,14 +130,14 @@ void ReportDatesDialog::dateFieldLeft(QLineEdit* field) {
     const auto& s = Settings();
     const QDate moved = DateIntoPeriod(*typed);
     if (s.PeriodStart <= moved && moved <= s.PeriodEnd) {
-        field->setText(ShortDateText(moved));
+        field->setText(db::ShortDateText(moved));
         return;
     }
-    field->setText(ShortDateText(*typed));
+    field->setText(db::ShortDateText(*typed));
     if (!s.DatesCancelled) {
         ShowInfo((start ? QStringLiteral("Alkupäivämäärä ei kuulu tilikauteen: ")
                         : QStringLiteral("Loppupäivämäärä ei kuulu tilikauteen: ")) +
-                 ShortDateText(s.PeriodStart) + u'-' + ShortDateText(s.PeriodEnd));
+                 db::ShortDateText(s.PeriodStart) + u'-' + db::ShortDateText(s.PeriodEnd));
     }
     // The focus is still on its way to the next control; it comes back once it has arrived.
     // Taking it back is no leaving of that control, or two dates outside the period would bounce
@@ -151,8 +153,8 @@ void ReportDatesDialog::cSeuraava_Click() {
     auto& s = Settings();
     s.DatesCancelled = false;
     // No further check: a range outside the period or an end before the start goes on as chosen.
-    s.ReportStartDate = ReadDate(tAlkupvm_->text()).value_or(s.PeriodStart);
-    s.ReportEndDate = ReadDate(tLoppupvm_->text()).value_or(s.PeriodEnd);
+    s.ReportStartDate = db::ReadDate(tAlkupvm_->text()).value_or(s.PeriodStart);
+    s.ReportEndDate = db::ReadDate(tLoppupvm_->text()).value_or(s.PeriodEnd);
     storeOptions();
     accept();
 }

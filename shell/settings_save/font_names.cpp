@@ -1,6 +1,6 @@
 #include "shell/settings_save/font_names.h"
 
-#include "shell/helpers.h"
+#include "shell/sorting.h"
 
 #include <QFontDatabase>
 #include <vector>

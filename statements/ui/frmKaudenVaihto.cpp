@@ -1,12 +1,14 @@
 #include "statements/ui/frmKaudenVaihto.h"
 
 #include "db/database.h"
+#include "db/finnish_date.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/twips.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "statements/period_change.h"
 #include "ui_frmKaudenVaihto.h"
@@ -19,7 +21,7 @@ namespace kontava {
 namespace {
 
 QString range(const QDate& start, const QDate& end) {
-    return ShortDateText(start) + QStringLiteral(" - ") + ShortDateText(end);
+    return db::ShortDateText(start) + QStringLiteral(" - ") + db::ShortDateText(end);
 }
 
 } // namespace
@@ -30,10 +32,10 @@ frmKaudenVaihto::frmKaudenVaihto(QWidget* parent)
     ui->Picture1->setPixmap(ProgramPicture().scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     const auto& s = Settings();
     const statements::Period next = statements::NextPeriod(statements::PeriodFromSettings());
-    ui->lblTilikausiAlku->setText(ShortDateText(s.PeriodStart));
-    ui->lblTilikausiLoppu->setText(ShortDateText(s.PeriodEnd));
-    ui->lblTilikausiUusiAlku->setText(ShortDateText(next.start));
-    ui->lblTilikausiUusiLoppu->setText(ShortDateText(next.end));
+    ui->lblTilikausiAlku->setText(db::ShortDateText(s.PeriodStart));
+    ui->lblTilikausiLoppu->setText(db::ShortDateText(s.PeriodEnd));
+    ui->lblTilikausiUusiAlku->setText(db::ShortDateText(next.start));
+    ui->lblTilikausiUusiLoppu->setText(db::ShortDateText(next.end));
     FillBalanceModels();
     connect(ui->cTilikaudenvaihto, &QPushButton::clicked, this, &frmKaudenVaihto::cTilikaudenvaihto_Click);
     connect(ui->cPeru, &QPushButton::clicked, this, &frmKaudenVaihto::reject);

@@ -4,7 +4,6 @@
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
-#include "shell/helpers.h"
 #include "shell/settings.h"
 #include "statements/ui/model_check_commands.h"
 #include "ui_frmTarkistaMallit.h"

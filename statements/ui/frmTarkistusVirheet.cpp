@@ -7,7 +7,7 @@
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "statements/model_checks.h"
 #include "statements/ui/model_check_commands.h"

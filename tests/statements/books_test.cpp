@@ -2,7 +2,7 @@
 // one row of the book's income-statement and balance-sheet models, and both statements run with
 // the profit booking, the balance sheet balancing; the model checks find nothing in them.
 #include "db/database.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "statements/model_checks.h"

@@ -7,7 +7,7 @@
 #include "platform/recordview/record_view.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "statements/older/ui/frmTulosJaTaseOLD.h"

@@ -5,7 +5,7 @@
 #include "db/transaction.h"
 #include "period_change_fixture.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "statements/period_change.h"

@@ -1,7 +1,7 @@
 // The statement print's formulas and templates, and the start a balance sheet is built from.
 #include "db/database.h"
 #include "platform/report/report_control.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "statements/statement_print.h"
 #include "test_book.h"
 

@@ -6,7 +6,7 @@
 #include "platform/report/report_control.h"
 #include "platform/report/ui/report_qt_output.h"
 #include "platform/widgets/window_registry.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
 #include "statement_book.h"

@@ -8,7 +8,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/settings.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "test_book.h"

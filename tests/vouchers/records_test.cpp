@@ -1,5 +1,6 @@
 // The voucher and entry records of both periods and the record pattern they share.
 #include "db/database.h"
+#include "db/finnish_date.h"
 #include "shell/dbc.h"
 #include "shell/settings.h"
 #include "test_book.h"
@@ -590,6 +591,6 @@ TEST(TypedInput, DatesInFinnishForm) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(ReadDate(QString::fromUtf8(text), today).value_or(QDate()), expected);
+        EXPECT_EQ(db::ReadDate(QString::fromUtf8(text), today).value_or(QDate()), expected);
     }
 }

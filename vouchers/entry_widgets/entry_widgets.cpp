@@ -2,7 +2,7 @@
 
 #include "platform/prompts/prompts.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "vouchers/input_text.h"
 
 #include <QApplication>

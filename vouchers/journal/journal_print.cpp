@@ -3,7 +3,7 @@
 #include "db/database.h"
 #include "entries/entry_sums.h"
 #include "platform/report/report_control.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "vouchers/journal/report_dates.h"

@@ -5,7 +5,7 @@
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "vouchers/journal/journal_print.h"

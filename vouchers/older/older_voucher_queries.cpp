@@ -1,8 +1,8 @@
 #include "vouchers/older/older_voucher_queries.h"
 
 #include "db/database.h"
+#include "db/value.h"
 #include "entries/entry_sums.h"
-#include "shell/helpers.h"
 #include "vouchers/voucher_queries.h"
 
 namespace kontava {

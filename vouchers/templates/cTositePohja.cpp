@@ -1,7 +1,7 @@
 #include "vouchers/templates/cTositePohja.h"
 
 #include "db/database.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 
 namespace kontava {
 

@@ -1,8 +1,9 @@
 #include "vouchers/templates/voucher_search.h"
 
 #include "db/database.h"
+#include "db/finnish_date.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
 #include "vouchers/input_text.h"
 
 #include <unordered_set>
@@ -50,7 +51,7 @@ std::vector<FoundVoucher> FindVouchers(const std::optional<db::Currency>& amount
 }
 
 QString FoundVoucherLine(const FoundVoucher& voucher) {
-    return QString::number(voucher.Numero) + QStringLiteral(" - ") + ShortDateText(voucher.Paiva) +
+    return QString::number(voucher.Numero) + QStringLiteral(" - ") + db::ShortDateText(voucher.Paiva) +
            QStringLiteral(" - ") + voucher.Selite;
 }
 

@@ -3,6 +3,7 @@
 #include "accounts/account_choices.h"
 #include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
+#include "db/finnish_date.h"
 #include "db/transaction.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
@@ -11,7 +12,7 @@
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "ui_frmNewTositteet.h"
 #include "vouchers/entry_widgets/entry_widgets.h"
@@ -347,7 +348,7 @@ void frmNewTositteet::ShowVoucher() {
             ui->scrlViennit->setValue(0);
         }
         ui->tTositenumero->setText(QString::number(curTosite->Numero()));
-        ui->tTositepvm->setText(ShortDateText(curTosite->Paiva()));
+        ui->tTositepvm->setText(db::ShortDateText(curTosite->Paiva()));
         ui->tTositeSelite->setText(curTosite->Selite());
         ShowRows(0);
         ShowBalance();
@@ -819,13 +820,13 @@ void frmNewTositteet::onNumberChanged() {
 
 void frmNewTositteet::onDateChanged() {
     if (curTosite) {
-        curTosite->setPaiva(ReadDate(ui->tTositepvm->text()).value_or(QDate()));
+        curTosite->setPaiva(db::ReadDate(ui->tTositepvm->text()).value_or(QDate()));
     }
 }
 
 void frmNewTositteet::onDateKey(int days) {
-    if (const auto date = ReadDate(ui->tTositepvm->text())) {
-        ui->tTositepvm->setText(ShortDateText(date->addDays(days)));
+    if (const auto date = db::ReadDate(ui->tTositepvm->text())) {
+        ui->tTositepvm->setText(db::ShortDateText(date->addDays(days)));
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
 #include "shell/maintenance/backup_stick.h"
 #include "shell/maintenance/book_files.h"
 #include "shell/maintenance/maintenance_errors.h"
 #include "shell/maintenance/ui/modal_progress.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "ui_frmBackup.h"
 

@@ -1,9 +1,9 @@
 #include "shell/maintenance/ui/frmBackupManagement.h"
 
 #include "platform/prompts/prompts.h"
-#include "shell/helpers.h"
 #include "shell/maintenance/backup_stick.h"
 #include "shell/maintenance/maintenance_errors.h"
+#include "shell/messages.h"
 #include "ui_frmBackupManagement.h"
 
 namespace kontava {

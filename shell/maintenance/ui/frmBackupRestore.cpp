@@ -4,12 +4,13 @@
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
 #include "shell/dbc.h"
-#include "shell/helpers.h"
 #include "shell/maintenance/backup_stick.h"
 #include "shell/maintenance/book_files.h"
 #include "shell/maintenance/maintenance_errors.h"
 #include "shell/maintenance/modFolders.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/windows_closer.h"
 #include "ui_frmBackupRestore.h"
 
 namespace kontava {

@@ -1,7 +1,7 @@
 // The shared report steps on a real report control, without windows.
+#include "db/finnish_date.h"
 #include "platform/report/report_control.h"
 #include "platform/report/report_entries.h"
-#include "shell/helpers.h"
 #include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "test_environment.h"
@@ -177,11 +177,11 @@ TEST(ReportDialogTexts, DatesAreReadInTheFinnishShortFormsAndDaysThatDoNotExistA
         {"15.3.2012 klo 12", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadDate(QString::fromUtf8(c.text), today), c.date) << c.text;
+        EXPECT_EQ(db::ReadDate(QString::fromUtf8(c.text), today), c.date) << c.text;
     }
-    EXPECT_EQ(ShortDateText(QDate(2012, 1, 5)), QStringLiteral("5.1.2012"));
-    EXPECT_EQ(ShortDateText(QDate(2012, 12, 31)), QStringLiteral("31.12.2012"));
-    EXPECT_EQ(ShortDateText(QDate()), QString());
+    EXPECT_EQ(db::ShortDateText(QDate(2012, 1, 5)), QStringLiteral("5.1.2012"));
+    EXPECT_EQ(db::ShortDateText(QDate(2012, 12, 31)), QStringLiteral("31.12.2012"));
+    EXPECT_EQ(db::ShortDateText(QDate()), QString());
 }
 
 TEST(ReportDialogTexts, ParseCopiesRoundsHalvesToEvenAndRefusesFewerThanOneCopy) {

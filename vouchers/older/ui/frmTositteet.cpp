@@ -3,6 +3,7 @@
 #include "accounts/account_choices.h"
 #include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
+#include "db/finnish_date.h"
 #include "db/transaction.h"
 #include "platform/prompts/prompts.h"
 #include "platform/recordview/record_view.h"
@@ -13,7 +14,8 @@
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/field_values.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "ui_frmTositteet.h"
 #include "vouchers/entry_widgets/entry_widgets.h"
@@ -127,7 +129,7 @@ void frmTositteet::wire() {
         return ok ? db::Value(number) : db::Value();
     });
     BindLineEdit(*m_data1, ui->tTositepvm, QStringLiteral("toPvm"), [](const QString& text) {
-        const auto date = ReadDate(text);
+        const auto date = db::ReadDate(text);
         return date ? db::Value(*date) : db::Value();
     });
     BindLineEdit(*m_data1, ui->tTositeSelite, QStringLiteral("toSelite"),
@@ -472,7 +474,7 @@ bool frmTositteet::SavePendingEdits(bool leaving, bool* voucherStored) {
     if (!voucherPending && !entryPending) {
         return true;
     }
-    if (const LeaveCheck check = CheckDate(ReadDate(ui->tTositepvm->text())); !check.passed()) {
+    if (const LeaveCheck check = CheckDate(db::ReadDate(ui->tTositepvm->text())); !check.passed()) {
         ShowInfo(check.message());
         ui->tTositepvm->setFocus(Qt::OtherFocusReason);
         return false;
@@ -597,7 +599,7 @@ void frmTositteet::cmdUndo() {
 void frmTositteet::cmdDelete() {
     // What is pending is stored first, when it can be; a new voucher not yet stored waits for
     // the answer.
-    if (m_data1->EditMode() == db::EditMode::InProgress && ReadDate(ui->tTositepvm->text())) {
+    if (m_data1->EditMode() == db::EditMode::InProgress && db::ReadDate(ui->tTositepvm->text())) {
         SavePendingEdits(false);
     }
     if (!prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
@@ -740,8 +742,8 @@ void frmTositteet::onNumberLeft() {
 }
 
 void frmTositteet::onDateKey(int days) {
-    if (const auto date = ReadDate(ui->tTositepvm->text())) {
-        ui->tTositepvm->setText(ShortDateText(date->addDays(days)));
+    if (const auto date = db::ReadDate(ui->tTositepvm->text())) {
+        ui->tTositepvm->setText(db::ShortDateText(date->addDays(days)));
         beginVoucherEdit();
     }
 }

@@ -5,7 +5,7 @@
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "ui_frmTositeHaku.h"
 #include "vouchers/input_text.h"

@@ -5,7 +5,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "ui_frmTositeTarkistusVirheet.h"

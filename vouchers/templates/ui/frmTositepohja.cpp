@@ -7,7 +7,7 @@
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
-#include "shell/helpers.h"
+#include "shell/messages.h"
 #include "ui_frmTositepohja.h"
 #include "vouchers/entry_widgets/entry_widgets.h"
 #include "vouchers/input_text.h"

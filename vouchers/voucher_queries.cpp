@@ -91,19 +91,17 @@ QList<AccountChoice> AccountChoices() {
     return accounts;
 }
 
-std::pair<db::Currency, db::Currency> AccountTotalsExcept(qint32 accountId, qint32 voucherId) {
+SideSums AccountTotalsExcept(qint32 accountId, qint32 voucherId) {
     db::Database book = SharedDBC().AvaaDB();
     return AccountTotalsExcept(book, accountId, voucherId);
 }
 
-std::pair<db::Currency, db::Currency> AccountTotalsExcept(db::Database& book, qint32 accountId,
-                                                          qint32 voucherId) {
+SideSums AccountTotalsExcept(db::Database& book, qint32 accountId, qint32 voucherId) {
     EntrySelection which;
     which.account = accountId;
     which.exceptVoucher = voucherId;
     which.withVoucherOnly = true;
-    const SideSums sums = SumEntries(book, which);
-    return {sums.debit, sums.credit};
+    return SumEntries(book, which);
 }
 
 } // namespace kontava

@@ -143,7 +143,7 @@ bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left) {
     return true;
 }
 
-void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const EntrySums& sums) {
+void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const SideSums& sums) {
     const db::Currency d = sums.difference();
     debit->setText(CurrencyAmountText(sums.debit));
     credit->setText(CurrencyAmountText(sums.credit));

@@ -70,7 +70,7 @@ LeftAccount LeaveAccountChoice(QComboBox* choice);
 bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left);
 
 // The debit and credit sums and their difference, red when it is not zero; or all three empty.
-void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const EntrySums& sums);
+void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const SideSums& sums);
 void ClearSums(QLabel* debit, QLabel* credit, QLabel* difference);
 
 // The line between the fields in the colour of button text, or of grey text when the fields are off.

@@ -504,7 +504,7 @@ void frmNewTositteet::ClearSums() {
 }
 
 db::Currency frmNewTositteet::UpdateSums() {
-    const EntrySums sums = Editor.Sums();
+    const SideSums sums = Editor.Sums();
     ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, sums);
     return sums.difference();
 }
@@ -515,11 +515,9 @@ void frmNewTositteet::ShowBalance() {
         ui->lblHalutunTilinSaldo->setText(QStringLiteral("- -"));
         return;
     }
-    auto [debit, credit] = AccountTotalsExcept(account, curTosite ? curTosite->id() : 0);
-    const EntrySums shown = Editor.RowsOnAccount(account);
-    debit += shown.debit;
-    credit += shown.credit;
-    ui->lblHalutunTilinSaldo->setText(CurrencyAmountText(debit - credit));
+    SideSums totals = AccountTotalsExcept(account, curTosite ? curTosite->id() : 0);
+    totals += Editor.RowsOnAccount(account);
+    ui->lblHalutunTilinSaldo->setText(CurrencyAmountText(totals.difference()));
 }
 
 bool frmNewTositteet::CheckAutoNewVoucher() {

@@ -961,12 +961,12 @@ void frmTositteet::CountTotals() {
         return;
     }
     step([this] {
-        EntryTotals totals;
+        SideSums totals;
         if (m_data1->HasCurrentRecord()) {
             db::Database book = m_data2->Database();
             totals = VoucherEntryTotals(book, voucherKey(*m_data1));
         }
-        ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, {totals.debit, totals.credit});
+        ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, totals);
         m_shownDifference = totals.difference();
     });
 }

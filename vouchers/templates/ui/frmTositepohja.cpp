@@ -450,7 +450,7 @@ void frmTositepohja::ClearTemplateSums() {
 }
 
 db::Currency frmTositepohja::UpdateSums() {
-    const EntrySums sums = Editor.Sums();
+    const SideSums sums = Editor.Sums();
     ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, sums);
     return sums.difference();
 }

@@ -184,10 +184,10 @@ public:
         DebitRows = EmptyDebitRows;
         CreditRows = EmptyCreditRows;
         for (int i = 0; i < RowCount(); ++i) {
-            DebitRows[size_t(i)] = i < debits.Count() ? debits.at(i) : newRow(QStringLiteral("D"));
+            DebitRows[size_t(i)] = i < debits.Count() ? debits.at(i) : newRow(kDebitSide);
         }
         for (int i = 0; i < RowCount(); ++i) {
-            CreditRows[size_t(i)] = i < credits.Count() ? credits.at(i) : newRow(QStringLiteral("K"));
+            CreditRows[size_t(i)] = i < credits.Count() ? credits.at(i) : newRow(kCreditSide);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "accounts/ui/account_view_windows.h"
 #include "db/errors.h"
 #include "db/transaction.h"
+#include "entries/entry_sums.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/bound_controls.h"
 #include "platform/widgets/record_view.h"
@@ -904,7 +905,7 @@ void frmTositteet::ShowEntry() {
         const std::shared_ptr<cVienti> entry = CurrentEntry;
         SelectAccountById(ui->cmbTililuettelo, entry->tlID());
         ui->tVientiSelite->setText(entry->Selite());
-        (entry->Tyyppi() == QLatin1String("D") ? ui->optTyyppi_0 : ui->optTyyppi_1)->setChecked(true);
+        (entry->Tyyppi() == kDebitSide ? ui->optTyyppi_0 : ui->optTyyppi_1)->setChecked(true);
         ui->tSumma->setText(AmountBoxText(entry->Arvo()));
         HighlightEntryRow();
     }
@@ -1050,9 +1051,7 @@ void frmTositteet::onAccountLeft() {
 }
 
 void frmTositteet::onSideChosen() {
-    step([this] {
-        CurrentEntry->setTyyppi(ui->optTyyppi_0->isChecked() ? QStringLiteral("D") : QStringLiteral("K"));
-    });
+    step([this] { CurrentEntry->setTyyppi(ui->optTyyppi_0->isChecked() ? kDebitSide : kCreditSide); });
 }
 
 void frmTositteet::onSideKey(int key, Qt::KeyboardModifiers modifiers) {

@@ -1,6 +1,7 @@
 #include "vouchers/templates/ui/frmTositepohja.h"
 
 #include "db/errors.h"
+#include "entries/entry_sums.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
@@ -398,8 +399,8 @@ void frmTositepohja::LoadTemplateRows(std::shared_ptr<cTositePohja> pohja) {
         Editor.SetCurrent(std::move(pohja));
         m_nameConnection = connect(curTositePohja.get(), &cTositePohja::NameChanged, this,
                                    [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
-        Editor.FillRows(curTositePohja->GetVientipohjat(QStringLiteral("D")),
-                        curTositePohja->GetVientipohjat(QStringLiteral("K")),
+        Editor.FillRows(curTositePohja->GetVientipohjat(kDebitSide),
+                        curTositePohja->GetVientipohjat(kCreditSide),
                         [this](const QString& side) { return curTositePohja->AddNewVientipohja(side); });
     }
     ShowTemplate();

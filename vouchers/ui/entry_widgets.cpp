@@ -1,6 +1,7 @@
 #include "vouchers/ui/entry_widgets.h"
 
 #include "platform/prompts/prompts.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/helpers.h"
 #include "vouchers/input_text.h"
@@ -152,6 +153,15 @@ void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const SideSums&
     palette.setColor(QPalette::WindowText,
                      d.isZero() ? QApplication::palette().color(QPalette::ButtonText) : QColor(255, 0, 0));
     difference->setPalette(palette);
+}
+
+void TellRefusedSave() {
+    const FailureWording wording = FailureWording::Numbered();
+    prompts().message(wording.icon(), wording.currentText());
+}
+
+void TellNotRemoved(const QString& lead) {
+    ShowInfo(lead + FailureWording::Numbered().currentText());
 }
 
 void ClearSums(QLabel* debit, QLabel* credit, QLabel* difference) {

@@ -12,6 +12,8 @@
 #include "vouchers/journal/ledger_print.h"
 #include "vouchers/journal/report_dates.h"
 
+#include <optional>
+
 namespace kontava {
 namespace {
 
@@ -38,15 +40,20 @@ ReportRoadEnd guarded(const QString& failurePrefix, const std::function<ReportRo
     return ReportRoadEnd::Failed;
 }
 
-// Takes the dialog's range; a range that cannot be printed is refused with a message.
-bool rangeAccepted(QDate& start, QDate& end) {
+// Shows the date dialog and takes its range. The road ends here, as returned, when the dialog is
+// cancelled or the range cannot be printed (told).
+std::optional<ReportRoadEnd> takeDates(const ReportDialogs& dialogs, QDate& start, QDate& end) {
+    dialogs.showDates();
+    if (Settings().DatesCancelled) {
+        return ReportRoadEnd::Cancelled;
+    }
     start = Settings().ReportStartDate;
     end = Settings().ReportEndDate;
     if (start.isValid() && end.isValid() && end >= start) {
-        return true;
+        return std::nullopt;
     }
     ShowInfo(ReversedRangeMessage(start, end));
-    return false;
+    return ReportRoadEnd::Refused;
 }
 
 void prepareControl(report::ReportControl& control, const QString& templateName) {
@@ -74,14 +81,10 @@ ReportRoadEnd RunJournalCommand(const VoucherWindowHooks& window, const ReportDi
         if (window.validateVoucher && !window.validateVoucher()) {
             return ReportRoadEnd::Refused;
         }
-        dialogs.showDates();
-        if (Settings().DatesCancelled) {
-            return ReportRoadEnd::Cancelled;
-        }
         QDate start;
         QDate end;
-        if (!rangeAccepted(start, end)) {
-            return ReportRoadEnd::Refused;
+        if (const auto stop = takeDates(dialogs, start, end)) {
+            return *stop;
         }
         // Saved before the figures, which would otherwise leave out what the journal prints of
         // the voucher on screen.
@@ -117,14 +120,10 @@ ReportRoadEnd RunLedgerCommand(const VoucherWindowHooks& window, const ReportDia
         }
         db::Database database = SharedDBC().AvaaDB();
         ClearAccountBalances(database);
-        dialogs.showDates();
-        if (Settings().DatesCancelled) {
-            return ReportRoadEnd::Cancelled;
-        }
         QDate start;
         QDate end;
-        if (!rangeAccepted(start, end)) {
-            return ReportRoadEnd::Refused;
+        if (const auto stop = takeDates(dialogs, start, end)) {
+            return *stop;
         }
         const ReportMode entryMode = window.flags.entryMode();
         const ReportMode voucherMode = window.flags.voucherMode();

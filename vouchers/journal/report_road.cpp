@@ -17,11 +17,17 @@
 namespace kontava {
 namespace {
 
-// Runs a road and tells its failure the way both reports do.
-ReportRoadEnd guarded(const QString& failurePrefix, const std::function<ReportRoadEnd()>& road) {
+// Runs a road from the start both share, the window's check of its voucher first, and tells its
+// failure the way both reports do.
+ReportRoadEnd guarded(const QString& failurePrefix, const VoucherWindowHooks& window,
+                      const std::function<ReportRoadEnd()>& road) {
     int number = 0;
     QString description;
     try {
+        StartReportRoad();
+        if (window.validateVoucher && !window.validateVoucher()) {
+            return ReportRoadEnd::Refused;
+        }
         return road();
     } catch (const db::DbError& e) {
         number = e.number();
@@ -76,11 +82,7 @@ QString ReversedRangeMessage(const QDate& start, const QDate& end) {
 
 ReportRoadEnd RunJournalCommand(const VoucherWindowHooks& window, const ReportDialogs& dialogs,
                                 report::ReportControl& control) {
-    return guarded(QStringLiteral("Päiväkirjaa tulostettaessa tapahtui virhe: "), [&] {
-        StartReportRoad();
-        if (window.validateVoucher && !window.validateVoucher()) {
-            return ReportRoadEnd::Refused;
-        }
+    return guarded(QStringLiteral("Päiväkirjaa tulostettaessa tapahtui virhe: "), window, [&] {
         QDate start;
         QDate end;
         if (const auto stop = takeDates(dialogs, start, end)) {
@@ -110,11 +112,7 @@ ReportRoadEnd RunJournalCommand(const VoucherWindowHooks& window, const ReportDi
 
 ReportRoadEnd RunLedgerCommand(const VoucherWindowHooks& window, const ReportDialogs& dialogs,
                                report::ReportControl& control) {
-    return guarded(QStringLiteral("Pääkirjaa tulostettaessa tapahtui virhe: "), [&] {
-        StartReportRoad();
-        if (window.validateVoucher && !window.validateVoucher()) {
-            return ReportRoadEnd::Refused;
-        }
+    return guarded(QStringLiteral("Pääkirjaa tulostettaessa tapahtui virhe: "), window, [&] {
         if (window.saveVoucher) {
             window.saveVoucher();
         }

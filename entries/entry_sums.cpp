@@ -192,20 +192,19 @@ db::Recordset openEntries(db::Database& book, const EntrySelection& which, const
 EntrySide SideOf(const QString& side, SideRule rule) {
     switch (rule) {
     case SideRule::Exact:
-        if (side == QLatin1String("D")) {
+        if (side == kDebitSide) {
             return EntrySide::Debit;
         }
-        return side == QLatin1String("K") ? EntrySide::Credit : EntrySide::Neither;
+        return side == kCreditSide ? EntrySide::Credit : EntrySide::Neither;
     case SideRule::CaseBlind:
-        if (side.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0) {
+        if (side.compare(kDebitSide, Qt::CaseInsensitive) == 0) {
             return EntrySide::Debit;
         }
-        return side.compare(QLatin1String("K"), Qt::CaseInsensitive) == 0 ? EntrySide::Credit
-                                                                          : EntrySide::Neither;
+        return side.compare(kCreditSide, Qt::CaseInsensitive) == 0 ? EntrySide::Credit : EntrySide::Neither;
     case SideRule::DebitElseCredit:
         break;
     }
-    return side == QLatin1String("D") ? EntrySide::Debit : EntrySide::Credit;
+    return side == kDebitSide ? EntrySide::Debit : EntrySide::Credit;
 }
 
 EntrySide SideOf(const db::Value& side, SideRule rule) {

@@ -32,6 +32,11 @@ enum class SideRule {
 
 enum class EntrySide { Debit, Credit, Neither };
 
+// The side texts as the books store them and the windows show them: an entry's side, and the
+// balance side of a statement's row.
+inline constexpr QLatin1String kDebitSide("D");
+inline constexpr QLatin1String kCreditSide("K");
+
 EntrySide SideOf(const QString& side, SideRule rule);
 // Null as the empty text.
 EntrySide SideOf(const db::Value& side, SideRule rule);

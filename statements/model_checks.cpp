@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/transaction.h"
+#include "entries/entry_sums.h"
 #include "shell/field_values.h"
 #include "statements/model_encoding.h"
 #include "statements/model_rows.h"
@@ -230,15 +231,15 @@ void balanceSides(const Snapshot& s, MalliVirheet& f, qint32 maID) {
             return;
         }
         if (income) {
-            if (r.side == QLatin1String("D")) {
+            if (r.side == kDebitSide) {
                 s.add(f, r, QStringLiteral("Tuloslaskelmassa on valittuna saldopuoleksi debet."), maID);
             }
             return;
         }
         const int side = s.rowSide(r.id);
-        if (side == 1 && r.side == QLatin1String("K")) {
+        if (side == 1 && r.side == kCreditSide) {
             s.add(f, r, QStringLiteral("Vastaavaa-puolella on valittuna saldopuoleksi kredit."), maID);
-        } else if (side == 2 && r.side == QLatin1String("D")) {
+        } else if (side == 2 && r.side == kDebitSide) {
             s.add(f, r, QStringLiteral("Vastattavaa-puolella on valittuna saldopuoleksi debet."), maID);
         }
     });
@@ -567,25 +568,24 @@ void FixBalanceSides(db::Database& book, qint32 maID) {
         return;
     }
     db::Transaction tx(book);
-    const auto set = [&book](qint32 id, const char* side) {
-        book.Execute(QStringLiteral("UPDATE mr SET mrSaldoPuoli = ? WHERE mrID = ?"),
-                     {QString::fromLatin1(side), id});
+    const auto set = [&book](qint32 id, QLatin1String side) {
+        book.Execute(QStringLiteral("UPDATE mr SET mrSaldoPuoli = ? WHERE mrID = ?"), {QString(side), id});
     };
     s.forRowsOf(maID, [&](const Row& r) {
         if (r.sideNull) {
             return;
         }
         if (m->type == 1) {
-            if (r.side != QLatin1String("K")) {
-                set(r.id, "K");
+            if (r.side != kCreditSide) {
+                set(r.id, kCreditSide);
             }
             return;
         }
         const int side = s.rowSide(r.id);
-        if (side == 1 && r.side != QLatin1String("D")) {
-            set(r.id, "D");
-        } else if (side == 2 && r.side != QLatin1String("K")) {
-            set(r.id, "K");
+        if (side == 1 && r.side != kDebitSide) {
+            set(r.id, kDebitSide);
+        } else if (side == 2 && r.side != kCreditSide) {
+            set(r.id, kCreditSide);
         }
     });
     tx.commit();

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/transaction.h"
+#include "entries/entry_sums.h"
 #include "shell/field_values.h"
 #include "statements/model_encoding.h"
 #include "statements/model_records.h"
@@ -309,9 +310,9 @@ QString NewRowSide(qint16 modelType, const QString& parentSide, bool hasParent, 
         return parentSide;
     }
     if (modelType == cMalli::BalanceSheet && text == QLatin1String("Vastaavaa")) {
-        return QStringLiteral("D");
+        return kDebitSide;
     }
-    return QStringLiteral("K");
+    return kCreditSide;
 }
 
 } // namespace kontava::statements

@@ -69,7 +69,7 @@ QString FormatFormulaTerm(const FormulaTerm& term);
 // "D") add and all others subtract. Any other side ("K", empty, "d", ...) is a credit row: debit
 // entries subtract and all others add.
 inline bool IsDebitRow(const QString& saldoPuoli) {
-    return saldoPuoli == QLatin1String("D");
+    return saldoPuoli == kDebitSide;
 }
 inline bool IsDebitEntry(const QString& viTyyppi) {
     return SideOf(viTyyppi, SideRule::DebitElseCredit) == EntrySide::Debit;

@@ -265,7 +265,7 @@ qint32 writeOpeningVoucher(db::Database& book, const QDate& date, const OpeningV
     for (const OpeningEntry& e : voucher.entries) {
         book.Execute(QStringLiteral("INSERT INTO vi (vitlID, vitoID, viTyyppi, viArvo, viAvausvienti, "
                                     "viAutomaatti) VALUES (?, ?, ?, ?, True, False)"),
-                     {e.accountId, id, e.debit ? QStringLiteral("D") : QStringLiteral("K"), e.amount});
+                     {e.accountId, id, QString(e.debit ? kDebitSide : kCreditSide), e.amount});
     }
     return id;
 }

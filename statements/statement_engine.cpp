@@ -894,7 +894,7 @@ struct StatementEngine::Impl {
     }
 
     void writeAutomaticVoucher(bool current, const QDate& date, db::Currency amount, qint32 p, qint32 s) {
-        const QString side = amount > db::Currency() ? QStringLiteral("K") : QStringLiteral("D");
+        const QString side = amount > db::Currency() ? kCreditSide : kDebitSide;
         const db::Currency value = amount < db::Currency() ? -amount : amount;
         if (current) {
             book.Execute(

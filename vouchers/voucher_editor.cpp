@@ -18,8 +18,7 @@ bool isNonZeroAmount(const QString& text) {
 
 BalancingEntry BalancingEntryFor(db::Currency difference) {
     const bool credit = difference > db::Currency();
-    return {credit ? QStringLiteral("K") : QStringLiteral("D"),
-            difference < db::Currency() ? -difference : difference};
+    return {credit ? kCreditSide : kDebitSide, difference < db::Currency() ? -difference : difference};
 }
 
 std::optional<db::Currency> CreditFill(const QString& creditText,
@@ -116,8 +115,8 @@ LeftAmount LeaveAmountField(const QString& text) {
 
 bool VoucherEditor::Load(std::shared_ptr<cTosite> voucher) {
     SetCurrent(std::move(voucher));
-    const RecordCollection<cVienti> debits = Current->GetViennit(QStringLiteral("D"));
-    const RecordCollection<cVienti> credits = Current->GetViennit(QStringLiteral("K"));
+    const RecordCollection<cVienti> debits = Current->GetViennit(kDebitSide);
+    const RecordCollection<cVienti> credits = Current->GetViennit(kCreditSide);
     const int needed = std::max(debits.Count(), credits.Count());
     const bool grew = needed > RowCount();
     if (grew) {

@@ -8,6 +8,7 @@
 
 #include "db/currency.h"
 #include "db/errors.h"
+#include "entries/entry_sums.h"
 #include "records/record.h"
 #include "vouchers/cTosite.h"
 #include "vouchers/cVienti.h"
@@ -23,12 +24,6 @@
 #include <vector>
 
 namespace kontava {
-
-struct EntrySums {
-    db::Currency debit;
-    db::Currency credit;
-    db::Currency difference() const { return debit - credit; }
-};
 
 // What a typed amount becomes: the row holds the amount the text reads as (0 while it reads as
 // none); the text itself is never changed.
@@ -189,16 +184,16 @@ public:
         DebitRows = EmptyDebitRows;
         CreditRows = EmptyCreditRows;
         for (int i = 0; i < RowCount(); ++i) {
-            DebitRows[size_t(i)] = i < debits.Count() ? debits.at(i) : newRow(QStringLiteral("D"));
+            DebitRows[size_t(i)] = i < debits.Count() ? debits.at(i) : newRow(kDebitSide);
         }
         for (int i = 0; i < RowCount(); ++i) {
-            CreditRows[size_t(i)] = i < credits.Count() ? credits.at(i) : newRow(QStringLiteral("K"));
+            CreditRows[size_t(i)] = i < credits.Count() ? credits.at(i) : newRow(kCreditSide);
         }
     }
 
     // Exact sums of every slot; a placeholder reads as 0. Past the amount range: db::err::Overflow.
-    EntrySums Sums() const {
-        EntrySums sums;
+    SideSums Sums() const {
+        SideSums sums;
         for (const auto& row : DebitRows) {
             if (row) {
                 sums.debit += row->Arvo();
@@ -213,8 +208,8 @@ public:
     }
 
     // The rows' amounts on one account, by side.
-    EntrySums RowsOnAccount(qint32 account) const {
-        EntrySums sums;
+    SideSums RowsOnAccount(qint32 account) const {
+        SideSums sums;
         for (int i = 0; i < RowCount(); ++i) {
             if (DebitRows[size_t(i)] && DebitRows[size_t(i)]->tlID() == account) {
                 sums.debit += DebitRows[size_t(i)]->Arvo();

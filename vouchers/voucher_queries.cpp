@@ -17,9 +17,9 @@ qint16 MaxLkmViennitPerTosite(qint16 atLeast) {
     // are found from the voucher-key index alone, and only their sides are counted.
     QString sql =
         QStringLiteral("SELECT MAX(n) AS suurin FROM (SELECT COUNT(vi.viID) AS n FROM vi INNER JOIN to ON "
-                       "vi.vitoID = to.toID WHERE (vi.viTyyppi = 'D' OR vi.viTyyppi = 'K')%1 GROUP BY "
+                       "vi.vitoID = to.toID WHERE (vi.viTyyppi = ? OR vi.viTyyppi = ?)%1 GROUP BY "
                        "vi.vitoID, vi.viTyyppi)");
-    db::Params params;
+    db::Params params{QString(kDebitSide), QString(kCreditSide)};
     if (atLeast > 0) {
         sql = sql.arg(
             QStringLiteral(" AND vi.vitoID IN (SELECT vitoID FROM vi GROUP BY vitoID HAVING COUNT(*) > ?)"));
@@ -77,19 +77,17 @@ QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite) {
     return lines;
 }
 
-std::pair<db::Currency, db::Currency> AccountTotalsExcept(qint32 accountId, qint32 voucherId) {
+SideSums AccountTotalsExcept(qint32 accountId, qint32 voucherId) {
     db::Database book = SharedDBC().AvaaDB();
     return AccountTotalsExcept(book, accountId, voucherId);
 }
 
-std::pair<db::Currency, db::Currency> AccountTotalsExcept(db::Database& book, qint32 accountId,
-                                                          qint32 voucherId) {
+SideSums AccountTotalsExcept(db::Database& book, qint32 accountId, qint32 voucherId) {
     EntrySelection which;
     which.account = accountId;
     which.exceptVoucher = voucherId;
     which.withVoucherOnly = true;
-    const SideSums sums = SumEntries(book, which);
-    return {sums.debit, sums.credit};
+    return SumEntries(book, which);
 }
 
 } // namespace kontava

@@ -4,10 +4,10 @@
 
 #include "db/currency.h"
 #include "db/database.h"
+#include "entries/entry_sums.h"
 
 #include <QList>
 #include <QString>
-#include <utility>
 
 namespace kontava {
 
@@ -34,9 +34,8 @@ QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite);
 
 // Debit and credit totals of an account over the stored entries of the current period's
 // vouchers, every mode and number, leaving out the entries of one voucher.
-std::pair<db::Currency, db::Currency> AccountTotalsExcept(qint32 accountId, qint32 voucherId);
+SideSums AccountTotalsExcept(qint32 accountId, qint32 voucherId);
 // The same over a given connection to the book; voucherId 0 leaves out nothing.
-std::pair<db::Currency, db::Currency> AccountTotalsExcept(db::Database& book, qint32 accountId,
-                                                          qint32 voucherId);
+SideSums AccountTotalsExcept(db::Database& book, qint32 accountId, qint32 voucherId);
 
 } // namespace kontava

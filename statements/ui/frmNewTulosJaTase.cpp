@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/recordset.h"
+#include "entries/entry_sums.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
@@ -666,9 +667,9 @@ void frmNewTulosJaTase::cUusi_Click() {
         SetCurrentModel(model);
         madeModel = true;
         if (balance) {
-            auto first = model->AddModelRow(QStringLiteral("Vastaavaa"), 0, QStringLiteral("D"));
+            auto first = model->AddModelRow(QStringLiteral("Vastaavaa"), 0, kDebitSide);
             ui->tvMalli->AddNode(node, ModelTree::RowKey(first->id()), first->Teksti());
-            auto second = model->AddModelRow(QStringLiteral("Vastattavaa"), 1, QStringLiteral("K"));
+            auto second = model->AddModelRow(QStringLiteral("Vastattavaa"), 1, kCreditSide);
             ui->tvMalli->AddNode(node, ModelTree::RowKey(second->id()), second->Teksti());
             SetCurrentRow(first);
         }
@@ -691,14 +692,14 @@ void frmNewTulosJaTase::cUusi_Click() {
         }
     } else if (ModelTree::IsModelKey(key)) {
         if (p->parent() == BalanceRoot()) {
-            auto first = curModel->AddModelRow(QStringLiteral("Vastaavaa"), 0, QStringLiteral("D"));
+            auto first = curModel->AddModelRow(QStringLiteral("Vastaavaa"), 0, kDebitSide);
             QTreeWidgetItem* node = ui->tvMalli->AddNode(p, ModelTree::RowKey(first->id()), first->Teksti());
-            auto second = curModel->AddModelRow(QStringLiteral("Vastattavaa"), 1, QStringLiteral("K"));
+            auto second = curModel->AddModelRow(QStringLiteral("Vastattavaa"), 1, kCreditSide);
             ui->tvMalli->AddNode(p, ModelTree::RowKey(second->id()), second->Teksti());
             ui->tvMalli->SelectByCode(node);
             SetCurrentRow(first);
         } else {
-            auto row = curModel->AddModelRow(QStringLiteral("Uusi rivi"), 0, QStringLiteral("K"));
+            auto row = curModel->AddModelRow(QStringLiteral("Uusi rivi"), 0, kCreditSide);
             row->SetDefaultGroupOrder();
             row->Save(false);
             QTreeWidgetItem* node = ui->tvMalli->AddNode(p, ModelTree::RowKey(row->id()), row->Teksti());

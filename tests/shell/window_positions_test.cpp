@@ -2,33 +2,9 @@
 // again: it comes back exactly there. The stored value is the frame's place and the inside's size,
 // so a window that reads one and applies the other moves by its frame at every opening (the
 // offscreen platform gives windows a frame of a few pixels, as a window manager gives a title bar).
-#include "accounts/ui/account_view_windows.h"
-#include "accounts/ui/frmLisaaTili.h"
-#include "accounts/ui/frmTilikartta.h"
-#include "accounts/ui/frmTilitNew.h"
-#include "book_fixture.h"
-#include "mainwindow/frmMain.h"
-#include "platform/prompts/scripted/scripted_prompts.h"
-#include "platform/shell/system.h"
-#include "platform/widgets/desktop_setup.h"
+#include "demo_book_windows.h"
 #include "platform/widgets/twips.h"
-#include "platform/widgets/window_registry.h"
-#include "settingswindow/frmAsetukset.h"
-#include "shell/about/frmAboutOrvanta.h"
-#include "shell/about/frmService.h"
 #include "shell/dialogs/form_position.h"
-#include "shell/reportdialogs/frmDates.h"
-#include "shell/reportdialogs/frmTulostus.h"
-#include "shell/settings.h"
-#include "statements/ui/frmNewTulosJaTase.h"
-#include "statements/ui/frmTarkistaMallit.h"
-#include "statements/ui/frmTarkistusVirheet.h"
-#include "test_environment.h"
-#include "vouchers/older/ui/frmTositteet.h"
-#include "vouchers/templates/ui/frmTositeHaku.h"
-#include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
-#include "vouchers/templates/ui/frmTositepohja.h"
-#include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,22 +64,11 @@ Place keptOnScreen(Place p) {
 // on the offscreen screen below and right of it.
 constexpr QPoint kLeftAt(23, 17);
 
-class WindowPositions : public ::testing::Test {
+class WindowPositions : public kontava::test::DemoBookWindows {
 protected:
     void SetUp() override {
-        UseProgramFont();
-        ResetSettings();
-        const auto demo = kontava::test::copyFromBuildProgramDir("demo1.mdb");
-        kontava::test::writeIni(QStringLiteral("[KONTAVA]\nDatabase=") +
-                                QString::fromStdString(demo.string()) + QLatin1Char('\n'));
-        frmNewTositteet::SetVoucherCheck({});
-        main = &WindowRegistry::instance<frmMain>();
+        DemoBookWindows::SetUp();
         whileModal([&] { main->Load(); }, [](QDialog& d) { d.reject(); }); // the demonstration notice
-    }
-    void TearDown() override {
-        WindowRegistry::closeAll();
-        QApplication::processEvents();
-        ResetSettings();
     }
 
     // Runs open, which shows a modal dialog, and act on the dialog once it shows.
@@ -125,7 +90,7 @@ protected:
 
     // A modeless window: moved to kLeftAt, closed, the place stored compared, opened again and its
     // place compared.
-    void checkModeless(const char* what, const std::function<QWidget*()>& open) {
+    void checkModeless(const char* what, const std::function<QWidget*()>& open) override {
         SCOPED_TRACE(what);
         QWidget* window = open();
         ASSERT_NE(window, nullptr);
@@ -148,7 +113,7 @@ protected:
     }
 
     // A modal dialog likewise, closed by its close box.
-    void checkModal(const char* what, const std::function<void()>& open) {
+    void checkModal(const char* what, const std::function<void()>& open) override {
         SCOPED_TRACE(what);
         Place left;
         QString key;
@@ -169,16 +134,6 @@ protected:
         });
         EXPECT_EQ(again, keptOnScreen(left));
     }
-
-    QAction* action(QWidget* window, const char* name) {
-        auto* a = window->findChild<QAction*>(QString::fromLatin1(name));
-        EXPECT_NE(a, nullptr) << name;
-        return a;
-    }
-
-    ScriptedPrompts prompts;
-    RecordingSystemServices system;
-    frmMain* main = nullptr;
 };
 
 // Cause: the main window is shown before it takes its place, when its frame is not known yet; the
@@ -201,63 +156,18 @@ TEST_F(WindowPositions, TheMainWindowStartsWhereItWasClosed) {
 }
 
 TEST_F(WindowPositions, TheWindowsOfTheMainWindowComeBackWhereTheyWereClosed) {
-    checkModeless("frmNewTositteet", [&]() -> QWidget* {
-        action(main, "mTositteet")->trigger();
-        return WindowRegistry::find<frmNewTositteet>();
-    });
-    checkModeless("frmTositteet",
-                  [&]() -> QWidget* { return &frmTositteet::Open(frmTositteet::Mode::Ordinary); });
-    checkModeless("frmTilitNew", [&]() -> QWidget* {
-        action(main, "mTilit")->trigger();
-        return WindowRegistry::find<frmTilitNew>();
-    });
-    checkModeless("frmAsetukset", [&]() -> QWidget* {
-        action(main, "mAsetukset")->trigger();
-        return WindowRegistry::find<frmAsetukset>();
-    });
-    checkModeless("frmNewTulosJaTase", [&]() -> QWidget* {
-        action(main, "mTulosJaTase")->trigger();
-        return WindowRegistry::find<frmNewTulosJaTase>();
-    });
-    checkModal("frmAboutOrvanta", [&] { action(main, "mTietoja")->trigger(); });
-    checkModal("frmService", [&] { action(main, "mService")->trigger(); });
+    check({"frmNewTositteet", "frmTositteet", "frmTilitNew", "frmAsetukset", "frmNewTulosJaTase",
+           "frmAboutOrvanta", "frmService"},
+          main);
 }
 
 TEST_F(WindowPositions, TheDialogsAndViewsOfTheOtherWindowsComeBackWhereTheyWereClosed) {
-    action(main, "mTositteet")->trigger();
-    QWidget* vouchers = WindowRegistry::find<frmNewTositteet>();
+    QWidget* vouchers = open("frmNewTositteet");
     ASSERT_NE(vouchers, nullptr);
-    checkModeless("frmTilienSaldot", [&]() -> QWidget* { return &frmTilienSaldot::Open(); });
-    checkModeless("frmTilitarkastelu", [&]() -> QWidget* { return &frmTilitarkastelu::Open(); });
-    checkModeless("frmPaivaSaldot", [&]() -> QWidget* {
-        action(vouchers, "mTilinPaivasaldot")->trigger();
-        return WindowRegistry::find<frmPaivaSaldot>();
-    });
-    checkModeless("frmTositeTarkistusVirheet", [&]() -> QWidget* {
-        frmTositeTarkistusVirheet::Open();
-        return WindowRegistry::find<frmTositeTarkistusVirheet>();
-    });
-    checkModeless("frmTarkistusVirheet", [&]() -> QWidget* {
-        frmTarkistusVirheet::Open();
-        return WindowRegistry::find<frmTarkistusVirheet>();
-    });
-    checkModal("frmTositepohja", [&] { frmTositepohja::ShowModal(vouchers); });
-    checkModal("frmTositeHaku", [&] { frmTositeHaku::ShowModal(vouchers); });
-    checkModal("frmTulostus", [&] { frmTulostus::ShowModal(vouchers); });
-    checkModal("frmDates", [&] { frmDates::ShowModal(vouchers); });
-    checkModal("frmDates2", [&] { frmDates2::ShowModal(vouchers); });
-    checkModal("frmDates3", [&] { frmDates3::ShowModal(vouchers); });
-    checkModal("frmTilikartta", [&] { frmTilikartta::ShowModal(vouchers); });
-    checkModal("frmLisaaTili", [&] {
-        frmLisaaTili dialog(vouchers);
-        dialog.ShowModal();
-    });
-    checkModal("frmTarkistaMallit", [&] {
-        frmTarkistaMallit dialog(vouchers);
-        if (dialog.IsLoaded()) {
-            dialog.exec();
-        }
-    });
+    check({"frmTilienSaldot", "frmTilitarkastelu", "frmPaivaSaldot", "frmTositeTarkistusVirheet",
+           "frmTarkistusVirheet", "frmTositepohja", "frmTositeHaku", "frmTulostus", "frmDates", "frmDates2",
+           "frmDates3", "frmTilikartta", "frmLisaaTili", "frmTarkistaMallit"},
+          vouchers);
 }
 
 // Cause: a window already on the screen but not yet framed by the window manager took a stored

@@ -1,40 +1,8 @@
 // Every window that the main window opens, directly or from the windows it opens, on the
 // demonstration book with the fonts the program ships with: no visible control reaches past the
 // edge of the window or of the frame it stands in, and no caption is cut inside its control.
-#include "accounts/ui/account_view_windows.h"
-#include "accounts/ui/frmLisaaTili.h"
-#include "accounts/ui/frmTilikartta.h"
-#include "accounts/ui/frmTilitNew.h"
-#include "book_fixture.h"
-#include "mainwindow/frmMain.h"
-#include "platform/prompts/scripted/scripted_prompts.h"
-#include "platform/report/report_page_model.h"
-#include "platform/report/ui/report_preview_window.h"
-#include "platform/report/ui/report_qt_output.h"
-#include "platform/shell/system.h"
-#include "platform/widgets/desktop_setup.h"
-#include "platform/widgets/window_registry.h"
-#include "settingswindow/frmAsetukset.h"
-#include "shell/about/frmAboutOrvanta.h"
-#include "shell/about/frmService.h"
-#include "shell/maintenance/ui/frmBackup.h"
-#include "shell/maintenance/ui/frmBackupManagement.h"
-#include "shell/maintenance/ui/frmBackupRestore.h"
-#include "shell/reportdialogs/frmDates.h"
-#include "shell/reportdialogs/frmTulostus.h"
-#include "shell/settings.h"
-#include "statements/older/ui/frmTulosJaTaseOLD.h"
-#include "statements/ui/frmKaudenVaihto.h"
-#include "statements/ui/frmNewTulosJaTase.h"
-#include "statements/ui/frmTarkistaMallit.h"
-#include "statements/ui/frmTarkistusVirheet.h"
-#include "test_environment.h"
+#include "demo_book_windows.h"
 #include "vouchers/input_text.h"
-#include "vouchers/older/ui/frmTositteet.h"
-#include "vouchers/templates/ui/frmTositeHaku.h"
-#include "vouchers/templates/ui/frmTositeTarkistusVirheet.h"
-#include "vouchers/templates/ui/frmTositepohja.h"
-#include "vouchers/ui/frmNewTositteet.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -145,27 +113,16 @@ void expectWhole(const char* what, QWidget* window) {
     EXPECT_TRUE(found.isEmpty()) << what << ":\n" << found.join(QLatin1Char('\n')).toStdString();
 }
 
-class WindowsFit : public ::testing::Test {
+class WindowsFit : public kontava::test::DemoBookWindows {
 protected:
     void SetUp() override {
-        UseProgramFont();
-        ResetSettings();
-        const auto demo = kontava::test::copyFromBuildProgramDir("demo1.mdb");
-        kontava::test::writeIni(QStringLiteral("[KONTAVA]\nDatabase=") +
-                                QString::fromStdString(demo.string()) + QLatin1Char('\n'));
-        frmNewTositteet::SetVoucherCheck({});
-        main = &WindowRegistry::instance<frmMain>();
+        DemoBookWindows::SetUp();
         // The demonstration book brings its notice up as the main window loads.
         checkModal("frmDBHuomautus", [&] { main->Load(); });
     }
-    void TearDown() override {
-        WindowRegistry::closeAll();
-        QApplication::processEvents();
-        ResetSettings();
-    }
 
     // A modeless window: shown by open, checked, closed.
-    void checkModeless(const char* what, const std::function<QWidget*()>& open) {
+    void checkModeless(const char* what, const std::function<QWidget*()>& open) override {
         QWidget* window = open();
         ASSERT_NE(window, nullptr) << what;
         QApplication::processEvents();
@@ -176,7 +133,7 @@ protected:
     }
 
     // A modal dialog: checked while open runs it, then cancelled.
-    void checkModal(const char* what, const std::function<void()>& open) {
+    void checkModal(const char* what, const std::function<void()>& open) override {
         bool seen = false;
         QTimer::singleShot(0, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
@@ -196,84 +153,23 @@ protected:
         EXPECT_TRUE(seen) << what << " did not open";
     }
 
-    QAction* action(QWidget* window, const char* name) {
-        auto* a = window->findChild<QAction*>(QString::fromLatin1(name));
-        EXPECT_NE(a, nullptr) << name;
-        return a;
-    }
-
     void checkStatementWindow(const char* what, QWidget* window);
-
-    ScriptedPrompts prompts;
-    RecordingSystemServices system;
-    frmMain* main = nullptr;
 };
 
 TEST_F(WindowsFit, TheMainWindowAndTheWindowsItOpensShowEveryControlWhole) {
     expectWhole("frmMain", main);
-    checkModeless("frmNewTositteet", [&]() -> QWidget* {
-        action(main, "mTositteet")->trigger();
-        return WindowRegistry::find<frmNewTositteet>();
-    });
-    checkModeless("frmTilitNew", [&]() -> QWidget* {
-        action(main, "mTilit")->trigger();
-        return WindowRegistry::find<frmTilitNew>();
-    });
-    checkModeless("frmAsetukset", [&]() -> QWidget* {
-        action(main, "mAsetukset")->trigger();
-        return WindowRegistry::find<frmAsetukset>();
-    });
-    checkModeless("frmBackup", [&]() -> QWidget* {
-        action(main, "mKopiotikkuVarmistus")->trigger();
-        return WindowRegistry::find<frmBackup>();
-    });
-    checkModeless("frmBackupRestore", [&]() -> QWidget* {
-        action(main, "mKopiotikkuPalautus")->trigger();
-        return WindowRegistry::find<frmBackupRestore>();
-    });
-    checkModeless("frmBackupManagement", [&]() -> QWidget* {
-        action(main, "mKopioTikkuHallinta")->trigger();
-        return WindowRegistry::find<frmBackupManagement>();
-    });
-    checkModal("frmAboutOrvanta", [&] { action(main, "mTietoja")->trigger(); });
-    checkModal("frmService", [&] { action(main, "mService")->trigger(); });
+    check({"frmNewTositteet", "frmTilitNew", "frmAsetukset", "frmBackup", "frmBackupRestore",
+           "frmBackupManagement", "frmAboutOrvanta", "frmService"},
+          main);
 }
 
 TEST_F(WindowsFit, TheWindowsTheVoucherWindowOpensShowEveryControlWhole) {
-    action(main, "mTositteet")->trigger();
-    QWidget* vouchers = WindowRegistry::find<frmNewTositteet>();
+    QWidget* vouchers = open("frmNewTositteet");
     ASSERT_NE(vouchers, nullptr);
-    checkModeless("frmTilienSaldot", [&]() -> QWidget* {
-        action(vouchers, "mTilienSaldot")->trigger();
-        return WindowRegistry::find<frmTilienSaldot>();
-    });
-    checkModeless("frmTilitarkastelu", [&]() -> QWidget* {
-        action(vouchers, "mTilitarkastelu")->trigger();
-        return WindowRegistry::find<frmTilitarkastelu>();
-    });
-    checkModeless("frmPaivaSaldot", [&]() -> QWidget* {
-        action(vouchers, "mTilinPaivasaldot")->trigger();
-        return WindowRegistry::find<frmPaivaSaldot>();
-    });
-    checkModeless("frmTositeTarkistusVirheet", [&]() -> QWidget* {
-        frmTositeTarkistusVirheet::Open();
-        return WindowRegistry::find<frmTositeTarkistusVirheet>();
-    });
-    checkModal("frmTositepohja", [&] { frmTositepohja::ShowModal(vouchers); });
-    checkModal("frmTositeHaku", [&] { frmTositeHaku::ShowModal(vouchers); });
-    checkModal("frmTulostus", [&] { frmTulostus::ShowModal(vouchers); });
-    checkModal("frmDates", [&] { frmDates::ShowModal(vouchers); });
-    checkModal("frmDates2", [&] { frmDates2::ShowModal(vouchers); });
-    checkModal("frmDates3", [&] { frmDates3::ShowModal(vouchers); });
-    checkModal("frmTilikartta", [&] { frmTilikartta::ShowModal(vouchers); });
-    checkModeless("ReportPreviewWindow", [&]() -> QWidget* {
-        auto model = std::make_shared<report::PageModel>();
-        model->pages.resize(1);
-        auto* preview = new report::ReportPreviewWindow(model, report::PrintJob{}, nullptr);
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->show();
-        return preview;
-    });
+    check({"frmTilienSaldot", "frmTilitarkastelu", "frmPaivaSaldot", "frmTositeTarkistusVirheet",
+           "frmTositepohja", "frmTositeHaku", "frmTulostus", "frmDates", "frmDates2", "frmDates3",
+           "frmTilikartta", "ReportPreviewWindow"},
+          vouchers);
 }
 
 // A statement window as it opens and with each of its models and their rows chosen in turn (the
@@ -307,41 +203,22 @@ void WindowsFit::checkStatementWindow(const char* what, QWidget* window) {
 // Fault: the older statement window cut a long formula ("+[Varsinainen toiminta]+...") in a label
 // of fixed width; it is a read-only field that scrolls, as in the newer window.
 TEST_F(WindowsFit, TheStatementWindowsAndTheirDialogsShowEveryControlWhole) {
-    action(main, "mTulosJaTase")->trigger();
-    auto* statements = WindowRegistry::find<frmNewTulosJaTase>();
+    QWidget* statements = open("frmNewTulosJaTase");
     checkStatementWindow("frmNewTulosJaTase", statements);
     ASSERT_NE(statements, nullptr);
-    // Both statement windows add an account to a row through this dialog.
-    checkModal("frmLisaaTili", [&] {
-        frmLisaaTili dialog(statements);
-        dialog.ShowModal();
-    });
-    checkModal("frmTarkistaMallit", [&] {
-        frmTarkistaMallit dialog(statements);
-        if (dialog.IsLoaded()) {
-            dialog.exec();
-        }
-    });
-    checkModeless("frmTarkistusVirheet", [&]() -> QWidget* {
-        frmTarkistusVirheet::Open();
-        return WindowRegistry::find<frmTarkistusVirheet>();
-    });
+    // Both statement windows add an account to a row through frmLisaaTili.
+    check({"frmLisaaTili", "frmTarkistaMallit", "frmTarkistusVirheet"}, statements);
     statements->close();
     QApplication::processEvents();
 
     Settings().UseOldStatementWindow = true;
-    action(main, "mTulosJaTase")->trigger();
-    auto* older = WindowRegistry::find<frmTulosJaTaseOLD>();
+    QWidget* older = open("frmTulosJaTaseOLD");
     checkStatementWindow("frmTulosJaTaseOLD", older);
     ASSERT_NE(older, nullptr);
     older->close();
     QApplication::processEvents();
 
-    // The period change, which the settings window opens.
-    checkModal("frmKaudenVaihto", [&] {
-        frmKaudenVaihto dialog(main);
-        dialog.exec();
-    });
+    check({"frmKaudenVaihto"}, main);
 }
 
 // The widest few texts of a query over every book the build makes, by the font's measure.
@@ -422,8 +299,7 @@ TEST_F(WindowsFit, TheAccountViewsShowTheLongestTextsOfTheBooksWhole) {
 }
 
 TEST_F(WindowsFit, TheOlderVoucherWindowShowsEveryControlWhole) {
-    checkModeless("frmTositteet",
-                  [&]() -> QWidget* { return &frmTositteet::Open(frmTositteet::Mode::Ordinary); });
+    check({"frmTositteet"}, main);
 }
 
 } // namespace

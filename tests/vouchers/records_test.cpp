@@ -532,11 +532,11 @@ TEST_F(Records, AccountTotalsLeaveOutTheShownVoucherAndCountEveryMode) {
     book.addEntry(opening, kassa, QStringLiteral("D"), QStringLiteral("50.25"));
     book.addEntry(aux, kassa, QStringLiteral("K"), QStringLiteral("20"));
     book.addEntry(777, kassa, QStringLiteral("D"), QStringLiteral("1000")); // voucher missing
-    auto [debit, credit] = AccountTotalsExcept(kassa, 0);
-    EXPECT_EQ(debit, eur("150.25"));
-    EXPECT_EQ(credit, eur("20"));
-    std::tie(debit, credit) = AccountTotalsExcept(kassa, a);
-    EXPECT_EQ(debit, eur("50.25"));
+    SideSums totals = AccountTotalsExcept(kassa, 0);
+    EXPECT_EQ(totals.debit, eur("150.25"));
+    EXPECT_EQ(totals.credit, eur("20"));
+    totals = AccountTotalsExcept(kassa, a);
+    EXPECT_EQ(totals.debit, eur("50.25"));
 }
 
 // ---- Typed amounts and dates ----

@@ -204,11 +204,11 @@ TEST(VoucherEditor, SumsCountEverySlotAndTheRowsOfOneAccount) {
     editor.DebitRows[2]->settlID(4);
     editor.CreditRows[0]->settlID(4);
     editor.CreditRows[1]->setIsEmpty(true); // a placeholder reads as 0
-    const EntrySums sums = editor.Sums();
+    const SideSums sums = editor.Sums();
     EXPECT_EQ(sums.debit, eur("107.5"));
     EXPECT_EQ(sums.credit, eur("60"));
     EXPECT_EQ(sums.difference(), eur("47.5"));
-    const EntrySums onAccount = editor.RowsOnAccount(4);
+    const SideSums onAccount = editor.RowsOnAccount(4);
     EXPECT_EQ(onAccount.debit, eur("107"));
     EXPECT_EQ(onAccount.credit, eur("60"));
 }

@@ -1019,6 +1019,39 @@ TEST_F(FullDiskVoucherWindow, ANewVoucherThatCannotBeRemovedEitherIsNamed) {
     test::dropFailures(book.path.toStdString());
 }
 
+// Only a voucher left exactly as "Uusi" stored it goes: a number, a date or a description changed
+// after the failed save makes it the user's, stored on leaving (refused while the disk is full).
+TEST_F(FullDiskVoucherWindow, ANewVoucherChangedAfterItsFailedSaveIsKept) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    open();
+    const std::vector<std::pair<QString, QString>> changes = {
+        {QStringLiteral("tTositenumero"), QStringLiteral("7")},
+        {QStringLiteral("tTositepvm"), QStringLiteral("20.1.2012")},
+        {QStringLiteral("tTositeSelite"), QStringLiteral("Kahvimyynti")},
+    };
+    for (const auto& [field, typed] : changes) {
+        SCOPED_TRACE(field.toStdString());
+        click(QStringLiteral("cUusi"));
+        const qint32 key = window->curTosite->id();
+        enterDebit(0, QStringLiteral("1000"), QStringLiteral("30"));
+        book.fillDisk();
+        click(QStringLiteral("cTallenna"));
+        click(QStringLiteral("cPeru"));
+        type(edit(field), typed);
+        prompts.clearShown();
+        click(QStringLiteral("cEdellinen"));
+        EXPECT_EQ(prompts.texts(), QStringList{kDiskFull});
+        EXPECT_EQ(window->curTosite->id(), key);
+
+        book.freeDisk();
+        prompts.clearShown();
+        click(QStringLiteral("cUusi"));
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_NE(window->curTosite->id(), key);
+        EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toID = %1").arg(key)), 1);
+    }
+}
+
 // Fault: closing the program said nothing and the typed voucher was gone.
 TEST_F(FullDiskVoucherWindow, TheProgramEndingAsksBeforeTheTypedVoucherIsLost) {
     book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));

@@ -1,6 +1,7 @@
 #include "vouchers/entry_widgets/entry_widgets.h"
 
 #include "platform/prompts/prompts.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/messages.h"
 #include "vouchers/input_text.h"
@@ -143,7 +144,7 @@ bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left) {
     return true;
 }
 
-void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const EntrySums& sums) {
+void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const SideSums& sums) {
     const db::Currency d = sums.difference();
     debit->setText(CurrencyAmountText(sums.debit));
     credit->setText(CurrencyAmountText(sums.credit));
@@ -152,6 +153,15 @@ void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const EntrySums
     palette.setColor(QPalette::WindowText,
                      d.isZero() ? QApplication::palette().color(QPalette::ButtonText) : QColor(255, 0, 0));
     difference->setPalette(palette);
+}
+
+void TellRefusedSave() {
+    const FailureWording wording = FailureWording::Numbered();
+    prompts().message(wording.icon(), wording.currentText());
+}
+
+void TellNotRemoved(const QString& lead) {
+    ShowInfo(lead + FailureWording::Numbered().currentText());
 }
 
 void ClearSums(QLabel* debit, QLabel* credit, QLabel* difference) {

@@ -1,7 +1,8 @@
 #pragma once
 // The widget pieces that the voucher windows and the template editor share around the voucher
 // editor: account choices (filled, chosen, left after typing), the sum labels, the separator line,
-// and which focus changes count as leaving or arriving at a field.
+// which focus changes count as leaving or arriving at a field, and the storing of the shown
+// voucher or template with what a refused save leaves.
 
 #include "accounts/account_choices.h"
 #include "vouchers/voucher_editor.h"
@@ -70,8 +71,104 @@ LeftAccount LeaveAccountChoice(QComboBox* choice);
 bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left);
 
 // The debit and credit sums and their difference, red when it is not zero; or all three empty.
-void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const EntrySums& sums);
+void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const SideSums& sums);
 void ClearSums(QLabel* debit, QLabel* credit, QLabel* difference);
+
+// A save of the shown voucher or template that the book refused, told in the windows' wording.
+// Call only inside a catch block.
+void TellRefusedSave();
+// A new voucher or template that could not be removed again: lead, then the reason of the failure
+// being handled. Call only inside a catch block.
+void TellNotRemoved(const QString& lead);
+
+// The shown voucher or template's pending changes, and the one that "Uusi" stored while it may go
+// again: when a save of it fails and it is left as "Uusi" stored it, with no row holding anything,
+// the user made nothing and it goes from the book instead of staying there empty. Shown is what of
+// the head tells it untouched.
+template <class Head, class Row, class Shown> class PendingHead {
+public:
+    PendingHead(EntryEditor<Head, Row>& editor, Shown (*shownOf)(const Head&))
+        : m_editor(editor), m_shownOf(shownOf) {}
+
+    // "Uusi" has stored head.
+    void Stored(const Head& head) {
+        m_key = head.id();
+        m_shown = m_shownOf(head);
+        m_saveFailed = false;
+    }
+
+    // The head and every row, or nothing; on a failure the records keep what was typed and the
+    // failure is told once. False then.
+    bool Save() {
+        const std::shared_ptr<Head>& head = m_editor.Current;
+        if (!head || head->IsEmpty()) {
+            return true;
+        }
+        try {
+            m_editor.Save();
+        } catch (...) {
+            TellRefusedSave();
+            if (m_key != 0 && m_key == head->id()) {
+                m_saveFailed = true;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    // Before another head is shown or the window closes: store stores the pending changes, or the
+    // head stays (False). The new head left untouched after its save failed is dropped instead
+    // and showEmpty shows the placeholder.
+    bool Leave(const std::function<bool()>& store, const std::function<void()>& drop,
+               const std::function<void()>& showEmpty) {
+        const std::shared_ptr<Head>& head = m_editor.Current;
+        if (!head || head->IsEmpty()) {
+            return true;
+        }
+        if (m_saveFailed && m_key == head->id() && m_shownOf(*head) == m_shown &&
+            m_editor.RowsHoldNothing()) {
+            drop();
+            showEmpty();
+            return true;
+        }
+        if (!store()) {
+            return false;
+        }
+        forget();
+        return true;
+    }
+
+    // Lets the head go without storing its pending changes. The new head whose save failed goes
+    // from the book with its stored rows (owner: a row's head key) and removed(key) takes it off
+    // the window's list; when the book refuses, notRemoved(head) leads the message.
+    void Drop(qint32 (Row::*owner)() const, const std::function<QString(const Head&)>& notRemoved,
+              const std::function<void(qint32)>& removed) {
+        if (m_saveFailed && m_key == m_editor.Current->id()) {
+            const QString lead = notRemoved(*m_editor.Current);
+            try {
+                // The head and anything stored with it, in one transaction.
+                removed(m_editor.Delete(owner));
+            } catch (...) {
+                TellNotRemoved(lead);
+            }
+        }
+        forget();
+        m_editor.ForgetCurrent();
+    }
+
+private:
+    void forget() {
+        m_key = 0;
+        m_shown = {};
+        m_saveFailed = false;
+    }
+
+    EntryEditor<Head, Row>& m_editor;
+    Shown (*m_shownOf)(const Head&);
+    qint32 m_key = 0;
+    Shown m_shown{};
+    bool m_saveFailed = false;
+};
 
 // The line between the fields in the colour of button text, or of grey text when the fields are off.
 void ColourSeparator(QWidget* line, bool enabled);

@@ -12,14 +12,22 @@
 #include "vouchers/journal/ledger_print.h"
 #include "vouchers/journal/report_dates.h"
 
+#include <optional>
+
 namespace kontava {
 namespace {
 
-// Runs a road and tells its failure the way both reports do.
-ReportRoadEnd guarded(const QString& failurePrefix, const std::function<ReportRoadEnd()>& road) {
+// Runs a road from the start both share, the window's check of its voucher first, and tells its
+// failure the way both reports do.
+ReportRoadEnd guarded(const QString& failurePrefix, const VoucherWindowHooks& window,
+                      const std::function<ReportRoadEnd()>& road) {
     int number = 0;
     QString description;
     try {
+        StartReportRoad();
+        if (window.validateVoucher && !window.validateVoucher()) {
+            return ReportRoadEnd::Refused;
+        }
         return road();
     } catch (const db::DbError& e) {
         number = e.number();
@@ -38,15 +46,20 @@ ReportRoadEnd guarded(const QString& failurePrefix, const std::function<ReportRo
     return ReportRoadEnd::Failed;
 }
 
-// Takes the dialog's range; a range that cannot be printed is refused with a message.
-bool rangeAccepted(QDate& start, QDate& end) {
+// Shows the date dialog and takes its range. The road ends here, as returned, when the dialog is
+// cancelled or the range cannot be printed (told).
+std::optional<ReportRoadEnd> takeDates(const ReportDialogs& dialogs, QDate& start, QDate& end) {
+    dialogs.showDates();
+    if (Settings().DatesCancelled) {
+        return ReportRoadEnd::Cancelled;
+    }
     start = Settings().ReportStartDate;
     end = Settings().ReportEndDate;
     if (start.isValid() && end.isValid() && end >= start) {
-        return true;
+        return std::nullopt;
     }
     ShowInfo(ReversedRangeMessage(start, end));
-    return false;
+    return ReportRoadEnd::Refused;
 }
 
 void prepareControl(report::ReportControl& control, const QString& templateName) {
@@ -69,19 +82,11 @@ QString ReversedRangeMessage(const QDate& start, const QDate& end) {
 
 ReportRoadEnd RunJournalCommand(const VoucherWindowHooks& window, const ReportDialogs& dialogs,
                                 report::ReportControl& control) {
-    return guarded(QStringLiteral("Päiväkirjaa tulostettaessa tapahtui virhe: "), [&] {
-        StartReportRoad();
-        if (window.validateVoucher && !window.validateVoucher()) {
-            return ReportRoadEnd::Refused;
-        }
-        dialogs.showDates();
-        if (Settings().DatesCancelled) {
-            return ReportRoadEnd::Cancelled;
-        }
+    return guarded(QStringLiteral("Päiväkirjaa tulostettaessa tapahtui virhe: "), window, [&] {
         QDate start;
         QDate end;
-        if (!rangeAccepted(start, end)) {
-            return ReportRoadEnd::Refused;
+        if (const auto stop = takeDates(dialogs, start, end)) {
+            return *stop;
         }
         // Saved before the figures, which would otherwise leave out what the journal prints of
         // the voucher on screen.
@@ -107,24 +112,16 @@ ReportRoadEnd RunJournalCommand(const VoucherWindowHooks& window, const ReportDi
 
 ReportRoadEnd RunLedgerCommand(const VoucherWindowHooks& window, const ReportDialogs& dialogs,
                                report::ReportControl& control) {
-    return guarded(QStringLiteral("Pääkirjaa tulostettaessa tapahtui virhe: "), [&] {
-        StartReportRoad();
-        if (window.validateVoucher && !window.validateVoucher()) {
-            return ReportRoadEnd::Refused;
-        }
+    return guarded(QStringLiteral("Pääkirjaa tulostettaessa tapahtui virhe: "), window, [&] {
         if (window.saveVoucher) {
             window.saveVoucher();
         }
         db::Database database = SharedDBC().AvaaDB();
         ClearAccountBalances(database);
-        dialogs.showDates();
-        if (Settings().DatesCancelled) {
-            return ReportRoadEnd::Cancelled;
-        }
         QDate start;
         QDate end;
-        if (!rangeAccepted(start, end)) {
-            return ReportRoadEnd::Refused;
+        if (const auto stop = takeDates(dialogs, start, end)) {
+            return *stop;
         }
         const ReportMode entryMode = window.flags.entryMode();
         const ReportMode voucherMode = window.flags.voucherMode();

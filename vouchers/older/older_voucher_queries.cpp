@@ -30,15 +30,11 @@ qint32 NextVoucherNumber(db::Database& database, bool bAvaustosite) {
     return largest.isNull() ? 1 : largest.toLong() + 1;
 }
 
-EntryTotals VoucherEntryTotals(db::Database& database, qint32 voucherKey) {
+SideSums VoucherEntryTotals(db::Database& database, qint32 voucherKey) {
     EntrySelection which;
     which.voucher = voucherKey;
     which.rule = SideRule::DebitElseCredit;
-    const SideSums sums = SumEntries(database, which);
-    EntryTotals totals;
-    totals.debit = sums.debit;
-    totals.credit = sums.credit;
-    return totals;
+    return SumEntries(database, which);
 }
 
 db::Currency CalcAccountBalance(const QString& databasePath, qint32 accountId) {
@@ -48,9 +44,9 @@ db::Currency CalcAccountBalance(const QString& databasePath, qint32 accountId) {
     options.checkIntegrity = false;
     db::Database book = db::Engine::OpenDatabase(databasePath, options);
     try {
-        const auto [debit, credit] = AccountTotalsExcept(book, accountId, 0);
+        const db::Currency balance = AccountTotalsExcept(book, accountId, 0).difference();
         book.Close();
-        return debit - credit;
+        return balance;
     } catch (...) {
         book.Close();
         throw;

@@ -4,6 +4,7 @@
 // balance of the balance account and the removal of a deleted voucher's entries.
 
 #include "db/currency.h"
+#include "entries/entry_sums.h"
 
 #include <QString>
 
@@ -25,14 +26,9 @@ QString EntrySource(qint32 voucherKey);
 // (auxiliary) numbers never count.
 qint32 NextVoucherNumber(db::Database& database, bool bAvaustosite);
 
-struct EntryTotals {
-    db::Currency debit;
-    db::Currency credit;
-    db::Currency difference() const { return debit - credit; }
-};
 // The stored entries of a voucher: side "D" adds to the debit total, any other side to the
 // credit total; an entry without amount adds nothing.
-EntryTotals VoucherEntryTotals(db::Database& database, qint32 voucherKey);
+SideSums VoucherEntryTotals(db::Database& database, qint32 voucherKey);
 
 // Debit minus credit of every stored entry of the account whose voucher exists, in every mode and
 // number, read through a connection of its own to the book file; sides other than "D" and "K"

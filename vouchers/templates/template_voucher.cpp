@@ -1,6 +1,7 @@
 #include "vouchers/templates/template_voucher.h"
 
 #include "db/database.h"
+#include "entries/entry_sums.h"
 #include "shell/dbc.h"
 
 namespace kontava {
@@ -23,7 +24,7 @@ bool accountExists(db::Database& db, qint32 tlID) {
 void FillVoucherFromTemplate(cTosite& voucher, const cTositePohja& pohja) {
     voucher.setSelite(pohja.Selite());
     db::Database db = SharedDBC().AvaaDB();
-    for (const QString& side : {QStringLiteral("D"), QStringLiteral("K")}) {
+    for (const QString side : {kDebitSide, kCreditSide}) {
         const RecordCollection<cVientiPohja> rows = pohja.GetVientipohjat(side);
         for (const auto& [key, row] : rows) {
             std::shared_ptr<cVienti> entry = voucher.AddNewVienti(side);

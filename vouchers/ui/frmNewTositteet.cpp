@@ -506,7 +506,7 @@ void frmNewTositteet::ClearSums() {
 }
 
 db::Currency frmNewTositteet::UpdateSums() {
-    const EntrySums sums = Editor.Sums();
+    const SideSums sums = Editor.Sums();
     ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, sums);
     return sums.difference();
 }
@@ -517,11 +517,9 @@ void frmNewTositteet::ShowBalance() {
         ui->lblHalutunTilinSaldo->setText(QStringLiteral("- -"));
         return;
     }
-    auto [debit, credit] = AccountTotalsExcept(account, curTosite ? curTosite->id() : 0);
-    const EntrySums shown = Editor.RowsOnAccount(account);
-    debit += shown.debit;
-    credit += shown.credit;
-    ui->lblHalutunTilinSaldo->setText(CurrencyAmountText(debit - credit));
+    SideSums totals = AccountTotalsExcept(account, curTosite ? curTosite->id() : 0);
+    totals += Editor.RowsOnAccount(account);
+    ui->lblHalutunTilinSaldo->setText(CurrencyAmountText(totals.difference()));
 }
 
 bool frmNewTositteet::CheckAutoNewVoucher() {
@@ -596,7 +594,7 @@ void frmNewTositteet::cmdNew() {
         return;
     }
     std::shared_ptr<cTosite> voucher = NewVoucher();
-    m_new = {voucher->id(), voucher->Numero(), voucher->Paiva(), voucher->Selite(), false};
+    m_pending.Stored(*voucher);
     LoadVoucher(std::move(voucher));
     ui->tTositepvm->setFocus(Qt::OtherFocusReason);
 }
@@ -609,66 +607,26 @@ void frmNewTositteet::cmdSave() {
 }
 
 bool frmNewTositteet::StorePending() {
-    if (!curTosite || curTosite->IsEmpty()) {
-        return true;
-    }
-    try {
-        // The voucher and every row, or nothing; on a failure the records keep what was typed.
-        Editor.Save();
-    } catch (...) {
-        const FailureWording wording = FailureWording::Numbered();
-        prompts().message(wording.icon(), wording.currentText());
-        if (m_new.key != 0 && m_new.key == curTosite->id()) {
-            m_new.saveFailed = true;
-        }
-        return false;
-    }
-    return true;
-}
-
-bool frmNewTositteet::IsUntouchedNewVoucher() const {
-    if (!m_new.saveFailed || m_new.key != curTosite->id() || curTosite->Numero() != m_new.number ||
-        curTosite->Paiva() != m_new.date || curTosite->Selite() != m_new.description) {
-        return false;
-    }
-    return Editor.RowsHoldNothing();
+    return m_pending.Save();
 }
 
 bool frmNewTositteet::LeaveVoucher() {
-    if (!curTosite || curTosite->IsEmpty()) {
-        return true;
-    }
-    if (IsUntouchedNewVoucher()) {
-        // Left as "Uusi" stored it after its save failed: no voucher the user made.
-        DropVoucher();
-        LoadVoucher(Editor.EmptyHead);
-        return true;
-    }
-    if (!StorePending()) {
-        return false;
-    }
-    m_new = {};
-    return true;
+    return m_pending.Leave([this] { return StorePending(); }, [this] { DropVoucher(); },
+                           [this] { LoadVoucher(Editor.EmptyHead); });
 }
 
 void frmNewTositteet::DropVoucher() {
-    if (m_new.saveFailed && m_new.key == curTosite->id()) {
-        const qint32 number = curTosite->Numero();
-        try {
-            // The header and anything stored with it, in one transaction.
-            const qint32 key = Editor.Delete(&cVienti::ToId);
+    m_pending.Drop(
+        &cVienti::ToId,
+        [](const cTosite& voucher) {
+            return QStringLiteral("Tyhjää tositetta %1 ei voitu poistaa, joten se jäi tietokantaan ilman "
+                                  "vientejä.\n\n")
+                .arg(voucher.Numero());
+        },
+        [this](qint32 key) {
             const QScopedValueRollback updating(ListUpdating, true);
             m_list->removeKey(key);
-        } catch (...) {
-            const QString reason = FailureWording::Numbered().currentText();
-            ShowInfo(QStringLiteral("Tyhjää tositetta %1 ei voitu poistaa, joten se jäi tietokantaan ilman "
-                                    "vientejä.\n\n")
-                         .arg(number) +
-                     reason);
-        }
-    }
-    m_new = {};
-    Editor.ForgetCurrent();
+        });
 }
 
 void frmNewTositteet::cmdDelete() {

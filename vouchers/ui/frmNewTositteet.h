@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class QAction;
@@ -137,15 +138,6 @@ private:
     void onNameChanged(qint32 id, const QString& sName);
     void selectShownLine();
 
-    // The shown voucher as "Uusi" stored it, while it may be removed again.
-    struct NewHead {
-        qint32 key = 0;
-        qint32 number = 0;
-        QDate date;
-        QString description;
-        bool saveFailed = false;
-    };
-    bool IsUntouchedNewVoucher() const;
     // Lets the shown voucher go without storing its pending changes; a new one whose first save
     // failed is removed from the book, or the user is told that it stayed there empty.
     void DropVoucher();
@@ -166,7 +158,13 @@ private:
     bool m_inNumberChange = false;
     bool m_inAmountChange = false;
     bool m_showingRows = false;
-    NewHead m_new;
+    // The shown voucher's storing. The one "Uusi" stored is untouched while its number, date and
+    // description are as stored.
+    using NewVoucherFields = std::tuple<qint32, QDate, QString>;
+    PendingHead<cTosite, cVienti, NewVoucherFields> m_pending{
+        Editor, [](const cTosite& voucher) {
+            return NewVoucherFields{voucher.Numero(), voucher.Paiva(), voucher.Selite()};
+        }};
     QMetaObject::Connection m_nameConnection;
     VoucherListModel* m_list = nullptr; // the lines of lstTositteet
 };

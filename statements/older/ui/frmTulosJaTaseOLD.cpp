@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/recordset.h"
+#include "entries/entry_sums.h"
 #include "platform/prompts/prompts.h"
 #include "platform/recordview/record_view.h"
 #include "platform/widgets/bound_controls.h"
@@ -139,10 +140,10 @@ void frmTulosJaTaseOLD::connectControls() {
 
     // clicked comes from the user only: the display's own setChecked writes nothing.
     connect(ui->optDebet, &QRadioButton::clicked, this, [this] {
-        RunHandler([this] { SetRowField(QStringLiteral("mrSaldoPuoli"), QStringLiteral("D")); });
+        RunHandler([this] { SetRowField(QStringLiteral("mrSaldoPuoli"), QString(kDebitSide)); });
     });
     connect(ui->optKredit, &QRadioButton::clicked, this, [this] {
-        RunHandler([this] { SetRowField(QStringLiteral("mrSaldoPuoli"), QStringLiteral("K")); });
+        RunHandler([this] { SetRowField(QStringLiteral("mrSaldoPuoli"), QString(kCreditSide)); });
     });
     const auto flag = [this](QCheckBox* box, const char* field) {
         connect(box, &QCheckBox::clicked, this, [this, field](bool on) {

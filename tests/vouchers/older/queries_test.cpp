@@ -49,7 +49,7 @@ TEST_F(OlderVoucherQueries, TotalsCountOnlyStoredAmountsAndAnyOtherSideAsCredit)
     book.addEntry(other, kassa, QStringLiteral("D"), QStringLiteral("1000"));
     database.Execute(QStringLiteral("INSERT INTO vi (vitoID, vitlID, viTyyppi) VALUES (?, ?, 'D')"),
                      {v, kassa});
-    const EntryTotals totals = VoucherEntryTotals(database, v);
+    const SideSums totals = VoucherEntryTotals(database, v);
     EXPECT_EQ(totals.debit, eur("10.5"));
     EXPECT_EQ(totals.credit, eur("5"));
     EXPECT_EQ(totals.difference(), eur("5.5"));

@@ -480,6 +480,68 @@ TEST_F(FullDiskTemplateEditor, ANewTemplateLeftAfterItsFirstSaveFailedLeavesNoEm
     EXPECT_EQ(lines(), QStringList{QStringLiteral("Vuokra")});
 }
 
+// Only a template left exactly as "Uusi" stored it goes: a name, a description or a quick choice
+// given after the failed save makes it the user's, stored on leaving (refused while the disk is
+// full).
+TEST_F(FullDiskTemplateEditor, ANewTemplateChangedAfterItsFailedSaveIsKept) {
+    book.addTemplate(QStringLiteral("Vuokra"));
+    open();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"name", [&] { type(edit(QStringLiteral("tNimi")), QStringLiteral("Sähkö")); }},
+        {"description", [&] { type(edit(QStringLiteral("tSelite")), QStringLiteral("Sähkölasku")); }},
+        {"quick choice",
+         [&] {
+             QComboBox* quick = combo(QStringLiteral("cmbPikavalinta"));
+             quick->setFocus(Qt::TabFocusReason);
+             quick->setCurrentIndex(2);
+             leaveTo(edit(QStringLiteral("tNimi")));
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        click(QStringLiteral("cUusi"));
+        const qint32 key = window->current()->id();
+        typeRow();
+        book.fillDisk();
+        click(QStringLiteral("cTallenna"));
+        click(QStringLiteral("cPeru"));
+        change();
+        prompts.clearShown();
+        click(QStringLiteral("cUusi"));
+        EXPECT_EQ(prompts.texts(), QStringList{kDiskFull});
+        EXPECT_EQ(window->current()->id(), key);
+
+        book.freeDisk();
+        prompts.clearShown();
+        click(QStringLiteral("cUusi"));
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_NE(window->current()->id(), key);
+        EXPECT_EQ(book.count(QStringLiteral("tpPohjat"), QStringLiteral("tpID = %1").arg(key)), 1);
+    }
+}
+
+TEST_F(FullDiskTemplateEditor, ANewTemplateThatCannotBeRemovedEitherIsNamed) {
+    open();
+    click(QStringLiteral("cUusi"));
+    typeRow();
+    book.fillDisk();
+    click(QStringLiteral("cTallenna"));
+    ASSERT_EQ(prompts.texts(), QStringList{kDiskFull});
+    failNthWrite(book.path.toStdString(), "tpPohjat", "DELETE", 1);
+    click(QStringLiteral("cPeru"));
+    prompts.clearShown();
+    click(QStringLiteral("cSulje"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral(
+        "Uutta tositepohjaa ei voitu poistaa, joten se jäi tietokantaan tyhjänä ja nimettömänä.\n\n"
+        "Tietokantavirhe ")))
+        << prompts.texts()[0].toStdString();
+    EXPECT_EQ(book.count(QStringLiteral("tpPohjat")), 1);
+    dropFailures(book.path.toStdString());
+}
+
 TEST_F(FullDiskTemplateEditor, TheProgramEndingAsksBeforeTheTypedTemplateIsLost) {
     book.addTemplate(QStringLiteral("Vuokra"));
     open();

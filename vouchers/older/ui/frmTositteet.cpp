@@ -5,6 +5,7 @@
 #include "db/errors.h"
 #include "db/finnish_date.h"
 #include "db/transaction.h"
+#include "entries/entry_sums.h"
 #include "platform/prompts/prompts.h"
 #include "platform/recordview/record_view.h"
 #include "platform/widgets/bound_controls.h"
@@ -907,7 +908,7 @@ void frmTositteet::ShowEntry() {
         const std::shared_ptr<cVienti> entry = CurrentEntry;
         SelectAccountById(ui->cmbTililuettelo, entry->tlID());
         ui->tVientiSelite->setText(entry->Selite());
-        (entry->Tyyppi() == QLatin1String("D") ? ui->optTyyppi_0 : ui->optTyyppi_1)->setChecked(true);
+        (entry->Tyyppi() == kDebitSide ? ui->optTyyppi_0 : ui->optTyyppi_1)->setChecked(true);
         ui->tSumma->setText(AmountBoxText(entry->Arvo()));
         HighlightEntryRow();
     }
@@ -964,12 +965,12 @@ void frmTositteet::CountTotals() {
         return;
     }
     step([this] {
-        EntryTotals totals;
+        SideSums totals;
         if (m_data1->HasCurrentRecord()) {
             db::Database book = m_data2->Database();
             totals = VoucherEntryTotals(book, voucherKey(*m_data1));
         }
-        ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, {totals.debit, totals.credit});
+        ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, totals);
         m_shownDifference = totals.difference();
     });
 }
@@ -1053,9 +1054,7 @@ void frmTositteet::onAccountLeft() {
 }
 
 void frmTositteet::onSideChosen() {
-    step([this] {
-        CurrentEntry->setTyyppi(ui->optTyyppi_0->isChecked() ? QStringLiteral("D") : QStringLiteral("K"));
-    });
+    step([this] { CurrentEntry->setTyyppi(ui->optTyyppi_0->isChecked() ? kDebitSide : kCreditSide); });
 }
 
 void frmTositteet::onSideKey(int key, Qt::KeyboardModifiers modifiers) {

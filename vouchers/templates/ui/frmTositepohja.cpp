@@ -2,6 +2,7 @@
 
 #include "accounts/account_choices.h"
 #include "db/errors.h"
+#include "entries/entry_sums.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
@@ -318,61 +319,25 @@ bool frmTositepohja::StorePending() {
         (check.debit ? tDebetSumma : tKreditSumma)[size_t(check.index)]->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    try {
-        // The template and every row, or nothing; on a failure the records keep what was typed.
-        Editor.Save();
-    } catch (...) {
-        const FailureWording wording = FailureWording::Numbered();
-        prompts().message(wording.icon(), wording.currentText());
-        if (m_new.key != 0 && m_new.key == curTositePohja->id()) {
-            m_new.saveFailed = true;
-        }
-        return false;
-    }
-    return true;
-}
-
-bool frmTositepohja::IsUntouchedNewTemplate() const {
-    if (!m_new.saveFailed || m_new.key != curTositePohja->id() || curTositePohja->Nimi() != m_new.name ||
-        curTositePohja->Selite() != m_new.description || curTositePohja->Pikavalinta() != m_new.quickChoice) {
-        return false;
-    }
-    return Editor.RowsHoldNothing();
+    return m_pending.Save();
 }
 
 bool frmTositepohja::LeaveTemplate() {
-    if (!curTositePohja || curTositePohja->IsEmpty()) {
-        return true;
-    }
-    if (IsUntouchedNewTemplate()) {
-        // Left as "Uusi" stored it after its save failed: no template the user made.
-        DropTemplate();
-        LoadTemplateRows(Editor.EmptyHead);
-        return true;
-    }
-    if (!StorePending()) {
-        return false;
-    }
-    m_new = {};
-    return true;
+    return m_pending.Leave([this] { return StorePending(); }, [this] { DropTemplate(); },
+                           [this] { LoadTemplateRows(Editor.EmptyHead); });
 }
 
 void frmTositepohja::DropTemplate() {
-    if (m_new.saveFailed && m_new.key == curTositePohja->id()) {
-        try {
-            // The template and anything stored with it, in one transaction.
-            const qint32 key = Editor.Delete(&cVientiPohja::tpID);
+    m_pending.Drop(
+        &cVientiPohja::tpID,
+        [](const cTositePohja&) {
+            return QStringLiteral("Uutta tositepohjaa ei voitu poistaa, joten se jäi tietokantaan tyhjänä ja "
+                                  "nimettömänä.\n\n");
+        },
+        [this](qint32 key) {
             const QScopedValueRollback updating(ListUpdating, true);
             RemoveByItemData(ui->lstTositePohjat, key);
-        } catch (...) {
-            const QString reason = FailureWording::Numbered().currentText();
-            ShowInfo(QStringLiteral("Uutta tositepohjaa ei voitu poistaa, joten se jäi tietokantaan tyhjänä "
-                                    "ja nimettömänä.\n\n") +
-                     reason);
-        }
-    }
-    m_new = {};
-    Editor.ForgetCurrent();
+        });
 }
 
 void frmTositepohja::selectShownLine() {
@@ -398,8 +363,8 @@ void frmTositepohja::LoadTemplateRows(std::shared_ptr<cTositePohja> pohja) {
         Editor.SetCurrent(std::move(pohja));
         m_nameConnection = connect(curTositePohja.get(), &cTositePohja::NameChanged, this,
                                    [this](qint32 id, const QString& sName) { onNameChanged(id, sName); });
-        Editor.FillRows(curTositePohja->GetVientipohjat(QStringLiteral("D")),
-                        curTositePohja->GetVientipohjat(QStringLiteral("K")),
+        Editor.FillRows(curTositePohja->GetVientipohjat(kDebitSide),
+                        curTositePohja->GetVientipohjat(kCreditSide),
                         [this](const QString& side) { return curTositePohja->AddNewVientipohja(side); });
     }
     ShowTemplate();
@@ -450,7 +415,7 @@ void frmTositepohja::ClearTemplateSums() {
 }
 
 db::Currency frmTositepohja::UpdateSums() {
-    const EntrySums sums = Editor.Sums();
+    const SideSums sums = Editor.Sums();
     ShowSums(ui->lblDebetSumma, ui->lblKreditSumma, ui->lblErotus, sums);
     return sums.difference();
 }
@@ -574,7 +539,7 @@ void frmTositepohja::cmdNew() {
         return;
     }
     std::shared_ptr<cTositePohja> pohja = CreateTemplate();
-    m_new = {pohja->id(), pohja->Nimi(), pohja->Selite(), pohja->Pikavalinta(), false};
+    m_pending.Stored(*pohja);
     LoadTemplateRows(std::move(pohja));
     ui->tNimi->setFocus(Qt::OtherFocusReason);
 }

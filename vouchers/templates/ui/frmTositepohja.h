@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 class QComboBox;
 class QLineEdit;
@@ -74,7 +75,6 @@ private:
     // the template stays (False). A template that "Uusi" stored and whose first save failed goes
     // from the book when it is left as "Uusi" stored it.
     bool LeaveTemplate();
-    bool IsUntouchedNewTemplate() const;
     // Lets the shown template go without storing its pending changes; a new one whose first save
     // failed is removed from the book, or the user is told that it stayed there empty.
     void DropTemplate();
@@ -108,15 +108,13 @@ private:
     bool ListUpdating = false;
     bool m_loaded = false;
     bool m_inAmountChange = false;
-    // The shown template as "Uusi" stored it, while it may be removed again.
-    struct NewTemplate {
-        qint32 key = 0;
-        QString name;
-        QString description;
-        qint32 quickChoice = 0;
-        bool saveFailed = false;
-    };
-    NewTemplate m_new;
+    // The shown template's storing. The one "Uusi" stored is untouched while its name, description
+    // and quick choice are as stored.
+    using NewTemplateFields = std::tuple<QString, QString, qint32>;
+    PendingHead<cTositePohja, cVientiPohja, NewTemplateFields> m_pending{
+        Editor, [](const cTositePohja& pohja) {
+            return NewTemplateFields{pohja.Nimi(), pohja.Selite(), pohja.Pikavalinta()};
+        }};
 };
 
 } // namespace kontava

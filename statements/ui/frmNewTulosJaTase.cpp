@@ -116,8 +116,6 @@ void frmNewTulosJaTase::connectControls() {
     hook(ui->mAvaaTarkistusikkuna, &ModelCheckHooks::openCheckWindow);
     hook(ui->mTulTililuettelo, &ModelCheckHooks::printChartByModel);
 
-    // The stored name holds 50 characters: the box shows no more than is kept.
-    ui->tMallinNimi->setMaxLength(50);
     connect(ui->tMallinNimi, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!displaying_ && curModel) {
             curModel->setNimi(text);

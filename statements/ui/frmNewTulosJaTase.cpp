@@ -383,8 +383,7 @@ void frmNewTulosJaTase::FillIncomeModelCombo() {
     combo->clear();
     combo->addItem(QStringLiteral(" "), 0);
     db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
-        QStringLiteral("SELECT maID, maNimi FROM ma WHERE maTyyppi = 1 ORDER BY maNimi, maID"),
-        db::RecordsetType::ForwardOnly);
+        QStringLiteral("SELECT maID, maNimi FROM ma WHERE maTyyppi = 1"), db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = NzString(rs.Field(1), QString());
         if (!name.isEmpty()) {

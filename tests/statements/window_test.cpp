@@ -719,6 +719,23 @@ TEST_F(ModelBook, FlagBoxesWriteTheRowAndPeruTakesBackTheRowAndTheModel) {
     EXPECT_TRUE(book.scalar(QStringLiteral("SELECT mrIsVoitto FROM mr WHERE mrID = ?"), {kulut}).toBool());
 }
 
+TEST_F(ModelBook, TheIncomeModelChoiceListsTheModelsInTheOrderTheBookReturnsThem) {
+    const qint32 later = book.addModel(QStringLiteral("Öljy"), 1);
+    const qint32 last = book.addModel(QStringLiteral("Aalto"), 1);
+    open();
+    clickNode(ma(tase));
+    auto* combo = control<QComboBox>(window, QStringLiteral("cmbTuloslaskelma"));
+    QStringList texts;
+    QList<qint32> keys;
+    for (int i = 0; i < combo->count(); ++i) {
+        texts << combo->itemText(i);
+        keys << combo->itemData(i, kItemDataRole).toInt();
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral(" "), QStringLiteral("Tuloslaskelma A"),
+                                  QStringLiteral("Öljy"), QStringLiteral("Aalto")}));
+    EXPECT_EQ(keys, (QList<qint32>{0, tulos, later, last}));
+}
+
 // Cause: a typed income-model text that matched no model linked the balance model to the last
 // model of the list at the next save.
 TEST_F(ModelBook, ATypedIncomeModelThatMatchesNoneKeepsTheStoredLink) {

@@ -775,13 +775,17 @@ TEST_F(StatementRun, AnOlderWindowDropKeepsTheRowsFiguresInThePrintedStatement) 
     EXPECT_FALSE(kassa.contains(QStringLiteral("-1 050,00"))) << kassa.toStdString();
 }
 
-TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingEdit) {
+// The listing reads the book as it stands: a pending edit is neither stored nor listed.
+TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelAsTheBookHoldsIt) {
     // The listing takes a balance model of exactly two top-level rows.
     book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID IN (?, ?)"), {bTulos, bErotus});
     openOlder();
     clickNode(mr(rMyynti));
     type(control<QLineEdit>(older, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
     test::PrintChartOfAccounts(older);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"), {rMyynti}).toString(),
+              QStringLiteral("Myynti"));
+    EXPECT_EQ(control<QLineEdit>(older, QStringLiteral("tOtsake"))->text(), QStringLiteral("Myynnit"));
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(output->previews, 1);
     const QString dump = output->dump();
@@ -790,7 +794,7 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingE
     // The balance model first, then the income model without its computed top-level row.
     qsizetype at = 0;
     for (const char* text : {"Vastaavaa", "1000 Kassa", "1500 Saamiset", "Vastattavaa", "Oma pääoma",
-                             "2000 Oma pääoma", "2100 Tilikauden voitto", "Varsinainen toiminta", "Myynnit",
+                             "2000 Oma pääoma", "2100 Tilikauden voitto", "Varsinainen toiminta", "Myynti",
                              "3000 Myynti", "4100 Vuokrat", "Ylijäämä", "9000 Tilikauden ylijäämä"}) {
         const qsizetype next = dump.indexOf(QString::fromUtf8(text), at);
         ASSERT_GE(next, 0) << text << "\n" << dump.toStdString();
@@ -798,6 +802,7 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingE
     }
     EXPECT_FALSE(dump.contains(QStringLiteral("Tilikauden tulos")));
     EXPECT_FALSE(dump.contains(QStringLiteral("Tasetarkistus")));
+    EXPECT_FALSE(dump.contains(QStringLiteral("Myynnit")));
 }
 
 // Cause: the older window's statements end with a blank row; when the rows before it filled the

@@ -99,7 +99,7 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     print.destination = s.PrintDestination;
     print.copies = s.PrintCopies;
     print.printSetting = older ? 1 : 0;
-    print.lastRow = statements::LastTextRow(book, balanceSheet);
+    print.sortByKey = !older;
     statements::PrintStatement(MainReportControl(), print);
 }
 

@@ -805,31 +805,38 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelAsTheBookHoldsI
     EXPECT_FALSE(dump.contains(QStringLiteral("Myynnit")));
 }
 
-// Cause: the older window's statements end with a blank row; when the rows before it filled the
-// first page, the print went on to a second page that held only the headings.
-TEST_F(StatementRun, TheOlderPrintLeavesNoPageOfHeadingsOnly) {
-    // The balance sheet ends with its liabilities' sum and the blank row after it.
-    book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID IN (?, ?)"), {bTulos, bErotus});
-    for (int i = 1; i <= 18; ++i) {
+// The prints pick no rows: every row of the work table is printed, in the order of the table's key
+// (the older window leaves it to the template).
+TEST_F(StatementRun, BothWindowsPrintEveryRowOfTheWorkTableInItsOrder) {
+    for (int i = 1; i <= 3; ++i) {
         book.addRow(tase, QStringLiteral("Lisärivi %1").arg(i),
                     {.parent = vastaavaa, .order = 10 + i, .side = QStringLiteral("D")});
     }
-    openOlder();
-    clickNode(ma(tase));
-    run({.wide = true});
-    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(book.count(QStringLiteral("tase")), 31);
-    EXPECT_TRUE(book.scalar(QStringLiteral("SELECT taseteksti FROM tase WHERE taseID = (SELECT MAX(taseID) "
-                                           "FROM tase)"))
-                    .isNull())
-        << "the computation keeps its last blank row";
-    const auto& pages = output->model->pages;
-    EXPECT_EQ(pages.size(), 1u);
-    QStringList last;
-    for (const auto& text : pages.back().texts) {
-        last << text.text;
+    for (const bool olderWindow : {false, true}) {
+        SCOPED_TRACE(olderWindow ? "older window" : "statement window");
+        const int printed = output->previews;
+        if (olderWindow) {
+            openOlder();
+        } else {
+            open();
+        }
+        clickNode(ma(tase));
+        run({.wide = true});
+        ASSERT_EQ(output->previews, printed + 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        const report::ReportControl& control = MainReportControl();
+        EXPECT_EQ(control.selectionFormula(), QString());
+        EXPECT_EQ(control.sortField(0), olderWindow ? QString() : QStringLiteral("+{tase.taseID}"));
+        const QString dump = output->dump();
+        qsizetype at = 0;
+        for (const char* text :
+             {"Vastaavaa", "Kassa", "Lisärivi 1", "Lisärivi 2", "Lisärivi 3", "Vastattavaa"}) {
+            const qsizetype next = dump.indexOf(QString::fromUtf8(text), at);
+            ASSERT_GE(next, 0) << text << "\n" << dump.toStdString();
+            at = next + 1;
+        }
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
     }
-    EXPECT_TRUE(last.contains(QStringLiteral("Vastattavaa"))) << last.join(QLatin1Char('|')).toStdString();
 }
 
 // Cause: "Tulosta tiedostoon (PDF)" chosen with "Vaihda tulostin" reached the report control as a

@@ -357,13 +357,12 @@ void frmNewTulosJaTase::ClearModelDetails() {
 
 void frmNewTulosJaTase::SetModelControls(bool shown, qint16 type) {
     if (curModel->IsEmpty()) {
+        // The buttons only: the menu item keeps the run open, which then prints an empty statement.
         for (QPushButton* button : {ui->cTallenna, ui->cPoista, ui->cTulosta, ui->cPeru}) {
             button->setEnabled(false);
         }
-        ui->mTulosta->setEnabled(false);
     } else {
         ui->cTulosta->setEnabled(true);
-        ui->mTulosta->setEnabled(true);
         EnableModelEditControls(*ui, !curModel->Suojattu());
     }
     ui->frameMalli->setEnabled(shown);

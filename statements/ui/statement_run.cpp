@@ -117,9 +117,6 @@ void frmNewTulosJaTase::RestoreModelPanel() {
 }
 
 void frmNewTulosJaTase::RunStatement() {
-    if (curModel->IsEmpty() || curModel->id() == 0) {
-        return;
-    }
     StartReportRoad();
     frmDates::ShowModal(this);
     if (Settings().DatesCancelled) {

@@ -839,6 +839,36 @@ TEST_F(StatementRun, BothWindowsPrintEveryRowOfTheWorkTableInItsOrder) {
     }
 }
 
+// With no model current the print button waits, but the menu item runs: a statement of no rows.
+TEST_F(StatementRun, WithNoModelTheMenuItemPrintsAnEmptyStatement) {
+    open();
+    ASSERT_TRUE(window->curModel->IsEmpty());
+    EXPECT_FALSE(control<QWidget>(window, QStringLiteral("cTulosta"))->isEnabled());
+    QAction* item = control<QAction>(window, QStringLiteral("mTulosta"));
+    ASSERT_TRUE(item->isEnabled());
+    answerDialogs([&] { item->trigger(); }, {[](QDialog& d) {
+                                                 EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
+                                                 click(&d, QStringLiteral("cSeuraava"));
+                                             },
+                                             [](QDialog& p) {
+                                                 EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                                                 click(&p, QStringLiteral("cTulosta"));
+                                             }});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(book.count(QStringLiteral("tula")), 0);
+    EXPECT_TRUE(output->dump().contains(QStringLiteral("Kirjanpidon tuloslaskelma : Ajalle : 1.1.2012")));
+    EXPECT_EQ(book.count(QStringLiteral("ma")), 2) << "nothing is stored for the placeholder";
+    EXPECT_TRUE(window->curModel->IsEmpty());
+    // The notices of a model without a profit row and without a turnover row.
+    const QStringList told = prompts.texts();
+    EXPECT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(
+        "Voittotiliä ei ole määritelty tuloslaskelmaan.\r\nTilikauden ylijäämän kirjauksia ei tehdä.")));
+    EXPECT_TRUE(told.contains(QStringLiteral("Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja "
+                                             "liikevaihtoon ei voida laskea ilman liikevaihtorivin "
+                                             "määrittelyä.")));
+}
+
 // Cause: "Tulosta tiedostoon (PDF)" chosen with "Vaihda tulostin" reached the report control as a
 // printer without a name, so printing on "Tulostin" failed with "tulostinta ei ole valittu eikä
 // oletustulostinta ole" and wrote nothing.

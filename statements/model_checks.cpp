@@ -268,32 +268,15 @@ void unusedFormula(const Snapshot& s, MalliVirheet& f, qint32 maID) {
     });
 }
 
+// A term whose row or model is gone stays as it is and adds nothing; only a formula that cannot
+// be read is a finding.
 void formulaTerms(const Snapshot& s, MalliVirheet& f, qint32 maID) {
     s.forRowsOf(maID, [&](const Row& r) {
         if (!r.equation) {
             return;
         }
-        const Formula formula = ParseFormula(r.formula);
-        if (!formula.ok()) {
+        if (const Formula formula = ParseFormula(r.formula); !formula.ok()) {
             s.add(f, r, formula.error, maID);
-        }
-        for (const FormulaTerm& term : formula.terms) {
-            if (term.isModelProfit()) {
-                bool found = false;
-                s.forRowsOf(term.modelId(), [&](const Row& p) { found = found || p.profit; });
-                if (!found) {
-                    s.add(f, r,
-                          QStringLiteral("Kaavassa on viittaus mallin Voitto / Tappio -riviin, jota ei ole "
-                                         "(mallin tunnus %1).")
-                              .arg(term.modelId()),
-                          maID);
-                }
-            } else if (!s.row(term.rowId())) {
-                s.add(f, r,
-                      QStringLiteral("Kaavassa on viittaus riviin, jota ei ole (rivin tunnus %1).")
-                          .arg(term.rowId()),
-                      maID);
-            }
         }
     });
 }

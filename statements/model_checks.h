@@ -62,8 +62,8 @@ void CheckAccountsOnGroups(db::Database& book, MalliVirheet& findings, qint32 ma
 void CheckBalanceSides(db::Database& book, MalliVirheet& findings, qint32 maID);
 void CheckProfitRows(db::Database& book, MalliVirheet& findings, qint32 maID);
 void CheckUnusedFormula(db::Database& book, MalliVirheet& findings, qint32 maID);
-// Formulas of the model's formula rows that are malformed or name a row (or a model's profit row)
-// that does not exist.
+// Formulas of the model's formula rows that cannot be read. A term naming a row (or a model's
+// profit row) that is gone is no finding: such terms stay and add nothing.
 void CheckFormulaTerms(db::Database& book, MalliVirheet& findings, qint32 maID);
 // A formula (of any model) whose term names a row shown above the row of the term before it.
 void CheckFormulaOrder(db::Database& book, MalliVirheet& findings, qint32 maID);

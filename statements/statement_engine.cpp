@@ -840,6 +840,11 @@ struct StatementEngine::Impl {
     }
 
     std::pair<qint16, qint32> readModel(qint32 maID) {
+        if (maID == 0) {
+            // No model at all (the statement window's placeholder) runs as an income-statement
+            // model without rows: the statement is empty.
+            return {1, 0};
+        }
         db::Recordset rs =
             book.OpenRecordset(QStringLiteral("SELECT maTyyppi, maTulosMaID FROM ma WHERE maID = ?"),
                                db::RecordsetType::Snapshot, {maID});

@@ -1,10 +1,7 @@
 #include "statements/statement_print.h"
 
-#include "db/database.h"
 #include "db/finnish_date.h"
-#include "db/recordset.h"
 #include "platform/report/report_control.h"
-#include "shell/field_values.h"
 #include "shell/reports/report_preparation.h"
 #include "statements/model_encoding.h"
 #include "statements/statement_engine.h"
@@ -17,14 +14,6 @@ QDate BalanceSheetStart(const QDate& chosenStart, const QDate& periodStart, cons
         return periodStart.isValid() ? periodStart : chosenStart;
     }
     return prevPeriodStart;
-}
-
-qint32 LastTextRow(db::Database& book, bool balanceSheet) {
-    db::Recordset rs = book.OpenRecordset(
-        balanceSheet ? QStringLiteral("SELECT MAX(taseID) FROM tase WHERE taseteksti IS NOT NULL")
-                     : QStringLiteral("SELECT MAX(tulaID) FROM tula WHERE tulaTeksti IS NOT NULL"),
-        db::RecordsetType::ForwardOnly);
-    return rs.Eof() ? 0 : NzLong(rs.Field(0), 0);
 }
 
 QString MonthYear(const QDate& date) {
@@ -63,9 +52,8 @@ void PrepareStatementPrint(report::ReportControl& control, const StatementPrint&
                                               db::ShortDateText(p.end) + QStringLiteral(" Tilikaudella : ") +
                                               db::ShortDateText(p.periodStart) + QStringLiteral(" - ") +
                                               db::ShortDateText(p.periodEnd));
-        control.setSortField(0, QStringLiteral("+{tula.tulaID}"));
-        if (p.lastRow > 0) {
-            control.setSelectionFormula(QStringLiteral("{tula.tulaID} <= %1").arg(p.lastRow));
+        if (p.sortByKey) {
+            control.setSortField(0, QStringLiteral("+{tula.tulaID}"));
         }
     } else {
         control.setTemplateFile(
@@ -79,9 +67,8 @@ void PrepareStatementPrint(report::ReportControl& control, const StatementPrint&
         control.setFormula(index++, QStringLiteral("LoppuPvm = '") + MonthYear(p.end) + QLatin1Char('\''));
         formula(QStringLiteral("EdLoppuPvm"), MonthYear(OneYearBack(p.end)));
         formula(QStringLiteral("Otsake"), QStringLiteral("Kirjanpidon tase : ") + db::ShortDateText(p.end));
-        control.setSortField(0, QStringLiteral("+{tase.taseID}"));
-        if (p.lastRow > 0) {
-            control.setSelectionFormula(QStringLiteral("{tase.taseID} <= %1").arg(p.lastRow));
+        if (p.sortByKey) {
+            control.setSortField(0, QStringLiteral("+{tase.taseID}"));
         }
     }
 }

@@ -6,10 +6,6 @@
 #include <QDate>
 #include <QString>
 
-namespace db {
-class Database;
-}
-
 namespace kontava {
 
 namespace report {
@@ -34,9 +30,9 @@ struct StatementPrint {
     qint16 copies = 1;
     // The report control's setting 50 before and after the print (the older window puts 1).
     qint32 printSetting = 0;
-    // The last row of the work table that prints a text (LastTextRow): the blank rows after it are
-    // left out, so that no page holds only headings. 0 prints every row.
-    qint32 lastRow = 0;
+    // Sort field 0 on the work table's key; the older window sets none and leaves the order to the
+    // template.
+    bool sortByKey = true;
 };
 
 // The print's four period dates, as the period gives them.
@@ -46,14 +42,11 @@ void SetPrintPeriod(StatementPrint& print, const Period& period);
 // chosen start lies in (the current one, else the previous one).
 QDate BalanceSheetStart(const QDate& chosenStart, const QDate& periodStart, const QDate& prevPeriodStart);
 
-// The key of the last row of tula (or tase) that has a text; 0 when none has.
-qint32 LastTextRow(db::Database& book, bool balanceSheet);
-
 // "MMYY" of a date (March 2024: "0324").
 QString MonthYear(const QDate& date);
 
 // Sets template, destination, copies, section fonts, formulas and sort field on the control, after
-// ResetReportFormulas.
+// ResetReportFormulas; the selection formula stays empty, so every row of the work table prints.
 void PrepareStatementPrint(report::ReportControl& control, const StatementPrint& print);
 // PrepareStatementPrint, then starts the print (run action 1).
 void PrintStatement(report::ReportControl& control, const StatementPrint& print);

@@ -116,8 +116,6 @@ void frmNewTulosJaTase::connectControls() {
     hook(ui->mAvaaTarkistusikkuna, &ModelCheckHooks::openCheckWindow);
     hook(ui->mTulTililuettelo, &ModelCheckHooks::printChartByModel);
 
-    // The stored name holds 50 characters: the box shows no more than is kept.
-    ui->tMallinNimi->setMaxLength(50);
     connect(ui->tMallinNimi, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!displaying_ && curModel) {
             curModel->setNimi(text);
@@ -359,13 +357,12 @@ void frmNewTulosJaTase::ClearModelDetails() {
 
 void frmNewTulosJaTase::SetModelControls(bool shown, qint16 type) {
     if (curModel->IsEmpty()) {
+        // The buttons only: the menu item keeps the run open, which then prints an empty statement.
         for (QPushButton* button : {ui->cTallenna, ui->cPoista, ui->cTulosta, ui->cPeru}) {
             button->setEnabled(false);
         }
-        ui->mTulosta->setEnabled(false);
     } else {
         ui->cTulosta->setEnabled(true);
-        ui->mTulosta->setEnabled(true);
         EnableModelEditControls(*ui, !curModel->Suojattu());
     }
     ui->frameMalli->setEnabled(shown);
@@ -385,8 +382,7 @@ void frmNewTulosJaTase::FillIncomeModelCombo() {
     combo->clear();
     combo->addItem(QStringLiteral(" "), 0);
     db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
-        QStringLiteral("SELECT maID, maNimi FROM ma WHERE maTyyppi = 1 ORDER BY maNimi, maID"),
-        db::RecordsetType::ForwardOnly);
+        QStringLiteral("SELECT maID, maNimi FROM ma WHERE maTyyppi = 1"), db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString name = NzString(rs.Field(1), QString());
         if (!name.isEmpty()) {

@@ -99,7 +99,7 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     print.destination = s.PrintDestination;
     print.copies = s.PrintCopies;
     print.printSetting = older ? 1 : 0;
-    print.lastRow = statements::LastTextRow(book, balanceSheet);
+    print.sortByKey = !older;
     statements::PrintStatement(MainReportControl(), print);
 }
 
@@ -117,9 +117,6 @@ void frmNewTulosJaTase::RestoreModelPanel() {
 }
 
 void frmNewTulosJaTase::RunStatement() {
-    if (curModel->IsEmpty() || curModel->id() == 0) {
-        return;
-    }
     StartReportRoad();
     frmDates::ShowModal(this);
     if (Settings().DatesCancelled) {

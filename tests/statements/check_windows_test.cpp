@@ -185,6 +185,23 @@ TEST_F(CheckWindows, TheStatementWindowsCheckShowsOneBoxPerFindingThenTheNote) {
         prompts.texts().first().startsWith(QStringLiteral("Ei tarkistettu: Onko kaikki tilit käytössä.")));
 }
 
+// A formula term whose row or model has been deleted stays in the formula; the check passes it.
+TEST_F(CheckWindows, AFormulaTermWhoseRowOrModelIsGonePassesTheStatementWindowsCheck) {
+    const qint32 gone = book.addRow(tulos, QStringLiteral("Poistuva"), {.order = 2});
+    const qint32 goneModel = book.addModel(QStringLiteral("Poistuva malli"), 1);
+    book.addRow(tulos, QStringLiteral("Tulos"),
+                {.order = 3,
+                 .accounts = QStringLiteral(" "),
+                 .formula = QStringLiteral("+%1,-%2,+-%3,").arg(tuotot).arg(gone).arg(goneModel),
+                 .equation = true});
+    book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID = ?"), {gone});
+    book.database().Execute(QStringLiteral("DELETE FROM ma WHERE maID = ?"), {goneModel});
+    frmNewTulosJaTase& w = openStatementWindow();
+    answerDialogs([&] { control<QAction>(&w, QStringLiteral("mTarkistaTilikartta"))->trigger(); },
+                  {[&](QDialog& d) { click(&d, QStringLiteral("cTarkista")); }});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkistus suoritettu virheettömästi.")});
+}
+
 TEST_F(CheckWindows, TheStatementWindowOpensTheCheckWindowOnce) {
     frmNewTulosJaTase& w = openStatementWindow();
     control<QAction>(&w, QStringLiteral("mAvaaTarkistusikkuna"))->trigger();

@@ -204,22 +204,16 @@ const Fault kFaults[] = {
                      .arg(c.kassa),
                  c.path({"Vastaavaa", "Kassa"}, "Tase")};
      }},
-    // A term naming no row ended the checks; now it is a finding at its formula row.
-    {"FormulaTermNamingNoRow",
+    // A term whose row or model is gone stays in the formula and adds nothing: no finding.
+    {"FormulaTermNamingNoRowIsNoFault",
      [](Checks& c) { c.set(c.rTulos, "mrKaava", QStringLiteral("+%1,-9999,").arg(c.tuotot)); },
-     [](Checks& c) -> cMalliVirhe {
-         return {c.rTulos, QStringLiteral("Kaavassa on viittaus riviin, jota ei ole (rivin tunnus 9999)."),
-                 c.path({"Tulos"}, "Tuloslaskelma")};
-     }},
-    {"FormulaTermNamingAModelWithoutProfitRow",
+     [](Checks&) -> cMalliVirhe { return {}; }},
+    {"FormulaTermNamingAModelWithoutProfitRowIsNoFault",
      [](Checks& c) { c.set(c.rTulos, "mrKaava", QStringLiteral("+%1,+-%2,").arg(c.tuotot).arg(c.tase)); },
-     [](Checks& c) -> cMalliVirhe {
-         return {c.rTulos,
-                 QStringLiteral(
-                     "Kaavassa on viittaus mallin Voitto / Tappio -riviin, jota ei ole (mallin tunnus %1).")
-                     .arg(c.tase),
-                 c.path({"Tulos"}, "Tuloslaskelma")};
-     }},
+     [](Checks&) -> cMalliVirhe { return {}; }},
+    {"FormulaTermNamingAModelThatIsGoneIsNoFault",
+     [](Checks& c) { c.set(c.rTulos, "mrKaava", QStringLiteral("+%1,--9999,").arg(c.tuotot)); },
+     [](Checks&) -> cMalliVirhe { return {}; }},
     {"MalformedFormula",
      [](Checks& c) { c.set(c.rTulos, "mrKaava", QStringLiteral("+%1,x,").arg(c.tuotot)); },
      [](Checks& c) -> cMalliVirhe {

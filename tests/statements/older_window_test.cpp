@@ -636,11 +636,14 @@ TEST_F(OlderWindow, DeleteAsksAndRemovesTheRowWithItsSubRows) {
 // ---- The model checks' hook, the main window ----
 
 TEST_F(OlderWindow, TheModelChecksRunOneByOneAndTellEachFinding) {
+    // The side check runs for the income statement too.
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrSaldoPuoli = 'D' WHERE mrID = ?"), {kulut});
     open();
-    // A pending side is stored before the checks read the tables; the side check runs for the
-    // income statement too.
+    // The checks read the book as it stands: a pending edit is neither stored nor read, not even
+    // when no write could succeed.
     clickNode(mr(kulut));
-    option("optDebet")->click();
+    option("optKredit")->click();
+    refuseRowWrites();
     test::whileModal([&] { action("mTarkistaTilikartta")->trigger(); },
                      [](QDialog& d) {
                          EXPECT_EQ(d.objectName(), QStringLiteral("frmTarkistaMallit"));
@@ -656,9 +659,16 @@ TEST_F(OlderWindow, TheModelChecksRunOneByOneAndTellEachFinding) {
         texts.contains(QStringLiteral("Kaikki tilit eivät ole käytössä.\r\n\r\nKohdassa:\r\n1910 Pankki")))
         << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(texts.last(), QStringLiteral("Tarkistus suoritettu."));
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Virhe"))) << text.toStdString();
+    }
+    EXPECT_EQ(rowText(kulut, "mrSaldoPuoli"), QStringLiteral("D"));
+    EXPECT_TRUE(option("optKredit")->isChecked()) << "the edit stays on screen";
+    click(window, QStringLiteral("cPeru"));
+    book.database().Execute(QStringLiteral("DROP TRIGGER refuse"));
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrSaldoPuoli = 'K' WHERE mrID = ?"), {kulut});
 
     // Only the income statement chosen: the two notices count as findings.
-    option("optKredit")->click();
     prompts.clearShown();
     test::whileModal([&] { action("mTarkistaTilikartta")->trigger(); },
                      [](QDialog& d) {

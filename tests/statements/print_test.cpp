@@ -1,7 +1,5 @@
 // The statement print's formulas and templates, and the start a balance sheet is built from.
-#include "db/database.h"
 #include "platform/report/report_control.h"
-#include "shell/field_values.h"
 #include "statements/statement_print.h"
 #include "test_book.h"
 
@@ -119,26 +117,29 @@ TEST(StatementPrint, ThePreviousRangeHeadingStartsWhereTheComputationStarts) {
     }
 }
 
-// The blank rows after the last row with a text are not printed (no page of headings only).
-TEST(StatementPrint, RowsAfterTheLastRowWithATextAreLeftOut) {
+// Every row of the work table prints: no selection formula, whatever an earlier print set. The
+// statement window sorts on the table's key; the older window sets no sort field.
+TEST(StatementPrint, NoSelectionFormulaAndTheSortFieldOnlyWhereTheWindowSetsIt) {
     test::Book book;
-    report::ReportControl control;
-    PrepareStatementPrint(control, sample(true, true));
-    EXPECT_EQ(control.selectionFormula(), QString());
-    StatementPrint income = sample(false, false);
-    income.lastRow = 12;
-    PrepareStatementPrint(control, income);
-    EXPECT_EQ(control.selectionFormula(), QStringLiteral("{tula.tulaID} <= 12"));
-    StatementPrint balance = sample(true, false);
-    balance.lastRow = 7;
-    PrepareStatementPrint(control, balance);
-    EXPECT_EQ(control.selectionFormula(), QStringLiteral("{tase.taseID} <= 7"));
-
-    db::Database db = book.database();
-    EXPECT_EQ(LastTextRow(db, true), 0);
-    db.Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES ('Vastaavaa')"));
-    const qint32 text = NzLong(book.scalar(QStringLiteral("SELECT MAX(taseID) FROM tase")), 0);
-    db.Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES (NULL)"));
-    EXPECT_EQ(LastTextRow(db, true), text);
-    EXPECT_EQ(LastTextRow(db, false), 0);
+    const struct {
+        bool balance;
+        bool wide;
+        bool sortByKey;
+        QString sortField;
+    } cases[] = {
+        {false, true, true, QStringLiteral("+{tula.tulaID}")},
+        {false, false, false, QString()},
+        {true, false, true, QStringLiteral("+{tase.taseID}")},
+        {true, true, false, QString()},
+    };
+    for (const auto& c : cases) {
+        report::ReportControl control;
+        control.setSelectionFormula(QStringLiteral("{tula.tulaID} <= 3"));
+        control.setSortField(0, QStringLiteral("-{tase.taseID}"));
+        StatementPrint p = sample(c.balance, c.wide);
+        p.sortByKey = c.sortByKey;
+        PrepareStatementPrint(control, p);
+        EXPECT_EQ(control.selectionFormula(), QString()) << c.balance << c.wide;
+        EXPECT_EQ(control.sortField(0), c.sortField) << c.balance << c.wide;
+    }
 }

@@ -775,13 +775,17 @@ TEST_F(StatementRun, AnOlderWindowDropKeepsTheRowsFiguresInThePrintedStatement) 
     EXPECT_FALSE(kassa.contains(QStringLiteral("-1 050,00"))) << kassa.toStdString();
 }
 
-TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingEdit) {
+// The listing reads the book as it stands: a pending edit is neither stored nor listed.
+TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelAsTheBookHoldsIt) {
     // The listing takes a balance model of exactly two top-level rows.
     book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID IN (?, ?)"), {bTulos, bErotus});
     openOlder();
     clickNode(mr(rMyynti));
     type(control<QLineEdit>(older, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
     test::PrintChartOfAccounts(older);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"), {rMyynti}).toString(),
+              QStringLiteral("Myynti"));
+    EXPECT_EQ(control<QLineEdit>(older, QStringLiteral("tOtsake"))->text(), QStringLiteral("Myynnit"));
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(output->previews, 1);
     const QString dump = output->dump();
@@ -790,7 +794,7 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingE
     // The balance model first, then the income model without its computed top-level row.
     qsizetype at = 0;
     for (const char* text : {"Vastaavaa", "1000 Kassa", "1500 Saamiset", "Vastattavaa", "Oma pääoma",
-                             "2000 Oma pääoma", "2100 Tilikauden voitto", "Varsinainen toiminta", "Myynnit",
+                             "2000 Oma pääoma", "2100 Tilikauden voitto", "Varsinainen toiminta", "Myynti",
                              "3000 Myynti", "4100 Vuokrat", "Ylijäämä", "9000 Tilikauden ylijäämä"}) {
         const qsizetype next = dump.indexOf(QString::fromUtf8(text), at);
         ASSERT_GE(next, 0) << text << "\n" << dump.toStdString();
@@ -798,33 +802,71 @@ TEST_F(StatementRun, TheOlderWindowListsTheChartOfAccountsByModelWithItsPendingE
     }
     EXPECT_FALSE(dump.contains(QStringLiteral("Tilikauden tulos")));
     EXPECT_FALSE(dump.contains(QStringLiteral("Tasetarkistus")));
+    EXPECT_FALSE(dump.contains(QStringLiteral("Myynnit")));
 }
 
-// Cause: the older window's statements end with a blank row; when the rows before it filled the
-// first page, the print went on to a second page that held only the headings.
-TEST_F(StatementRun, TheOlderPrintLeavesNoPageOfHeadingsOnly) {
-    // The balance sheet ends with its liabilities' sum and the blank row after it.
-    book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID IN (?, ?)"), {bTulos, bErotus});
-    for (int i = 1; i <= 18; ++i) {
+// The prints pick no rows: every row of the work table is printed, in the order of the table's key
+// (the older window leaves it to the template).
+TEST_F(StatementRun, BothWindowsPrintEveryRowOfTheWorkTableInItsOrder) {
+    for (int i = 1; i <= 3; ++i) {
         book.addRow(tase, QStringLiteral("Lisärivi %1").arg(i),
                     {.parent = vastaavaa, .order = 10 + i, .side = QStringLiteral("D")});
     }
-    openOlder();
-    clickNode(ma(tase));
-    run({.wide = true});
-    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(book.count(QStringLiteral("tase")), 31);
-    EXPECT_TRUE(book.scalar(QStringLiteral("SELECT taseteksti FROM tase WHERE taseID = (SELECT MAX(taseID) "
-                                           "FROM tase)"))
-                    .isNull())
-        << "the computation keeps its last blank row";
-    const auto& pages = output->model->pages;
-    EXPECT_EQ(pages.size(), 1u);
-    QStringList last;
-    for (const auto& text : pages.back().texts) {
-        last << text.text;
+    for (const bool olderWindow : {false, true}) {
+        SCOPED_TRACE(olderWindow ? "older window" : "statement window");
+        const int printed = output->previews;
+        if (olderWindow) {
+            openOlder();
+        } else {
+            open();
+        }
+        clickNode(ma(tase));
+        run({.wide = true});
+        ASSERT_EQ(output->previews, printed + 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        const report::ReportControl& control = MainReportControl();
+        EXPECT_EQ(control.selectionFormula(), QString());
+        EXPECT_EQ(control.sortField(0), olderWindow ? QString() : QStringLiteral("+{tase.taseID}"));
+        const QString dump = output->dump();
+        qsizetype at = 0;
+        for (const char* text :
+             {"Vastaavaa", "Kassa", "Lisärivi 1", "Lisärivi 2", "Lisärivi 3", "Vastattavaa"}) {
+            const qsizetype next = dump.indexOf(QString::fromUtf8(text), at);
+            ASSERT_GE(next, 0) << text << "\n" << dump.toStdString();
+            at = next + 1;
+        }
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
     }
-    EXPECT_TRUE(last.contains(QStringLiteral("Vastattavaa"))) << last.join(QLatin1Char('|')).toStdString();
+}
+
+// With no model current the print button waits, but the menu item runs: a statement of no rows.
+TEST_F(StatementRun, WithNoModelTheMenuItemPrintsAnEmptyStatement) {
+    open();
+    ASSERT_TRUE(window->curModel->IsEmpty());
+    EXPECT_FALSE(control<QWidget>(window, QStringLiteral("cTulosta"))->isEnabled());
+    QAction* item = control<QAction>(window, QStringLiteral("mTulosta"));
+    ASSERT_TRUE(item->isEnabled());
+    answerDialogs([&] { item->trigger(); }, {[](QDialog& d) {
+                                                 EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
+                                                 click(&d, QStringLiteral("cSeuraava"));
+                                             },
+                                             [](QDialog& p) {
+                                                 EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                                                 click(&p, QStringLiteral("cTulosta"));
+                                             }});
+    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(book.count(QStringLiteral("tula")), 0);
+    EXPECT_TRUE(output->dump().contains(QStringLiteral("Kirjanpidon tuloslaskelma : Ajalle : 1.1.2012")));
+    EXPECT_EQ(book.count(QStringLiteral("ma")), 2) << "nothing is stored for the placeholder";
+    EXPECT_TRUE(window->curModel->IsEmpty());
+    // The notices of a model without a profit row and without a turnover row.
+    const QStringList told = prompts.texts();
+    EXPECT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(
+        "Voittotiliä ei ole määritelty tuloslaskelmaan.\r\nTilikauden ylijäämän kirjauksia ei tehdä.")));
+    EXPECT_TRUE(told.contains(QStringLiteral("Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja "
+                                             "liikevaihtoon ei voida laskea ilman liikevaihtorivin "
+                                             "määrittelyä.")));
 }
 
 // Cause: "Tulosta tiedostoon (PDF)" chosen with "Vaihda tulostin" reached the report control as a

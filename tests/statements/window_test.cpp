@@ -166,7 +166,7 @@ TEST_F(ModelBook, TypingNamesRenamesTheNodesAndAPressInTheTreeStoresThem) {
 }
 
 // Cause: an empty or a taken name was refused on a save, a press in the tree and the close, which
-// held the user in the window; the box showed more than the 50 characters stored.
+// held the user in the window. The box takes what is typed; the model keeps its first 50 characters.
 TEST_F(ModelBook, AnEmptyOrTakenModelNameIsStoredAndShown) {
     const qint32 toinen = book.addModel(QStringLiteral("Toinen"), 1);
     open();
@@ -182,7 +182,8 @@ TEST_F(ModelBook, AnEmptyOrTakenModelNameIsStoredAndShown) {
         clickNode(ma(tulos));
         edit("tMallinNimi")->clear();
         type(edit("tMallinNimi"), c.typed);
-        EXPECT_EQ(edit("tMallinNimi")->text(), c.stored.trimmed());
+        EXPECT_EQ(edit("tMallinNimi")->text(), c.typed);
+        EXPECT_EQ(window->curModel->Nimi(), c.stored);
         clickNode(ma(tase));
         EXPECT_EQ(window->curModel->id(), tase);
         EXPECT_EQ(book.scalar(QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), {tulos}).toString(),
@@ -716,6 +717,23 @@ TEST_F(ModelBook, FlagBoxesWriteTheRowAndPeruTakesBackTheRowAndTheModel) {
     box("chkVoitto")->click();
     clickNode(ma(tase));
     EXPECT_TRUE(book.scalar(QStringLiteral("SELECT mrIsVoitto FROM mr WHERE mrID = ?"), {kulut}).toBool());
+}
+
+TEST_F(ModelBook, TheIncomeModelChoiceListsTheModelsInTheOrderTheBookReturnsThem) {
+    const qint32 later = book.addModel(QStringLiteral("Öljy"), 1);
+    const qint32 last = book.addModel(QStringLiteral("Aalto"), 1);
+    open();
+    clickNode(ma(tase));
+    auto* combo = control<QComboBox>(window, QStringLiteral("cmbTuloslaskelma"));
+    QStringList texts;
+    QList<qint32> keys;
+    for (int i = 0; i < combo->count(); ++i) {
+        texts << combo->itemText(i);
+        keys << combo->itemData(i, kItemDataRole).toInt();
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral(" "), QStringLiteral("Tuloslaskelma A"),
+                                  QStringLiteral("Öljy"), QStringLiteral("Aalto")}));
+    EXPECT_EQ(keys, (QList<qint32>{0, tulos, later, last}));
 }
 
 // Cause: a typed income-model text that matched no model linked the balance model to the last

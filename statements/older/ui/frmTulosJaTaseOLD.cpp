@@ -931,10 +931,7 @@ void frmTulosJaTaseOLD::cTulosta_Click() {
 }
 
 void frmTulosJaTaseOLD::mTulTililuettelo_Click() {
-    // The listing reads the rows from the book: what is pending is stored first.
-    if (!StoreBoth()) {
-        return;
-    }
+    // The listing reads the book as it stands; the edits on screen stay pending.
     kontava::mTulTililuettelo_Click(this);
 }
 
@@ -945,10 +942,7 @@ void frmTulosJaTaseOLD::mTarkistaTilikartta_Click() {
     if (!chosen.any()) {
         return;
     }
-    // The checks read the tables: what is pending is stored first.
-    if (!StoreBoth()) {
-        return;
-    }
+    // The checks read the book as it stands; the edits on screen stay pending.
     db::Database book = data1_->Database();
     ShowFindings(
         statements::CheckModels(book, chosen.income, chosen.balance, statements::SideCheck::BothModels));

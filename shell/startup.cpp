@@ -380,7 +380,7 @@ void StartUp::ChooseDatabase() {
     auto& s = Settings();
     FileDialogOptions options;
     options.title = QStringLiteral("Seuran valinta");
-    options.filter = QStringLiteral("Tietokanta (*.mdb)|*.mdb");
+    options.filter = QStringLiteral("Database (*.mdb)|*.mdb");
     if (s.DatabasePath.right(4).contains(QLatin1String("mdb"), Qt::CaseInsensitive)) {
         options.fileName = s.DatabasePath;
     } else {

@@ -19,7 +19,7 @@
 namespace kontava {
 namespace {
 
-const QString kBookFilter = QStringLiteral("Tietokanta (*.mdb)|*.mdb");
+const QString kBookFilter = QStringLiteral("Database (*.mdb)|*.mdb");
 
 // Ends the progress display on every road out of the backup, before its last message shows.
 class ProgressScope {

@@ -365,7 +365,7 @@ SaveResult SaveSettings(const SettingsFields& f) {
 std::optional<QString> ChooseDatabase(const QString& current) {
     FileDialogOptions options;
     options.title = tr8("Kontava - tietokantahakemisto");
-    options.filter = QStringLiteral("Tietokanta (*.mdb)|*.mdb");
+    options.filter = QStringLiteral("Database (*.mdb)|*.mdb");
     if (current.right(4).contains(QStringLiteral("mdb"), Qt::CaseInsensitive)) {
         options.fileName = current;
     } else {

@@ -405,7 +405,7 @@ TEST_F(SettingsSave, TheChosenBookBecomesTheBookOfThisRun) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].kind, PromptKind::OpenFile);
     EXPECT_EQ(shown[0].options.title, QStringLiteral("Kontava - tietokantahakemisto"));
-    EXPECT_EQ(shown[0].options.filter, QStringLiteral("Tietokanta (*.mdb)|*.mdb"));
+    EXPECT_EQ(shown[0].options.filter, QStringLiteral("Database (*.mdb)|*.mdb"));
     EXPECT_EQ(shown[0].options.fileName, book);
 
     EXPECT_EQ(Settings().DatabasePath, second);

@@ -314,7 +314,7 @@ TEST_F(StartUpTest, MultiDbAsksForTheBookAndRemembersTheChoice) {
     const auto& dialog = prompts.shown().at(0);
     EXPECT_EQ(dialog.kind, PromptKind::OpenFile);
     EXPECT_EQ(dialog.options.title, QStringLiteral("Seuran valinta"));
-    EXPECT_EQ(dialog.options.filter, QStringLiteral("Tietokanta (*.mdb)|*.mdb"));
+    EXPECT_EQ(dialog.options.filter, QStringLiteral("Database (*.mdb)|*.mdb"));
     EXPECT_EQ(dialog.options.fileName, book);
     EXPECT_EQ(Settings().DatabasePath, other);
     EXPECT_EQ(iniValue("KONTAVA", "Database"), other);

@@ -386,10 +386,9 @@ void StartUp::ChooseDatabase() {
     } else {
         options.folder = s.DatabasePath;
     }
-    // A cancelled choice keeps the configured book and writes nothing.
-    if (const auto chosen = prompts().openFile(options)) {
-        SaveDatabasePath(*chosen);
-    }
+    // A cancelled dialog still names its preset: the configured book, or nothing when only its
+    // folder was preset.
+    SaveDatabasePath(prompts().openFile(options).value_or(options.fileName));
 }
 
 void StartUp::OpenTheBook(db::Database& book) {

@@ -85,6 +85,39 @@ bool HasEntries(qint32 accountId) {
     return false;
 }
 
+std::vector<qint32> RemoveLeadingBlankAccounts(db::Database& book) {
+    std::vector<qint32> removed;
+    for (;;) {
+        qint32 id = 0;
+        {
+            db::Recordset first =
+                book.OpenRecordset(QStringLiteral("SELECT tlID, tlNimi FROM tl ORDER BY tlNumero, tlNimi"),
+                                   db::RecordsetType::ForwardOnly);
+            if (first.Eof()) {
+                break;
+            }
+            const db::Value name = first.Field(1);
+            if (!name.isNull() && !name.toString().startsWith(QLatin1Char(' '))) {
+                break;
+            }
+            id = NzLong(first.Field(0), 0);
+        }
+        bool hasEntries = false;
+        for (const char* sql :
+             {"SELECT COUNT(*) FROM vi WHERE vitlID = ?", "SELECT COUNT(*) FROM viE WHERE viEtlID = ?"}) {
+            db::Recordset rs =
+                book.OpenRecordset(QString::fromLatin1(sql), db::RecordsetType::Snapshot, {id});
+            hasEntries = hasEntries || NzLong(rs.Field(0), 0) > 0;
+        }
+        if (hasEntries) {
+            break;
+        }
+        book.Execute(QStringLiteral("DELETE FROM tl WHERE tlID = ?"), {id});
+        removed.push_back(id);
+    }
+    return removed;
+}
+
 Balances CalcBalances() {
     db::Database db = SharedDBC().AvaaDB();
 

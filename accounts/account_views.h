@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace db {
+class Database;
+}
+
 namespace kontava {
 
 // The tree's ten groups: index 0 to 8 hold the accounts 1000-1999 ... 9000-9999, index 9 ("Muut")
@@ -27,6 +31,12 @@ qint64 AccountCount();
 
 // Whether the account has an entry with an amount other than 0 in either period.
 bool HasEntries(qint32 accountId);
+
+// Deletes the accounts at the head of the chart (by number, then name) whose name is missing or
+// begins with a blank, as "Uusi" leaves an account that is never named; the first account named
+// otherwise ends the removal. An account with any entry in either period is never deleted and
+// ends the removal too: its entries would be left without an account. Gives the keys deleted.
+std::vector<qint32> RemoveLeadingBlankAccounts(db::Database& book);
 
 struct BalanceRow {
     QString Tili;

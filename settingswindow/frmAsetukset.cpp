@@ -116,14 +116,14 @@ void frmAsetukset::buildMenu() {
 
     connect(mTallenna, &QAction::triggered, this, &frmAsetukset::Tallenna);
     connect(mPeru, &QAction::triggered, this, &frmAsetukset::Peru);
-    connect(mSulje, &QAction::triggered, this, &QWidget::close);
+    connect(mSulje, &QAction::triggered, this, &frmAsetukset::Sulje);
     connect(mTietoja, &QAction::triggered, this, [] { frmAboutOrvanta::ShowModal(); });
 }
 
 void frmAsetukset::connectFields() {
     connect(ui->cTallenna, &QPushButton::clicked, this, &frmAsetukset::Tallenna);
     connect(ui->cPeru, &QPushButton::clicked, this, &frmAsetukset::Peru);
-    connect(ui->cSulje, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cSulje, &QPushButton::clicked, this, &frmAsetukset::Sulje);
     connect(ui->cTietokantavalita, &QPushButton::clicked, this, &frmAsetukset::TietokantaValitse);
     connect(ui->cVaihdaTilikausi, &QPushButton::clicked, this, &frmAsetukset::VaihdaTilikausi);
 
@@ -344,7 +344,6 @@ bool frmAsetukset::save() {
 
 void frmAsetukset::Tallenna() {
     if (save()) {
-        saved_ = true;
         close();
     }
 }
@@ -387,13 +386,16 @@ void frmAsetukset::VaihdaTilikausi() {
     Tallenna();
 }
 
-void frmAsetukset::closeEvent(QCloseEvent* event) {
-    if (!saved_ && changed_ &&
-        prompts().askYesNo(QStringLiteral("Asetuksia on muutettu, tallennetaanko?"), MessageIcon::Question) &&
-        !save()) {
-        event->ignore();
+void frmAsetukset::Sulje() {
+    if (changed_ &&
+        prompts().askYesNo(QStringLiteral("Asetuksia on muutettu, tallennetaanko?"), MessageIcon::Question)) {
+        Tallenna();
         return;
     }
+    close();
+}
+
+void frmAsetukset::closeEvent(QCloseEvent* event) {
     StoreFormPosition(this);
     event->accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings window: every program-wide setting in six groups, checked while the user types and
 // stored by "Tallenna" (settings file, table Settings of the book, the running program). One
-// instance, modeless. Closing with unsaved changes asks whether to save them, also by the close box.
+// instance, modeless. "Sulje" with unsaved changes asks whether to save them; the close box loses
+// them without asking.
 
 #include "shell/settings_save/settings_save.h"
 
@@ -37,6 +38,9 @@ public:
     void Tallenna();
     // "Peru": the program-wide settings again, unchanged.
     void Peru();
+    // "Sulje": with unsaved changes asks whether to save them; Yes saves (and closes when the save
+    // completes), No closes without saving.
+    void Sulje();
     // "...": another book for this run.
     void TietokantaValitse();
     // "Vaihda tilikausi": the period-change window, modal; when it has closed, the period fields
@@ -65,7 +69,6 @@ private:
     std::unique_ptr<Ui::frmAsetukset> ui;
     bool changed_ = false;
     bool loading_ = false;
-    bool saved_ = false; // the save completed: the closing asks nothing
 };
 
 } // namespace kontava

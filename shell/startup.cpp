@@ -380,16 +380,15 @@ void StartUp::ChooseDatabase() {
     auto& s = Settings();
     FileDialogOptions options;
     options.title = QStringLiteral("Seuran valinta");
-    options.filter = QStringLiteral("Tietokanta (*.mdb)|*.mdb");
+    options.filter = QStringLiteral("Database (*.mdb)|*.mdb");
     if (s.DatabasePath.right(4).contains(QLatin1String("mdb"), Qt::CaseInsensitive)) {
         options.fileName = s.DatabasePath;
     } else {
         options.folder = s.DatabasePath;
     }
-    // A cancelled choice keeps the configured book and writes nothing.
-    if (const auto chosen = prompts().openFile(options)) {
-        SaveDatabasePath(*chosen);
-    }
+    // A cancelled dialog still names its preset: the configured book, or nothing when only its
+    // folder was preset.
+    SaveDatabasePath(prompts().openFile(options).value_or(options.fileName));
 }
 
 void StartUp::OpenTheBook(db::Database& book) {

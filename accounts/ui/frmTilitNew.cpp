@@ -177,8 +177,9 @@ void frmTilitNew::BuildTree() {
             }
             groups_[kOtherAccountsGroup] = AddNode(nullptr, QStringLiteral("MuutPN"), QStringLiteral("Muut"));
 
-            // Every account is shown, unnamed ones too: a display never removes an account.
-            db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
+            db::Database book = SharedDBC().AvaaDB();
+            RemoveLeadingBlankAccounts(book);
+            db::Recordset rs = book.OpenRecordset(
                 QStringLiteral("SELECT tlID, tlNumero, tlNimi FROM tl ORDER BY tlNumero, tlNimi"),
                 db::RecordsetType::ForwardOnly);
             for (; !rs.Eof(); rs.MoveNext()) {
@@ -241,15 +242,6 @@ bool frmTilitNew::NumberFree() {
 
 bool frmTilitNew::LeaveCurrent() {
     if (!curTili || curTili->IsEmpty()) {
-        return true;
-    }
-    if (curTili->id() != 0 && curTili->id() == newAccountId_ && curTili->Numero() == 0 &&
-        curTili->Nimi().trimmed().isEmpty()) {
-        // A new account left without a number and a name is not kept.
-        const qint32 key = curTili->id();
-        curTili->Delete();
-        RemoveNode(key, kAccountSuffix);
-        newAccountId_ = 0;
         return true;
     }
     return NumberFree();
@@ -380,7 +372,6 @@ void frmTilitNew::cUusi_Click() {
         return;
     }
     SetCurrent(NewAccount());
-    newAccountId_ = curTili->id();
     ui->tTilinumero->setFocus(Qt::OtherFocusReason);
     ui->tTilinumero->selectAll();
 }

@@ -75,7 +75,6 @@ private:
     std::unique_ptr<Ui::frmTilitNew> ui;
     std::array<QTreeWidgetItem*, 10> groups_{};
     bool inNumberChange_ = false;
-    qint32 newAccountId_ = 0; // the account that "Uusi" made last
 };
 
 } // namespace kontava

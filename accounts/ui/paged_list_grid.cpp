@@ -4,13 +4,10 @@
 #include "platform/widgets/twips.h"
 #include "vouchers/input_text.h"
 
-#include <QApplication>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <algorithm>
 #include <limits>
 
@@ -45,53 +42,6 @@ PagedListGrid::PagedListGrid(QFrame* frame, QScrollBar* scrollBar, std::vector<C
     // Only a settled value counts, not the thumb being dragged.
     scrollBar_->setTracking(false);
     connect(scrollBar_, &QScrollBar::valueChanged, this, &PagedListGrid::Scrolled);
-
-    // The list scrolls by the wheel over it and by the page keys once clicked, as well as by its bar.
-    frame_->setFocusPolicy(Qt::ClickFocus);
-    frame_->installEventFilter(this);
-    scrollBar_->installEventFilter(this);
-}
-
-void PagedListGrid::ScrollBy(int rows) {
-    const qint64 target = static_cast<qint64>(scrollBar_->value()) + rows;
-    scrollBar_->setValue(
-        static_cast<int>(std::clamp<qint64>(target, scrollBar_->minimum(), scrollBar_->maximum())));
-}
-
-bool PagedListGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel && watched == frame_) {
-        // One notch is 120 eighths of a degree and scrolls the desktop's number of lines.
-        wheelRemainder_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
-        const int notches = wheelRemainder_ / 120;
-        wheelRemainder_ %= 120;
-        ScrollBy(-notches * QApplication::wheelScrollLines());
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_PageUp:
-            ScrollBy(-kVisibleRows);
-            return true;
-        case Qt::Key_PageDown:
-            ScrollBy(kVisibleRows);
-            return true;
-        case Qt::Key_Home:
-            ScrollBy(std::numeric_limits<int>::min());
-            return true;
-        case Qt::Key_End:
-            ScrollBy(std::numeric_limits<int>::max());
-            return true;
-        case Qt::Key_Up:
-            ScrollBy(-1);
-            return true;
-        case Qt::Key_Down:
-            ScrollBy(1);
-            return true;
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QLabel* PagedListGrid::makeCell(int row, int column) {

@@ -63,12 +63,6 @@ public:
 
     static QString Format(Kind kind, const Cell& value);
 
-    // Moves the scroll bar by rows, within its range (the wheel, Page Up/Page Down, Home/End).
-    void ScrollBy(int rows);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 signals:
     // The scroll bar's value changed (by the user or by SetScrollRange).
     void Scrolled();
@@ -84,7 +78,6 @@ private:
     int lineRightTwips_;
     std::vector<std::vector<QLabel*>> cells_; // by column, then row
     std::vector<QFrame*> lines_;
-    int wheelRemainder_ = 0; // of a fine-grained wheel, in eighths of a degree
 };
 
 } // namespace kontava

@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -114,7 +115,7 @@ void frmService::Send() {
     ovs_->SetReceiver(tReceiver->text());
 
     const auto& s = Settings();
-    if (tSender->text().trimmed().isEmpty()) {
+    if (tSender->text().isEmpty()) {
         ShowInfo(QStringLiteral("Täytä vielä lähettäjän sähköpostiosoite."));
         tSender->setFocus();
         return;
@@ -164,8 +165,11 @@ void frmService::SendCompletedSuccessfully() {
 void frmService::SendFailed(const QString& reason) {
     cursor_.SetCursor(this, 0);
     repaint();
-    ShowInfo(QStringLiteral("Huoltotiedoston lähetys epäonnistui.") +
-             (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
+    // The reason goes to the log; the user is told only that the send failed.
+    if (!reason.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Kontava: sending the service mail failed: ") + reason;
+    }
+    ShowInfo(QStringLiteral("Huoltotiedoston lähetys epäonnistui."));
     setSending(false);
 }
 

@@ -111,7 +111,7 @@ MaintenanceError tempFileFailure(const QString& folder) {
 CompactionResult CompactBookInPlace(const QString& bookPath, MaintenanceProgress& progress) {
     CompactionResult result;
     const MaintenanceLock lock;
-    constexpr int steps = 2;
+    progress.Start();
 
     const QString folder = QFileInfo(bookPath).absolutePath();
     const QString temporary = GetTempFile(folder);
@@ -124,7 +124,6 @@ CompactionResult CompactBookInPlace(const QString& bookPath, MaintenanceProgress
         return result;
     }
 
-    progress.Step(0, steps, QStringLiteral("Tiivistetään tietokantaa..."));
     try {
         db::Engine::CompactDatabase(bookPath, temporary);
     } catch (const std::exception& e) {
@@ -133,8 +132,8 @@ CompactionResult CompactBookInPlace(const QString& bookPath, MaintenanceProgress
         progress.Finish();
         return result;
     }
+    progress.StepDone();
 
-    progress.Step(1, steps, QStringLiteral("Tiivistetty tietokanta otetaan käyttöön..."));
     try {
         if (BookInUseElsewhere(bookPath)) {
             throw db::DbError(db::err::FileInUse, QStringLiteral("The book is open in another connection"));
@@ -148,7 +147,6 @@ CompactionResult CompactBookInPlace(const QString& bookPath, MaintenanceProgress
                          ErrorOf(e).Text() +
                          QStringLiteral("\nTiivistetty tietokanta on tallessa tiedostossa ") + temporary;
     }
-    progress.Step(steps, steps, QString());
     progress.Finish();
     return result;
 }

@@ -19,16 +19,16 @@
 namespace kontava {
 namespace {
 
-const QString kBookFilter = QStringLiteral("Tietokanta (*.mdb)|*.mdb");
+const QString kBookFilter = QStringLiteral("Database (*.mdb)|*.mdb");
 
-// Ends the progress display on every road out of the backup, before its last message shows.
+// Ends the work's display on every road out of the backup, before its last message shows.
 class ProgressScope {
 public:
-    explicit ProgressScope(MaintenanceProgress& progress) : progress_(progress) {}
+    explicit ProgressScope(MaintenanceProgress& progress) : progress_(progress) { progress_.Start(); }
     ~ProgressScope() { Finish(); }
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
-    void Step(int done, const QString& text) { progress_.Step(done, kSteps, text); }
+    void StepDone() { progress_.StepDone(); }
     void Finish() {
         if (!finished_) {
             finished_ = true;
@@ -37,7 +37,6 @@ public:
     }
 
 private:
-    static constexpr int kSteps = 4;
     MaintenanceProgress& progress_;
     bool finished_ = false;
 };
@@ -74,7 +73,6 @@ void Varmistus(MaintenanceProgress& progress) {
     ProgressScope steps(progress);
     std::optional<MaintenanceLock> lock;
     const QString target = fs.BuildPath(s.BackupFolder, fs.GetFileName(book));
-    steps.Step(0, QStringLiteral("Tietokantaa kopioidaan..."));
     bool copied = false;
     bool full = false;
     // A backup folder that is the book's own folder would copy the book onto itself.
@@ -89,6 +87,7 @@ void Varmistus(MaintenanceProgress& progress) {
     }
     // From here on the book is closed and, for a while, away from its name.
     lock.emplace();
+    steps.StepDone();
     if (!copied) {
         steps.Finish();
         // The settings are right when the folder is only full: the user frees room there.
@@ -110,7 +109,6 @@ void Varmistus(MaintenanceProgress& progress) {
             // The compaction below then fails on the file and says so.
         }
     }
-    steps.Step(1, QStringLiteral("Tietokantaa järjestellään uudelleen..."));
     try {
         db::Engine::CompactDatabase(book, compacted);
     } catch (const std::exception& e) {
@@ -121,8 +119,8 @@ void Varmistus(MaintenanceProgress& progress) {
                            ErrorOf(e).Description);
         return;
     }
+    steps.StepDone();
 
-    steps.Step(2, QStringLiteral("Tietokantaa nimetään uudelleen..."));
     bool setAsideDone = false;
     try {
         setAside(fs, book, old);
@@ -144,7 +142,7 @@ void Varmistus(MaintenanceProgress& progress) {
         return;
     }
 
-    steps.Step(3, QStringLiteral("Järjestelty tietokanta otetaan käyttöön..."));
+    steps.StepDone();
     try {
         fs.MoveFile(compacted, book);
     } catch (const std::exception&) {
@@ -157,6 +155,7 @@ void Varmistus(MaintenanceProgress& progress) {
         prompts().critical(QStringLiteral("Korjatun tietokannan uudelleen nimeäminen ei onnistu."));
         return;
     }
+    steps.StepDone();
     steps.Finish();
     ShowInfo(QStringLiteral("Tietokannan varmuuskopiointi ja uudelleenjärjestely valmis."));
 }

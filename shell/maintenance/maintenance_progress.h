@@ -1,24 +1,24 @@
 #pragma once
-// The long steps of a backup or compaction report here. The windows show a modal progress bar
-// and repaint between the steps; user input to other windows waits until the work is done.
-
-#include <QString>
+// The long steps of a backup or compaction report here: while the work runs the window shows the
+// hourglass pointer, and after each long step it repaints and its waiting events run once.
 
 namespace kontava {
 
 class MaintenanceProgress {
 public:
     virtual ~MaintenanceProgress();
-    // The work has `total` steps and `done` of them are finished; text names the step under way.
-    virtual void Step(int done, int total, const QString& text) = 0;
-    // The work is over (also after a failure).
+    // The work begins (after its opening message).
+    virtual void Start() {}
+    // A long step is over.
+    virtual void StepDone() = 0;
+    // The work is over (also after a failure), before its last message shows.
     virtual void Finish() {}
 };
 
 // For callers without a window: reports go nowhere.
 class NoProgress final : public MaintenanceProgress {
 public:
-    void Step(int, int, const QString&) override {}
+    void StepDone() override {}
 };
 
 } // namespace kontava

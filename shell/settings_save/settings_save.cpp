@@ -1,6 +1,5 @@
 #include "shell/settings_save/settings_save.h"
 
-#include "platform/mail/mime_message.h"
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
 #include "shell/dbc.h"
@@ -44,33 +43,30 @@ std::optional<double> fieldNumber(const QString& text) {
     return v;
 }
 
-// The margin in whole units whose 48-fold fits the report control, or nothing.
-std::optional<int16_t> marginValue(const QString& text) {
-    const auto number = fieldNumber(text);
-    if (!number) {
-        return std::nullopt;
+// What the save makes of a margin field's text (a number): the text stored, and the report
+// control's margin in twips when the whole number and its 48-fold fit the control.
+struct Margin {
+    QString stored;
+    std::optional<qint16> twips;
+};
+
+Margin marginFrom(const QString& text) {
+    const double whole = std::nearbyint(fieldNumber(text).value_or(0)); // a half to the even neighbour
+    constexpr double kLimit = std::numeric_limits<int16_t>::max();
+    if (std::abs(whole) > kLimit) {
+        return {text.trimmed(), std::nullopt};
     }
-    const double whole = std::nearbyint(*number); // a half to the even neighbour
-    if (whole < 0 || whole * 48 > std::numeric_limits<int16_t>::max()) {
-        return std::nullopt;
+    const QString stored = QString::number(static_cast<int>(whole));
+    if (std::abs(whole * 48) > kLimit) {
+        return {stored, std::nullopt};
     }
-    return static_cast<int16_t>(whole);
+    return {stored, static_cast<qint16>(whole * 48)};
 }
 
 struct DateField {
     const char* field;
     const QString* text;
 };
-
-std::optional<FieldProblem> checkPeriod(const QString& start, const QString& endField, const QString& end,
-                                        const char* message) {
-    const auto from = ReadFieldDate(start);
-    const auto to = ReadFieldDate(end);
-    if (from && to && *to < *from) {
-        return FieldProblem{endField, tr8(message)};
-    }
-    return std::nullopt;
-}
 
 ovsetts::IniFiles& iniSection() {
     auto& ini = IniSettingsObject();
@@ -215,8 +211,6 @@ QString WithFolderSeparator(const QString& folder) {
 }
 
 std::optional<FieldProblem> CheckSettingsFields(const SettingsFields& f) {
-    // An empty period date would be stored as it is and read back as the default period at the
-    // next start, so every date must be one.
     const DateField dates[] = {
         {"tTilikausiAlku", &f.tTilikausiAlku},
         {"tEdTilikausiAlku", &f.tEdTilikausiAlku},
@@ -224,20 +218,11 @@ std::optional<FieldProblem> CheckSettingsFields(const SettingsFields& f) {
         {"tEdTilikausiLoppu", &f.tEdTilikausiLoppu},
     };
     for (const auto& d : dates) {
-        if (!ReadFieldDate(*d.text)) {
+        if (!d.text->isEmpty() && !ReadFieldDate(*d.text)) {
             const QString field = QString::fromLatin1(d.field);
             return FieldProblem{field, DateFieldMessage(field)};
         }
     }
-    if (auto p = checkPeriod(f.tTilikausiAlku, QStringLiteral("tTilikausiLoppu"), f.tTilikausiLoppu,
-                             "Tilikauden viimeinen päivä on ennen sen ensimmäistä päivää.")) {
-        return p;
-    }
-    if (auto p = checkPeriod(f.tEdTilikausiAlku, QStringLiteral("tEdTilikausiLoppu"), f.tEdTilikausiLoppu,
-                             "Edellisen tilikauden viimeinen päivä on ennen sen ensimmäistä päivää.")) {
-        return p;
-    }
-
     const DateField margins[] = {
         {"tMargYla", &f.tMargYla},
         {"tMargAla", &f.tMargAla},
@@ -248,19 +233,6 @@ std::optional<FieldProblem> CheckSettingsFields(const SettingsFields& f) {
         if (!fieldNumber(*m.text)) {
             return FieldProblem{QString::fromLatin1(m.field), tr8(kMarginMessage)};
         }
-        if (!marginValue(*m.text)) {
-            return FieldProblem{QString::fromLatin1(m.field), tr8("Syötä marginaaliksi luku väliltä 0–682.")};
-        }
-    }
-
-    if (!f.tEmail.trimmed().isEmpty() && !mail::IsUsableAddress(f.tEmail.trimmed())) {
-        return FieldProblem{QStringLiteral("tEmail"),
-                            tr8("Sähköpostiosoite ei kelpaa. Kirjoita osoite muodossa nimi@palvelin.fi.")};
-    }
-    if (!f.tSMTP.trimmed().isEmpty() && !mail::SmtpUrl(f.tSMTP)) {
-        return FieldProblem{QStringLiteral("tSMTP"),
-                            tr8("SMTP palvelimen nimi ei kelpaa. Kirjoita palvelimen nimi, esimerkiksi "
-                                "smtp.example.fi tai smtp.example.fi:587.")};
     }
     return std::nullopt;
 }
@@ -290,17 +262,19 @@ SaveResult SaveSettings(const SettingsFields& f) {
         LogFailure("upgrading the book before storing the settings");
     }
 
-    const QString periodStart = SettingDateText(*ReadFieldDate(f.tTilikausiAlku));
-    const QString periodEnd = SettingDateText(*ReadFieldDate(f.tTilikausiLoppu));
-    const QString prevStart = SettingDateText(*ReadFieldDate(f.tEdTilikausiAlku));
-    const QString prevEnd = SettingDateText(*ReadFieldDate(f.tEdTilikausiLoppu));
+    // A date field left empty keeps the stored date: an empty key would make the next start fall
+    // back to other dates without a word.
+    const auto periodStart = ReadFieldDate(f.tTilikausiAlku);
+    const auto prevStart = ReadFieldDate(f.tEdTilikausiAlku);
+    const auto periodEnd = ReadFieldDate(f.tTilikausiLoppu);
+    const auto prevEnd = ReadFieldDate(f.tEdTilikausiLoppu);
     const int32_t calcAccount = f.cmbLaskettavaTili.value_or(0);
     const int32_t profitAccount = f.cmbVoittoTaseella.value_or(0);
     const int16_t fontSize = fontSizeFrom(f.cmbFonttiKoko, s.ReportFontSize);
-    const int16_t margTop = *marginValue(f.tMargYla);
-    const int16_t margBottom = *marginValue(f.tMargAla);
-    const int16_t margLeft = *marginValue(f.tMargVas);
-    const int16_t margRight = *marginValue(f.tMargOik);
+    const Margin margTop = marginFrom(f.tMargYla);
+    const Margin margBottom = marginFrom(f.tMargAla);
+    const Margin margLeft = marginFrom(f.tMargVas);
+    const Margin margRight = marginFrom(f.tMargOik);
 
     auto& table = DbSettingsObject();
     table.SetDatabase(book);
@@ -308,15 +282,20 @@ SaveResult SaveSettings(const SettingsFields& f) {
     const auto save = [&table](const QString& value, const char* key) {
         table.Save(value, QString::fromLatin1(key));
     };
+    const auto saveDate = [&save](const std::optional<QDate>& date, const char* key) {
+        if (date) {
+            save(SettingDateText(*date), key);
+        }
+    };
     try {
         // The book's settings change all together or not at all. The write lock is taken at once,
         // so a book that another program holds fails here rather than half-way.
         db::Transaction transaction(book);
         save(f.tYhdistys, kAssociationNameKey);
-        save(periodStart, "TilikausiAlku");
-        save(prevStart, "EdTilikausiAlku");
-        save(periodEnd, "TilikausiLoppu");
-        save(prevEnd, "EdTilikausiLoppu");
+        saveDate(periodStart, "TilikausiAlku");
+        saveDate(prevStart, "EdTilikausiAlku");
+        saveDate(periodEnd, "TilikausiLoppu");
+        saveDate(prevEnd, "EdTilikausiLoppu");
         save(QString::number(calcAccount), "LaskettavaTili");
         save(QString::number(profitAccount), "VoittoTaseella");
         save(f.tEmail, "Email");
@@ -327,10 +306,10 @@ SaveResult SaveSettings(const SettingsFields& f) {
         save(switchText(f.chkAutomaattisestiUusiTosite), "AutomaattisestiUusiTosite");
         save(f.cmbFonts, "Fontti");
         save(QString::number(fontSize), "FonttiKoko");
-        save(QString::number(margTop), "MargYla");
-        save(QString::number(margBottom), "MargAla");
-        save(QString::number(margLeft), "MargVas");
-        save(QString::number(margRight), "MargOik");
+        save(margTop.stored, "MargYla");
+        save(margBottom.stored, "MargAla");
+        save(margLeft.stored, "MargVas");
+        save(margRight.stored, "MargOik");
         transaction.commit();
     } catch (const db::DbError& e) {
         book.Close();
@@ -339,10 +318,10 @@ SaveResult SaveSettings(const SettingsFields& f) {
     }
     book.Close();
 
-    s.PeriodStart = *ReadFieldDate(periodStart);
-    s.PrevPeriodStart = *ReadFieldDate(prevStart);
-    s.PeriodEnd = *ReadFieldDate(periodEnd);
-    s.PrevPeriodEnd = *ReadFieldDate(prevEnd);
+    s.PeriodStart = periodStart.value_or(s.PeriodStart);
+    s.PrevPeriodStart = prevStart.value_or(s.PrevPeriodStart);
+    s.PeriodEnd = periodEnd.value_or(s.PeriodEnd);
+    s.PrevPeriodEnd = prevEnd.value_or(s.PrevPeriodEnd);
     s.CalcAccountID = calcAccount;
     s.ProfitAccountID = profitAccount;
     s.EmailAddress = f.tEmail;
@@ -353,11 +332,12 @@ SaveResult SaveSettings(const SettingsFields& f) {
     s.AutoNewVoucher = f.chkAutomaattisestiUusiTosite;
     s.ReportFontName = f.cmbFonts;
     s.ReportFontSize = fontSize;
+    // A margin too wide for the report control leaves the control's margin as it was.
     auto& control = MainReportControl();
-    control.setTopMargin(static_cast<qint16>(margTop * 48));
-    control.setBottomMargin(static_cast<qint16>(margBottom * 48));
-    control.setLeftMargin(static_cast<qint16>(margLeft * 48));
-    control.setRightMargin(static_cast<qint16>(margRight * 48));
+    control.setTopMargin(margTop.twips.value_or(control.topMargin()));
+    control.setBottomMargin(margBottom.twips.value_or(control.bottomMargin()));
+    control.setLeftMargin(margLeft.twips.value_or(control.leftMargin()));
+    control.setRightMargin(margRight.twips.value_or(control.rightMargin()));
     s.AssociationName = f.tYhdistys;
     return {SaveOutcome::Saved, {}};
 }
@@ -365,7 +345,7 @@ SaveResult SaveSettings(const SettingsFields& f) {
 std::optional<QString> ChooseDatabase(const QString& current) {
     FileDialogOptions options;
     options.title = tr8("Kontava - tietokantahakemisto");
-    options.filter = QStringLiteral("Tietokanta (*.mdb)|*.mdb");
+    options.filter = QStringLiteral("Database (*.mdb)|*.mdb");
     if (current.right(4).contains(QStringLiteral("mdb"), Qt::CaseInsensitive)) {
         options.fileName = current;
     } else {

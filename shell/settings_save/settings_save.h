@@ -47,9 +47,8 @@ struct FieldProblem {
     QString message;
 };
 
-// The first field that fails, in the order the save stores them: the period dates (each a real
-// date, each end on or after its start), the margins (numbers whose 48-fold fits the report
-// control), the sender address and the mail server when given.
+// The first field that fails, in the order the save stores them: a period date field whose text
+// is no date (an empty one passes), a margin field whose text is no number (also an empty one).
 std::optional<FieldProblem> CheckSettingsFields(const SettingsFields& fields);
 
 // The date check of a date field: nothing for a text that is no date (also an empty one), else
@@ -88,7 +87,9 @@ struct SaveResult {
 // at tTietokanta is opened with a connection of its own (missing: the message; damaged: the repair road),
 // upgraded, and every key of table Settings stored; only when all of them are stored do the program-wide
 // values change and the report control take the margins. A book that cannot take them is told to
-// the user, and the window stays open.
+// the user, and the window stays open. A period date field left empty leaves its stored key and
+// program-wide date as they are; a margin whose 48-fold does not fit the report control is stored
+// and leaves the control's margin as it was.
 SaveResult SaveSettings(const SettingsFields& fields);
 
 // The database choice: the open-file dialog, preset from the current text. The chosen book is

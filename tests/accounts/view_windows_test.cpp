@@ -240,50 +240,39 @@ TEST_F(ViewWindows, TheLedgerScrollsThroughLongListsAndARefillStartsFromTheTop) 
     EXPECT_EQ(w.grid().text(0, 3), money("1,00"));
 }
 
-// Fault: the lists moved only by their scroll bar; the wheel over the list and the page keys
-// did nothing.
-TEST_F(ViewWindows, TheListScrollsByTheWheelAndThePageKeys) {
+// The list moves only by its scroll bar, one row per arrow step and per page step alike; the
+// wheel over the list leaves it where it is.
+TEST_F(ViewWindows, TheListMovesOneRowPerStepOfItsScrollBar) {
     addEntries(ostot, 45);
     auto& w = open<frmTilitarkastelu>();
     choose(&w, QStringLiteral("4000 Ostot"));
     click(&w, QStringLiteral("cPaivita"));
     QScrollBar* bar = w.grid().scrollBar();
     ASSERT_EQ(bar->maximum(), 26);
-    QLabel* cell = w.grid().cell(5, 2);
-    // Over a cell, as the cells pass the wheel on to the list they stand in.
-    const auto wheel = [&](int notches) {
-        QWidget* list = cell->parentWidget();
-        const QPointF at = QPointF(cell->geometry().center());
-        QWheelEvent event(at, list->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(list, &event);
-    };
-    const int lines = QApplication::wheelScrollLines();
-    wheel(-1);
-    EXPECT_EQ(bar->value(), lines);
-    EXPECT_EQ(w.grid().text(0, 3),
-              money((QString::number(lines + 1) + QStringLiteral(",00")).toUtf8().constData()));
-    wheel(1);
-    EXPECT_EQ(bar->value(), 0);
-    wheel(3);
-    EXPECT_EQ(bar->value(), 0) << "the top stops it";
+    EXPECT_EQ(bar->singleStep(), 1);
+    EXPECT_EQ(bar->pageStep(), 1);
 
+    QLabel* cell = w.grid().cell(5, 2);
     QWidget* list = cell->parentWidget();
-    QTest::mouseClick(cell, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), list);
+    const QPointF at = QPointF(cell->geometry().center());
+    QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(bar->value(), 0);
+
+    bar->setFocus();
     const struct {
         Qt::Key key;
         int value;
-    } keys[] = {{Qt::Key_PageDown, 19}, {Qt::Key_PageDown, 26}, {Qt::Key_PageUp, 7}, {Qt::Key_Home, 0},
-                {Qt::Key_End, 26},      {Qt::Key_Up, 25},       {Qt::Key_Down, 26}};
+    } keys[] = {{Qt::Key_PageDown, 1}, {Qt::Key_Down, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageUp, 2}};
     for (const auto& k : keys) {
-        QTest::keyClick(list, k.key);
+        QTest::keyClick(bar, k.key);
         EXPECT_EQ(bar->value(), k.value) << k.key;
+        EXPECT_EQ(w.grid().text(0, 3),
+                  money((QString::number(k.value + 1) + QStringLiteral(",00")).toUtf8().constData()));
     }
-    EXPECT_EQ(w.grid().text(18, 3), money("45,00"));
-    bar->setFocus();
-    QTest::keyClick(bar, Qt::Key_PageUp);
-    EXPECT_EQ(bar->value(), 7) << "the bar's own page keys move by a page too";
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd); // a click in the trough
+    EXPECT_EQ(bar->value(), 3);
 }
 
 TEST_F(ViewWindows, ClosingTheLedgerWithSuljeEmptiesTheWorkTableButTheCloseBoxDoesNot) {

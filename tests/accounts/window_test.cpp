@@ -109,22 +109,41 @@ TEST_F(ChartWindow, TheTreeGroupsByThousandsAndPutsEveryOtherNumberUnderMuut) {
     EXPECT_FALSE(control<QWidget>(window, QStringLiteral("frameAvausviennit"))->isVisible());
 }
 
-TEST_F(ChartWindow, BuildingTheTreeNeverDeletesAnAccount) {
-    // Regression: accounts whose name was empty or began with a blank were deleted at every build,
-    // entries or not.
-    const qint32 blank = book.addAccount(0, QStringLiteral(" "));
-    const qint32 null = book.addAccount(0, std::nullopt);
-    const qint32 spaced = book.addAccount(1000, QStringLiteral(" Kassa"));
-    const qint32 v = book.addVoucher(1, QDate(2012, 2, 2), QStringLiteral("Myynti"));
-    book.addEntry(v, spaced, QStringLiteral("D"), QStringLiteral("10"));
+// The build deletes the accounts at the head of the chart whose name is missing or blank, up to
+// the first one named otherwise; a blank account further on stays. An account with entries is
+// never deleted this way, and it ends the removal.
+TEST_F(ChartWindow, BuildingTheTreeRemovesLeadingBlankAccountsWithoutEntries) {
+    book.addAccount(0, QStringLiteral(" "));
+    book.addAccount(0, std::nullopt);
+    const qint32 pankki = book.addAccount(2000, QStringLiteral("Pankki"));
+    const qint32 later = book.addAccount(3000, QStringLiteral(" "));
     open();
-    click(window, QStringLiteral("cSelaa"));
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 2);
+    EXPECT_TRUE(window->FindNode(QString::number(pankki) + QStringLiteral("ID")));
+    EXPECT_EQ(group("3000PN"), QStringList{"3000  "});
+    EXPECT_EQ(group("MuutPN"), QStringList{});
+
+    // Zero amounts count too: deleting the account would leave them without one.
+    for (const bool previous : {false, true}) {
+        SCOPED_TRACE(previous ? "previous period" : "current period");
+        const qint32 used = book.addAccount(-1, QStringLiteral(" "));
+        if (previous) {
+            book.addPreviousEntry(used, QStringLiteral("K"), QStringLiteral("0"), false);
+        } else {
+            book.addEntry(book.addVoucher(1, QDate(2012, 2, 2)), used, QStringLiteral("D"),
+                          QStringLiteral("0"));
+        }
+        const qint32 after = book.addAccount(0, QStringLiteral(" "));
+        click(window, QStringLiteral("cSelaa"));
+        EXPECT_TRUE(window->FindNode(QString::number(used) + QStringLiteral("ID")));
+        EXPECT_TRUE(window->FindNode(QString::number(after) + QStringLiteral("ID")));
+        EXPECT_EQ(book.count(QStringLiteral("tl")), 4);
+        book.database().Execute(QStringLiteral("DELETE FROM tl WHERE tlID IN (?, ?)"), {used, after});
+    }
     click(window, QStringLiteral("cAvaaKaikki"));
-    EXPECT_EQ(book.count(QStringLiteral("tl")), 3);
-    EXPECT_TRUE(window->FindNode(QString::number(blank) + QStringLiteral("ID")));
-    EXPECT_TRUE(window->FindNode(QString::number(null) + QStringLiteral("ID")));
-    EXPECT_EQ(group("1000PN"), QStringList{"1000  Kassa"});
     EXPECT_TRUE(tree()->topLevelItem(0)->isExpanded()) << "Avaa kaikki expands every group";
+    EXPECT_TRUE(window->FindNode(QString::number(later) + QStringLiteral("ID")));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
 }
 
 TEST_F(ChartWindow, ANewAccountJoinsTheTreeWhenItsNumberHasFourDigits) {
@@ -391,28 +410,31 @@ TEST_F(ChartWindow, ANumberThatAnotherAccountHasIsRefused) {
     EXPECT_EQ(book.count(QStringLiteral("tl"), QStringLiteral("tlNumero = 1920")), 1);
 }
 
-// Fault: "Uusi" and then "Sulje" left an account numbered 0 without a name in the chart.
-TEST_F(ChartWindow, ANewAccountLeftWithoutNumberAndNameIsNotKept) {
+// "Uusi" stores an account numbered 0 named " " at once; one never named stays until the tree is
+// built again, which removes it. A name of its own keeps it.
+TEST_F(ChartWindow, ANewAccountNeverNamedGoesAtTheNextBuild) {
     const qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
     open();
     click(window, QStringLiteral("cUusi"));
-    ASSERT_EQ(book.count(QStringLiteral("tl")), 2);
-    click(window, QStringLiteral("cUusi")); // another new one: the first goes
-    EXPECT_EQ(book.count(QStringLiteral("tl")), 2);
+    click(window, QStringLiteral("cUusi"));
     clickNode(kassa);
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 3);
+    click(window, QStringLiteral("cSelaa"));
     EXPECT_EQ(book.count(QStringLiteral("tl")), 1);
 
     click(window, QStringLiteral("cUusi"));
     type(edit("tNimi"), QStringLiteral("Nimi ilman numeroa"));
     click(window, QStringLiteral("cSulje"));
     QApplication::processEvents();
-    EXPECT_EQ(book.count(QStringLiteral("tl")), 2) << "a name alone keeps the account";
-
     open();
     click(window, QStringLiteral("cUusi"));
     click(window, QStringLiteral("cSulje"));
     QApplication::processEvents();
-    EXPECT_EQ(book.count(QStringLiteral("tl")), 2);
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 3);
+
+    open();
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 2) << "a name alone keeps the account";
+    EXPECT_EQ(group("MuutPN"), QStringList{"0 Nimi ilman numeroa"});
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
 }
 

@@ -185,11 +185,7 @@ TEST_F(ServiceMail, ARefusingServerLeavesTheWindowOpenForAnotherTry) {
     frmService& w = open();
     cSend(w)->click();
     ASSERT_TRUE(waitForMessage());
-    const QStringList texts = prompts.texts();
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].startsWith(kFailed + QStringLiteral("\n\n"))) << texts[0].toStdString();
-    EXPECT_TRUE(texts[0].contains(QStringLiteral("550 5.7.1 Postia ei oteta vastaan")))
-        << texts[0].toStdString();
+    EXPECT_EQ(prompts.texts(), QStringList{kFailed});
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(cSend(w)->isEnabled());
     EXPECT_TRUE(server.mails().isEmpty());
@@ -197,28 +193,34 @@ TEST_F(ServiceMail, ARefusingServerLeavesTheWindowOpenForAnotherTry) {
     prompts.clearShown();
     cSend(w)->click();
     ASSERT_TRUE(waitForMessage());
-    EXPECT_TRUE(prompts.texts().value(0).startsWith(kFailed));
+    EXPECT_EQ(prompts.texts(), QStringList{kFailed});
 }
 
-TEST_F(ServiceMail, ServersThatCannotBeReachedAreNamedInFinnish) {
+// Whatever stops the send, the user is told only that it failed. A sender of blanks is no empty
+// sender: the mail goes to the mail library, which refuses it.
+TEST_F(ServiceMail, AFailedSendIsToldInOneLine) {
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.running());
     const struct {
+        QString sender;
         QString server;
-        QString reason;
     } cases[] = {
-        {QStringLiteral("palvelinta-ei-ole.invalid"),
-         QStringLiteral("SMTP palvelinta \"palvelinta-ei-ole.invalid\" ei löydy.")},
-        {QStringLiteral("smtp://palvelin/polku"),
-         QStringLiteral("SMTP palvelimen nimi \"smtp://palvelin/polku\" ei kelpaa.")},
+        {QStringLiteral("rahasto@rampijat.fi"), QStringLiteral("palvelinta-ei-ole.invalid")},
+        {QStringLiteral("rahasto@rampijat.fi"), QStringLiteral("smtp://palvelin/polku")},
+        {QStringLiteral("   "), server.address()},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toStdString() + " from '" + c.sender.toStdString() + "'");
         prompts.clearShown();
         Settings().SmtpServer = c.server;
         frmService& w = open();
+        w.findChild<QLineEdit*>(QStringLiteral("tSender"))->setText(c.sender);
         cSend(w)->click();
         ASSERT_TRUE(waitForMessage());
-        EXPECT_EQ(prompts.texts(), QStringList{kFailed + QStringLiteral("\n\n") + c.reason});
+        EXPECT_EQ(prompts.texts(), QStringList{kFailed});
         EXPECT_TRUE(cSend(w)->isEnabled());
     }
+    EXPECT_TRUE(server.mails().isEmpty());
 }
 
 TEST_F(ServiceMail, AMissingSenderOrServerIsToldBeforeAnythingIsSent) {
@@ -228,8 +230,6 @@ TEST_F(ServiceMail, AMissingSenderOrServerIsToldBeforeAnythingIsSent) {
         QString message;
     } cases[] = {
         {QString(), QStringLiteral("127.0.0.1:25"),
-         QStringLiteral("Täytä vielä lähettäjän sähköpostiosoite.")},
-        {QStringLiteral("   "), QStringLiteral("127.0.0.1:25"),
          QStringLiteral("Täytä vielä lähettäjän sähköpostiosoite.")},
         {QStringLiteral("a@b.fi"), QStringLiteral("   "),
          QStringLiteral("Asetuksista puuttuu SMTP palvelimen nimi.")},

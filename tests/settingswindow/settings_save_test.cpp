@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -181,22 +182,11 @@ TEST_F(SettingsSave, ABadFieldStoresNothingAnywhere) {
         const char* message;
     } cases[] = {
         {"tTilikausiAlku", "31.2.2024", "Syötä tilikauden aluksi päivämäärä."},
-        {"tTilikausiAlku", "", "Syötä tilikauden aluksi päivämäärä."},
         {"tEdTilikausiAlku", "eilen", "Syötä edellisen tilikauden aluksi päivämäärä."},
         {"tTilikausiLoppu", "32.12.2024", "Syötä tilikauden lopuksi päivämäärä."},
         {"tEdTilikausiLoppu", "1.13.2024", "Syötä edellisen tilikauden lopuksi päivämäärä."},
-        {"tTilikausiLoppu", "30.6.2024", "Tilikauden viimeinen päivä on ennen sen ensimmäistä päivää."},
-        {"tEdTilikausiLoppu", "30.6.2023",
-         "Edellisen tilikauden viimeinen päivä on ennen sen ensimmäistä päivää."},
         {"tMargYla", "1O", "Syötä marginaaliksi ainoastaan numeroita."},
         {"tMargAla", "", "Syötä marginaaliksi ainoastaan numeroita."},
-        {"tMargVas", "-1", "Syötä marginaaliksi luku väliltä 0–682."},
-        {"tMargOik", "700", "Syötä marginaaliksi luku väliltä 0–682."},
-        {"tEmail", "rahasto at rampijat.fi",
-         "Sähköpostiosoite ei kelpaa. Kirjoita osoite muodossa nimi@palvelin.fi."},
-        {"tSMTP", "smtp://palvelin/polku",
-         "SMTP palvelimen nimi ei kelpaa. Kirjoita palvelimen nimi, esimerkiksi smtp.example.fi tai "
-         "smtp.example.fi:587."},
     };
     const QByteArray iniBefore = [] {
         QFile f(QString::fromStdString((test::iniDir() / "ovkontava.ini").string()));
@@ -227,6 +217,91 @@ TEST_F(SettingsSave, ABadFieldStoresNothingAnywhere) {
         EXPECT_EQ(Settings().BackupFolder, QStringLiteral("/vanha/"));
         EXPECT_EQ(MainReportControl().topMargin(), 5 * 48);
     }
+}
+
+// Only a date or margin field that reads as nothing ends the save. A period that ends before it
+// starts, a margin the report control cannot take, and any e-mail address or mail server are
+// stored as they are; the mail is checked when it is sent.
+TEST_F(SettingsSave, WhatTheSaveDoesNotCheckIsStoredAsTyped) {
+    const auto dateShown = [](const QDate& d) { return d.toString(QStringLiteral("d.M.yyyy")); };
+    const struct {
+        const char* field;
+        const char* text;
+        const char* key;
+        const char* stored;
+        std::function<QString()> running; // the program-wide value the field sets
+        const char* runningValue;
+    } cases[] = {
+        {"tTilikausiLoppu", "30.6.2024", "TilikausiLoppu", "30.6.2024",
+         [&] { return dateShown(Settings().PeriodEnd); }, "30.6.2024"},
+        {"tEdTilikausiLoppu", "30.6.2023", "EdTilikausiLoppu", "30.6.2023",
+         [&] { return dateShown(Settings().PrevPeriodEnd); }, "30.6.2023"},
+        {"tMargVas", "-1", "MargVas", "-1", [] { return QString::number(MainReportControl().leftMargin()); },
+         "-48"},
+        {"tMargOik", "700", "MargOik", "700",
+         [] { return QString::number(MainReportControl().rightMargin()); },
+         "96"}, // 700 × 48 does not fit: the control keeps its margin
+        {"tEmail", " rahasto at rampijat.fi", "Email", " rahasto at rampijat.fi",
+         [] { return Settings().EmailAddress; }, " rahasto at rampijat.fi"},
+        {"tSMTP", "smtp://palvelin/polku", "SMTP", "smtp://palvelin/polku",
+         [] { return Settings().SmtpServer; }, "smtp://palvelin/polku"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.text);
+        prompts.clearShown();
+        MainReportControl().setRightMargin(96);
+        SettingsFields f = validFields(book);
+        textField(f, QString::fromLatin1(c.field)) = QString::fromUtf8(c.text);
+
+        EXPECT_EQ(SaveSettings(f).outcome, SaveOutcome::Saved);
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(storedSetting(book, QString::fromLatin1(c.key)), QString::fromUtf8(c.stored));
+        EXPECT_EQ(c.running(), QString::fromUtf8(c.runningValue));
+        EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
+    }
+}
+
+// An empty period date keeps the date stored in the book and the one in use, and the save goes
+// on: an empty key would make the next start fall back to other dates without a word.
+TEST_F(SettingsSave, AnEmptyPeriodDateKeepsTheStoredOne) {
+    SettingsFields first = validFields(book);
+    ASSERT_EQ(SaveSettings(first).outcome, SaveOutcome::Saved);
+    const struct {
+        const char* field;
+        const char* key;
+        QDate SettingsState::*date;
+    } cases[] = {
+        {"tTilikausiAlku", "TilikausiAlku", &SettingsState::PeriodStart},
+        {"tEdTilikausiAlku", "EdTilikausiAlku", &SettingsState::PrevPeriodStart},
+        {"tTilikausiLoppu", "TilikausiLoppu", &SettingsState::PeriodEnd},
+        {"tEdTilikausiLoppu", "EdTilikausiLoppu", &SettingsState::PrevPeriodEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString key = QString::fromLatin1(c.key);
+        const QString storedBefore = storedSetting(book, key);
+        const QDate runningBefore = Settings().*c.date;
+        SettingsFields f = validFields(book);
+        f.tYhdistys = QStringLiteral("Tyhjä %1").arg(QString::fromLatin1(c.field));
+        textField(f, QString::fromLatin1(c.field)).clear();
+
+        EXPECT_EQ(SaveSettings(f).outcome, SaveOutcome::Saved);
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(storedSetting(book, key), storedBefore);
+        EXPECT_EQ(Settings().*c.date, runningBefore);
+        EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), f.tYhdistys);
+        restart();
+        EXPECT_EQ(Settings().*c.date, runningBefore);
+    }
+
+    // A key that was never stored stays unstored.
+    const QString fresh = tempPath(QStringLiteral("uusi.mdb"));
+    makeBook(fresh, {});
+    SettingsFields f = validFields(fresh);
+    f.tEdTilikausiAlku.clear();
+    EXPECT_EQ(SaveSettings(f).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(storedSetting(fresh, QStringLiteral("EdTilikausiAlku")), QStringLiteral("<none>"));
+    EXPECT_EQ(storedSetting(fresh, QStringLiteral("TilikausiAlku")), QStringLiteral("1.7.2024"));
 }
 
 // The first field that fails, in the order the save takes them, is the one named.
@@ -405,7 +480,7 @@ TEST_F(SettingsSave, TheChosenBookBecomesTheBookOfThisRun) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].kind, PromptKind::OpenFile);
     EXPECT_EQ(shown[0].options.title, QStringLiteral("Kontava - tietokantahakemisto"));
-    EXPECT_EQ(shown[0].options.filter, QStringLiteral("Tietokanta (*.mdb)|*.mdb"));
+    EXPECT_EQ(shown[0].options.filter, QStringLiteral("Database (*.mdb)|*.mdb"));
     EXPECT_EQ(shown[0].options.fileName, book);
 
     EXPECT_EQ(Settings().DatabasePath, second);

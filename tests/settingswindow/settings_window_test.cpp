@@ -158,13 +158,18 @@ TEST_F(SettingsWindow, CancelShowsTheSettingsAgainAndACloseWithoutChangesAsksNot
     EXPECT_FALSE(iniValue("FORMS", "frmAsetukset10").isEmpty()); // its place is kept
 }
 
-// Fault: closing by the close box lost changed settings without the question "Sulje" asks. Both
-// ask it now; No closes without storing, Yes stores and closes.
-TEST_F(SettingsWindow, ClosingWithChangesAsksWhetherToSave) {
+// "Sulje" with changes asks whether to save them: No closes without storing, Yes stores and
+// closes. The close box asks nothing and loses the edits.
+TEST_F(SettingsWindow, SuljeWithChangesAsksWhetherToSaveTheCloseBoxDoesNot) {
     const struct {
         const char* how;
         bool yes;
-    } cases[] = {{"close box", false}, {"close box", true}, {"Sulje", false}, {"Sulje", true}};
+        bool asks;
+        bool stores;
+    } cases[] = {{"Sulje", false, true, false},
+                 {"Sulje", true, true, true},
+                 {"mSulje", true, true, true},
+                 {"close box", false, false, false}};
     QString stored = QStringLiteral("Rämpijät");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.how) + (c.yes ? " Yes" : " No"));
@@ -172,19 +177,20 @@ TEST_F(SettingsWindow, ClosingWithChangesAsksWhetherToSave) {
         frmAsetukset& w = open();
         const QString name = QStringLiteral("Uusi nimi %1 %2").arg(QString::fromLatin1(c.how)).arg(c.yes);
         retype(field(w, "tYhdistys"), name);
-        if (c.yes) {
-            prompts.answerYes();
-        } else {
-            prompts.answerNo();
+        if (c.asks) {
+            c.yes ? prompts.answerYes() : prompts.answerNo();
         }
-        if (QString::fromLatin1(c.how) == u"Sulje") {
+        const QString how = QString::fromLatin1(c.how);
+        if (how == u"Sulje") {
             control<QPushButton>(w, "cSulje")->click();
+        } else if (how == u"mSulje") {
+            w.findChild<QAction*>(QStringLiteral("mSulje"))->trigger();
         } else {
             w.close();
         }
-        EXPECT_EQ(prompts.texts(), QStringList{kQuestion});
+        EXPECT_EQ(prompts.texts(), c.asks ? QStringList{kQuestion} : QStringList{});
         EXPECT_TRUE(closed());
-        if (c.yes) {
+        if (c.stores) {
             stored = name;
         }
         EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), stored);
@@ -196,7 +202,7 @@ TEST_F(SettingsWindow, YesToTheQuestionWithABadFieldKeepsTheWindowAndTheEdits) {
     retype(field(w, "tYhdistys"), QStringLiteral("Uusi"));
     field(w, "tMargAla")->clear();
     prompts.answerYes();
-    w.close();
+    control<QPushButton>(w, "cSulje")->click();
     EXPECT_EQ(prompts.texts(),
               (QStringList{kQuestion, QStringLiteral("Syötä marginaaliksi ainoastaan numeroita.")}));
     EXPECT_FALSE(closed());
@@ -418,7 +424,7 @@ TEST_F(SettingsWindow, ChoosingAnotherBookShowsItsSettings) {
 
     // Closing without saving keeps the settings file's book; this run goes on with the chosen one.
     prompts.answerNo();
-    w.close();
+    control<QPushButton>(w, "cSulje")->click();
     EXPECT_TRUE(closed());
     EXPECT_EQ(iniValue("KONTAVA", "Database"), book);
     EXPECT_EQ(Settings().DatabasePath, second);

@@ -314,15 +314,15 @@ TEST_F(StartUpTest, MultiDbAsksForTheBookAndRemembersTheChoice) {
     const auto& dialog = prompts.shown().at(0);
     EXPECT_EQ(dialog.kind, PromptKind::OpenFile);
     EXPECT_EQ(dialog.options.title, QStringLiteral("Seuran valinta"));
-    EXPECT_EQ(dialog.options.filter, QStringLiteral("Tietokanta (*.mdb)|*.mdb"));
+    EXPECT_EQ(dialog.options.filter, QStringLiteral("Database (*.mdb)|*.mdb"));
     EXPECT_EQ(dialog.options.fileName, book);
     EXPECT_EQ(Settings().DatabasePath, other);
     EXPECT_EQ(iniValue("KONTAVA", "Database"), other);
     EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Toinen"));
 }
 
-// Regression: a cancelled choice stored the preset, or an empty path, as the book.
-TEST_F(StartUpTest, ACancelledChoiceKeepsTheConfiguredBookAndWritesNothing) {
+// A cancelled choice takes the name the dialog was preset with, and the settings file learns it.
+TEST_F(StartUpTest, ACancelledChoiceTakesThePresetBook) {
     makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Oma")}});
     configure(book, QStringLiteral("MultiDb=1\n"));
     prompts.cancel(PromptKind::OpenFile);
@@ -332,7 +332,9 @@ TEST_F(StartUpTest, ACancelledChoiceKeepsTheConfiguredBookAndWritesNothing) {
     EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Oma"));
 }
 
-TEST_F(StartUpTest, AFolderAsTheConfiguredBookPresetsTheDialogsFolder) {
+// With only a folder preset, a cancelled choice leaves no book: the path is stored empty and the
+// start-up goes on to the missing book's question.
+TEST_F(StartUpTest, AFolderAsTheConfiguredBookPresetsTheDialogsFolderAndACancelLeavesNoBook) {
     const QString folder = QString::fromStdString(test::tempRoot().string());
     configure(folder, QStringLiteral("MultiDb=1\n"));
     prompts.cancel(PromptKind::OpenFile).answerNo();
@@ -341,7 +343,9 @@ TEST_F(StartUpTest, AFolderAsTheConfiguredBookPresetsTheDialogsFolder) {
     EXPECT_EQ(dialog.options.folder, folder);
     EXPECT_EQ(dialog.options.fileName, QString());
     EXPECT_EQ(prompts.texts().mid(1), (QStringList{kMissing, kFallback}));
-    EXPECT_EQ(iniValue("KONTAVA", "Database"), folder);
+    EXPECT_EQ(Settings().DatabasePath, QString());
+    EXPECT_EQ(iniValue("KONTAVA", "Database"), QString());
+    EXPECT_FALSE(startUp.BookOpened());
 }
 
 TEST_F(StartUpTest, AGarbageSettingsFileStartsOnTheDemonstrationBook) {

@@ -5,7 +5,7 @@
 #include "shell/maintenance/backup_stick.h"
 #include "shell/maintenance/book_files.h"
 #include "shell/maintenance/maintenance_errors.h"
-#include "shell/maintenance/ui/modal_progress.h"
+#include "shell/maintenance/ui/hourglass_progress.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "ui_frmBackup.h"
@@ -118,10 +118,7 @@ void frmBackup::cKopioi_Click() {
     cursor.SetCursor(this, 11);
     ui->cKopioi->setEnabled(false);
     try {
-        ModalProgress progress(this);
-        progress.Step(0, 1, QStringLiteral("Tietokantaa kopioidaan muistitikulle..."));
         CopyBook(book, target, true);
-        progress.Step(1, 1, QString());
     } catch (const std::exception& e) {
         copyFailed(e);
         return;
@@ -136,7 +133,7 @@ void frmBackup::cKopioi_Click() {
 }
 
 void frmBackup::cTiivista_Click() {
-    ModalProgress progress(this);
+    HourglassProgress progress(this);
     const CompactionResult result = CompactBookInPlace(Settings().DatabasePath, progress);
     if (!result.Compacted) {
         ui->lblVaihe5->setText(result.Failure);

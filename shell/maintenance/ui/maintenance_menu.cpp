@@ -7,7 +7,7 @@
 #include "shell/maintenance/ui/frmBackup.h"
 #include "shell/maintenance/ui/frmBackupManagement.h"
 #include "shell/maintenance/ui/frmBackupRestore.h"
-#include "shell/maintenance/ui/modal_progress.h"
+#include "shell/maintenance/ui/hourglass_progress.h"
 
 #include <QAction>
 #include <QPointer>
@@ -33,7 +33,7 @@ void ConnectMaintenanceMenu(QWidget& mainWindow) {
     wire("mLuoTietokantaNykyisesta", [] { LuoTietokantaNykyisesta(); });
     wire("mMuokkaaTietokantaa", [] { MuokkaaTietokantaa(); });
     wire("mVarmistus", [main] {
-        ModalProgress progress(main);
+        HourglassProgress progress(main);
         Varmistus(progress);
     });
     wire("mPalautus", [] { Palautus(); });

@@ -176,8 +176,8 @@ TEST_F(QtPromptsTest, TheFileDialogShowsSizesAndDatesInFinnishAndEveryColumnWhol
         }
         d.reject();
     });
-    EXPECT_EQ(qt.openFile({QStringLiteral("Seuran valinta"), folder,
-                           QStringLiteral("Tietokanta (*.mdb)|*.mdb"), QString()}),
+    EXPECT_EQ(qt.openFile({QStringLiteral("Seuran valinta"), folder, QStringLiteral("Database (*.mdb)|*.mdb"),
+                           QString()}),
               std::nullopt);
     EXPECT_EQ(size, QLocale().formattedDataSize(188416));
     EXPECT_TRUE(date.startsWith(QStringLiteral("15.12.2026"))) << date.toStdString();

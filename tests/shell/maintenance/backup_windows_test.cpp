@@ -5,7 +5,6 @@
 #include "shell/maintenance/ui/frmBackup.h"
 #include "shell/maintenance/ui/frmBackupManagement.h"
 #include "shell/maintenance/ui/frmBackupRestore.h"
-#include "shell/maintenance/ui/modal_progress.h"
 #include "shell/settings.h"
 #include "test_environment.h"
 
@@ -17,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace kontava;
 using namespace kontava::test;
@@ -413,23 +413,43 @@ TEST_F(StickRestoreTest, AFolderThatCannotBeMadeStopsTheRestore) {
 
 namespace {
 
-TEST_F(StickWindowTest, LongStepsRunUnderAModalProgressBar) {
-    QWidget owner;
-    {
-        ModalProgress progress(&owner);
-        progress.Step(1, 4, QStringLiteral("Tietokantaa kopioidaan..."));
-        QProgressDialog* dialog = progress.dialog();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
-        EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(dialog->value(), 1);
-        EXPECT_EQ(dialog->maximum(), 4);
-        EXPECT_EQ(dialog->labelText(), QStringLiteral("Tietokantaa kopioidaan..."));
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kontava"));
-        progress.Finish();
-        EXPECT_EQ(progress.dialog(), nullptr);
+// The compaction shows the hourglass and no window of its own; between its steps the window
+// repaints, and the pointer comes back when it is done.
+TEST_F(StickWindowTest, TheCompactionRunsUnderTheHourglass) {
+    frmBackup& w = open<frmBackup>();
+    click(w, "cEtsiMuistitikku");
+    click(w, "cKopioi");
+    ASSERT_TRUE(shown(w, "cTiivista"));
+
+    struct Seen {
+        Qt::CursorShape pointer;
+        QWidget* modal;
+        QWidgetList windows;
+    };
+    QList<Seen> seen;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QWidgetList windows;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible()) {
+                windows << top;
+            }
+        }
+        seen.append({w.cursor().shape(), QApplication::activeModalWidget(), windows});
+    });
+    probe.start();
+    click(w, "cTiivista");
+    probe.stop();
+
+    EXPECT_EQ(text(w, "lblVaihe5"), QStringLiteral("5. Tiivistys valmis"));
+    ASSERT_FALSE(seen.isEmpty());
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.pointer, Qt::WaitCursor);
+        EXPECT_EQ(s.modal, nullptr);
+        EXPECT_EQ(s.windows, QWidgetList{&w});
     }
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);
 }
 
 } // namespace

@@ -202,7 +202,7 @@ TEST_F(FolderRestoreTest, TheChosenCopyIsCopiedAndTakenIntoUse) {
     ASSERT_EQ(prompts.shown().size(), 3);
     EXPECT_EQ(prompts.shown()[0].options.title, QStringLiteral("Valitse palautettava tietokanta"));
     EXPECT_EQ(prompts.shown()[0].options.folder, Settings().BackupFolder);
-    EXPECT_EQ(prompts.shown()[0].options.filter, QStringLiteral("Tietokanta (*.mdb)|*.mdb"));
+    EXPECT_EQ(prompts.shown()[0].options.filter, QStringLiteral("Database (*.mdb)|*.mdb"));
     EXPECT_EQ(prompts.shown()[1].options.title, QStringLiteral("Valitse palautettavan tietokannan kohde"));
     EXPECT_EQ(prompts.shown()[1].options.folder, QFileInfo(restored).absolutePath());
     EXPECT_EQ(prompts.shown()[1].options.fileName, QStringLiteral("vanha.mdb"));

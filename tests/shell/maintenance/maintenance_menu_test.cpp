@@ -12,7 +12,10 @@
 #include "vouchers/cTosite.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
+#include <algorithm>
 
 using namespace kontava;
 using namespace kontava::test;
@@ -69,12 +72,51 @@ TEST_F(MaintenanceMenuTest, TheCommandItemsAskTheirFirstQuestion) {
     EXPECT_EQ(prompts.shown()[4].options.title, QStringLiteral("Valitse palautettava tietokanta"));
 }
 
-TEST_F(MaintenanceMenuTest, TheFolderBackupRunsFromTheMenu) {
+// The folder backup runs under the main window's hourglass with no window of its own. Between its
+// long steps the events run, and the shared connection keeps away from the book meanwhile.
+TEST_F(MaintenanceMenuTest, TheFolderBackupRunsFromTheMenuUnderTheHourglass) {
     useDemoBook();
     Settings().BackupFolder = makeFolder(QStringLiteral("varmistus")) + QLatin1Char('/');
+    main.show();
+    struct Seen {
+        Qt::CursorShape pointer;
+        QWidget* modal;
+        int windows;
+        bool bookRefused;
+    };
+    QList<Seen> seen;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        int windows = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            windows += top->isVisible() ? 1 : 0;
+        }
+        bool refused = false;
+        try {
+            SharedDBC().AvaaDB();
+        } catch (const db::DbError&) {
+            refused = true;
+        }
+        seen.append({main.cursor().shape(), QApplication::activeModalWidget(), windows, refused});
+    });
+    probe.start();
     item("mVarmistus")->trigger();
+    probe.stop();
+
     EXPECT_EQ(prompts.texts().last(),
               QStringLiteral("Tietokannan varmuuskopiointi ja uudelleenjärjestely valmis."));
+    ASSERT_GE(seen.size(), 2);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.pointer, Qt::WaitCursor);
+        EXPECT_EQ(s.modal, nullptr);
+        EXPECT_EQ(s.windows, 1);
+    }
+    // After the copy, the compaction and each rename the book is away and the connection waits.
+    EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](const Seen& s) { return s.bookRefused; }), 4);
+    EXPECT_TRUE(seen.last().bookRefused);
+    EXPECT_NE(main.cursor().shape(), Qt::WaitCursor);
+    EXPECT_NO_THROW(SharedDBC().AvaaDB());
 }
 
 // A window with an edit to store when it closes; it may refuse to close.

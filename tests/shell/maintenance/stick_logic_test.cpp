@@ -142,7 +142,7 @@ TEST_F(StickTest, ACopyThatFailsHalfWayLeavesNoPartFileAndTheBookIntact) {
 // Records whether the shared connection refused the book while the compaction ran.
 class ProbingProgress final : public MaintenanceProgress {
 public:
-    void Step(int, int, const QString&) override {
+    void StepDone() override {
         ++steps;
         try {
             SharedDBC().AvaaDB();

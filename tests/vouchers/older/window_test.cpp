@@ -611,6 +611,32 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
               1);
 }
 
+// The account box has only the automatic new entry on focus; the amount, the entry description
+// and the voucher fields select their text.
+TEST_F(OlderVoucherWindow, AClickSelectsTheTextOfTheFieldsButNotOfTheAccountBox) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 3, 10), QStringLiteral("Vuokra"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("100"),
+                  {.description = QStringLiteral("Vuokra")});
+    open();
+    ASSERT_FALSE(window->currentEntry()->IsEmpty());
+    const struct {
+        const char* name;
+        bool selects;
+    } cases[] = {{"cmbTililuettelo", false}, {"tSumma", true},     {"tVientiSelite", true},
+                 {"tTositenumero", true},    {"tTositepvm", true}, {"tTositeSelite", true},
+                 {"cmbTililuettelo", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        QLineEdit* box = name.startsWith(QLatin1String("cmb")) ? accountBox()->lineEdit() : edit(name);
+        ASSERT_FALSE(box->text().trimmed().isEmpty());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, 4));
+        QApplication::processEvents();
+        EXPECT_EQ(box->selectedText(), c.selects ? box->text() : QString());
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
 TEST_F(OlderVoucherWindow, NavigationStoresTypingAndBeepsAtTheEnds) {
     const QDate d(2012, 5, 5);
     book.addVoucher(-2, d, QStringLiteral("Automaattinen"));

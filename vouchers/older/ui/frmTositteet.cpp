@@ -233,7 +233,6 @@ void frmTositteet::wire() {
     InstallEnterAsTab(ui->cmbTililuettelo);
     ui->cmbTililuettelo->installEventFilter(this);
     ui->cmbTililuettelo->lineEdit()->installEventFilter(this);
-    SelectAllOnFocus(ui->cmbTililuettelo->lineEdit());
     connect(ui->cmbTililuettelo, &QComboBox::currentIndexChanged, this, [this] { onAccountChanged(); });
     connect(ui->cmbTililuettelo, &QComboBox::editTextChanged, this, [this] { onAccountChanged(); });
     for (QRadioButton* option : {ui->optTyyppi_0, ui->optTyyppi_1}) {

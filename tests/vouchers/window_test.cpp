@@ -330,35 +330,43 @@ TEST_F(VoucherWindow, EachModeHasItsCaptionListAndNewVoucherFlags) {
     EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 6 AND toPaatostosite = True")), 1);
 }
 
-// Regression: opening the open window in another mode kept the other mode's list and voucher
-// under the new caption.
-TEST_F(VoucherWindow, ReopeningInAnotherModeShowsThatModesListAndNoVoucher) {
+TEST_F(VoucherWindow, ReopeningInAnotherModeChangesOnlyTheFlagsAndTheCaption) {
     book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Tavallinen"));
     book.addVoucher(2, QDate(2012, 12, 31), QStringLiteral("Päätös"), false, true);
     open(Mode::Ordinary);
     click(QStringLiteral("cEnsimmäinen"));
     type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Muokattu"));
+    // Even an amount without an account: no check runs.
+    type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("12"));
+    const std::shared_ptr<cTosite> shown = window->curTosite;
 
     frmNewTositteet& again = frmNewTositteet::Open(Mode::Closing);
     EXPECT_EQ(&again, window) << "one instance";
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet - Tilinpäätösviennit"));
-    EXPECT_EQ(listLines(), QStringList{QStringLiteral("2 Päätös")});
-    EXPECT_TRUE(window->curTosite->IsEmpty());
-    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QString());
+    EXPECT_FALSE(window->bAvausvienti);
+    EXPECT_FALSE(window->bAvaustosite);
+    EXPECT_TRUE(window->bPaatosvienti);
+    EXPECT_TRUE(window->bPaatostosite);
+    EXPECT_EQ(window->curTosite, shown);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Muokattu"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("12"));
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Muokattu")}) << "until browse";
+    EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toNumero = 1")).toString(),
-              QStringLiteral("Muokattu"))
-        << "the voucher left behind stored its edit";
+              QStringLiteral("Tavallinen"))
+        << "nothing stored";
+
+    // New vouchers and moves follow the new flags.
+    edit(QStringLiteral("tDebetSumma_0"))->clear();
+    click(QStringLiteral("cUusi"));
+    EXPECT_TRUE(window->curTosite->Paatostosite());
+    EXPECT_FALSE(window->curTosite->Avaustosite());
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toNumero = 1")).toString(),
+              QStringLiteral("Muokattu"));
     click(QStringLiteral("cEnsimmäinen"));
     EXPECT_EQ(window->curTosite->Numero(), 2);
-
-    // A row with an amount and no account keeps the window in its mode.
-    type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("12"));
-    frmNewTositteet::Open(Mode::Opening);
-    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Tarkista tilivalinta."));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet - Tilinpäätösviennit"));
-    EXPECT_TRUE(window->bPaatostosite);
-    EXPECT_EQ(window->curTosite->Numero(), 2);
-    edit(QStringLiteral("tDebetSumma_0"))->clear();
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("2 Päätös"), QStringLiteral("3 ")}));
 }
 
 TEST_F(VoucherWindow, AnAmountWithoutAnAccountStopsEveryCommandThatLeavesOrStoresTheVoucher) {

@@ -84,26 +84,14 @@ void frmNewTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatos
             deleteLater();
             return;
         }
-    } else if (avausvienti != bAvausvienti || avaustosite != bAvaustosite || paatosvienti != bPaatosvienti ||
-               paatostosite != bPaatostosite) {
-        // Another mode: the shown voucher is left as by any other command, and the window shows the
-        // new mode's list with no voucher, so nothing of the old mode stays under the new caption.
-        bool left = false;
-        run([this, &left] { left = ValidateVoucher() && LeaveVoucher(); });
-        if (!left) {
-            raise();
-            activateWindow();
-            return;
-        }
+    } else {
+        // Only the flags and the caption: the shown voucher and the list stay until the user
+        // moves on or browses.
         bAvaustosite = avaustosite;
         bAvausvienti = avausvienti;
         bPaatostosite = paatostosite;
         bPaatosvienti = paatosvienti;
         setWindowTitle(caption);
-        run([this] {
-            FillVoucherList();
-            LoadVoucher(Editor.EmptyHead);
-        });
     }
     WindowRegistry::bringForward(*this);
 }

@@ -557,11 +557,7 @@ bool frmNewTositteet::ValidateVoucher() {
     }
     cursor.SetCursor(this, 0);
     ShowInfo(check.message());
-    if (check.fault == LeaveCheck::Fault::NoDate) {
-        ui->tTositepvm->setFocus(Qt::OtherFocusReason);
-    } else {
-        FocusRow(check.debit, check.index, check.fault == LeaveCheck::Fault::NoAmount);
-    }
+    FocusRow(check.debit, check.index, check.fault == LeaveCheck::Fault::NoAmount);
     return false;
 }
 
@@ -780,14 +776,12 @@ void frmNewTositteet::onDateLeft() {
     if (!curTosite) {
         return;
     }
-    // Text that is no date stays for mending; a voucher without a date is not stored
-    // (ValidateVoucher).
     QLineEdit* box = ui->tTositepvm;
     const LeftDate left = LeaveDateField(box->text(), Settings().PeriodStart, Settings().PeriodEnd);
     box->setText(left.text);
     curTosite->setPaiva(left.date.value_or(QDate()));
     if (!left.message.isEmpty()) {
-        TellAndReturnTo(box, left.message, left.beep);
+        TellAndReturnTo(box, left.message, false);
     }
 }
 

@@ -77,14 +77,6 @@ QString PlainAmountText(db::Currency amount) {
     return text;
 }
 
-QString NoDateMessage(const QString& typed) {
-    const QString form = QStringLiteral("Kirjoita päivämäärä muodossa pp.kk.vvvv.");
-    if (typed.trimmed().isEmpty()) {
-        return QStringLiteral("Tositteella ei ole päivämäärää. ") + form;
-    }
-    return QStringLiteral("\"%1\" ei ole päivämäärä. ").arg(typed.trimmed()) + form;
-}
-
 QString CurrencyAmountText(db::Currency amount) {
     return amount.toFinnish(2) + QChar(0x00A0) + currencySymbol();
 }

@@ -1,9 +1,8 @@
 #pragma once
-// Amounts and dates as the voucher window's user types and reads them (Finnish forms).
+// Amounts as the voucher window's user types and reads them (Finnish forms).
 
 #include "db/currency.h"
 
-#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -29,9 +28,6 @@ QString AmountBoxText(db::Currency amount);
 
 // An amount as a plain number: no grouping, no symbol, no trailing zeros (12,5; 0).
 QString PlainAmountText(db::Currency amount);
-
-// The message for a voucher date box whose text is no date; an empty text says the date is missing.
-QString NoDateMessage(const QString& typed);
 
 // An amount as the sums show it: "1 234,56 €".
 QString CurrencyAmountText(db::Currency amount);

@@ -58,8 +58,6 @@ bool StartsNewVoucher(bool enabled, const std::function<db::Currency()>& differe
 
 QString LeaveCheck::message() const {
     switch (fault) {
-    case Fault::NoDate:
-        return NoDateMessage(QString());
     case Fault::NoAmount:
         return NoAmountMessage(text);
     case Fault::NoAccount:
@@ -68,14 +66,6 @@ QString LeaveCheck::message() const {
         break;
     }
     return {};
-}
-
-LeaveCheck CheckDate(const std::optional<QDate>& date) {
-    LeaveCheck check;
-    if (!date || !date->isValid()) {
-        check.fault = LeaveCheck::Fault::NoDate;
-    }
-    return check;
 }
 
 LeaveCheck CheckAmountText(const QString& text) {
@@ -90,16 +80,15 @@ LeaveCheck CheckAmountText(const QString& text) {
 LeftDate LeaveDateField(const QString& text, const QDate& periodStart, const QDate& periodEnd) {
     const auto typed = db::ReadDate(text);
     if (!typed) {
-        return {std::nullopt, text, NoDateMessage(text), true};
+        return {std::nullopt, QString(), {}};
     }
     const QDate moved = DateIntoPeriod(*typed, periodStart, periodEnd);
     if (periodStart <= moved && moved <= periodEnd) {
-        return {moved, db::ShortDateText(moved), {}, false};
+        return {moved, db::ShortDateText(moved), {}};
     }
     return {*typed, db::ShortDateText(*typed),
             QStringLiteral("Tositteen päivämäärän tulee kuulua tilikauteen!\n\nTilikausi: %1 - %2")
-                .arg(db::ShortDateText(periodStart), db::ShortDateText(periodEnd)),
-            false};
+                .arg(db::ShortDateText(periodStart), db::ShortDateText(periodEnd))};
 }
 
 LeftAmount LeaveAmountField(const QString& text) {
@@ -161,11 +150,7 @@ LeaveCheck VoucherEditor::CheckBeforeLeaving() const {
     if (!Current || Current->IsEmpty()) {
         return {};
     }
-    LeaveCheck check = CheckDate(Current->Paiva());
-    if (!check.passed()) {
-        return check;
-    }
-    check = CheckRefusedAmounts();
+    LeaveCheck check = CheckRefusedAmounts();
     if (!check.passed()) {
         return check;
     }

@@ -74,7 +74,7 @@ bool StartsNewVoucher(bool enabled, const std::function<db::Currency()>& differe
 
 // What keeps a voucher from being saved or left.
 struct LeaveCheck {
-    enum class Fault { None, NoDate, NoAmount, NoAccount };
+    enum class Fault { None, NoAmount, NoAccount };
     Fault fault = Fault::None;
     // The first row at fault (a refused amount text, or an amount and no account), debit rows
     // before credit rows.
@@ -85,19 +85,16 @@ struct LeaveCheck {
     // The message the window shows.
     QString message() const;
 };
-// The voucher must have a date before it is stored or left.
-LeaveCheck CheckDate(const std::optional<QDate>& date);
 // An amount box's text must read as an amount before its row is stored or left.
 LeaveCheck CheckAmountText(const QString& text);
 
 // What leaving a voucher's date field makes of its text: a date is moved one year towards the
 // period when outside it, and kept as typed (with the period's message) when that does not bring
-// it in; text that is no date keeps no date and stays for mending, with its message and a beep.
+// it in; text that is no date leaves the voucher without a date and the field empty.
 struct LeftDate {
     std::optional<QDate> date; // the voucher's date; none when the text is no date
     QString text;              // what the field then shows
     QString message;           // told when not empty, the focus back in the field
-    bool beep = false;
 };
 LeftDate LeaveDateField(const QString& text, const QDate& periodStart, const QDate& periodEnd);
 
@@ -361,8 +358,8 @@ public:
     // The description of the voucher and of every row.
     void SetDescription(const QString& text) const;
 
-    // A voucher may be left or saved when it has a date and no row has an amount without an
-    // account. No voucher passes.
+    // A voucher may be left or saved when no row has an amount without an account; its date and
+    // balance are the voucher check's concern. No voucher passes.
     LeaveCheck CheckBeforeLeaving() const;
 };
 

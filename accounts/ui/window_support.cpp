@@ -24,7 +24,6 @@ AccountChooser::AccountChooser(QComboBox* combo) : QObject(combo), combo_(combo)
     combo_->setInsertPolicy(QComboBox::NoInsert);
     connect(combo_, &QComboBox::activated, this, [this](int index) { chosen_ = index; });
     connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { chosen_ = -1; });
-    SelectAllOnFocus(combo_->lineEdit());
 }
 
 void AccountChooser::Fill() {

@@ -226,6 +226,21 @@ TEST_F(ViewWindows, TheLedgerOpensEmptyAndListsTheChosenAccount) {
     EXPECT_EQ(book.count(QStringLiteral("tlTarkastelut")), 0);
 }
 
+// The chooser has no focus handling of its own: a click into its text leaves it unselected.
+TEST_F(ViewWindows, AClickIntoTheChooserSelectsNothing) {
+    for (QWidget* w : std::initializer_list<QWidget*>{&open<frmTilitarkastelu>(), &open<frmPaivaSaldot>()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        choose(w, QStringLiteral("1000 Kassa"));
+        auto* combo = control<QComboBox>(w, QStringLiteral("cmbTilit"));
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {}, QPoint(4, 4));
+        QApplication::processEvents();
+        EXPECT_TRUE(combo->hasFocus());
+        EXPECT_FALSE(combo->lineEdit()->hasSelectedText());
+    }
+}
+
 TEST_F(ViewWindows, TheLedgerScrollsThroughLongListsAndARefillStartsFromTheTop) {
     addEntries(ostot, 45);
     auto& w = open<frmTilitarkastelu>();

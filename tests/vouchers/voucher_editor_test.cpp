@@ -213,7 +213,7 @@ TEST(VoucherEditor, SumsCountEverySlotAndTheRowsOfOneAccount) {
     EXPECT_EQ(onAccount.credit, eur("60"));
 }
 
-TEST(VoucherEditor, TheDateFieldMovesADateIntoThePeriodOrTellsWhyNot) {
+TEST(VoucherEditor, TheDateFieldMovesADateIntoThePeriodTellsWhyNotOrEmptiesTextThatIsNoDate) {
     const QDate start(2012, 1, 1);
     const QDate end(2012, 12, 31);
     const QString period = QStringLiteral("Tositteen päivämäärän tulee kuulua tilikauteen!\n\nTilikausi: "
@@ -223,14 +223,14 @@ TEST(VoucherEditor, TheDateFieldMovesADateIntoThePeriodOrTellsWhyNot) {
         QDate date; // null: none
         const char* text;
         QString message;
-        bool beep;
     } cases[] = {
-        {"15.6.2012", QDate(2012, 6, 15), "15.6.2012", {}, false},
-        {"15.6.2013", QDate(2012, 6, 15), "15.6.2012", {}, false},
-        {"2012-06-15", QDate(2012, 6, 15), "15.6.2012", {}, false},
-        {"15.6.2010", QDate(2010, 6, 15), "15.6.2010", period, false},
-        {"31.2.2012", QDate(), "31.2.2012", NoDateMessage(QStringLiteral("31.2.2012")), true},
-        {"", QDate(), "", NoDateMessage(QString()), true},
+        {"15.6.2012", QDate(2012, 6, 15), "15.6.2012", {}},
+        {"15.6.2013", QDate(2012, 6, 15), "15.6.2012", {}},
+        {"2012-06-15", QDate(2012, 6, 15), "15.6.2012", {}},
+        {"15.6.2010", QDate(2010, 6, 15), "15.6.2010", period},
+        {"31.2.2012", QDate(), "", {}},
+        {"kesäkuu", QDate(), "", {}},
+        {"", QDate(), "", {}},
     };
     for (const auto& c : cases) {
         const LeftDate left = LeaveDateField(QString::fromUtf8(c.typed), start, end);
@@ -238,16 +238,10 @@ TEST(VoucherEditor, TheDateFieldMovesADateIntoThePeriodOrTellsWhyNot) {
         EXPECT_EQ(left.date.has_value(), c.date.isValid()) << c.typed;
         EXPECT_EQ(left.text, QString::fromUtf8(c.text)) << c.typed;
         EXPECT_EQ(left.message, c.message) << c.typed;
-        EXPECT_EQ(left.beep, c.beep) << c.typed;
     }
 }
 
-TEST(VoucherEditor, AVoucherIsLeftOnlyWithADateNoRefusedAmountAndNoAmountWithoutAnAccount) {
-    EXPECT_FALSE(CheckDate(std::nullopt).passed());
-    EXPECT_FALSE(CheckDate(QDate()).passed());
-    EXPECT_EQ(CheckDate(QDate()).message(), NoDateMessage(QString()));
-    EXPECT_TRUE(CheckDate(QDate(2012, 1, 1)).passed());
-
+TEST(VoucherEditor, AVoucherIsLeftWithNoRefusedAmountAndNoAmountWithoutAnAccountDatedOrNot) {
     VoucherEditor editor;
     EXPECT_TRUE(editor.CheckBeforeLeaving().passed()) << "no voucher";
     editor.Current = std::make_shared<cTosite>();
@@ -266,12 +260,12 @@ TEST(VoucherEditor, AVoucherIsLeftOnlyWithADateNoRefusedAmountAndNoAmountWithout
     };
     const Case cases[] = {
         {"complete", QDate(2012, 3, 1), true, 2, 5, "10", LeaveCheck::Fault::None},
-        {"no date", QDate(), true, 2, 5, "10", LeaveCheck::Fault::NoDate},
+        {"no date", QDate(), true, 2, 5, "10", LeaveCheck::Fault::None},
         {"debit amount without account", QDate(2012, 3, 1), true, 7, 0, "10", LeaveCheck::Fault::NoAccount},
         {"credit amount without account", QDate(2012, 3, 1), false, 1, 0, "0.5",
          LeaveCheck::Fault::NoAccount},
         {"an account with 0, or nothing", QDate(2012, 3, 1), false, 1, 5, "0", LeaveCheck::Fault::None},
-        {"the date first", QDate(), false, 1, 0, "3", LeaveCheck::Fault::NoDate},
+        {"no date and no account", QDate(), false, 1, 0, "3", LeaveCheck::Fault::NoAccount},
         // Regression: the row held 0 for a refused text, and the save stored that 0.
         {"a refused debit text", QDate(2012, 3, 1), true, 7, 5, "10", LeaveCheck::Fault::NoAmount,
          "1.234,56"},
@@ -280,7 +274,7 @@ TEST(VoucherEditor, AVoucherIsLeftOnlyWithADateNoRefusedAmountAndNoAmountWithout
         {"an amount past the book's money", QDate(2012, 3, 1), false, 3, 5, "0", LeaveCheck::Fault::NoAmount,
          "99999999999999999999"},
         {"a refused text mended", QDate(2012, 3, 1), true, 0, 5, "0", LeaveCheck::Fault::None, "1 234,56"},
-        {"the date before a refused text", QDate(), true, 0, 5, "0", LeaveCheck::Fault::NoDate, "12x"},
+        {"no date and a refused text", QDate(), true, 0, 5, "0", LeaveCheck::Fault::NoAmount, "12x"},
     };
     for (const Case& c : cases) {
         editor.Current = std::make_shared<cTosite>();

@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "test_book.h"
 #include "vouchers/input_text.h"
+#include "vouchers/templates/cTositeTarkistus.h"
 #include "vouchers/ui/frmNewTositteet.h"
 #include "window_driving.h"
 
@@ -330,35 +331,43 @@ TEST_F(VoucherWindow, EachModeHasItsCaptionListAndNewVoucherFlags) {
     EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 6 AND toPaatostosite = True")), 1);
 }
 
-// Regression: opening the open window in another mode kept the other mode's list and voucher
-// under the new caption.
-TEST_F(VoucherWindow, ReopeningInAnotherModeShowsThatModesListAndNoVoucher) {
+TEST_F(VoucherWindow, ReopeningInAnotherModeChangesOnlyTheFlagsAndTheCaption) {
     book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Tavallinen"));
     book.addVoucher(2, QDate(2012, 12, 31), QStringLiteral("Päätös"), false, true);
     open(Mode::Ordinary);
     click(QStringLiteral("cEnsimmäinen"));
     type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Muokattu"));
+    // Even an amount without an account: no check runs.
+    type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("12"));
+    const std::shared_ptr<cTosite> shown = window->curTosite;
 
     frmNewTositteet& again = frmNewTositteet::Open(Mode::Closing);
     EXPECT_EQ(&again, window) << "one instance";
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet - Tilinpäätösviennit"));
-    EXPECT_EQ(listLines(), QStringList{QStringLiteral("2 Päätös")});
-    EXPECT_TRUE(window->curTosite->IsEmpty());
-    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QString());
+    EXPECT_FALSE(window->bAvausvienti);
+    EXPECT_FALSE(window->bAvaustosite);
+    EXPECT_TRUE(window->bPaatosvienti);
+    EXPECT_TRUE(window->bPaatostosite);
+    EXPECT_EQ(window->curTosite, shown);
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Muokattu"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("12"));
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Muokattu")}) << "until browse";
+    EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toNumero = 1")).toString(),
-              QStringLiteral("Muokattu"))
-        << "the voucher left behind stored its edit";
+              QStringLiteral("Tavallinen"))
+        << "nothing stored";
+
+    // New vouchers and moves follow the new flags.
+    edit(QStringLiteral("tDebetSumma_0"))->clear();
+    click(QStringLiteral("cUusi"));
+    EXPECT_TRUE(window->curTosite->Paatostosite());
+    EXPECT_FALSE(window->curTosite->Avaustosite());
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toNumero = 1")).toString(),
+              QStringLiteral("Muokattu"));
     click(QStringLiteral("cEnsimmäinen"));
     EXPECT_EQ(window->curTosite->Numero(), 2);
-
-    // A row with an amount and no account keeps the window in its mode.
-    type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("12"));
-    frmNewTositteet::Open(Mode::Opening);
-    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Tarkista tilivalinta."));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet - Tilinpäätösviennit"));
-    EXPECT_TRUE(window->bPaatostosite);
-    EXPECT_EQ(window->curTosite->Numero(), 2);
-    edit(QStringLiteral("tDebetSumma_0"))->clear();
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("2 Päätös"), QStringLiteral("3 ")}));
 }
 
 TEST_F(VoucherWindow, AnAmountWithoutAnAccountStopsEveryCommandThatLeavesOrStoresTheVoucher) {
@@ -543,14 +552,14 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
     EXPECT_EQ(window->debitRows()[0]->Arvo(), db::Currency::fromUnits(1000000000));
     EXPECT_TRUE(prompts.texts().isEmpty());
 
-    // Dates: no date is told and kept for mending, one far outside the period is kept with the message.
+    // Dates: no date empties the field without a word, one far outside the period is kept with the
+    // message.
     QLineEdit* date = edit(QStringLiteral("tTositepvm"));
     type(date, QStringLiteral("31.2."));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
-    EXPECT_EQ(date->text(), QStringLiteral("31.2."));
+    EXPECT_EQ(date->text(), QString());
     EXPECT_FALSE(window->curTosite->Paiva().isValid());
-    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QStringLiteral("31.2."))});
-    prompts.clearShown();
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     type(date, QStringLiteral("15.6.2013"));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
@@ -767,41 +776,62 @@ TEST_F(VoucherWindow, AnAccountTypedAfterAClickIntoTheBoxIsFound) {
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
-// Fault: a date that was no date emptied the field without a word and the voucher was stored
-// without a date, outside every dated report.
-TEST_F(VoucherWindow, ADateThatIsNoDateIsToldAndTheVoucherIsNotStoredWithoutOne) {
+// Only the amount boxes, the date and the description select their text when clicked into; the
+// account choices react to keys and to being left only.
+TEST_F(VoucherWindow, AClickSelectsTheTextOfTheAmountDateAndDescriptionButNotOfAnAccountChoice) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 3, 10), QStringLiteral("Vuokra"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("100"));
+    book.addEntry(v, myynti, QStringLiteral("K"), QStringLiteral("100"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    const struct {
+        const char* name;
+        bool selects;
+    } cases[] = {{"cmbDebetTili_0", false}, {"tDebetSumma_0", true}, {"cmbKreditTili_0", false},
+                 {"tKreditSumma_0", true},  {"tTositepvm", true},    {"tTositeSelite", true},
+                 {"cmbDebetTili_0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        QLineEdit* box = name.startsWith(QLatin1String("cmb")) ? combo(name)->lineEdit() : edit(name);
+        ASSERT_FALSE(box->text().trimmed().isEmpty());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, 4));
+        QApplication::processEvents();
+        EXPECT_TRUE(box->hasFocus() || box->parentWidget()->hasFocus());
+        EXPECT_EQ(box->selectedText(), c.selects ? box->text() : QString());
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// A text that is no date leaves the voucher without one, and such a voucher is stored and left
+// like any other; the voucher check names it.
+TEST_F(VoucherWindow, ADateThatIsNoDateEmptiesTheFieldAndTheVoucherIsStoredWithoutOne) {
     book.addVoucher(1, QDate(2012, 3, 10), QStringLiteral("Vuokra"));
     open();
     click(QStringLiteral("cUusi"));
     const qint32 key = window->curTosite->id();
-    for (const char* typed : {"31.2.2012", "0.0.0", "kesäkuu"}) {
+    for (const char* typed : {"31.2.2012", "0.0.0", "kesäkuu", " "}) {
         SCOPED_TRACE(typed);
-        prompts.clearShown();
-        const int beeps = system.beeps;
         type(edit(QStringLiteral("tTositepvm")), QString::fromUtf8(typed));
         leaveTo(edit(QStringLiteral("tTositeSelite")));
-        EXPECT_EQ(system.beeps, beeps + 1);
-        EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString::fromUtf8(typed))});
-        EXPECT_EQ(text(QStringLiteral("tTositepvm")), QString::fromUtf8(typed)) << "kept for mending";
+        EXPECT_EQ(text(QStringLiteral("tTositepvm")), QString());
         EXPECT_TRUE(window->curTosite->Paiva().isNull());
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositeSelite")));
     }
-    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositepvm")));
-
-    prompts.clearShown();
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Päivätön"));
     action(QStringLiteral("mTallenna"))->trigger();
-    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
-    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositepvm")));
-    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(key)).toDate(),
-              QDate(2012, 3, 10))
-        << "the stored date stays";
+    EXPECT_EQ(book.count(QStringLiteral("to"),
+                         QStringLiteral("toID = %1 AND toPvm IS NULL AND toSelite = 'Päivätön'").arg(key)),
+              1);
     click(QStringLiteral("cEnsimmäinen"));
-    EXPECT_EQ(window->curTosite->id(), key) << "the voucher is not left without a date";
+    EXPECT_EQ(window->curTosite->Numero(), 1);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(system.beeps, 0);
 
-    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("15.6.2012"));
-    leaveTo(edit(QStringLiteral("tTositeSelite")));
-    click(QStringLiteral("cTallenna"));
-    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(key)).toDate(),
-              QDate(2012, 6, 15));
+    const auto findings = cTositeTarkistus().TarkistaTositteet();
+    ASSERT_EQ(findings.size(), 1U);
+    EXPECT_EQ(findings[0].ToId, key);
 }
 
 // Fault: a stored voucher showed "1012,5" beside sums of "1 012,50", and an account name wider

@@ -65,7 +65,6 @@ void PrepareAccountChoice(QComboBox* choice, QObject* filter) {
     choice->installEventFilter(filter);
     if (choice->lineEdit()) {
         choice->lineEdit()->installEventFilter(filter);
-        SelectAllOnFocus(choice->lineEdit());
     }
 }
 

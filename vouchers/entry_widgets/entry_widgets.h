@@ -39,8 +39,8 @@ bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& curso
 // change that left it has run its course.
 void TellAndReturnTo(QWidget* field, const QString& message, bool beep);
 
-// The row boxes: Enter moves on, a box selects its text when entered, and filter sees their events
-// (an account choice's edit field's too).
+// The row boxes: Enter moves on, an amount box selects its text when entered, and filter sees
+// their events (an account choice's edit field's too).
 void PrepareAccountChoice(QComboBox* choice, QObject* filter);
 void PrepareAmountBox(QLineEdit* box, QObject* filter);
 

@@ -10,8 +10,8 @@
 #include "shell/settings.h"
 #include "vouchers/journal/journal_print.h"
 #include "vouchers/journal/ledger_print.h"
-#include "vouchers/journal/report_dates.h"
 
+#include <QDate>
 #include <optional>
 
 namespace kontava {
@@ -47,7 +47,7 @@ ReportRoadEnd guarded(const QString& failurePrefix, const VoucherWindowHooks& wi
 }
 
 // Shows the date dialog and takes its range. The road ends here, as returned, when the dialog is
-// cancelled or the range cannot be printed (told).
+// cancelled or a date is missing (told). An end before the start goes on: nothing lies in it.
 std::optional<ReportRoadEnd> takeDates(const ReportDialogs& dialogs, QDate& start, QDate& end) {
     dialogs.showDates();
     if (Settings().DatesCancelled) {
@@ -55,10 +55,10 @@ std::optional<ReportRoadEnd> takeDates(const ReportDialogs& dialogs, QDate& star
     }
     start = Settings().ReportStartDate;
     end = Settings().ReportEndDate;
-    if (start.isValid() && end.isValid() && end >= start) {
+    if (start.isValid() && end.isValid()) {
         return std::nullopt;
     }
-    ShowInfo(ReversedRangeMessage(start, end));
+    ShowInfo(QStringLiteral("Raportin alku- tai loppupäivämäärä puuttuu."));
     return ReportRoadEnd::Refused;
 }
 
@@ -71,14 +71,6 @@ void prepareControl(report::ReportControl& control, const QString& templateName)
 }
 
 } // namespace
-
-QString ReversedRangeMessage(const QDate& start, const QDate& end) {
-    if (!start.isValid() || !end.isValid()) {
-        return QStringLiteral("Raportin alku- tai loppupäivämäärä puuttuu.");
-    }
-    return QStringLiteral("Loppupäivämäärä %1 on ennen alkupäivämäärää %2.")
-        .arg(ReportDateText(end), ReportDateText(start));
-}
 
 ReportRoadEnd RunJournalCommand(const VoucherWindowHooks& window, const ReportDialogs& dialogs,
                                 report::ReportControl& control) {

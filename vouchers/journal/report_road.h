@@ -10,7 +10,6 @@
 
 #include "vouchers/journal/report_modes.h"
 
-#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -37,7 +36,7 @@ struct ReportDialogs {
 enum class ReportRoadEnd {
     Printed,   // the control ran the report
     Cancelled, // a dialog was cancelled
-    Refused,   // the voucher check failed, or the range was refused with a message
+    Refused,   // the voucher check failed, or a date of the range was missing (told)
     Failed,    // a failure was told to the user
 };
 
@@ -51,9 +50,5 @@ ReportRoadEnd RunJournalCommand(const VoucherWindowHooks& window, const ReportDi
 // each ("Tarkista tositteen numero N viennit."), and their entries are left to the voucher check.
 ReportRoadEnd RunLedgerCommand(const VoucherWindowHooks& window, const ReportDialogs& dialogs,
                                report::ReportControl& control);
-
-// A range whose end lies before its start is refused with this message, before anything is
-// saved or computed; nothing would print and the ledger's balances would mean nothing.
-QString ReversedRangeMessage(const QDate& start, const QDate& end);
 
 } // namespace kontava

@@ -84,26 +84,14 @@ void frmNewTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatos
             deleteLater();
             return;
         }
-    } else if (avausvienti != bAvausvienti || avaustosite != bAvaustosite || paatosvienti != bPaatosvienti ||
-               paatostosite != bPaatostosite) {
-        // Another mode: the shown voucher is left as by any other command, and the window shows the
-        // new mode's list with no voucher, so nothing of the old mode stays under the new caption.
-        bool left = false;
-        run([this, &left] { left = ValidateVoucher() && LeaveVoucher(); });
-        if (!left) {
-            raise();
-            activateWindow();
-            return;
-        }
+    } else {
+        // Only the flags and the caption: the shown voucher and the list stay until the user
+        // moves on or browses.
         bAvaustosite = avaustosite;
         bAvausvienti = avausvienti;
         bPaatostosite = paatostosite;
         bPaatosvienti = paatosvienti;
         setWindowTitle(caption);
-        run([this] {
-            FillVoucherList();
-            LoadVoucher(Editor.EmptyHead);
-        });
     }
     WindowRegistry::bringForward(*this);
 }
@@ -569,11 +557,7 @@ bool frmNewTositteet::ValidateVoucher() {
     }
     cursor.SetCursor(this, 0);
     ShowInfo(check.message());
-    if (check.fault == LeaveCheck::Fault::NoDate) {
-        ui->tTositepvm->setFocus(Qt::OtherFocusReason);
-    } else {
-        FocusRow(check.debit, check.index, check.fault == LeaveCheck::Fault::NoAmount);
-    }
+    FocusRow(check.debit, check.index, check.fault == LeaveCheck::Fault::NoAmount);
     return false;
 }
 
@@ -792,14 +776,12 @@ void frmNewTositteet::onDateLeft() {
     if (!curTosite) {
         return;
     }
-    // Text that is no date stays for mending; a voucher without a date is not stored
-    // (ValidateVoucher).
     QLineEdit* box = ui->tTositepvm;
     const LeftDate left = LeaveDateField(box->text(), Settings().PeriodStart, Settings().PeriodEnd);
     box->setText(left.text);
     curTosite->setPaiva(left.date.value_or(QDate()));
     if (!left.message.isEmpty()) {
-        TellAndReturnTo(box, left.message, left.beep);
+        TellAndReturnTo(box, left.message, false);
     }
 }
 

@@ -40,8 +40,8 @@ public:
     ~frmNewTositteet() override;
 
     // How the main window opens the window: sets the four mode flags and the caption, loads the
-    // window when it is not loaded, shows it and brings it forward. An open window opened in
-    // another mode shows that mode's list and no voucher (after the shown voucher passed its check).
+    // window when it is not loaded, shows it and brings it forward. An open window keeps its list
+    // and its voucher; new vouchers, moves and reports follow the new flags.
     void OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
                     const QString& caption);
 

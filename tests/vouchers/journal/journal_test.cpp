@@ -249,16 +249,19 @@ TEST_F(Journal, FormulasAndSelectionAsTheTemplatesReadThem) {
                              "{to.toNumero} >= 0 AND {to.toPaatostosite} = True"));
 }
 
-TEST_F(Journal, BadInputGivesAMessageOrAClearReportAndNeverChangesTheBook) {
+TEST_F(Journal, BadInputGivesAClearReportAndNeverChangesTheBook) {
     const QString before = r.booksSnapshot();
+    // An end before the start is handed on: the voucher is saved and the journal prints empty.
     int saves = 0;
     EXPECT_EQ(
-        RunJournalCommand({{}, {}, [&] { ++saves; }}, r.dialogs({2012, 6, 30}, {2012, 6, 1}), r.control),
-        ReportRoadEnd::Refused);
-    EXPECT_EQ(r.prompts.messages(MessageIcon::Information),
-              QStringList{QStringLiteral("Loppupäivämäärä 1.6.2012 on ennen alkupäivämäärää 30.6.2012.")});
-    EXPECT_EQ(saves, 0);
-    EXPECT_EQ(r.output->runs, 0);
+        RunJournalCommand({{}, {}, [&] { ++saves; }}, r.dialogs({2012, 12, 31}, {2012, 1, 1}), r.control),
+        ReportRoadEnd::Printed);
+    EXPECT_TRUE(r.prompts.texts().isEmpty());
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(r.output->runs, 1);
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("Tositteita | 0 | Debet yhteensä | 0,00")));
+    EXPECT_TRUE(voucherLines().isEmpty());
+    EXPECT_EQ(r.control.formula(1), QStringLiteral("Otsake= 'Päiväkirja -- 31.12.2012 - 1.1.2012'"));
 
     // A deleted account: the entry still prints, without account, and counts.
     r.book.database().Execute(QStringLiteral("DELETE FROM tl WHERE tlID = ?"), db::Params{r.tuotot});

@@ -125,6 +125,16 @@ TEST_F(GeneralLedger, OpeningAndClosingBalancesPerModeAndStart) {
           {vuokrat, row("800", "0", "0", "800")},
           {tyhja, row("0", "0", "0", "0")}},
          {}},
+        {"ordinary with the end before the start: the balances at the start and no entries",
+         ReportMode::Ordinary,
+         {2012, 12, 31},
+         {2012, 1, 1},
+         {{pankki, row("600", "0", "0", "600")},
+          {paaoma, row("-1050", "0", "0", "-1050")},
+          {tuotot, row("-350", "0", "0", "-350")},
+          {vuokrat, row("800", "0", "0", "800")},
+          {tyhja, row("0", "0", "0", "0")}},
+         {}},
         {"opening entries: no opening balance, every opening entry in the closing balance",
          ReportMode::Opening,
          {2012, 1, 1},
@@ -282,16 +292,6 @@ TEST_F(GeneralLedger, CancelledDatesLeaveTheVoucherSavedAndTheBalancesCleared) {
     EXPECT_EQ(count("tl", "tlAlkusaldo <> 0 OR tlLoppusaldo <> 0"), 0);
     EXPECT_EQ(count("to", "toNumero = -1"), 1);
     EXPECT_EQ(r.output->runs, 1);
-}
-
-TEST_F(GeneralLedger, ReversedRangeIsRefusedBeforeAnythingIsComputed) {
-    const QString books = r.booksSnapshot();
-    EXPECT_EQ(r.ledger(ReportMode::Ordinary, {2012, 12, 31}, {2012, 1, 1}), ReportRoadEnd::Refused);
-    EXPECT_EQ(r.prompts.messages(MessageIcon::Information),
-              QStringList{QStringLiteral("Loppupäivämäärä 1.1.2012 on ennen alkupäivämäärää 31.12.2012.")});
-    EXPECT_EQ(r.output->runs, 0);
-    EXPECT_EQ(count("to", "toNumero = -2"), 1);
-    EXPECT_EQ(r.booksSnapshot(), books);
 }
 
 TEST(GeneralLedgerEmptyBook, EveryAccountWithZerosOrNoRowsAtAll) {

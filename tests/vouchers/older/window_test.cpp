@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -587,14 +588,15 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
     QTest::keyClick(date, Qt::Key_Minus);
     EXPECT_EQ(date->text(), QStringLiteral("14.6.2010"));
 
-    // Text that is no date stays for mending, with a beep and a word; the voucher keeps no such date.
+    // Text that is no date empties the date, without a word.
     prompts.clearShown();
     const int beeps = system.beeps;
     type(date, QStringLiteral("ei päivä"));
     leaveTo(QStringLiteral("tTositeSelite"));
-    EXPECT_EQ(date->text(), QStringLiteral("ei päivä"));
-    EXPECT_EQ(system.beeps, beeps + 1);
-    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QStringLiteral("ei päivä"))});
+    EXPECT_EQ(date->text(), QString());
+    EXPECT_EQ(system.beeps, beeps);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositeSelite")));
     type(date, QStringLiteral("14.6.2010"));
     type(edit(QStringLiteral("tTositenumero")), QStringLiteral("12b"));
     leaveTo(QStringLiteral("tTositeSelite"));
@@ -609,6 +611,32 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
     EXPECT_EQ(book.count(QStringLiteral("to"),
                          QStringLiteral("toNumero = 7 AND toSelite = ' ' AND toPvm = #6/14/2010#")),
               1);
+}
+
+// The account box has only the automatic new entry on focus; the amount, the entry description
+// and the voucher fields select their text.
+TEST_F(OlderVoucherWindow, AClickSelectsTheTextOfTheFieldsButNotOfTheAccountBox) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 3, 10), QStringLiteral("Vuokra"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("100"),
+                  {.description = QStringLiteral("Vuokra")});
+    open();
+    ASSERT_FALSE(window->currentEntry()->IsEmpty());
+    const struct {
+        const char* name;
+        bool selects;
+    } cases[] = {{"cmbTililuettelo", false}, {"tSumma", true},     {"tVientiSelite", true},
+                 {"tTositenumero", true},    {"tTositepvm", true}, {"tTositeSelite", true},
+                 {"cmbTililuettelo", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        QLineEdit* box = name.startsWith(QLatin1String("cmb")) ? accountBox()->lineEdit() : edit(name);
+        ASSERT_FALSE(box->text().trimmed().isEmpty());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, 4));
+        QApplication::processEvents();
+        EXPECT_EQ(box->selectedText(), c.selects ? box->text() : QString());
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 TEST_F(OlderVoucherWindow, NavigationStoresTypingAndBeepsAtTheEnds) {
@@ -835,22 +863,6 @@ TEST_F(OlderVoucherWindow, TheProgramsCheckFindsAnUnbalancedVoucher) {
 } // namespace
 
 // Fault: a date that was no date emptied the field without a word.
-TEST_F(OlderVoucherWindow, ADateThatIsNoDateIsToldAndKeptForMending) {
-    book.addVoucher(4, QDate(2012, 3, 1), QStringLiteral("Edellinen"));
-    open();
-    click(QStringLiteral("cUusi"));
-    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("31.2.2012"));
-    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kassaan"));
-    EXPECT_EQ(system.beeps, 1);
-    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QStringLiteral("31.2.2012"))});
-    EXPECT_EQ(text(QStringLiteral("tTositepvm")), QStringLiteral("31.2.2012"));
-
-    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
-    leaveTo(edit(QStringLiteral("tTositeSelite")));
-    action(QStringLiteral("mTallenna"))->trigger();
-    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 5 AND toPvm = #3/5/2012#")), 1);
-}
-
 // Fault: an amount with more than two decimals was stored so, while every sum shows cents.
 TEST_F(OlderVoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
     book.addVoucher(4, QDate(2012, 3, 1), QStringLiteral("Edellinen"));
@@ -924,88 +936,97 @@ TEST_F(OlderVoucherWindow, ASaveThatTheBookRefusesHalfWayIsToldAndStoresNothingU
     }
 }
 
-// Fault: a voucher whose date was no date, or was never typed, was stored without one.
-TEST_F(OlderVoucherWindow, AVoucherWithoutADateIsNotStoredOnSaveMoveOrClose) {
+// Saving asks for no date: a voucher whose date is no date, or was never typed, is stored without
+// one by every step that stores it, and the voucher check names it.
+TEST_F(OlderVoucherWindow, AVoucherWithoutADateIsStoredBySaveMoveAndClose) {
     book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
     open();
     click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("31.2.2012"));
     type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Päivätön"));
+    EXPECT_EQ(text(QStringLiteral("tTositepvm")), QString());
     leaveTo(accountBox());
     typeAccount(QStringLiteral("1000"));
     leaveTo(edit(QStringLiteral("tSumma")));
     type(edit(QStringLiteral("tSumma")), QStringLiteral("12"));
-    for (const char* how : {"cTallenna", "cEdellinen", "cUusi", "cSulje", "cUusiVienti"}) {
-        SCOPED_TRACE(how);
-        prompts.clearShown();
-        click(QString::fromUtf8(how));
-        QApplication::processEvents();
-        EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
-        EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tTositepvm")));
-        EXPECT_EQ(book.count(QStringLiteral("to")), 1);
-        EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
-        EXPECT_EQ(WindowRegistry::count(), 1);
-        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Päivätön"));
-        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2"));
-    }
-    // A list click is a move too.
-    prompts.clearShown();
-    list()->setCurrentRow(0);
-    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
-    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Päivätön"));
-
-    // Text that is no date is none either; a date typed lets it be stored.
-    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("31.2.2012"));
-    leaveTo(edit(QStringLiteral("tTositeSelite")));
-    prompts.clearShown();
-    action(QStringLiteral("mTallenna"))->trigger();
-    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
-    EXPECT_EQ(book.count(QStringLiteral("to")), 1);
-    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("15.6.2012"));
-    leaveTo(edit(QStringLiteral("tTositeSelite")));
-    prompts.clearShown();
     click(QStringLiteral("cTallenna"));
-    EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(book.count(QStringLiteral("to"),
-                         QStringLiteral("toNumero = 2 AND toSelite = 'Päivätön' AND toPvm = #6/15/2012#")),
+                         QStringLiteral("toNumero = 2 AND toSelite = 'Päivätön' AND toPvm IS NULL")),
               1);
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 12 AND vitlID = %1").arg(kassa)), 1);
 
-    // A stored voucher whose date is emptied keeps its date in the book until it gets another.
+    // A stored voucher whose date is emptied is stored so by a move, and by closing.
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Siirto"));
+    click(QStringLiteral("cEnsimmäinen"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra"));
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toSelite = 'Siirto' AND toPvm IS NULL")), 1);
     edit(QStringLiteral("tTositepvm"))->setFocus(Qt::TabFocusReason);
     edit(QStringLiteral("tTositepvm"))->selectAll();
     QTest::keyClick(edit(QStringLiteral("tTositepvm")), Qt::Key_Delete);
     leaveTo(edit(QStringLiteral("tTositeSelite")));
-    prompts.clearShown();
-    click(QStringLiteral("cEdellinen"));
-    EXPECT_EQ(prompts.texts(), QStringList{NoDateMessage(QString())});
-    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toPvm IS NULL")), 0);
-}
-
-TEST_F(OlderVoucherWindow, ANewVoucherLeftUntouchedIsNotStoredAndAsksNothing) {
-    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
-    open();
-    // Saved, it stays for typing; a second new voucher begins it again with the same number.
-    click(QStringLiteral("cUusi"));
-    click(QStringLiteral("cTallenna"));
-    EXPECT_EQ(window->Data1().EditMode(), db::EditMode::Add);
-    click(QStringLiteral("cUusiVienti"));
-    leaveTo(QStringLiteral("cUusiVienti"));
-    click(QStringLiteral("cUusi"));
-    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2"));
-    // Left by a move, it is dropped and the voucher before it is shown.
-    click(QStringLiteral("cEnsimmäinen"));
-    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra"));
-    EXPECT_EQ(window->Data1().EditMode(), db::EditMode::None);
-    // Deleted, nothing is asked of the book.
-    click(QStringLiteral("cUusi"));
-    prompts.answerYes();
-    click(QStringLiteral("cPoista"));
-    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra"));
-    click(QStringLiteral("cUusi"));
     click(QStringLiteral("cSulje"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::count(), 0);
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toPvm IS NULL")), 2);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    int dateFindings = 0;
+    for (const cTositeTarkistusVirhe& finding : cTositeTarkistus().TarkistaTositteet()) {
+        dateFindings += finding.VirheTeksti.endsWith(QStringLiteral("päivä ei kuulu tilikauteen."));
+    }
+    EXPECT_EQ(dateFindings, 2);
+}
+
+// A new voucher has no date and no description until they are typed, and is stored by the next
+// step that stores the current record.
+TEST_F(OlderVoucherWindow, ANewVoucherIsStoredByTheNextStepThatStoresTheRecord) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    open();
+    struct Case {
+        const char* how;
+        std::function<void()> step;
+        bool beginsAnother = false;
+    };
+    const Case cases[] = {
+        {"save", [&] { click(QStringLiteral("cTallenna")); }},
+        {"a further new voucher", [&] { click(QStringLiteral("cUusi")); }, true},
+        {"a move", [&] { click(QStringLiteral("cEnsimmäinen")); }},
+        {"a list click", [&] { list()->setCurrentRow(0); }},
+        {"closing", [&] { click(QStringLiteral("cSulje")); }},
+    };
+    qint32 number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        list()->setCurrentRow(-1);
+        click(QStringLiteral("cUusi"));
+        ++number;
+        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::number(number));
+        c.step();
+        EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = %1 AND toPvm IS NULL AND "
+                                                                  "toAvaustosite = False AND "
+                                                                  "toPaatostosite = False")
+                                                       .arg(number)),
+                  1);
+        number += c.beginsAnother ? 1 : 0;
+    }
+    EXPECT_EQ(book.count(QStringLiteral("to")), 7) << "two \"Uusi\" in a row stored two vouchers";
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// "Poista" stores a new voucher first and asks about it; "Kyllä" deletes it, "Ei" leaves it stored.
+TEST_F(OlderVoucherWindow, DeletingANewVoucherStoresItFirstAndAsksAboutIt) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    open();
+    click(QStringLiteral("cUusi"));
+    prompts.answerNo();
+    click(QStringLiteral("cPoista"));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Poistetaanko näytössä oleva tosite?")});
-    EXPECT_EQ(book.count(QStringLiteral("to")), 1);
-    EXPECT_EQ(book.count(QStringLiteral("vi")), 0);
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 2")), 1);
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2")) << "the voucher asked about";
+    EXPECT_EQ(window->Data1().EditMode(), db::EditMode::None);
+
+    click(QStringLiteral("cUusi"));
+    prompts.answerYes();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 3")), 0);
+    EXPECT_EQ(book.count(QStringLiteral("to")), 2);
 }

@@ -94,7 +94,7 @@ void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvie
                               const QString& caption) {
     const bool otherMode = avausvienti != bAvausvienti || avaustosite != bAvaustosite ||
                            paatosvienti != bPaatosvienti || paatostosite != bPaatostosite;
-    if (m_loaded && otherMode && !SavePendingEdits(true)) {
+    if (m_loaded && otherMode && !SavePendingEdits()) {
         // The shown voucher cannot be left yet (told): the window stays in its mode.
         WindowRegistry::bringForward(*this);
         return;
@@ -147,7 +147,7 @@ void frmTositteet::wire() {
             return;
         }
         // What cannot be stored keeps the voucher where it is, typed work and all.
-        if (!SavePendingEdits(true)) {
+        if (!SavePendingEdits()) {
             action = ValidateAction::Cancel;
             save = false;
             return;
@@ -233,7 +233,6 @@ void frmTositteet::wire() {
     InstallEnterAsTab(ui->cmbTililuettelo);
     ui->cmbTililuettelo->installEventFilter(this);
     ui->cmbTililuettelo->lineEdit()->installEventFilter(this);
-    SelectAllOnFocus(ui->cmbTililuettelo->lineEdit());
     connect(ui->cmbTililuettelo, &QComboBox::currentIndexChanged, this, [this] { onAccountChanged(); });
     connect(ui->cmbTililuettelo, &QComboBox::editTextChanged, this, [this] { onAccountChanged(); });
     for (QRadioButton* option : {ui->optTyyppi_0, ui->optTyyppi_1}) {
@@ -412,7 +411,7 @@ void frmTositteet::onListClicked(int row) {
             FillVoucherList();
             return;
         }
-        if (!SavePendingEdits(true)) {
+        if (!SavePendingEdits()) {
             refused = true; // told; the voucher stays shown as typed
             return;
         }
@@ -430,16 +429,6 @@ void frmTositteet::onListClicked(int row) {
 
 // ---- The voucher view's events ----
 
-bool frmTositteet::HasEntryToStore() const {
-    return !CurrentEntry->IsEmpty() && CurrentEntry->IsChanged() &&
-           (CurrentEntry->tlID() != 0 || !CurrentEntry->Arvo().isZero());
-}
-
-bool frmTositteet::IsUntouchedNewVoucher() const {
-    return m_data1->EditMode() == db::EditMode::Add && ui->tTositepvm->text().trimmed().isEmpty() &&
-           ui->tTositeSelite->text().trimmed().isEmpty() && !HasEntryToStore();
-}
-
 void frmTositteet::DropNewVoucher() {
     // The entry goes with it, unstored: a reset record stores nothing when let go.
     step([this] {
@@ -452,7 +441,7 @@ void frmTositteet::DropNewVoucher() {
     step([this] { m_data1->UpdateControls(); });
 }
 
-bool frmTositteet::SavePendingEdits(bool leaving, bool* voucherStored) {
+bool frmTositteet::SavePendingEdits(bool* voucherStored) {
     if (bAddingNew || !m_data1->HasCurrentRecord()) {
         return true;
     }
@@ -463,22 +452,10 @@ bool frmTositteet::SavePendingEdits(bool leaving, bool* voucherStored) {
         ui->tSumma->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (IsUntouchedNewVoucher()) {
-        // No voucher to store: left, it is dropped; saved, it stays for typing.
-        if (leaving) {
-            DropNewVoucher();
-        }
-        return true;
-    }
     const bool voucherPending = m_data1->EditMode() != db::EditMode::None;
     const bool entryPending = !CurrentEntry->IsEmpty() && CurrentEntry->IsChanged();
     if (!voucherPending && !entryPending) {
         return true;
-    }
-    if (const LeaveCheck check = CheckDate(db::ReadDate(ui->tTositepvm->text())); !check.passed()) {
-        ShowInfo(check.message());
-        ui->tTositepvm->setFocus(Qt::OtherFocusReason);
-        return false;
     }
     // The edited entry and the voucher in one transaction on the view's connection, or neither;
     // on a failure both stay as typed for the next try.
@@ -496,7 +473,7 @@ bool frmTositteet::SavePendingEdits(bool leaving, bool* voucherStored) {
 }
 
 void frmTositteet::Data1Changed() {
-    if (SavePendingEdits(true)) {
+    if (SavePendingEdits()) {
         ShowEntriesOfVoucher();
     }
 }
@@ -540,8 +517,7 @@ void frmTositteet::cmdNew() {
     if (!cmdSave()) {
         return;
     }
-    // A new voucher left untouched is not stored but begun again.
-    if (m_data1->EditMode() != db::EditMode::None && !SavePendingEdits(true)) {
+    if (m_data1->EditMode() != db::EditMode::None && !SavePendingEdits()) {
         return;
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -568,7 +544,7 @@ bool frmTositteet::cmdSave() {
     db::EditMode mode = db::EditMode::None;
     step([this, &mode] { mode = m_data1->EditMode(); });
     bool voucherStored = false;
-    if (!SavePendingEdits(false, &voucherStored)) {
+    if (!SavePendingEdits(&voucherStored)) {
         return false; // told; the typed work stays for the next try
     }
     step([this] { m_data2->Refresh(); });
@@ -598,16 +574,17 @@ void frmTositteet::cmdUndo() {
 }
 
 void frmTositteet::cmdDelete() {
-    // What is pending is stored first, when it can be; a new voucher not yet stored waits for
-    // the answer.
-    if (m_data1->EditMode() == db::EditMode::InProgress && db::ReadDate(ui->tTositepvm->text())) {
-        SavePendingEdits(false);
+    // What is pending is stored first, when it can be; a new voucher so stored becomes the shown
+    // one, which the question is about.
+    const db::EditMode mode = m_data1->EditMode();
+    if (mode != db::EditMode::None && SavePendingEdits() && mode == db::EditMode::Add) {
+        step([this] { m_data1->Recordset().MoveLast(); });
     }
     if (!prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
         return;
     }
     if (m_data1->EditMode() == db::EditMode::Add) {
-        DropNewVoucher(); // nothing of it is in the book
+        DropNewVoucher(); // its store failed: nothing of it is in the book
     } else {
         step([this] {
             // The voucher and its entries, or nothing; the shown entry goes with them, so that
@@ -646,7 +623,7 @@ void frmTositteet::cmdBrowse() {
 }
 
 void frmTositteet::cmdFirst() {
-    if (!SavePendingEdits(true)) {
+    if (!SavePendingEdits()) {
         return;
     }
     step([this] {
@@ -659,7 +636,7 @@ void frmTositteet::cmdFirst() {
 }
 
 void frmTositteet::cmdPrevious() {
-    if (!SavePendingEdits(true)) {
+    if (!SavePendingEdits()) {
         return;
     }
     step([this] {
@@ -677,7 +654,7 @@ void frmTositteet::cmdPrevious() {
 }
 
 void frmTositteet::cmdNext() {
-    if (!SavePendingEdits(true)) {
+    if (!SavePendingEdits()) {
         return;
     }
     step([this] {
@@ -695,7 +672,7 @@ void frmTositteet::cmdNext() {
 }
 
 void frmTositteet::cmdLast() {
-    if (!SavePendingEdits(true)) {
+    if (!SavePendingEdits()) {
         return;
     }
     step([this] {
@@ -754,9 +731,8 @@ void frmTositteet::onDateLeft() {
     const LeftDate left = LeaveDateField(box->text(), Settings().PeriodStart, Settings().PeriodEnd);
     box->setText(left.text);
     setVoucherField(QStringLiteral("toPvm"), left.date ? db::Value(*left.date) : db::Value());
-    // An empty field is no typing to tell of; typed text that is no date stays for mending.
-    if (!left.message.isEmpty() && !box->text().trimmed().isEmpty()) {
-        TellAndReturnTo(box, left.message, left.beep);
+    if (!left.message.isEmpty()) {
+        TellAndReturnTo(box, left.message, false);
     }
 }
 

@@ -63,14 +63,10 @@ private:
     // Voucher side.
     void FillVoucherList();
     void RefreshVoucherList();
-    // Stores the edited entry and the voucher's pending change together, in one transaction on
-    // the view's connection. False when they could not be stored: a voucher without a date
-    // (told, the focus in the date field) or a failure of the book (told); the typed work then
-    // stays as it was. leaving: the voucher is being left, so a new one left untouched is dropped.
-    bool SavePendingEdits(bool leaving, bool* voucherStored = nullptr);
-    // A new voucher with no date, no description and no entry to store: no voucher to store.
-    bool IsUntouchedNewVoucher() const;
-    bool HasEntryToStore() const;
+    // Stores the edited entry and the voucher's pending change (a new voucher too, date or not)
+    // together, in one transaction on the view's connection. False when they could not be stored
+    // (told); the typed work then stays as it was.
+    bool SavePendingEdits(bool* voucherStored = nullptr);
     void DropNewVoucher();
     std::shared_ptr<cVienti> NewEntry() const;
     bool CheckVouchersPrompt();

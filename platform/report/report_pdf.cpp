@@ -511,8 +511,15 @@ private:
         bool asText = false;
         if (replaced) {
             endText();
+            QString text = variants[drawn];
+            for (QChar& c : text) {
+                // Drawn as blanks on the one line.
+                if (c == u'\r' || c == u'\n' || c == u'\t') {
+                    c = u' ';
+                }
+            }
             content_ += "/Span << /ActualText ";
-            content_ += utf16Hex(variants[drawn]);
+            content_ += utf16Hex(text);
             content_ += " >> BDC\n";
         }
         for (const pdf::GlyphSpan& span : laid.spans) {

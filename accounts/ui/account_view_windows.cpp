@@ -400,17 +400,21 @@ void frmTilitarkastelu::mTulosta_Click() {
 // Daily balances
 
 frmPaivaSaldot::frmPaivaSaldot(QWidget* parent) : QMainWindow(parent) {
+    // The amount columns are as wide as the other views' ("-98 765 431 614,67 €" lost its minus
+    // sign); each one and what lies right of them move over.
+    constexpr int d = kWiderAmountTwips;
+    constexpr int a = 4 * kWiderAmountTwips;
     QWidget* central =
-        makeCentral(this, "frmPaivaSaldot", QStringLiteral("Kontava - Päiväsaldot"), 10155, 7410);
-    const auto [cPaivita, chooser, cSulje] = makeChooserRow(central, 8580);
+        makeCentral(this, "frmPaivaSaldot", QStringLiteral("Kontava - Päiväsaldot"), 10155 + a, 7410);
+    const auto [cPaivita, chooser, cSulje] = makeChooserRow(central, 8580 + a);
     chooser_ = chooser;
 
     const std::vector<PagedListGrid::Column> columns{{"lblPaiva", Kind::Date, 75, 1215},
-                                                     {"lblDebet", Kind::Amount, 2820, 1635},
-                                                     {"lblKredit", Kind::Amount, 4560, 1635},
-                                                     {"lblErotus", Kind::Amount, 6300, 1635},
-                                                     {"lblSaldo", Kind::Amount, 7980, 1635}};
-    const ViewFrames frames = makeFrames(central, 10035, false);
+                                                     {"lblDebet", Kind::Amount, 2820, kAmountTwips},
+                                                     {"lblKredit", Kind::Amount, 4560 + d, kAmountTwips},
+                                                     {"lblErotus", Kind::Amount, 6300 + 2 * d, kAmountTwips},
+                                                     {"lblSaldo", Kind::Amount, 7980 + 3 * d, kAmountTwips}};
+    const ViewFrames frames = makeFrames(central, 10035 + a, false);
     makeHeaders(frames.header,
                 {{"lblPvmHeader", QStringLiteral("Päivä")},
                  {"lblDebetHeader", QStringLiteral("Debet")},
@@ -418,7 +422,7 @@ frmPaivaSaldot::frmPaivaSaldot(QWidget* parent) : QMainWindow(parent) {
                  {"lblErotusHeader", QStringLiteral("Erotus")},
                  {"lblSaldoHeader", QStringLiteral("Saldo yht.")}},
                 columns);
-    grid_ = new PagedListGrid(frames.list, makeScrollBar(frames.list, 9660, 180), columns, 9660);
+    grid_ = new PagedListGrid(frames.list, makeScrollBar(frames.list, 9660 + a, 180), columns, 9660 + a);
 
     QMenu* mTiedosto = menuBar()->addMenu(QStringLiteral("&Tiedosto"));
     mTiedosto->setObjectName(QStringLiteral("mTiedosto"));

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <malloc.h>
@@ -99,6 +100,62 @@ std::string utf16Hex(const QString& text) {
     }
     out += '>';
     return out;
+}
+
+// The character a reader takes a glyph's character for, and the one the text has, compared
+// alike: line breaks and tabs are drawn as blanks, and a no-break space shares the blank's glyph.
+char32_t readAlike(char32_t c) {
+    return c == u'\r' || c == u'\n' || c == u'\t' || c == 0x00A0 || c == 0x202F ? char32_t(u' ') : c;
+}
+
+// The text a glyph of character c stands for: a ligature's glyph for its letters ("ffi").
+void readBack(char32_t c, std::vector<char32_t>& out) {
+    if (c >= 0xFB00 && c <= 0xFB06) {
+        for (const char32_t letter : QChar::decomposition(c).toUcs4()) {
+            out.push_back(letter);
+        }
+        return;
+    }
+    out.push_back(c);
+}
+
+// Whether a reader gets the text back from its glyphs through their faces' Unicode maps: every
+// character once, in order or, as right-to-left words come, in another. Glyphs from a fallback
+// face that cannot be embedded, ligatures and glyphs that no character maps to do not read back.
+bool readsBack(const pdf::LaidText& laid, const QString& text) {
+    static thread_local std::vector<char32_t> drawn;
+    static thread_local std::vector<char32_t> written;
+    drawn.clear();
+    written.clear();
+    for (const pdf::GlyphSpan& span : laid.spans) {
+        if (!span.face) {
+            if (!span.glyphs.empty()) {
+                return false;
+            }
+            continue;
+        }
+        const std::vector<char32_t>& characters = span.face->characters();
+        for (const quint16 g : span.glyphs) {
+            readBack(g < characters.size() ? characters[g] : 0, drawn);
+        }
+    }
+    for (char32_t& c : drawn) {
+        c = readAlike(c);
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        written.push_back(readAlike(c));
+    }
+    if (drawn == written) {
+        return true;
+    }
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(written.begin(), written.end());
+    return drawn == written;
 }
 
 // The objects of the file, written in order of completion with their offsets kept for the
@@ -407,8 +464,10 @@ private:
         Placed p;
         // Of the length variants the first that fits its box, else the last, as the painter picks.
         const QStringList variants = t.text.contains(u'\x9c') ? t.text.split(u'\x9c') : QStringList{t.text};
+        qsizetype drawn = 0;
         for (qsizetype i = 0; i < variants.size(); ++i) {
             p = place(shaper, font.pointSize, variants[i], variants.size() == 1);
+            drawn = i;
             if (i + 1 == variants.size() || (p.advance <= r.width() && p.height <= r.height())) {
                 break;
             }
@@ -447,6 +506,22 @@ private:
             currentFont_ = -1;
         }
         const double k = p.sizeMm / 1000.0;
+        // Glyphs that do not read back as their text carry the text itself for search and copy.
+        const bool replaced = !readsBack(laid, variants[drawn]);
+        bool asText = false;
+        if (replaced) {
+            endText();
+            QString text = variants[drawn];
+            for (QChar& c : text) {
+                // Drawn as blanks on the one line.
+                if (c == u'\r' || c == u'\n' || c == u'\t') {
+                    c = u' ';
+                }
+            }
+            content_ += "/Span << /ActualText ";
+            content_ += utf16Hex(text);
+            content_ += " >> BDC\n";
+        }
         for (const pdf::GlyphSpan& span : laid.spans) {
             if (span.glyphs.empty()) {
                 continue;
@@ -455,17 +530,10 @@ private:
                 drawOutlines(span, originX, baseline, k);
                 continue;
             }
+            asText = true;
             DocumentFace& face = documentFace(span.face);
             beginText();
-            if (currentFont_ != face.number || currentSize_ != p.sizeMm) {
-                content_ += "/F";
-                appendInt(content_, face.number);
-                content_ += ' ';
-                appendNumber(content_, p.sizeMm);
-                content_ += " Tf\n";
-                currentFont_ = face.number;
-                currentSize_ = p.sizeMm;
-            }
+            selectFont(face, p.sizeMm);
             content_ += "1 0 0 -1 ";
             appendNumber(content_, originX + span.x.front() * k);
             content_ += ' ';
@@ -488,6 +556,26 @@ private:
             }
             content_ += ">] TJ\n";
         }
+        if (replaced) {
+            if (!asText) {
+                // Readers take the replacement text in place of text drawn inside it: an unseen
+                // blank of the text's own face where there are only shapes.
+                DocumentFace& face = documentFace(shaper.face());
+                const quint16 blank = shaper.face()->glyphOf(u' ');
+                face.used[blank] = true;
+                beginText();
+                selectFont(face, p.sizeMm);
+                content_ += "3 Tr 1 0 0 -1 ";
+                appendNumber(content_, originX);
+                content_ += ' ';
+                appendNumber(content_, baseline);
+                content_ += " Tm <";
+                appendHex4(content_, blank);
+                content_ += "> Tj 0 Tr\n";
+            }
+            endText();
+            content_ += "EMC\n";
+        }
         if (clip) {
             endText();
             content_ += "Q\n";
@@ -502,7 +590,20 @@ private:
         }
     }
 
-    // Glyphs of a face that cannot be embedded, filled as shapes: seen, though not read back.
+    void selectFont(const DocumentFace& face, double sizeMm) {
+        if (currentFont_ != face.number || currentSize_ != sizeMm) {
+            content_ += "/F";
+            appendInt(content_, face.number);
+            content_ += ' ';
+            appendNumber(content_, sizeMm);
+            content_ += " Tf\n";
+            currentFont_ = face.number;
+            currentSize_ = sizeMm;
+        }
+    }
+
+    // Glyphs of a face that cannot be embedded, filled as shapes; their text is the replacement
+    // text around them.
     void drawOutlines(const pdf::GlyphSpan& span, double originX, double baseline, double k) {
         endText();
         currentFont_ = -1;
@@ -616,11 +717,15 @@ private:
                 appendHex4(map, pairs[j].first);
                 map += "> <";
                 // Beyond U+FFFF the text is UTF-16: a surrogate pair.
-                if (const unsigned c = pairs[j].second; c > 0xffff) {
-                    appendHex4(map, 0xd800 + ((c - 0x10000) >> 10));
-                    appendHex4(map, 0xdc00 + ((c - 0x10000) & 0x3ff));
-                } else {
-                    appendHex4(map, c);
+                std::vector<char32_t> text;
+                readBack(pairs[j].second, text);
+                for (const char32_t c : text) {
+                    if (c > 0xffff) {
+                        appendHex4(map, 0xd800 + ((c - 0x10000) >> 10));
+                        appendHex4(map, 0xdc00 + ((c - 0x10000) & 0x3ff));
+                    } else {
+                        appendHex4(map, c);
+                    }
                 }
                 map += ">\n";
             }

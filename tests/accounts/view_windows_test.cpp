@@ -5,6 +5,7 @@
 #include "gui_helpers.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
+#include "platform/widgets/desktop_setup.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/settings.h"
 #include "test_book.h"
@@ -23,8 +24,9 @@ using kontava::test::control;
 namespace {
 
 const QString kEuro = QStringLiteral("\u00a0€");
+// Blanks of the text become the no-break spaces that group thousands.
 QString money(const char* text) {
-    return QString::fromUtf8(text) + kEuro;
+    return QString::fromUtf8(text).replace(QLatin1Char(' '), QChar(0x00A0)) + kEuro;
 }
 
 class ViewWindows : public ::testing::Test {
@@ -347,6 +349,33 @@ TEST_F(ViewWindows, DailyBalancesRunThroughTheDaysOfThePeriod) {
     control<QAction>(&w, QStringLiteral("mSulje"))->trigger();
     QApplication::processEvents();
     EXPECT_EQ(WindowRegistry::count(), 0);
+}
+
+// Fault: the daily balances dropped the minus of "-98 765 431 539,87 €" and of the day's
+// difference: the amount columns were narrower than the other views' and cut the figure's left end.
+TEST_F(ViewWindows, DailyBalancesShowHugeFiguresWholeWithTheirSign) {
+    const qint32 v3 = book.addVoucher(3, QDate(2012, 12, 30), QStringLiteral("Iso summa"));
+    book.addEntry(v3, kassa, QStringLiteral("D"), QStringLiteral("123456789012.34"));
+    const qint32 v4 = book.addVoucher(4, QDate(2012, 12, 31), QStringLiteral("Iso summa"));
+    book.addEntry(v4, kassa, QStringLiteral("K"), QStringLiteral("222222221122.21"));
+    // The windows are laid out for the program's own font.
+    const QFont before = QApplication::font();
+    UseProgramFont();
+    auto& w = open<frmPaivaSaldot>();
+    choose(&w, QStringLiteral("1000 Kassa"));
+    click(&w, QStringLiteral("cPaivita"));
+    EXPECT_EQ(row(w.grid(), 2, 5), (QStringList{"30.12.2012", money("123 456 789 012,34"), money("0,00"),
+                                                money("123 456 789 012,34"), money("123 456 789 582,34")}));
+    EXPECT_EQ(row(w.grid(), 3, 5), (QStringList{"31.12.2012", money("0,00"), money("222 222 221 122,21"),
+                                                money("-222 222 221 122,21"), money("-98 765 431 539,87")}));
+    for (const int r : {2, 3}) {
+        for (int c = 1; c < 5; ++c) {
+            const QLabel* cell = w.grid().cell(r, c);
+            EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()), cell->contentsRect().width())
+                << cell->objectName().toStdString() << " \"" << cell->text().toStdString() << "\"";
+        }
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(ViewWindows, EachViewHasOneWindow) {

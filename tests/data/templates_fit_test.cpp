@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using kontava::report::ObjectKind;
 using kontava::report::ReportObject;
 using kontava::report::ReportTemplate;
+using kontava::report::SectionKind;
 using kontava::report::SectionTemplate;
 using kontava::report::TemplateFont;
 
@@ -134,6 +135,21 @@ double widthMm(const QString& text, const TemplateFont& font) {
 // Millimetres between two figures side by side at their widest: about a blank of the font.
 constexpr double kFigureGap = 0.9;
 
+// The sizes the program's section-font entries give a section besides the template's own, at the
+// report font's default family: the settings offer 8, 10 and 12 points for every section but the
+// title (12) and the page header (its own size). A figure wider than its box at such a size is
+// drawn smaller, as wide as the box, and must still keep its gap.
+std::vector<double> programSizes(SectionKind kind) {
+    switch (kind) {
+    case SectionKind::Title:
+        return {12};
+    case SectionKind::PageHeader:
+        return {};
+    default:
+        return {8, 10, 12};
+    }
+}
+
 struct Clip {
     std::string what;
     double needed;
@@ -183,19 +199,30 @@ void checkSection(const SectionTemplate& section, const TemplateFont& reportFont
                 {(name + QStringLiteral(" \"") + widest + QLatin1Char('"')).toStdString(), needed, o.width});
         }
         // A right-aligned figure at its widest keeps a visible gap to the figure column on its left
-        // ("86 436,02 1 000 065 934,98" touched in the general ledger).
+        // ("86 436,02 1 000 065 934,98" touched in the general ledger, the journal's debit and
+        // credit totals at the program's report font), in the template's font and in the program's.
         if (!widestFigure(o).isEmpty() && o.align == kontava::report::Align::Right) {
+            std::vector<std::pair<QString, double>> widths{{QString(), needed}};
+            for (const double size : programSizes(section.kind)) {
+                TemplateFont program = font;
+                program.family = QStringLiteral("Times New Roman");
+                program.pointSize = size;
+                widths.emplace_back(QStringLiteral(" at %1 pt").arg(size),
+                                    std::min(o.width, widthMm(widestFigure(o), program)));
+            }
             for (const ReportObject& left : section.objects) {
                 if (&left == &o || widestFigure(left).isEmpty() || left.width < 0 || left.x >= o.x ||
                     std::abs(left.y - o.y) >= 1) {
                     continue;
                 }
-                const double gap = o.x + (o.width - needed) - (left.x + left.width);
-                if (gap < kFigureGap) {
-                    clips.push_back({(name + QStringLiteral(" beside ") + left.field.field + left.text +
-                                      QStringLiteral(": gap"))
-                                         .toStdString(),
-                                     kFigureGap - gap + o.width, o.width});
+                for (const auto& [at, width] : widths) {
+                    const double gap = o.x + (o.width - width) - (left.x + left.width);
+                    if (gap < kFigureGap) {
+                        clips.push_back({(name + QStringLiteral(" beside ") + left.field.field + left.text +
+                                          QStringLiteral(": gap") + at)
+                                             .toStdString(),
+                                         kFigureGap - gap + o.width, o.width});
+                    }
                 }
             }
         }

@@ -272,6 +272,7 @@ TEST_F(WindowsFit, TheAccountViewsShowTheLongestTextsOfTheBooksWhole) {
     ASSERT_FALSE(descriptions.isEmpty());
     QWidget* balances = &frmTilienSaldot::Open();
     QWidget* ledger = &frmTilitarkastelu::Open();
+    QWidget* daily = &frmPaivaSaldot::Open();
     QApplication::processEvents();
     for (const auto& [window, cell, texts] :
          {std::tuple{balances, "lblTili_0", accounts}, std::tuple{ledger, "lblSelite_0", descriptions}}) {
@@ -280,14 +281,18 @@ TEST_F(WindowsFit, TheAccountViewsShowTheLongestTextsOfTheBooksWhole) {
         const QString cut = cutIn(label, texts);
         EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
     }
-    // Fault: totals from "1 000 000 000,00 €" up lost their leading digits in both windows: the
-    // amount columns had the design's widths.
+    // Fault: totals from "1 000 000 000,00 €" up lost their leading digits in the balances and the
+    // ledger, and the daily balances dropped the minus of "-98 765 431 614,67 €": the amount columns
+    // had the design's widths.
     const QStringList widest = {
         CurrencyAmountText(-*db::Currency::fromInvariantText(QStringLiteral("999999999999.99"))),
         CurrencyAmountText(*db::Currency::fromInvariantText(QStringLiteral("999999999999.99")))};
-    for (QWidget* window : {balances, ledger}) {
-        for (const char* cell : {"lblDebet_0", "lblKredit_0", "lblErotus_0", "lblDebetSumma",
-                                 "lblKreditSumma", "lblErotusSumma"}) {
+    const std::vector<const char*> withTotals = {"lblDebet_0",    "lblKredit_0",    "lblErotus_0",
+                                                 "lblDebetSumma", "lblKreditSumma", "lblErotusSumma"};
+    const std::vector<const char*> days = {"lblDebet_0", "lblKredit_0", "lblErotus_0", "lblSaldo_0"};
+    for (const auto& [window, cells] :
+         {std::pair{balances, withTotals}, std::pair{ledger, withTotals}, std::pair{daily, days}}) {
+        for (const char* cell : cells) {
             auto* label = window->findChild<QLabel*>(QString::fromLatin1(cell));
             ASSERT_NE(label, nullptr) << cell;
             const QString cut = cutIn(label, widest);
@@ -296,6 +301,7 @@ TEST_F(WindowsFit, TheAccountViewsShowTheLongestTextsOfTheBooksWhole) {
     }
     expectWhole("frmTilienSaldot", balances);
     expectWhole("frmTilitarkastelu", ledger);
+    expectWhole("frmPaivaSaldot", daily);
 }
 
 TEST_F(WindowsFit, TheOlderVoucherWindowShowsEveryControlWhole) {

@@ -24,6 +24,11 @@ std::optional<QString> printOnPrinter(const PageModel& model, const PrintJob& jo
                                       QMarginsF(0, 0, 0, 0)));
     printer.setCopyCount(std::max(1, job.copies));
     printer.setDocName(job.documentName);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // A file as the preview saves it: Qt's PDF engine leaves characters beyond U+FFFF, ligatures
+        // and glyphs of faces it cannot embed out of the file's text.
+        return writePdf(model, printer.outputFileName());
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         return QStringLiteral("tulostin \"%1\" ei ota tulostetta vastaan.").arg(printer.printerName());

@@ -519,15 +519,17 @@ TEST(PdfWriterTest, TextsLandWhereQtsPdfEnginePutsThem) {
     const QString qts = tempFile("qt.pdf");
     ASSERT_FALSE(writePdf(model, ours));
     ASSERT_FALSE(writePdfWithPainter(model, qts));
-    EXPECT_EQ(pdfText(ours).toStdString(), pdfText(qts).toStdString());
+    // Qt's engine reads a ligature back as its presentation form ("eﬃcient"), ours as its letters.
+    const auto letters = [](const QString& text) { return text.normalized(QString::NormalizationForm_KC); };
+    EXPECT_EQ(pdfText(ours).toStdString(), letters(pdfText(qts)).toStdString());
     EXPECT_EQ(runTool(QStringLiteral("pdftotext"), {ours, QStringLiteral("-")}).toStdString(),
-              runTool(QStringLiteral("pdftotext"), {qts, QStringLiteral("-")}).toStdString());
+              letters(runTool(QStringLiteral("pdftotext"), {qts, QStringLiteral("-")})).toStdString());
     const std::vector<PdfWord> a = pdfWords(ours);
     const std::vector<PdfWord> b = pdfWords(qts);
     ASSERT_EQ(a.size(), b.size());
     ASSERT_GT(a.size(), 100u);
     for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].text, b[i].text);
+        EXPECT_EQ(a[i].text, letters(b[i].text));
         // Within a twentieth of a point: what Qt's rounding to 1/64 of its 600 dpi leaves.
         for (const auto& [mine, theirs] :
              {std::pair{a[i].box.left(), b[i].box.left()}, std::pair{a[i].box.right(), b[i].box.right()},
@@ -612,4 +614,47 @@ TEST(PdfWriterTest, CharactersBeyondU10000AreReadBackFromThePdf) {
     const QString read = pdfText(path);
     EXPECT_EQ(read.count(QStringLiteral("\U0001F600")), 2) << read.toStdString();
     EXPECT_EQ(read.count(QStringLiteral("\U0001F603")), 2) << read.toStdString();
+}
+
+// Fault: "Iso summa 😀 Ωž 中文" printed to a file read back as "Iso summa    Ωž 中文": the emoji came
+// from another face than the row's, and Qt's PDF engine, which wrote printed files, maps only
+// characters below U+10000 back. Every character drawn is in the text, in every face and style,
+// whether no face has it, a ligature draws it, or the figure is drawn smaller, on both roads.
+TEST(PdfWriterTest, EveryCharacterDrawnIsInTheTextOnBothRoads) {
+    PageModel model;
+    model.fonts = {{QStringLiteral("Times New Roman"), 10, false, false, false},
+                   {QStringLiteral("Times New Roman"), 10, true, false, false},
+                   {QStringLiteral("Times New Roman"), 9, false, true, false},
+                   {QStringLiteral("DejaVu Sans"), 8, false, false, true}};
+    const QStringList texts = {
+        QStringLiteral("Iso summa \U0001F600 \u03A9\u017E \u4E2D\u6587"),
+        QStringLiteral("Kahvi \U0001F603 efficient office \u0416\u0438\u0437\u043D\u044C"),
+        QStringLiteral("-123\u00a0456\u00a0789\u00a0012,34 \u20AC")};
+    model.pages.emplace_back();
+    double y = 20;
+    for (int font = 0; font < static_cast<int>(model.fonts.size()); ++font) {
+        for (const QString& text : texts) {
+            // The figure in a box too narrow for it, the rest with room.
+            const double width = text.startsWith(u'-') ? 20 : 150;
+            model.pages.front().texts.push_back({QRectF(20, y, width, 6), text, font, Align::Right});
+            y += 8;
+        }
+    }
+    const auto printed = [&model](const QString& path) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return printOnPrinter(model, PrintJob{}, printer);
+    };
+    for (const bool print : {false, true}) {
+        const QString path = tempFile(print ? "tulostettu_merkit.pdf" : "tallennettu_merkit.pdf");
+        ASSERT_FALSE(print ? printed(path) : writePdf(model, path));
+        const QStringList lines =
+            runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(QLatin1Char('\n'));
+        for (const QString& text : texts) {
+            EXPECT_EQ(lines.count(QString(text).replace(QChar(0x00A0), QLatin1Char(' '))), 4)
+                << (print ? "printed: " : "saved: ") << text.toStdString() << "\n"
+                << lines.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }

@@ -3,10 +3,14 @@
 // orientation, and the text read back from the PDF of the portrait journal and ledger.
 // KONTAVA_WRITE_GOLDEN=1 writes the files instead of comparing.
 #include "golden_files.h"
+#include "platform/report/report_pdf.h"
 #include "platform/report/report_text_dump.h"
 #include "report_book.h"
 #include "shell/settings.h"
+#include "test_environment.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -117,6 +121,17 @@ TEST(ExtremeFigures, JournalAndLedgerShowEveryDigitAndSign) {
             EXPECT_TRUE(text.contains(QStringLiteral("2 003 000 312 121,63"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("Suuri \U0001F600 tosite"))) << text.toStdString();
         }
+        // Fault: the totals row read "Yhteensä 2 003 000 312 121,632 003 000 312 121,63": at the
+        // report font's size the debit total filled its box, which met the credit total's.
+        const QString pdf = QString::fromStdString((test::tempRoot() / "yhteensa.pdf").string());
+        ASSERT_FALSE(report::writePdf(*r.output->model, pdf));
+        QProcess layout;
+        layout.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(layout.waitForFinished(60000));
+        const QString page = QString::fromUtf8(layout.readAllStandardOutput()).replace(QChar(0x00A0), u' ');
+        EXPECT_TRUE(page.contains(
+            QRegularExpression(QStringLiteral("Yhteensä +2 003 000 312 121,63 +2 003 000 312 121,63\\n"))))
+            << page.toStdString();
         ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
         for (const QString& text :
              {report::textDump(*r.output->model).replace(QChar(0x00A0), QLatin1Char(' ')),

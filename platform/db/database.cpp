@@ -151,6 +151,27 @@ QString openStep(sqlite3* db, const char* sql, const QString& path) {
     return first;
 }
 
+// The shared (write-ahead-log) journal mode; a book already in it is not written to for it. The
+// switch is proved by a read, which needs the log's side files: when the disk has no room for them
+// the book goes back to its old mode, and the failure is thrown.
+void enterSharedMode(sqlite3* db, const QString& path) {
+    const QString old = openStep(db, "PRAGMA journal_mode", path);
+    if (old.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    const QString mode = openStep(db, "PRAGMA journal_mode=WAL", path);
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        openError(err::NoPermission, QStringLiteral("Tietokantaa ei voitu avata yhteiskäyttöön"), path);
+    }
+    try {
+        openStep(db, "SELECT count(*) FROM sqlite_master", path);
+    } catch (const DbError&) {
+        const QByteArray back = "PRAGMA journal_mode=" + old.toLatin1();
+        sqlite3_exec(db, back.constData(), nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 std::shared_ptr<detail::Connection> openConnection(const QString& path, const OpenOptions& options) {
     checkPathForOpen(path);
     const QFileInfo info(path);
@@ -194,15 +215,8 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
                 openError(err::Damaged, QStringLiteral("Tietokanta on vioittunut"), path);
             }
         }
-        // A book already in the shared mode is not written to for it.
-        if (writable &&
-            openStep(c->db, "PRAGMA journal_mode", path).compare(QLatin1String("wal"), Qt::CaseInsensitive) !=
-                0) {
-            const QString mode = openStep(c->db, "PRAGMA journal_mode=WAL", path);
-            if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-                openError(err::NoPermission, QStringLiteral("Tietokantaa ei voitu avata yhteiskäyttöön"),
-                          path);
-            }
+        if (writable && !options.holdWrites) {
+            enterSharedMode(c->db, path);
         }
         openStep(c->db, "PRAGMA synchronous=NORMAL", path);
         if (const int growth = g_growthLimit.load(); growth >= 0) {
@@ -213,7 +227,8 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
                      path);
         }
         detail::registerConnection(*c, detail::fileKeyOf(path));
-        if (writable) {
+        c->writesHeld = writable && options.holdWrites;
+        if (writable && !options.holdWrites) {
             detail::createLayerIndexes(*c);
         }
     } catch (...) {
@@ -375,6 +390,20 @@ QString Database::Name() const {
 
 bool Database::IsReadOnly() const {
     return d && d->readOnly;
+}
+
+void Database::CompleteOpen() {
+    if (!d) {
+        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta ei ole auki"));
+    }
+    d->ensureOpen();
+    if (!d->writesHeld) {
+        return;
+    }
+    d->settle();
+    detail::createLayerIndexes(*d);
+    enterSharedMode(d->db, d->path);
+    d->writesHeld = false;
 }
 
 void Database::Close() {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace db {
@@ -18,6 +19,8 @@ namespace {
 std::atomic<int> g_busyTimeout{5000};
 std::atomic<int> g_lockFailures{0};
 std::atomic<int> g_growthLimit{-1};
+// The free room on the book's disk the shared mode's files need at least.
+constexpr qint64 RoomForSharedMode = qint64(1) << 20;
 
 // Columns the program joins and filters by; the layer keeps an index on each.
 const std::pair<const char*, const char*> LayerIndexes[] = {
@@ -157,6 +160,14 @@ QString openStep(sqlite3* db, const char* sql, const QString& path) {
 void enterSharedMode(sqlite3* db, const QString& path) {
     const QString old = openStep(db, "PRAGMA journal_mode", path);
     if (old.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    // The log's index file is made at the first read after the switch; on a disk without room for
+    // it the switch could not be taken back. Such a book stays in its old mode until there is room.
+    struct statvfs disk {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::statvfs(folder.constData(), &disk) == 0 &&
+        qint64(disk.f_bavail) * qint64(disk.f_frsize) < RoomForSharedMode) {
         return;
     }
     const QString mode = openStep(db, "PRAGMA journal_mode=WAL", path);

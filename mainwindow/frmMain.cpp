@@ -275,6 +275,10 @@ void frmMain::Load() {
     SetRepairedBookCheck(CheckRepairedBook);
     StartUp startUp;
     startUp.Run();
+    if (startUp.EndsForLock()) {
+        endProgramNow(0);
+        return;
+    }
     setWindowTitle(startUp.Caption());
     show();
     LoadFormPosition(this);

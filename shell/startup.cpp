@@ -122,7 +122,7 @@ QString numberList(const std::vector<qint32>& numbers) {
 }
 
 // What the repair lost, or an empty text when the check finds nothing (or cannot run).
-QString lossesText(db::Database& book) {
+QString lossesText(db::Database& book, const QString& path) {
     if (!repairedBookCheck()) {
         return {};
     }
@@ -143,11 +143,38 @@ QString lossesText(db::Database& book) {
                          "tositteen debet ja kredit eivät täsmää") +
                      tr8(" (numerot ") + numberList(losses.unbalanced) + QLatin1Char(')');
     }
+    if (losses.entriesWithoutVoucher > 0) {
+        QString part = counted(losses.entriesWithoutVoucher, "vienti on jäänyt ilman tositetta",
+                               "vientiä on jäänyt ilman tositetta") +
+                       tr8(" (kadonneiden tositteiden tunnukset ") + numberList(losses.missingVouchers);
+        if (!losses.accountsOfThoseEntries.empty()) {
+            part += tr8("; tilit ") + numberList(losses.accountsOfThoseEntries);
+        }
+        part += tr8("; debet ") + losses.debitOfThoseEntries.toFinnish() + tr8(" €, kredit ") +
+                losses.creditOfThoseEntries.toFinnish() + tr8(" €)");
+        parts << part;
+    }
+    if (!losses.impossibleVouchers.empty()) {
+        parts << counted(qint64(losses.impossibleVouchers.size()), "tositerivi on vioittunut",
+                         "tositeriviä on vioittunut") +
+                     tr8(" (tunnus, numero tai päivä ei ole kelvollinen; tunnukset ") +
+                     numberList(losses.impossibleVouchers) + QLatin1Char(')');
+    }
     if (parts.isEmpty()) {
         return {};
     }
-    return tr8("Korjauksessa on kadonnut vientejä: ") + parts.join(tr8(" ja ")) +
-           tr8(".\nTarkista nämä tositteet tai palauta tietokanta varmuuskopiolta.");
+    const bool vouchersLost = losses.entriesWithoutVoucher > 0 || !losses.impossibleVouchers.empty();
+    QString text =
+        tr8(vouchersLost ? "Korjauksessa on kadonnut tositteita: " : "Korjauksessa on kadonnut vientejä: ") +
+        parts.join(tr8(" ja ")) +
+        tr8(".\nTarkista nämä tositteet tai palauta tietokanta varmuuskopiolta tai tallessa olevasta "
+            "alkuperäisestä tietokannasta ") +
+        path + QStringLiteral("OLD.");
+    if (losses.entriesWithoutVoucher > 0) {
+        text +=
+            tr8("\nTositteiden tarkistus poistaa ilman tositetta jääneet viennit, kun Tositteet avataan.");
+    }
+    return text;
 }
 
 } // namespace
@@ -180,7 +207,7 @@ bool AcceptRepairedBook(db::Database& book, const QString& path) {
                     QStringLiteral(", ") + counts[1] + tr8(" ja ") + counts[2] + QStringLiteral(".\n") +
                     tr8("Vioittunut alkuperäinen tietokanta on tallessa nimellä ") + path +
                     QStringLiteral("OLD"));
-    if (const QString lost = lossesText(book); !lost.isEmpty()) {
+    if (const QString lost = lossesText(book, path); !lost.isEmpty()) {
         prompts().plain(lost);
     }
     if (empty.isEmpty()) {
@@ -197,7 +224,8 @@ bool AcceptRepairedBook(db::Database& book, const QString& path) {
             "käytät Kontavaa."));
 }
 
-OpenFailure OpenBook(const QString& path, db::Database& book, QString* message, bool readOnly) {
+OpenFailure OpenBook(const QString& path, db::Database& book, QString* message, bool readOnly,
+                     bool holdWrites) {
     book = db::Database();
     if (path.isEmpty() || QFileInfo(path).isDir()) {
         return OpenFailure::Missing;
@@ -205,6 +233,7 @@ OpenFailure OpenBook(const QString& path, db::Database& book, QString* message, 
     try {
         db::OpenOptions options = BookOpenOptions();
         options.readOnly = readOnly;
+        options.holdWrites = holdWrites;
         book = db::Engine::OpenDatabase(path, options);
         return OpenFailure::None;
     } catch (const db::DbError& e) {
@@ -269,6 +298,27 @@ QString OpenFailureText(OpenFailure failure, const QString& path, const QString&
     }
 }
 
+bool LockedWhileWriting(const db::DbError& e) {
+    if (e.number() != db::err::Locked || e.sqliteCode() == 0) {
+        return false;
+    }
+    static const char* const writes[] = {"INSERT",  "UPDATE", "DELETE", "BEGIN", "COMMIT", "SAVEPOINT",
+                                         "RELEASE", "CREATE", "ALTER",  "DROP",  "REPLACE"};
+    const QString sql = e.sql().trimmed();
+    for (const char* word : writes) {
+        if (sql.startsWith(QLatin1String(word), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString LockedWhileWritingText(const QString& path) {
+    return tr8("Muutosta ei voitu tallentaa, koska toinen ohjelma kirjoittaa parhaillaan tietokantaan. "
+               "Mitään ei tallennettu. Yritä uudelleen.\n") +
+           path;
+}
+
 bool RepairRoad(const QString& path) {
     auto& p = prompts();
     p.plain(tr8("Tietokanta on vioittunut edellisen käyttökerran lopetuksen yhteydessä, yritän korjata "
@@ -282,6 +332,13 @@ bool RepairRoad(const QString& path) {
         p.plain(tr8("Tietokannan korjaus ei onnistunut. Palauta tietokanta varmuuskopiolta ennen kuin jatkat "
                     "Kontavan käyttöä."));
         return false;
+    }
+    // Side files beside the damaged book that hold no log (an index, an empty log) go, so that the
+    // original is kept as one file; a log with content stays with it.
+    if (QFileInfo(path + QStringLiteral("-wal")).size() == 0) {
+        for (const QString& side : kSideFiles) {
+            QFile::remove(path + side);
+        }
     }
     if (!renameWithSideFiles(path, damaged)) {
         p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu."));
@@ -346,6 +403,32 @@ int GetOSVersion() {
     return 0;
 }
 
+namespace {
+
+// What tells whether a book's file was written: its header (change counter, page count, journal
+// mode) and size, and which side files lie beside it.
+struct BookStamp {
+    QByteArray header;
+    qint64 size = -1;
+    bool wal = false;
+    bool shm = false;
+    bool operator==(const BookStamp&) const = default;
+};
+
+BookStamp stampOf(const QString& path) {
+    BookStamp stamp;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        stamp.header = file.read(100);
+        stamp.size = file.size();
+    }
+    stamp.wal = QFileInfo::exists(path + QStringLiteral("-wal"));
+    stamp.shm = QFileInfo::exists(path + QStringLiteral("-shm"));
+    return stamp;
+}
+
+} // namespace
+
 void StartUp::Run() {
     auto& s = Settings();
     s.AppTitle = QStringLiteral("Kontava");
@@ -409,7 +492,7 @@ void StartUp::OpenTheBook(db::Database& book) {
             }
         }
         QString engineMessage;
-        const OpenFailure failure = OpenBook(s.DatabasePath, book, &engineMessage, readOnly);
+        const OpenFailure failure = OpenBook(s.DatabasePath, book, &engineMessage, readOnly, true);
         switch (failure) {
         case OpenFailure::None:
             return;
@@ -427,8 +510,9 @@ void StartUp::OpenTheBook(db::Database& book) {
             }
             repaired_ = true;
             // The repaired book is used at once, upgraded and with its settings loaded.
-            const OpenFailure again = OpenBook(s.DatabasePath, book, &engineMessage);
+            const OpenFailure again = OpenBook(s.DatabasePath, book, &engineMessage, false, true);
             if (again != OpenFailure::None) {
+                locked_ = again == OpenFailure::Locked;
                 ShowInfo(OpenFailureText(again == OpenFailure::Damaged ? OpenFailure::Other : again,
                                          s.DatabasePath, engineMessage));
             } else if (!AcceptRepairedBook(book, s.DatabasePath)) {
@@ -439,6 +523,7 @@ void StartUp::OpenTheBook(db::Database& book) {
             return;
         }
         default:
+            locked_ = failure == OpenFailure::Locked;
             ShowInfo(OpenFailureText(failure, s.DatabasePath, engineMessage));
             return;
         }
@@ -453,19 +538,39 @@ void StartUp::PrepareTheBook(db::Database& book) {
                 "voi olla tehty toisella Kontavan versiolla tai kirjoitussuojattu.\n") +
             why);
     };
+    const BookStamp before = stampOf(s.DatabasePath);
+    bool upgraded = false;
     try {
-        // A book opened only for reading is not upgraded; nothing is written to it.
+        // A book opened only for reading is not upgraded; nothing is written to it. The shared
+        // journal mode and the layer's indexes come only after an upgrade that succeeded, so a
+        // failed one leaves an old book in its old mode.
         if (!book.IsReadOnly()) {
             UpdateDatabase(book);
+            upgraded = true;
+            book.CompleteOpen();
         }
     } catch (const db::DbError& e) {
         if (e.number() == db::err::DiskFull) {
-            ShowInfo(tr8("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version "
-                         "mukaiseksi. Tietokantaa ei ole muutettu. Vapauta levytilaa ja käynnistä Kontava "
-                         "uudelleen.\n") +
-                     s.DatabasePath);
+            // "Not changed" only when the book's bytes say so.
+            const bool unchanged = stampOf(s.DatabasePath) == before;
+            if (!upgraded) {
+                ShowInfo(tr8("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan "
+                             "version mukaiseksi. ") +
+                         (unchanged ? tr8("Tietokantaa ei ole muutettu. ") : QString()) +
+                         tr8("Vapauta levytilaa ja käynnistä Kontava uudelleen.\n") + s.DatabasePath);
+            } else if (unchanged) {
+                ShowInfo(OpenFailureText(OpenFailure::DiskFull, s.DatabasePath, e.message()));
+            } else {
+                ShowInfo(
+                    tr8("Levy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta levytilaa ja käynnistä "
+                        "Kontava uudelleen.\n") +
+                    s.DatabasePath);
+            }
         } else if (e.number() == db::err::Locked || e.number() == db::err::FileInUse) {
+            locked_ = true;
             ShowInfo(OpenFailureText(OpenFailure::Locked, s.DatabasePath, e.message()));
+        } else if (upgraded) {
+            ShowInfo(OpenFailureText(OpenFailure::Other, s.DatabasePath, e.message()));
         } else {
             upgradeFailed(e.message());
         }

@@ -28,8 +28,9 @@ enum class OpenFailure {
 
 // Opens the book at path into book (only for reading when readOnly), judging why it failed;
 // message gets the engine's text.
+// With holdWrites the book is left unwritten until its CompleteOpen().
 OpenFailure OpenBook(const QString& path, db::Database& book, QString* message = nullptr,
-                     bool readOnly = false);
+                     bool readOnly = false, bool holdWrites = false);
 
 // What a file that failed to open as damaged is by its first bytes: a damaged book (Damaged), an
 // Access file of the old program (OldFormat) or no book at all (NotABook).
@@ -37,6 +38,13 @@ OpenFailure JudgeDamagedFile(const QString& path);
 
 // The Finnish message for a failure that is neither Missing nor Damaged.
 QString OpenFailureText(OpenFailure failure, const QString& path, const QString& engineMessage);
+
+// A change that waited for another program's write lock past the timeout: the statement is one
+// that writes (its text begins INSERT, UPDATE, DELETE, a transaction's or a definition's word).
+// A read that met a lock, or a lock of another window of this program, is none.
+bool LockedWhileWriting(const db::DbError& e);
+// The message for such a change: nothing was stored, try again.
+QString LockedWhileWritingText(const QString& path);
 
 // The repair road of a damaged book at path: every readable row is salvaged into path & "2", the
 // damaged file becomes path & "OLD" and the repaired one takes its place. Plain boxes tell the
@@ -46,17 +54,27 @@ QString OpenFailureText(OpenFailure failure, const QString& path, const QString&
 bool RepairRoad(const QString& path);
 
 // After the repair road opened the repaired book at path: tells the user how many vouchers,
-// entries and accounts it holds and that the damaged original is kept as path & "OLD", then which
-// vouchers the repair left without entries or unbalanced (the repaired-book check, numbers of the
-// first twenty), and, when one of the main tables came back empty, asks whether to go on with it.
-// True to go on.
+// entries and accounts it holds and that the damaged original is kept as path & "OLD", then what
+// the repaired-book check finds lost (vouchers left without entries or unbalanced, entries whose
+// voucher is gone, voucher rows no voucher can have; the first twenty of each), with the advice to
+// restore from the kept original or a backup, and, when one of the main tables came back empty,
+// asks whether to go on with it. True to go on. Nothing of the book is deleted here: the voucher
+// check deletes entries without a voucher only later, after this has told of them.
 bool AcceptRepairedBook(db::Database& book, const QString& path);
 
 // What a repaired book lost, by voucher number: vouchers left without entries, and vouchers whose
-// debit and credit no longer balance.
+// debit and credit no longer balance; by voucher key: the vouchers that entries name but that
+// are gone (with those entries' count, account numbers and sums by side), and salvaged voucher
+// rows that no voucher can have (key 0 or below, no number or no date).
 struct RepairLosses {
     std::vector<qint32> withoutEntries;
     std::vector<qint32> unbalanced;
+    qint64 entriesWithoutVoucher = 0;
+    std::vector<qint32> missingVouchers;
+    std::vector<qint32> accountsOfThoseEntries;
+    db::Currency debitOfThoseEntries;
+    db::Currency creditOfThoseEntries;
+    std::vector<qint32> impossibleVouchers;
 };
 // The check that AcceptRepairedBook runs on the repaired book. The voucher check that knows how
 // lives above the shell, so the program hands it in before the start-up; without one, only the
@@ -86,6 +104,9 @@ public:
     bool BookOpened() const { return opened_; }
     bool FellBack() const { return fallback_; }
     bool Repaired() const { return repaired_; }
+    // The start told that another program holds the book: the program ends, as the message says,
+    // instead of running on a book whose settings it could not read.
+    bool EndsForLock() const { return locked_; }
 
 private:
     void ChooseDatabase();
@@ -96,6 +117,7 @@ private:
     bool opened_ = false;
     bool fallback_ = false;
     bool repaired_ = false;
+    bool locked_ = false;
 };
 
 } // namespace kontava

@@ -259,8 +259,13 @@ QString Connection::tableName(const QString& name) {
     Statement st = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? "
                                           "COLLATE NOCASE"));
     bindValue(st.get(), 1, Value(name));
-    if (sqlite3_step(st.get()) == SQLITE_ROW) {
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    }
+    // A schema that could not be read (a lock, a full disk) is no missing table.
+    if (rc != SQLITE_DONE) {
+        fail(rc, QStringLiteral("sqlite_master"));
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace db {
@@ -18,6 +19,8 @@ namespace {
 std::atomic<int> g_busyTimeout{5000};
 std::atomic<int> g_lockFailures{0};
 std::atomic<int> g_growthLimit{-1};
+// The free room on the book's disk the shared mode's files need at least.
+constexpr qint64 RoomForSharedMode = qint64(1) << 20;
 
 // Columns the program joins and filters by; the layer keeps an index on each.
 const std::pair<const char*, const char*> LayerIndexes[] = {
@@ -151,6 +154,35 @@ QString openStep(sqlite3* db, const char* sql, const QString& path) {
     return first;
 }
 
+// The shared (write-ahead-log) journal mode; a book already in it is not written to for it. The
+// switch is proved by a read, which needs the log's side files: when the disk has no room for them
+// the book goes back to its old mode, and the failure is thrown.
+void enterSharedMode(sqlite3* db, const QString& path) {
+    const QString old = openStep(db, "PRAGMA journal_mode", path);
+    if (old.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    // The log's index file is made at the first read after the switch; on a disk without room for
+    // it the switch could not be taken back. Such a book stays in its old mode until there is room.
+    struct statvfs disk {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::statvfs(folder.constData(), &disk) == 0 &&
+        qint64(disk.f_bavail) * qint64(disk.f_frsize) < RoomForSharedMode) {
+        return;
+    }
+    const QString mode = openStep(db, "PRAGMA journal_mode=WAL", path);
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        openError(err::NoPermission, QStringLiteral("Tietokantaa ei voitu avata yhteiskäyttöön"), path);
+    }
+    try {
+        openStep(db, "SELECT count(*) FROM sqlite_master", path);
+    } catch (const DbError&) {
+        const QByteArray back = "PRAGMA journal_mode=" + old.toLatin1();
+        sqlite3_exec(db, back.constData(), nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 std::shared_ptr<detail::Connection> openConnection(const QString& path, const OpenOptions& options) {
     checkPathForOpen(path);
     const QFileInfo info(path);
@@ -194,15 +226,8 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
                 openError(err::Damaged, QStringLiteral("Tietokanta on vioittunut"), path);
             }
         }
-        // A book already in the shared mode is not written to for it.
-        if (writable &&
-            openStep(c->db, "PRAGMA journal_mode", path).compare(QLatin1String("wal"), Qt::CaseInsensitive) !=
-                0) {
-            const QString mode = openStep(c->db, "PRAGMA journal_mode=WAL", path);
-            if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-                openError(err::NoPermission, QStringLiteral("Tietokantaa ei voitu avata yhteiskäyttöön"),
-                          path);
-            }
+        if (writable && !options.holdWrites) {
+            enterSharedMode(c->db, path);
         }
         openStep(c->db, "PRAGMA synchronous=NORMAL", path);
         if (const int growth = g_growthLimit.load(); growth >= 0) {
@@ -213,7 +238,8 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
                      path);
         }
         detail::registerConnection(*c, detail::fileKeyOf(path));
-        if (writable) {
+        c->writesHeld = writable && options.holdWrites;
+        if (writable && !options.holdWrites) {
             detail::createLayerIndexes(*c);
         }
     } catch (...) {
@@ -375,6 +401,20 @@ QString Database::Name() const {
 
 bool Database::IsReadOnly() const {
     return d && d->readOnly;
+}
+
+void Database::CompleteOpen() {
+    if (!d) {
+        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta ei ole auki"));
+    }
+    d->ensureOpen();
+    if (!d->writesHeld) {
+        return;
+    }
+    d->settle();
+    detail::createLayerIndexes(*d);
+    enterSharedMode(d->db, d->path);
+    d->writesHeld = false;
 }
 
 void Database::Close() {

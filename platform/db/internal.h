@@ -103,6 +103,7 @@ struct Connection {
     int recordsAffected = 0;
     QString fileKey;          // identifies the file across connections (device and inode)
     int transactionDepth = 0; // open db::Transaction objects on this connection
+    bool writesHeld = false;  // opened with holdWrites and not completed yet
     std::vector<std::unique_ptr<CachedStatement>> cache; // most recently used last
     QHash<QString, Translation> translations;
     std::set<RecordsetImpl*> recordsets;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -198,8 +199,16 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
         nothingReadable(sourcePath, QStringLiteral("tyhjä tiedosto"));
     }
     Handle src;
-    if (sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &src.db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
+    // With no log to read or journal to roll back, the damaged book is read as it lies: no side
+    // files are made beside it, so none is left beside the original that is kept.
+    const bool asItLies = QFileInfo(sourcePath + QStringLiteral("-wal")).size() == 0 &&
+                          !QFileInfo::exists(sourcePath + QStringLiteral("-journal"));
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath());
+    uri.setQuery(QStringLiteral("mode=ro&immutable=1"));
+    const QByteArray sourceName =
+        asItLies ? uri.toString(QUrl::FullyEncoded).toUtf8() : QFile::encodeName(sourcePath);
+    if (sqlite3_open_v2(sourceName.constData(), &src.db,
+                        SQLITE_OPEN_READONLY | (asItLies ? SQLITE_OPEN_URI : 0), nullptr) != SQLITE_OK) {
         nothingReadable(sourcePath,
                         detail::engineText(sqlite3_errcode(src.db), sqlite3_errmsg(src.db)).toLower());
     }

@@ -214,7 +214,8 @@ struct ColumnInfo {
 std::vector<ColumnInfo> tableInfo(Connection& c, const QString& table) {
     std::vector<ColumnInfo> out;
     Statement info = c.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), false);
-    while (sqlite3_step(info.get()) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
         ColumnInfo col;
         col.name = text(info.get(), 1);
         col.declared = text(info.get(), 2);
@@ -223,6 +224,10 @@ std::vector<ColumnInfo> tableInfo(Connection& c, const QString& table) {
         col.defaultValue = text(info.get(), 4);
         col.pk = sqlite3_column_int(info.get(), 5);
         out.push_back(col);
+    }
+    // A definition that could not be read (a lock, a full disk) is not one without fields.
+    if (rc != SQLITE_DONE) {
+        c.fail(rc, QStringLiteral("PRAGMA table_info"));
     }
     return out;
 }
@@ -673,7 +678,8 @@ QList<TableDef> Database::TableDefs() const {
     QList<TableDef> out;
     detail::Statement st =
         c.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         const QString name = detail::text(st.get(), 0);
         if (isHiddenTable(name)) {
             continue;
@@ -682,6 +688,9 @@ QList<TableDef> Database::TableDefs() const {
         t.d->name = name;
         t.d->conn = d;
         out << t;
+    }
+    if (rc != SQLITE_DONE) {
+        c.fail(rc, QStringLiteral("sqlite_master"));
     }
     return out;
 }
@@ -814,8 +823,12 @@ QList<QueryDef> Database::QueryDefs() const {
     {
         detail::Statement st =
             c.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY rowid"));
-        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             names << detail::text(st.get(), 0);
+        }
+        if (rc != SQLITE_DONE) {
+            c.fail(rc, QStringLiteral("sqlite_master"));
         }
     }
     QList<QueryDef> out;

@@ -19,7 +19,8 @@ struct Failure {
     int number = 0;
     QString message; // the book's message, or the failure's own text
     QString reportText;
-    bool lockedByAnother = false; // another program holds the book locked
+    bool lockedByAnother = false;    // another program holds the book locked
+    bool lockedWhileWriting = false; // a change waited for another program's write lock
 };
 
 Failure currentFailure() {
@@ -29,7 +30,8 @@ Failure currentFailure() {
         // A lock of another window of this program fails at once with no engine code.
         const bool locked =
             e.number() == db::err::FileInUse || (e.number() == db::err::Locked && e.sqliteCode() != 0);
-        return {true, false, e.number(), e.message(), {}, locked};
+        const bool writing = LockedWhileWriting(e);
+        return {true, false, e.number(), e.message(), {}, locked && !writing, writing};
     } catch (const report::ReportException& e) {
         return {false, true, 0, QString::fromUtf8(e.what()), e.text()};
     } catch (const std::exception& e) {
@@ -66,6 +68,9 @@ FailureWording FailureWording::CheckSettings(const QString& lineEnd) {
 
 QString FailureWording::currentText() const {
     const Failure f = currentFailure();
+    if (f.lockedWhileWriting) {
+        return LockedWhileWritingText(Settings().DatabasePath);
+    }
     if (f.lockedByAnother) {
         return OpenFailureText(OpenFailure::Locked, Settings().DatabasePath, f.message);
     }

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kontava;
 using kontava::test::iniValue;
@@ -197,6 +198,26 @@ TEST_F(MainWindow, SuljeStoresThePlaceClosesTheBookAndEndsAtOnce) {
     EXPECT_EQ(system.endings, QList<int>{0});
     EXPECT_FALSE(SharedDBC().IsOpen());
     EXPECT_TRUE(iniValue("FORMS", "frmMain10").startsWith(QStringLiteral("2250,1350,8970,2025")));
+}
+
+// Regression: after "Tietokanta on toisen ohjelman käytössä" at the start, the main window opened
+// with the book's settings unread (caption "Kontava - "), and once the other program let go the
+// voucher window worked on the book with no period. The program ends, as the message says.
+TEST_F(MainWindow, ABookAnotherProgramHoldsAtTheStartEndsTheProgramAfterTheMessage) {
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const int timeout = db::Engine::BusyTimeout();
+    db::Engine::SetBusyTimeout(100);
+    frmMain& main = load();
+    db::Engine::SetBusyTimeout(timeout);
+    sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts.texts().at(0).startsWith(QStringLiteral("Tietokanta on toisen ohjelman käytössä")));
+    EXPECT_EQ(system.endings, QList<int>{0});
+    EXPECT_FALSE(main.isVisible());
 }
 
 TEST_F(MainWindow, TheSuljeMenuItemEndsAsTheButtonDoes) {

@@ -13,8 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -87,6 +90,7 @@ TEST_F(StartUpTest, AGoodBookOpensQuietlyWithItsSettings) {
     startUp.Run();
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(startUp.BookOpened());
+    EXPECT_FALSE(startUp.EndsForLock());
     EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Kylän Äijät ry"));
     EXPECT_EQ(Settings().AppTitle, QStringLiteral("Kontava"));
     EXPECT_EQ(Settings().IniFileName, QStringLiteral("ovkontava.ini"));
@@ -578,10 +582,125 @@ TEST_F(StartUpTest, ARepairNamesTheVouchersItLeftWithoutEntriesOrUnbalanced) {
                      QLatin1Char(')');
     }
     ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(prompts.texts().at(2),
-              QStringLiteral("Korjauksessa on kadonnut vientejä: ") + parts.join(QStringLiteral(" ja ")) +
-                  QStringLiteral(".\nTarkista nämä tositteet tai palauta tietokanta varmuuskopiolta."));
+    EXPECT_EQ(
+        prompts.texts().at(2),
+        QStringLiteral("Korjauksessa on kadonnut vientejä: ") + parts.join(QStringLiteral(" ja ")) +
+            QStringLiteral(".\nTarkista nämä tositteet tai palauta tietokanta varmuuskopiolta tai tallessa "
+                           "olevasta alkuperäisestä tietokannasta ") +
+            book + QStringLiteral("OLD."));
     EXPECT_TRUE(emptyNumbers.endsWith(QStringLiteral(", …")));
+}
+
+// The integers a query over the book returns, read apart from the program.
+std::vector<qint64> rawNumbers(const QString& path, const char* sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
+    std::vector<qint64> numbers;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        numbers.push_back(sqlite3_column_int64(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return numbers;
+}
+
+// Regression: a repair that lost vouchers told only the counts of what was left; their entries
+// stayed without a voucher, and the voucher check deleted them at the first opening of the
+// voucher window without a word. The message names them, compared here with the vouchers that
+// were actually lost, and nothing of them is deleted before it is told.
+TEST_F(StartUpTest, ARepairThatLostVouchersNamesTheEntriesLeftWithoutThem) {
+    struct Damage {
+        const char* name;
+        std::function<void(char* page, int size)> ruin;
+    };
+    const Damage damages[] = {
+        {"a leaf page of vouchers overwritten",
+         [](char* page, int size) { std::fill(page, page + size, 0x5A); }},
+        // The low byte of the second cell's pointer: the cell is read one byte off.
+        {"one cell-pointer byte flipped", [](char* page, int) { page[8 + 2 + 1] ^= 0x01; }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        ResetSettings();
+        prompts.clearShown();
+        for (const QString& old : {book, book + QStringLiteral("OLD")}) {
+            QFile::remove(old);
+        }
+        makeBook(book);
+        rawExec(book,
+                "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Pankki'), (3000, 'Myynti');"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                "INSERT INTO \"to\" (toNumero, toPvm, toSelite) SELECT i, '2024-01-05', 'Tosite' FROM n;"
+                "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
+                "SELECT toID, (SELECT tlID FROM tl WHERE tlNumero = 1910), 'D', toID, 'Myynti' FROM \"to\";"
+                "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
+                "SELECT toID, (SELECT tlID FROM tl WHERE tlNumero = 3000), 'K', toID, 'Myynti' FROM \"to\";"
+                "PRAGMA journal_mode=DELETE;");
+        const std::vector<qint64> leaves = rawNumbers(
+            book, "SELECT pageno FROM dbstat WHERE name = 'to' AND pagetype = 'leaf' ORDER BY path LIMIT 1");
+        const std::vector<qint64> pageSize = rawNumbers(book, "PRAGMA page_size");
+        ASSERT_EQ(leaves.size(), 1u);
+        {
+            QByteArray bytes = contents(book);
+            damage.ruin(bytes.data() + (leaves[0] - 1) * pageSize[0], int(pageSize[0]));
+            writeFile(book, bytes);
+        }
+        const QByteArray damaged = contents(book);
+        configure(book);
+        SetRepairedBookCheck(CheckRepairedBook);
+        startUp = StartUp();
+        startUp.Run();
+        SetRepairedBookCheck({});
+        ASSERT_TRUE(startUp.BookOpened());
+        EXPECT_FALSE(hasSideFiles(book + QStringLiteral("OLD")));
+        EXPECT_FALSE(hasSideFiles(book));
+
+        // What was lost, read from the books themselves: every voucher had two entries, k € each.
+        std::set<qint64> lost;
+        for (qint64 key = 1; key <= 150; ++key) {
+            lost.insert(key);
+        }
+        for (const qint64 key : rawNumbers(book, "SELECT toID FROM \"to\"")) {
+            lost.erase(key);
+        }
+        ASSERT_FALSE(lost.empty());
+        QStringList keys;
+        qint64 sum = 0;
+        for (const qint64 key : lost) {
+            if (keys.size() < 20) {
+                keys << QString::number(key);
+            }
+            sum += key;
+        }
+        if (lost.size() > 20) {
+            keys << QStringLiteral("…");
+        }
+        const QString money = db::Currency::fromUnits(sum).toFinnish();
+        const QString orphans =
+            QString::number(2 * lost.size()) +
+            QStringLiteral(" vientiä on jäänyt ilman tositetta (kadonneiden tositteiden tunnukset ") +
+            keys.join(QStringLiteral(", ")) + QStringLiteral("; tilit 1910, 3000; debet ") + money +
+            QStringLiteral(" €, kredit ") + money + QStringLiteral(" €)");
+        ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        const QString told = prompts.texts().at(2);
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Korjauksessa on kadonnut tositteita: ")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(orphans)) << told.toStdString() << "\n" << orphans.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("palauta tietokanta varmuuskopiolta tai tallessa olevasta "
+                                                 "alkuperäisestä tietokannasta ") +
+                                  book + QStringLiteral("OLD.")));
+        const std::vector<qint64> odd =
+            rawNumbers(book, "SELECT toID FROM \"to\" WHERE toID <= 0 OR toNumero IS NULL OR toPvm IS NULL");
+        EXPECT_EQ(told.contains(QStringLiteral("tositeriviä on vioittunut")) ||
+                      told.contains(QStringLiteral("tositerivi on vioittunut")),
+                  !odd.empty());
+
+        // Nothing was deleted before the message, and the original is kept as one file.
+        EXPECT_EQ(rawNumbers(book, "SELECT COUNT(*) FROM vi").at(0), 300);
+        EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
+    }
 }
 
 TEST_F(StartUpTest, ARepairThatLostAMainTableAsksAndNoKeepsTheBookUnused) {
@@ -742,6 +861,9 @@ TEST_F(StartUpTest, ALockedBookIsToldOnceAfterOneWait) {
             << c.name;
         EXPECT_EQ(waits, 1) << c.name;
         EXPECT_EQ(contents(book), before) << c.name;
+        // Regression: the main window then opened with the book's settings unread, caption
+        // "Kontava - ", and let the user work on the book once the lock was gone.
+        EXPECT_TRUE(run.EndsForLock()) << c.name;
     }
     db::Engine::SetBusyTimeout(timeout);
 }
@@ -765,6 +887,50 @@ TEST_F(StartUpTest, AFullDiskAtTheUpgradeIsToldAsAFullDisk) {
             book);
     EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - Täysi ry"));
     EXPECT_EQ(contents(book), before);
+}
+
+// Regression: an old rollback-journal book on a nearly full disk was switched to the shared mode
+// as it opened, before its upgrade met the full disk, and the message said "Tietokantaa ei ole
+// muutettu" over a changed file. Whatever the room, the book is either upgraded without a word
+// or told as full and left byte for byte in its old mode.
+TEST_F(StartUpTest, AnOldBookOnANearlyFullDiskIsUpgradedOrLeftAsItWas) {
+    const QString full =
+        QStringLiteral("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version "
+                       "mukaiseksi. Tietokantaa ei ole muutettu. Vapauta levytilaa ja käynnistä Kontava "
+                       "uudelleen.\n") +
+        book;
+    int told = 0;
+    int upgraded = 0;
+    for (const int pages : {0, 1, 2, 3, 5, 8, 13, 40}) {
+        SCOPED_TRACE(pages);
+        ResetSettings();
+        prompts.clearShown();
+        QFile::remove(book);
+        makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Täysi ry")}});
+        rawExec(book, "DROP TABLE vipPohjat; DROP TABLE tlTarkastelut; DROP INDEX kontava_vi_vitoID; "
+                      "PRAGMA journal_mode=DELETE; VACUUM;");
+        configure(book);
+        const QByteArray before = contents(book);
+        db::Engine::SetGrowthLimit(pages);
+        StartUp run;
+        run.Run();
+        db::Engine::SetGrowthLimit(-1);
+        EXPECT_EQ(run.Caption(), QStringLiteral("Kontava - Täysi ry"));
+        EXPECT_FALSE(hasSideFiles(book));
+        if (prompts.texts().isEmpty()) {
+            ++upgraded;
+            EXPECT_EQ(contents(book).mid(18, 2), QByteArray("\x02\x02", 2))
+                << "the shared mode after the upgrade";
+            db::Database check = db::Engine::OpenDatabase(book);
+            EXPECT_TRUE(check.HasTable(QStringLiteral("vipPohjat")));
+        } else {
+            ++told;
+            EXPECT_EQ(prompts.texts(), QStringList{full});
+            EXPECT_EQ(contents(book), before);
+        }
+    }
+    EXPECT_GT(told, 0);
+    EXPECT_GT(upgraded, 0);
 }
 
 // Regression: the engine's text already ends with the path, and the message added it again.

@@ -129,6 +129,16 @@ TEST(WindowCommand, AWindowWithoutABookOrWithAFailingReadTellsSoAndCloses) {
          QStringLiteral("Tietokanta on toisen ohjelman käytössä, eikä Kontava voi avata sitä. Sulje muut "
                         "tietokantaa käyttävät ohjelmat ja käynnistä Kontava uudelleen.\nkirja.kdb"),
          false},
+        // A change that waited for another program's write lock: nothing was stored, try again.
+        {"change met another program's write", QStringLiteral("kirja.kdb"),
+         [] {
+             throw db::DbError(db::err::Locked, QStringLiteral("Tietokanta on lukittu"),
+                               QStringLiteral("INSERT INTO to (toNumero) VALUES (1)"), 5);
+         },
+         QStringLiteral(
+             "Muutosta ei voitu tallentaa, koska toinen ohjelma kirjoittaa parhaillaan tietokantaan. "
+             "Mitään ei tallennettu. Yritä uudelleen.\nkirja.kdb"),
+         false},
         // Another window of this program fails at once, with no engine code: told as before.
         {"held by another window", QStringLiteral("kirja.kdb"),
          [] { throw db::DbError(db::err::Locked, QStringLiteral("varattu")); },

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace kontava;
@@ -1138,4 +1140,36 @@ TEST_F(FullDiskVoucherWindow, UusiThatCannotStoreTheVoucherShowsOneMessage) {
         book.freeDisk();
         book.database().Execute(QStringLiteral("PRAGMA query_only = 0"));
     }
+}
+
+// Regression: "Uusi" while another program was writing to the book said the book could not be
+// opened and to restart Kontava, though the book was open and a restart was not needed.
+TEST_F(VoucherWindow, UusiWhileAnotherProgramWritesSaysNothingWasStoredAndWorksWhenTriedAgain) {
+    book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    open();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(book.path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE tl SET tlNimi = tlNimi;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const int timeout = db::Engine::BusyTimeout();
+    db::Engine::SetBusyTimeout(100);
+    click(QStringLiteral("cUusi"));
+    QApplication::processEvents();
+    db::Engine::SetBusyTimeout(timeout);
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(
+        prompts.texts(),
+        QStringList{QStringLiteral("Muutosta ei voitu tallentaa, koska toinen ohjelma kirjoittaa parhaillaan "
+                                   "tietokantaan. Mitään ei tallennettu. Yritä uudelleen.\n") +
+                    book.path});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(book.count(QStringLiteral("to")), 1);
+
+    prompts.clearShown();
+    click(QStringLiteral("cUusi"));
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(book.count(QStringLiteral("to")), 2);
 }

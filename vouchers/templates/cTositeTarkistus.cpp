@@ -167,6 +167,42 @@ RepairLosses CheckRepairedBook(db::Database& book) {
         losses.withoutEntries.push_back(number(rs));
     }
     rs.Close();
+
+    // Entries whose voucher the repair lost: the check would delete them without a word.
+    std::set<qint32> vouchers;
+    std::set<qint32> accounts;
+    db::Recordset entries = book.OpenRecordset(
+        QStringLiteral(
+            "SELECT vi.vitoID, vi.viTyyppi, vi.viArvo, tl.tlNumero FROM vi LEFT JOIN tl ON "
+            "vi.vitlID = tl.tlID WHERE vi.vitoID IS NULL OR vi.vitoID NOT IN (SELECT toID FROM to)"),
+        db::RecordsetType::ForwardOnly);
+    for (; !entries.Eof(); entries.MoveNext()) {
+        ++losses.entriesWithoutVoucher;
+        vouchers.insert(NzLong(entries.Field(QStringLiteral("vitoID")), 0));
+        if (const db::Value account = entries.Field(QStringLiteral("tlNumero")); !account.isNull()) {
+            accounts.insert(NzLong(account, 0));
+        }
+        const QString side = NzString(entries.Field(QStringLiteral("viTyyppi")), QString());
+        const db::Currency amount = NzCurrency(entries.Field(QStringLiteral("viArvo")), db::Currency());
+        if (side == QLatin1String("D")) {
+            losses.debitOfThoseEntries = losses.debitOfThoseEntries + amount;
+        } else if (side == QLatin1String("K")) {
+            losses.creditOfThoseEntries = losses.creditOfThoseEntries + amount;
+        }
+    }
+    entries.Close();
+    losses.missingVouchers.assign(vouchers.begin(), vouchers.end());
+    losses.accountsOfThoseEntries.assign(accounts.begin(), accounts.end());
+
+    // Rows salvaged from a damaged page that no voucher can be.
+    db::Recordset odd = book.OpenRecordset(
+        QStringLiteral(
+            "SELECT toID FROM to WHERE toID <= 0 OR toNumero IS NULL OR toPvm IS NULL ORDER BY toID"),
+        db::RecordsetType::ForwardOnly);
+    for (; !odd.Eof(); odd.MoveNext()) {
+        losses.impossibleVouchers.push_back(NzLong(odd.Field(QStringLiteral("toID")), 0));
+    }
+    odd.Close();
     return losses;
 }
 

@@ -42,6 +42,10 @@ struct OpenOptions {
     // Tables a file must have to count as a book of the program. A file lacking one of them fails
     // with err::NotABook before anything is written to it (no journal mode, no index, no side file).
     QStringList requiredTables;
+    // The open writes nothing (neither the shared journal mode nor the layer's indexes) until
+    // Database::CompleteOpen(), so that a caller whose first change may fail (the schema upgrade)
+    // leaves the book's bytes exactly as they were when it does.
+    bool holdWrites = false;
 };
 
 class Database {
@@ -50,6 +54,10 @@ public:
     bool IsOpen() const;
     QString Name() const; // the path it was opened with
     bool IsReadOnly() const;
+    // What an open with holdWrites left out: the layer's indexes and the shared journal mode, each
+    // only when missing. Failures as OpenDatabase's (err::FileInUse, err::DiskFull, ...); a book
+    // whose switch to the shared mode failed is left in its old mode.
+    void CompleteOpen();
     // Closes the connection for every copy of this handle; never throws.
     void Close();
 

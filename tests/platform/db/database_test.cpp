@@ -570,3 +570,65 @@ TEST(Errors, DescriptionsAUserCanSeeAreFinnishAndKeepTheirNumbers) {
     }
     open.Close();
 }
+
+namespace {
+
+// The book in the rollback-journal mode of earlier versions, without the layer's indexes.
+QString oldModeBook() {
+    const QString path = makeBook();
+    sqlite3* raw = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &raw);
+    sqlite3_exec(raw,
+                 "PRAGMA journal_mode=DELETE; DROP INDEX IF EXISTS kontava_vi_vitoID; "
+                 "DROP INDEX IF EXISTS kontava_vi_vitlID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    return path;
+}
+
+} // namespace
+
+// An open that must leave a book it cannot change as it was: neither the shared mode nor an index
+// is written before CompleteOpen.
+TEST(OpenDatabase, WithWritesHeldAnOldBookIsOnlyReadUntilCompleted) {
+    const QString path = oldModeBook();
+    const QByteArray before = dbtest::readFile(path);
+    db::OpenOptions options;
+    options.holdWrites = true;
+    db::Database book = db::Engine::OpenDatabase(path, options);
+    EXPECT_EQ(count(book, "SELECT COUNT(*) AS n FROM tl"), 4);
+    EXPECT_EQ(dbtest::readFile(path), before);
+    EXPECT_FALSE(hasSideFiles(path));
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+
+    book.CompleteOpen();
+    EXPECT_EQ(dbtest::readFile(path).mid(18, 2), QByteArray("\x02\x02", 2)) << "the shared mode";
+    EXPECT_EQ(count(book, "SELECT COUNT(*) AS n FROM sqlite_master WHERE name = 'kontava_vi_vitoID'"), 1);
+    book.CompleteOpen(); // a second time finds nothing to do
+    book.Close();
+}
+
+// Regression: definitions that could not be read (another program's lock; on a nearly full disk, a
+// log index that could not be made) were told as missing: "Kohdetta ei löydy tästä kokoelmasta: vi".
+TEST(OpenDatabase, DefinitionsThatCannotBeReadAreNotMissing) {
+    const QString path = oldModeBook();
+    db::OpenOptions options;
+    options.holdWrites = true;
+    db::Database book = db::Engine::OpenDatabase(path, options);
+    BusyTimeout quick(50);
+    RawLock lock(path);
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"TableDefNamed", [&] { book.TableDefNamed("vi"); }},
+        {"HasTable", [&] { book.HasTable("vi"); }},
+        {"TableDefs", [&] { book.TableDefs(); }},
+        {"QueryDefs", [&] { book.QueryDefs(); }},
+    };
+    for (const auto& [name, read] : reads) {
+        try {
+            read();
+            ADD_FAILURE() << name << " read through another program's exclusive lock";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::Locked) << name << ": " << e.what();
+        }
+    }
+}

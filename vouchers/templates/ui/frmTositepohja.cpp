@@ -9,6 +9,7 @@
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/messages.h"
+#include "shell/number_text.h"
 #include "ui_frmTositepohja.h"
 #include "vouchers/entry_widgets/entry_widgets.h"
 #include "vouchers/input_text.h"
@@ -188,7 +189,7 @@ bool frmTositepohja::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             // Text that is no amount stays for mending; nothing is filled from it.
-            if (ShowLeftAmount(box, left) && debit) {
+            if (ShowLeftAmount(box, left, ui->lstTositePohjat) && debit) {
                 onDebitAmountLeft(i);
             }
             return false;
@@ -384,9 +385,9 @@ void frmTositepohja::ShowTemplate() {
     ui->cmbPikavalinta->setCurrentIndex(quick >= 0 && quick <= 4 ? quick : 0);
     for (int i = 0; i < kRows; ++i) {
         SelectTemplateAccount(cmbDebetTili[i], Editor.DebitRows[size_t(i)]->tlID());
-        tDebetSumma[i]->setText(AmountBoxText(Editor.DebitRows[size_t(i)]->Arvo()));
+        tDebetSumma[i]->setText(PlainAmountText(Editor.DebitRows[size_t(i)]->Arvo()));
         SelectTemplateAccount(cmbKreditTili[i], Editor.CreditRows[size_t(i)]->tlID());
-        tKreditSumma[i]->setText(AmountBoxText(Editor.CreditRows[size_t(i)]->Arvo()));
+        tKreditSumma[i]->setText(PlainAmountText(Editor.CreditRows[size_t(i)]->Arvo()));
     }
     UpdateSums();
 }
@@ -515,6 +516,7 @@ void frmTositepohja::onAmountChanged(int i, bool debit) {
         return;
     }
     const QScopedValueRollback changing(m_inAmountChange, true);
+    CutTypedAmount(box);
     Editor.TypeAmount(debit, i, box->text(), false);
     UpdateSums();
 }
@@ -523,7 +525,7 @@ void frmTositepohja::onDebitAmountLeft(int i) {
     try {
         // Only an empty credit box or one holding exactly 0 is filled; "0,50" is an amount.
         if (const auto fill = CreditFill(tKreditSumma[i]->text(), [this] { return UpdateSums(); })) {
-            tKreditSumma[i]->setText(AmountBoxText(*fill));
+            tKreditSumma[i]->setText(PlainAmountText(*fill));
         }
     } catch (const std::exception&) {
         // As typing in the box would: nothing filled.

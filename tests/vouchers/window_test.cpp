@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -436,6 +437,7 @@ TEST_F(VoucherWindow, ARefusedAmountStopsEveryCommandThatLeavesOrStoresTheVouche
     EXPECT_EQ(prompts.texts(), refused);
     EXPECT_EQ(window->curTosite->id(), key);
     EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(list->selectionModel()->selectedIndexes(), QModelIndexList{list->model()->index(0, 0)});
 
     // "Peru" undoes the refused text with the rest: the stored voucher is shown, nothing told.
     for (const bool byKey : {false, true}) {

@@ -888,11 +888,18 @@ void frmNewTositteet::followUp(int r, bool debit) {
 }
 
 void frmNewTositteet::selectShownLine() {
-    const int row = curTosite ? m_list->rowOfKey(curTosite->id()) : -1;
-    if (row >= 0) {
+    const auto select = [this] {
+        const int row = curTosite ? m_list->rowOfKey(curTosite->id()) : -1;
         const QScopedValueRollback updating(ListUpdating, true);
-        ui->lstTositteet->setCurrentIndex(m_list->index(row));
-    }
+        if (row >= 0) {
+            ui->lstTositteet->setCurrentIndex(m_list->index(row));
+        } else {
+            ui->lstTositteet->clearSelection();
+        }
+    };
+    select();
+    // A press on the list selects the pressed line after the handlers it ran: once more after it.
+    QTimer::singleShot(0, this, select);
 }
 
 void frmNewTositteet::onNameChanged(qint32 id, const QString& sName) {

@@ -520,7 +520,8 @@ TEST_F(OlderVoucherWindow, AnAmountThatIsNoAmountLeavesTheEntrysAmount) {
             QApplication::processEvents();
             EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QString::fromLatin1(c.text))});
             EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("1"));
-            EXPECT_NE(list->currentRow(), 1);
+            EXPECT_EQ(list->currentRow(), 0);
+            EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
         } else {
             EXPECT_TRUE(prompts.texts().isEmpty());
             EXPECT_EQ(system.beeps, beeps);

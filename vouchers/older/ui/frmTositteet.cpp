@@ -444,8 +444,16 @@ void frmTositteet::selectShownLine() {
             }
         }
     });
-    const QScopedValueRollback filling(m_listFilling, true);
-    list->setCurrentRow(row);
+    const auto select = [this, list, row] {
+        const QScopedValueRollback filling(m_listFilling, true);
+        list->setCurrentRow(row);
+        if (row < 0) {
+            list->clearSelection();
+        }
+    };
+    select();
+    // A press on the list selects the pressed line after the handlers it ran: once more after it.
+    QTimer::singleShot(0, this, select);
 }
 
 // ---- The voucher view's events ----

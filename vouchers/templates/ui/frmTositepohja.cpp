@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace kontava {
 
@@ -342,16 +343,22 @@ void frmTositepohja::DropTemplate() {
 }
 
 void frmTositepohja::selectShownLine() {
-    QListWidget* list = ui->lstTositePohjat;
-    const qint32 key = curTositePohja ? curTositePohja->id() : 0;
-    const QScopedValueRollback updating(ListUpdating, true);
-    for (int p = 0; p < list->count(); ++p) {
-        if (list->item(p)->data(kItemDataRole).toInt() == key) {
-            list->setCurrentRow(p);
-            return;
+    const auto select = [this] {
+        QListWidget* list = ui->lstTositePohjat;
+        const qint32 key = curTositePohja ? curTositePohja->id() : 0;
+        const QScopedValueRollback updating(ListUpdating, true);
+        for (int p = 0; p < list->count(); ++p) {
+            if (list->item(p)->data(kItemDataRole).toInt() == key) {
+                list->setCurrentRow(p);
+                return;
+            }
         }
-    }
-    list->setCurrentRow(-1);
+        list->setCurrentRow(-1);
+        list->clearSelection();
+    };
+    select();
+    // A press on the list selects the pressed line after the handlers it ran: once more after it.
+    QTimer::singleShot(0, this, select);
 }
 
 void frmTositepohja::LoadTemplateRows(std::shared_ptr<cTositePohja> pohja) {

@@ -1,21 +1,37 @@
 #include "shell/number_text.h"
 
-#include <QLocale>
-#include <cmath>
+#include "platform/shell/system.h"
+
+#include <QRegularExpression>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
 namespace kontava {
 
-bool IsNumericText(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        return false;
+namespace {
+
+// The number text reads as, written with a point and no blanks ("-1234.5"); nothing when the
+// text is no number.
+std::optional<QString> invariantNumber(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^([-\\x{2212}]?)((?:[0-9]+(?:[ \\x{00A0}\\x{202F}][0-9]+)*)?)(?:,([0-9]*))?$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0)) {
+        return std::nullopt;
     }
-    bool ok = false;
-    const double v = QLocale().toDouble(t, &ok);
-    return ok && std::isfinite(v);
+    QString whole = m.captured(2);
+    whole.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+    const QString decimals = m.captured(3);
+    return (m.capturedLength(1) > 0 ? QStringLiteral("-") : QString()) +
+           (whole.isEmpty() ? QStringLiteral("0") : whole) +
+           (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals);
+}
+
+} // namespace
+
+bool IsNumericText(const QString& text) {
+    return invariantNumber(text).has_value();
 }
 
 QString NumericOnlyText(QString text, bool minusAllowed) {
@@ -39,16 +55,42 @@ QString IntegerOnlyText(QString text, bool minusAllowed) {
         if (text.isEmpty() || (minusAllowed && text == QLatin1String("-"))) {
             return text;
         }
-        bool ok = false;
-        const double v = QLocale().toDouble(text.trimmed(), &ok);
         // A number beyond 32 bits is cut like a fraction, so the field always holds a usable value.
-        if (ok && v == std::nearbyint(v) && v >= std::numeric_limits<int32_t>::min() &&
-            v <= std::numeric_limits<int32_t>::max()) {
+        const std::optional<QString> number = invariantNumber(text);
+        bool ok = false;
+        const qlonglong value = number ? number->toLongLong(&ok) : 0;
+        if (ok && value >= std::numeric_limits<int32_t>::min() &&
+            value <= std::numeric_limits<int32_t>::max()) {
             return text;
         }
         text.chop(1);
         text = NumericOnlyText(std::move(text), minusAllowed);
     }
+}
+
+std::optional<db::Currency> ReadAmount(const QString& text) {
+    const std::optional<QString> number = invariantNumber(text);
+    if (!number) {
+        return std::nullopt;
+    }
+    return db::Currency::fromInvariantText(*number, db::Rounding::HalfEven);
+}
+
+QString PlainAmountText(db::Currency amount) {
+    QString text = amount.toFinnish(4, db::Rounding::HalfEven, false);
+    if (text.contains(QLatin1Char(','))) {
+        while (text.endsWith(QLatin1Char('0'))) {
+            text.chop(1);
+        }
+        if (text.endsWith(QLatin1Char(','))) {
+            text.chop(1);
+        }
+    }
+    return text;
+}
+
+QString CurrencyAmountText(db::Currency amount) {
+    return amount.toFinnish(2) + QChar(0x00A0) + currencySymbol();
 }
 
 } // namespace kontava

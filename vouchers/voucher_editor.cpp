@@ -10,7 +10,7 @@ namespace kontava {
 namespace {
 
 bool isNonZeroAmount(const QString& text) {
-    const auto amount = ReadTypedAmount(text);
+    const auto amount = ReadAmount(text);
     return amount && !amount->isZero();
 }
 
@@ -23,9 +23,9 @@ BalancingEntry BalancingEntryFor(db::Currency difference) {
 
 std::optional<db::Currency> CreditFill(const QString& creditText,
                                        const std::function<db::Currency()>& difference) {
-    const auto credit = ReadTypedAmount(creditText);
-    if (credit && !credit->isZero()) {
-        return std::nullopt; // an amount is never replaced
+    const auto credit = ReadAmount(creditText);
+    if ((credit && !credit->isZero()) || IsRefusedAmountText(creditText)) {
+        return std::nullopt; // an amount, or a refused text kept for mending, is never replaced
     }
     const db::Currency excess = difference();
     if (excess > db::Currency()) {
@@ -68,9 +68,14 @@ QString LeaveCheck::message() const {
     return {};
 }
 
+bool IsRefusedAmountText(const QString& text) {
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t != QLatin1String("-") && !ReadAmount(t);
+}
+
 LeaveCheck CheckAmountText(const QString& text) {
     LeaveCheck check;
-    if (!ReadTypedAmount(text)) {
+    if (IsRefusedAmountText(text)) {
         check.fault = LeaveCheck::Fault::NoAmount;
         check.text = text;
     }
@@ -92,14 +97,10 @@ LeftDate LeaveDateField(const QString& text, const QDate& periodStart, const QDa
 }
 
 LeftAmount LeaveAmountField(const QString& text) {
-    const auto amount = ReadTypedAmount(text);
-    if (!amount) {
+    if (IsRefusedAmountText(text)) {
         return {text, NoAmountMessage(text)};
     }
-    if (text.trimmed().isEmpty()) {
-        return {text, {}};
-    }
-    return {AmountBoxText(*amount), {}};
+    return {text, {}};
 }
 
 bool VoucherEditor::Load(std::shared_ptr<cTosite> voucher) {

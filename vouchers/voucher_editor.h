@@ -10,6 +10,7 @@
 #include "db/errors.h"
 #include "entries/entry_sums.h"
 #include "records/record.h"
+#include "shell/number_text.h"
 #include "vouchers/cTosite.h"
 #include "vouchers/cVienti.h"
 #include "vouchers/input_text.h"
@@ -25,18 +26,22 @@
 
 namespace kontava {
 
+// Whether an amount box's text is refused: it is no number, or a number past the range of the
+// book's money. An empty text and a lone "-" are no amount typed yet and count as 0.
+bool IsRefusedAmountText(const QString& text);
+
 // What a typed amount becomes: the row holds the amount the text reads as (0 while it reads as
 // none); the text itself is never changed.
 struct TypedAmount {
-    // The text is no amount, or the amount would take the sums past the range of the book's
-    // money (the row then holds 0): told when the box is left.
+    // The text is refused (IsRefusedAmountText), or the amount would take the sums past the range
+    // of the book's money (the row then holds 0): told when the box is left.
     bool refused = false;
     // False when the other rows alone are past the range: the sums have no figure to show.
     bool sumsInRange = true;
 };
 
-// What leaving an amount box makes of its text: an amount shows in cents ("1 012,50"), an empty
-// box stays empty; a refused text stays for mending, with its message.
+// What leaving an amount box makes of its text: the text stays as it is (showing an amount never
+// changes it); a refused text stays for mending, with its message.
 struct LeftAmount {
     QString text;
     QString message; // told when not empty (after a beep), the focus back in the box
@@ -85,7 +90,7 @@ struct LeaveCheck {
     // The message the window shows.
     QString message() const;
 };
-// An amount box's text must read as an amount before its row is stored or left.
+// An amount box's text may not be refused (IsRefusedAmountText) when its row is stored or left.
 LeaveCheck CheckAmountText(const QString& text);
 
 // What leaving a voucher's date field makes of its text: a date is moved one year towards the
@@ -219,12 +224,15 @@ public:
     }
 
     // An amount typed into the row at slot: the row takes what the text reads as
-    // (ReadTypedAmount), 0 for a text that is no amount or an amount the sums cannot hold. When
+    // (ReadAmount), 0 for an empty text, a lone "-", a refused text or an amount the sums cannot
+    // hold. When
     // the other rows alone are past the range, keepWhenOthersOverflow keeps the typed amount (the
     // sums then show nothing); without it the overflow is thrown.
     TypedAmount TypeAmount(bool debit, int slot, const QString& typed, bool keepWhenOthersOverflow) {
         Row& row = *(debit ? DebitRows : CreditRows)[size_t(slot)];
-        const std::optional<db::Currency> amount = ReadTypedAmount(typed);
+        const std::optional<db::Currency> amount =
+            IsRefusedAmountText(typed) ? std::nullopt
+                                       : std::optional(ReadAmount(typed).value_or(db::Currency()));
         TypedAmount result;
         result.refused = !amount;
         const auto noteRefusal = [&] {
@@ -276,13 +284,13 @@ public:
     }
 
     // Leaving the amount box of the row at slot: the row takes the text as TypeAmount does, and
-    // the box shows the amount in cents or keeps a refused text with its message.
+    // the box keeps its text, a refused one with its message.
     LeftAmount LeaveAmount(bool debit, int slot, const QString& text, bool keepWhenOthersOverflow) {
         const TypedAmount typed = TypeAmount(debit, slot, text, keepWhenOthersOverflow);
         if (typed.refused) {
             return {text, NoAmountMessage(text)};
         }
-        return LeaveAmountField(text);
+        return {text, {}};
     }
 
     // Whether Sums() has figures to give.

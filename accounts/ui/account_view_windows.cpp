@@ -7,11 +7,11 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/form_position.h"
 #include "shell/dialogs/window_helpers.h"
+#include "shell/number_text.h"
 #include "shell/report_access.h"
 #include "shell/reportdialogs/frmTulostus.h"
 #include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
-#include "vouchers/input_text.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

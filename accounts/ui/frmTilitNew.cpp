@@ -20,7 +20,6 @@
 #include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "ui_frmTilitNew.h"
-#include "vouchers/input_text.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "db/finnish_date.h"
 #include "platform/widgets/twips.h"
-#include "vouchers/input_text.h"
+#include "shell/number_text.h"
 
 #include <QFrame>
 #include <QLabel>

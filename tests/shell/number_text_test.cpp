@@ -1,7 +1,12 @@
-// Typed numbers: what reads as one, and cutting to it, as tables of cases.
+// Typed numbers and amounts: what reads as one, cutting to it, and the two shown forms of an
+// amount, as tables of cases.
+#include "platform/shell/system.h"
 #include "shell/number_text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace kontava;
 
@@ -26,7 +31,8 @@ TEST(NumberText, NumericAndIntegerFiltersCutFromTheEnd) {
         {"12.5", false, "12", "12"},
         {"abc", false, "", ""},
         {"12345678901", false, "12345678901", "1234567890"},
-        {"1e-5", false, "1e-5", "1"},
+        {"1e-5", false, "1", "1"},
+        {"1.234,56", false, "1", "1"},
     };
     for (const auto& c : cases) {
         const QString in = QString::fromUtf8(c.in);
@@ -43,9 +49,66 @@ TEST(NumberText, IsNumericTextReadsFinnishNumbersOnly) {
         {"12,5", true},  {" 12,5 ", true},  {"1 234,5", true}, {"-3", true},   {"0", true},
         {"12.5", false}, {"12,5 e", false}, {"", false},       {"   ", false}, {"-", false},
         {"abc", false},  {"1e999", false},  {"inf", false},    {"nan", false}, {"1,2,3", false},
+        {"12,", true},   {",5", true},      {"12 34", true},   {"1e3", false}, {"99999999999999999999", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsNumericText(QString::fromUtf8(c.text)), c.numeric) << c.text;
+    }
+}
+
+// The one reader of typed amounts: the Currency conversion of a number, four decimals kept.
+TEST(NumberText, AmountsReadAsCurrencyWithFourDecimals) {
+    const std::vector<std::pair<const char*, std::optional<const char*>>> cases = {
+        {"1 234,56", "1234.56"},
+        {"1\u00a0234", "1234"},
+        {"12,50", "12.5"},
+        {"12,345", "12.345"},
+        {"0,001", "0.001"},
+        {"-0,0001", "-0.0001"},
+        {"0,00005", "0"}, // a fifth decimal rounds half to even
+        {"0,00015", "0.0002"},
+        {"12,", "12"},
+        {",5", "0.5"},
+        {"922337203685477,5807", "922337203685477.5807"},
+        {"922337203685478", {}}, // past the book's money
+        {"", {}},
+        {"-", {}},
+        {"abc", {}},
+        {"12a", {}},
+        {"1.234,56", {}},
+        {"12,3,4", {}},
+        {"12.5", {}},
+        {"1e3", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        const auto amount = ReadAmount(QString::fromUtf8(text));
+        ASSERT_EQ(amount.has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_EQ(*amount, *db::Currency::fromInvariantText(QString::fromLatin1(*expected)));
+        }
+    }
+}
+
+TEST(NumberText, AmountsShowAsPlainNumbersOrInTheCurrencyForm) {
+    const struct {
+        const char* amount;
+        const char* plain;
+        const char* currency;
+    } cases[] = {
+        {"12.5", "12,5", "12,50"},
+        {"0", "0", "0,00"},
+        {"12.345", "12,345", "12,35"},
+        {"-0.0001", "-0,0001", "0,00"},
+        {"-1234.05", "-1234,05", "-1\u00a0234,05"},
+    };
+    for (const auto& c : cases) {
+        const db::Currency amount = *db::Currency::fromInvariantText(QString::fromLatin1(c.amount));
+        EXPECT_EQ(PlainAmountText(amount), QString::fromUtf8(c.plain)) << c.amount;
+        EXPECT_EQ(ReadAmount(PlainAmountText(amount)), amount) << c.amount;
+        EXPECT_EQ(CurrencyAmountText(amount),
+                  QString::fromUtf8(c.currency) + QChar(0x00A0) + currencySymbol())
+            << c.amount;
     }
 }
 

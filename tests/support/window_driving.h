@@ -43,6 +43,13 @@ inline void type(QLineEdit* box, const QString& text) {
     }
 }
 
+// Puts text into the box whole, as a paste does: no key is typed.
+inline void paste(QLineEdit* box, const QString& text) {
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    box->insert(text);
+}
+
 inline void typeAccount(QComboBox* choice, const QString& text) {
     choice->setFocus(Qt::TabFocusReason);
     choice->lineEdit()->selectAll();

@@ -541,35 +541,6 @@ TEST_F(Records, AccountTotalsLeaveOutTheShownVoucherAndCountEveryMode) {
 
 // ---- Typed amounts and dates ----
 
-TEST(TypedInput, AmountsInFinnishForm) {
-    const std::vector<std::pair<const char*, std::optional<const char*>>> cases = {
-        {"1 234,56", "1234.56"},
-        {"12,50", "12.5"},
-        {"-0,5", "-0.5"},
-        {"12,", "12"},
-        {"1\u00a0234", "1234"},
-        {"0,00005", "0"},
-        {"abc", {}},
-        {"1,2,3", {}},
-        {"12a", {}},
-        {"", {}},
-        {"-", {}},
-        {"99999999999999999999", {}},
-        {"92233720368547,58", "92233720368547.58"},
-    };
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
-        const auto amount = ReadAmount(QString::fromUtf8(text));
-        ASSERT_EQ(amount.has_value(), expected.has_value());
-        if (expected) {
-            EXPECT_EQ(*amount, eur(*expected));
-        }
-    }
-    EXPECT_EQ(PlainAmountText(eur("12.5")), QStringLiteral("12,5"));
-    EXPECT_EQ(PlainAmountText(eur("0")), QStringLiteral("0"));
-    EXPECT_EQ(PlainAmountText(eur("-1234.05")), QStringLiteral("-1234,05"));
-}
-
 TEST(TypedInput, DatesInFinnishForm) {
     const QDate today(2012, 5, 20);
     const std::vector<std::pair<const char*, QDate>> cases = {

@@ -59,6 +59,7 @@ TEST(VoucherEditor, TheCreditFillWritesOnlyAnExcessIntoAnOpenBox) {
                  {"0,00", "3", "3", true},
                  {"0,50", "100", std::nullopt, false},
                  {"7", "100", std::nullopt, false},
+                 {"1.234,56", "100", std::nullopt, false}, // a refused text stays for mending
                  {"", "0", std::nullopt, true},
                  {"", "-10", std::nullopt, true}};
     for (const auto& c : cases) {
@@ -117,58 +118,53 @@ TEST(VoucherEditor, TheNextVoucherStartsOnlyForACompleteBalancedLastVoucher) {
     }
 }
 
-// Fault: "1.234,56" and "1,234.5" were cut from their ends to 1,234 and stored as 1,23, "0,001"
-// became an entry of 0: the box cut any text until it read as a number. Text that is no Finnish
-// amount is now refused, kept as typed, and told when the box is left.
+// Fault: "1.234,56" and "1,234.5" were cut from their ends to 1,234 and stored as 1,23. Text put
+// into a box whole that is no amount is refused and kept as typed, told when the box is left; an
+// amount is taken as Currency (four decimals) and its text is never rewritten, so that showing a
+// stored amount cannot change it.
 TEST(VoucherEditor, ATypedAmountIsTakenOrRefusedNeverRewritten) {
     const QString form = QStringLiteral(" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.");
     struct Case {
         const char* typed;
         const char* amount; // what the row holds; the refused hold 0
-        const char* shown;  // what the box shows once left; nullptr: kept as typed, with the message
+        bool refused;
     };
     const Case cases[] = {
-        {"1.234,56", "0", nullptr},
-        {"1,234.5", "0", nullptr},
-        {"0,001", "0", nullptr}, // no amount of zero: it rounds to none
-        {"1000000000", "1000000000", "1\u00a0000\u00a0000\u00a0000,00"},
-        {"12,345", "12.35", "12,35"}, // cents, half away from zero
-        {"12,344", "12.34", "12,34"},
-        {"-12,345", "-12.35", "-12,35"},
-        {"-50", "-50", "-50,00"},
-        {" 1 234,56 ", "1234.56", "1\u00a0234,56"},
-        {"1\u00a0012,5", "1012.5", "1\u00a0012,50"},
-        {"12,", "12", "12,00"},
-        {",5", "0.5", "0,50"},
-        {"0,000", "0", "0,00"},
-        {"1e3", "0", nullptr},
-        {"12.5", "0", nullptr},
-        {"12 34", "0", nullptr}, // blanks only between groups of three
-        {"1,2,3", "0", nullptr},
-        {"-", "0", nullptr},
-        {"abc", "0", nullptr},
-        {"", "0", ""},
-        {"922337203685477,58", "922337203685477.58", "922\u00a0337\u00a0203\u00a0685\u00a0477,58"},
-        {"922337203685478", "0", nullptr}, // past the book's money
-        {"99999999999999999999", "0", nullptr},
+        {"1.234,56", "0", true},
+        {"1,234.5", "0", true},
+        {"12,3,4", "0", true},
+        {"0,001", "0.001", false},
+        {"12,345", "12.345", false},
+        {"-0,0001", "-0.0001", false},
+        {"0,00005", "0", false}, // a fifth decimal rounds as the Currency conversion does
+        {"1000000000", "1000000000", false},
+        {" 1 234,56 ", "1234.56", false},
+        {"12,", "12", false},
+        {",5", "0.5", false},
+        {"1e3", "0", true},
+        {"12.5", "0", true},
+        {"12 3", "123", false}, // blanks between digits group them as typed
+        {"-", "0", false},
+        {"abc", "0", true},
+        {"", "0", false},
+        {"922337203685477,58", "922337203685477.58", false},
+        {"922337203685478", "0", true}, // past the book's money
+        {"99999999999999999999", "0", true},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
         SCOPED_TRACE(c.typed);
-        auto editor = rowsOf({"0", "0"}, {});
+        auto editor = rowsOf({"0", "7"}, {});
         const TypedAmount typing = editor.TypeAmount(true, 1, typed, true);
-        EXPECT_EQ(typing.refused, c.shown == nullptr);
+        EXPECT_EQ(typing.refused, c.refused);
         EXPECT_TRUE(typing.sumsInRange);
         EXPECT_EQ(editor.DebitRows[1]->Arvo(), eur(c.amount));
+        EXPECT_EQ(editor.RefusedText(true, 1).has_value(), c.refused);
         const LeftAmount left = editor.LeaveAmount(true, 1, typed, true);
         EXPECT_EQ(editor.DebitRows[1]->Arvo(), eur(c.amount));
-        if (c.shown) {
-            EXPECT_EQ(left.text, QString::fromUtf8(c.shown));
-            EXPECT_TRUE(left.message.isEmpty());
-        } else {
-            EXPECT_EQ(left.text, typed);
-            EXPECT_EQ(left.message, QLatin1Char('"') + typed.trimmed() + QLatin1Char('"') + form);
-        }
+        EXPECT_EQ(left.text, typed);
+        EXPECT_EQ(left.message,
+                  c.refused ? QLatin1Char('"') + typed.trimmed() + QLatin1Char('"') + form : QString());
         EXPECT_EQ(LeaveAmountField(typed).text, left.text);
         EXPECT_EQ(LeaveAmountField(typed).message, left.message);
     }

@@ -5,6 +5,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
+#include "shell/number_text.h"
 #include "shell/settings.h"
 #include "test_book.h"
 #include "vouchers/input_text.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -30,6 +32,7 @@
 using namespace kontava;
 using kontava::test::Book;
 using kontava::test::leaveTo;
+using kontava::test::paste;
 using kontava::test::type;
 using kontava::test::typeAccount;
 using Mode = frmNewTositteet::Mode;
@@ -145,7 +148,7 @@ TEST_F(VoucherWindow, ANewVoucherIsTypedSavedAndReadBack) {
     enterDebit(0, QStringLiteral("1910"), QStringLiteral("1 234,50"));
     // Leaving the debit amount fills the credit of the same row.
     leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
-    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("1\u00a0234,50"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("1234,5"));
     typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("30"));
     leaveTo(edit(QStringLiteral("tKreditSumma_0")));
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_0"))->currentText(), QStringLiteral("3000 Myynti"));
@@ -176,8 +179,8 @@ TEST_F(VoucherWindow, ANewVoucherIsTypedSavedAndReadBack) {
     EXPECT_EQ(text(QStringLiteral("tTositepvm")), QStringLiteral("15.6.2012"));
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvimyynti"));
     EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("1910 Pankkitili"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1\u00a0234,50"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("0,00"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1234,5"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("0"));
     EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_0"))->currentText(), QStringLiteral("3000 Myynti"));
     EXPECT_EQ(label(QStringLiteral("lblDebetSumma"))->text(), QStringLiteral("1\u00a0234,50\u00a0€"));
 }
@@ -217,11 +220,11 @@ TEST_F(VoucherWindow, TheCreditFillWritesOnlyAPositiveDifferenceIntoAnEmptyCredi
     type(edit(QStringLiteral("tKreditSumma_1")), QStringLiteral("500"));
     enterDebit(2, QStringLiteral("1000"), QStringLiteral("100"));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
-    EXPECT_EQ(text(QStringLiteral("tKreditSumma_2")), QStringLiteral("0,00")) << "credit already larger";
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_2")), QStringLiteral("0")) << "credit already larger";
 
     enterDebit(3, QStringLiteral("1000"), QStringLiteral("500"));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
-    EXPECT_EQ(text(QStringLiteral("tKreditSumma_3")), QStringLiteral("100,00"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_3")), QStringLiteral("100"));
     EXPECT_EQ(window->creditRows()[3]->Arvo(), eur("100"));
 }
 
@@ -407,7 +410,7 @@ TEST_F(VoucherWindow, ARefusedAmountStopsEveryCommandThatLeavesOrStoresTheVouche
     open();
     click(QStringLiteral("cEnsimmäinen"));
     QLineEdit* amount = edit(QStringLiteral("tDebetSumma_1"));
-    type(amount, QStringLiteral("1.234,56"));
+    paste(amount, QStringLiteral("1.234,56"));
     leaveTo(edit(QStringLiteral("tTositeSelite")));
     const QStringList refused{
         QStringLiteral("\"1.234,56\" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.")};
@@ -425,8 +428,8 @@ TEST_F(VoucherWindow, ARefusedAmountStopsEveryCommandThatLeavesOrStoresTheVouche
         leaveTo(edit(QStringLiteral("tTositeSelite")));
         prompts.clearShown();
         click(QString::fromLatin1(command));
-        // Told by the box the click leaves, then by the check the command runs.
-        EXPECT_EQ(prompts.texts(), refused + refused);
+        // Told once, by the check the command runs, not by the box the click leaves.
+        EXPECT_EQ(prompts.texts(), refused);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), amount);
         EXPECT_EQ(amount->text(), QStringLiteral("1.234,56"));
@@ -435,6 +438,39 @@ TEST_F(VoucherWindow, ARefusedAmountStopsEveryCommandThatLeavesOrStoresTheVouche
         EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 2")), 1) << "the stored 2 stays";
         EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 0")), 0);
     }
+    // A click on another voucher's line: told once, and the list stays on the voucher shown.
+    auto* list = get<QListView>(QStringLiteral("lstTositteet"));
+    leaveTo(amount);
+    prompts.clearShown();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), refused);
+    EXPECT_EQ(window->curTosite->id(), key);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(list->selectionModel()->selectedIndexes(), QModelIndexList{list->model()->index(0, 0)});
+
+    // "Peru" undoes the refused text with the rest: the stored voucher is shown, nothing told.
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+Z" : "Peru");
+        paste(amount, QStringLiteral("1.234,56"));
+        prompts.clearShown();
+        if (byKey) {
+            QTest::keyClick(amount, Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            click(QStringLiteral("cPeru"));
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_EQ(amount->text(), QStringLiteral("2"));
+        EXPECT_EQ(window->debitRows()[1]->Arvo(), eur("2"));
+        // Through the menu, so that no box is left (leaving the debit would fill the credit).
+        action(QStringLiteral("mSeuraavaan"))->trigger();
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_NE(window->curTosite->id(), key) << "the voucher may be left";
+        action(QStringLiteral("mEnsimmaiseen"))->trigger();
+    }
+
     prompts.clearShown();
     type(amount, QStringLiteral("1 234,56"));
     // Leaving the debit fills the row's credit, which then needs its account.
@@ -468,8 +504,8 @@ TEST_F(VoucherWindow, AddingARowStoresTheRowsAndScrollsToTheNewLastRow) {
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viTyyppi = 'K' AND viArvo = 28")), 1);
     // The stored credit comes first on its side, bound again after the add.
     EXPECT_EQ(window->creditRows()[0]->Arvo(), eur("28"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_5")), QStringLiteral("0,00")) << "slot 7 is the new blank row";
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_4")), QStringLiteral("7,00"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_5")), QStringLiteral("0")) << "slot 7 is the new blank row";
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_4")), QStringLiteral("7"));
 }
 
 // Regression: a typed account that matched nothing left the last account of the list selected,
@@ -526,33 +562,51 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
     }
     EXPECT_EQ(window->curTosite->Numero(), 999999999);
 
-    // Amounts: text that is no amount, or one past the book's money, is kept as typed (never cut
-    // while typing), told after a beep when the box is left, and the focus comes back to it.
+    // Amounts: a typed character that leaves no number is cut away; a lone "-" and an empty box
+    // count as 0; a text pasted whole that is no amount, or one past the book's money, is kept,
+    // told after a beep when the box is left, and the focus comes back to it.
     QLineEdit* amount = edit(QStringLiteral("tDebetSumma_0"));
-    for (const char* typed :
-         {"12abc", "1,2,3", "-", "1.234,56", "1,234.5", "0,001", "1e3", "99999999999999999999"}) {
-        SCOPED_TRACE(typed);
+    const struct {
+        const char* text;
+        bool pasted;
+        const char* kept;
+        const char* amount; // nullptr: refused
+    } amounts[] = {
+        {"12abc", false, "12", "12"},
+        {"1.5", false, "15", "15"},
+        {"-", false, "-", "0"},
+        {"", true, "", "0"},
+        {"0,001", false, "0,001", "0.001"},
+        {"1000000000", false, "1000000000", "1000000000"},
+        {"99999999999999999999", false, "99999999999999999999", nullptr},
+        {"1,2,3", true, "1,2,3", nullptr},
+        {"1.234,56", true, "1.234,56", nullptr},
+        {"1,234.5", true, "1,234.5", nullptr},
+        {"1e3", true, "1e3", nullptr},
+    };
+    for (const auto& c : amounts) {
+        SCOPED_TRACE(c.text);
+        amount->setText(QStringLiteral("7"));
         prompts.clearShown();
         const int beeps = system.beeps;
-        type(amount, QString::fromLatin1(typed));
-        EXPECT_EQ(amount->text(), QString::fromLatin1(typed));
+        (c.pasted ? paste : type)(amount, QString::fromLatin1(c.text));
+        EXPECT_EQ(amount->text(), QString::fromLatin1(c.kept));
         EXPECT_EQ(system.beeps, beeps) << "nothing told while typing";
         leaveTo(edit(QStringLiteral("tTositeSelite")));
-        EXPECT_EQ(amount->text(), QString::fromLatin1(typed)) << "kept for mending";
-        EXPECT_EQ(system.beeps, beeps + 1);
-        EXPECT_EQ(prompts.texts(), QStringList{QLatin1Char('"') + QString::fromLatin1(typed) +
-                                               QStringLiteral("\" ei ole rahamäärä. Kirjoita "
-                                                              "rahamäärä muodossa 1234,56.")});
+        EXPECT_EQ(amount->text(), QString::fromLatin1(c.kept)) << "never rewritten";
+        EXPECT_EQ(window->debitRows()[0]->Arvo(), eur(c.amount ? c.amount : "0"));
         QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), amount);
-        EXPECT_EQ(window->debitRows()[0]->Arvo(), db::Currency());
+        if (c.amount) {
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_EQ(system.beeps, beeps);
+        } else {
+            EXPECT_EQ(system.beeps, beeps + 1);
+            EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QString::fromLatin1(c.text))});
+            EXPECT_EQ(QApplication::focusWidget(), amount);
+        }
     }
+    amount->setText(QStringLiteral("7"));
     prompts.clearShown();
-    type(amount, QStringLiteral("1000000000"));
-    leaveTo(edit(QStringLiteral("tTositeSelite")));
-    EXPECT_EQ(amount->text(), QStringLiteral("1\u00a0000\u00a0000\u00a0000,00"));
-    EXPECT_EQ(window->debitRows()[0]->Arvo(), db::Currency::fromUnits(1000000000));
-    EXPECT_TRUE(prompts.texts().isEmpty());
 
     // Dates: no date empties the field without a word, one far outside the period is kept with the
     // message.
@@ -667,7 +721,7 @@ TEST_F(VoucherWindow, UndoShowsTheStoredValuesAgainAndWritesNothing) {
     action(QStringLiteral("mPeru"))->trigger();
     EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("3"));
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Tallessa"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("8,00"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("8"));
     EXPECT_EQ(listLines(), QStringList{QStringLiteral("3 Tallessa")});
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi")).toCurrency(), eur("8"));
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toNumero FROM to")).toLong(), 3);
@@ -836,49 +890,83 @@ TEST_F(VoucherWindow, ADateThatIsNoDateEmptiesTheFieldAndTheVoucherIsStoredWitho
     EXPECT_EQ(findings[0].ToId, key);
 }
 
-// Fault: a stored voucher showed "1012,5" beside sums of "1 012,50", and an account name wider
-// than its box showed its end ("ellisten tilikausien ylijäämä…"), hiding the account number.
-TEST_F(VoucherWindow, AStoredVoucherShowsAmountsInCentsAndTheBeginningOfItsAccounts) {
+// A stored amount shows as a plain number (12,5; 0), and an account name wider than its box shows
+// its beginning, where the account number is.
+TEST_F(VoucherWindow, AStoredVoucherShowsPlainAmountsAndTheBeginningOfItsAccounts) {
     const qint32 longName = book.addAccount(
         2250, QStringLiteral("Edellisten tilikausien ylijäämä (alijäämä) ja muut vapaat rahastot"));
     const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Avaus"));
     book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("1012.5"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("0"));
     book.addEntry(key, longName, QStringLiteral("K"), QStringLiteral("1012.5"));
     open();
     click(QStringLiteral("cEnsimmäinen"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1\u00a0012,50"));
-    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("1\u00a0012,50"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1012,5"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("0"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("1012,5"));
+    EXPECT_EQ(label(QStringLiteral("lblDebetSumma"))->text(), CurrencyAmountText(eur("1012.5")));
     QComboBox* credit = combo(QStringLiteral("cmbKreditTili_0"));
     ASSERT_TRUE(credit->currentText().startsWith(QStringLiteral("2250 Edellisten")));
     EXPECT_EQ(credit->lineEdit()->cursorPosition(), 0) << "the box scrolls to where the cursor is";
     EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->lineEdit()->cursorPosition(), 0);
 }
 
-// Fault: amounts with more than two decimals were stored so, while sums and reports show cents.
-TEST_F(VoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
+// Fault: a stored 12,345 was shown as 12,35 and read back from the box, so that merely passing
+// through the box changed the voucher, which its release then stored.
+TEST_F(VoucherWindow, ShowingAndPassingThroughTheAmountsNeverChangesThem) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Neljä desimaalia"));
+    // The entries carry the voucher's description, which showing it copies into every row.
+    const test::EntryFlags described{false, false, QStringLiteral("Neljä desimaalia")};
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("12.345"), described);
+    book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("-0.0001"), described);
+    book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("12.3449"), described);
+    book.addVoucher(2, QDate(2012, 1, 2), QStringLiteral("Toinen"));
+    const auto stored = [this] {
+        return std::make_pair(book.rows(QStringLiteral("SELECT * FROM to ORDER BY toID")),
+                              book.rows(QStringLiteral("SELECT * FROM vi ORDER BY viID")));
+    };
+    const auto before = stored();
+    open();
+    for (const char* step : {"cEnsimmäinen", "cSeuraava", "cEdellinen"}) {
+        click(QString::fromUtf8(step));
+    }
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("12,345"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("-0,0001"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("12,3449"));
+    for (int r = 0; r < 3; ++r) {
+        for (const char* box : {"cmbDebetTili_%1", "tDebetSumma_%1", "cmbKreditTili_%1", "tKreditSumma_%1"}) {
+            leaveTo(get<QWidget>(QString::fromLatin1(box).arg(r)));
+        }
+    }
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    EXPECT_EQ(window->debitRows()[0]->Arvo(), eur("12.345"));
+    EXPECT_FALSE(window->debitRows()[0]->IsChanged());
+    closeWindow();
+    EXPECT_EQ(stored(), before);
+}
+
+// An amount is taken as typed, to four decimals: 0,001 is stored as 0,001, not refused or rounded.
+TEST_F(VoucherWindow, ATypedAmountIsStoredToFourDecimalsAndTheFillIsAPlainNumber) {
     open();
     click(QStringLiteral("cUusi"));
-    const struct {
-        const char* typed;
-        const char* shown;
-        const char* stored;
-    } cases[] = {
-        {"1 234,567", "1\u00a0234,57", "1234.57"},
-        {"0,005", "0,01", "0.01"},
-        {"-2,345", "-2,35", "-2.35"},
-        {"1 234,5", "1\u00a0234,50", "1234.5"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        type(edit(QStringLiteral("tKreditSumma_0")), QString::fromLatin1(c.typed));
-        leaveTo(combo(QStringLiteral("cmbDebetTili_1")));
-        EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QString::fromUtf8(c.shown));
-        EXPECT_EQ(window->creditRows()[0]->Arvo(), eur(c.stored));
-    }
-    enterDebit(0, QStringLiteral("1910"), QStringLiteral("7,125"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("1.2.2012"));
+    enterDebit(0, QStringLiteral("1000"), QStringLiteral("12,50"));
     leaveTo(combo(QStringLiteral("cmbKreditTili_0")));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("7,13"));
-    EXPECT_EQ(window->debitRows()[0]->Arvo(), eur("7.13"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("12,5")) << "the credit fill";
+    typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("3000"));
+    enterDebit(1, QStringLiteral("1910"), QStringLiteral("0,001"));
+    leaveTo(combo(QStringLiteral("cmbKreditTili_1")));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("0,001"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_1")), QStringLiteral("0,001"));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_1")), QStringLiteral("3000"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT viTyyppi, viArvo FROM vi ORDER BY viTyyppi, viArvo")),
+              (std::vector<QStringList>{{QStringLiteral("D"), QStringLiteral("0.001")},
+                                        {QStringLiteral("D"), QStringLiteral("12.5")},
+                                        {QStringLiteral("K"), QStringLiteral("0.001")},
+                                        {QStringLiteral("K"), QStringLiteral("12.5")}}));
 }
 
 // ---- A full disk
@@ -913,7 +1001,7 @@ protected:
             EXPECT_EQ(window->curTosite->id(), key);
             EXPECT_EQ(text(QStringLiteral("tTositeSelite")), description);
             EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), debit);
-            EXPECT_EQ(window->debitRows()[1]->Arvo(), *ReadTypedAmount(debit));
+            EXPECT_EQ(window->debitRows()[1]->Arvo(), ReadAmount(debit).value_or(db::Currency()));
             EXPECT_TRUE(list->currentIndex().data().toString().endsWith(description));
         }
     }

@@ -4,7 +4,7 @@
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/messages.h"
-#include "vouchers/input_text.h"
+#include "shell/number_text.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,11 +12,31 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace kontava {
 
 namespace {
+
+const char* const kTypedKey = "kontavaTypedKey";
+
+// Notes a character typed into an amount box (not a paste) for CutTypedAmount.
+class TypedKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            const QString text = key->text();
+            watched->setProperty(kTypedKey, !key->matches(QKeySequence::Paste) && text.size() == 1 &&
+                                                text.at(0).isPrint());
+        } else if (event->type() == QEvent::FocusOut) {
+            watched->setProperty(kTypedKey, false);
+        }
+        return false;
+    }
+};
 
 bool isUserFocusReason(const QEvent* event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
@@ -71,7 +91,24 @@ void PrepareAccountChoice(QComboBox* choice, QObject* filter) {
 void PrepareAmountBox(QLineEdit* box, QObject* filter) {
     InstallEnterAsTab(box);
     SelectAllOnFocus(box);
+    box->installEventFilter(new TypedKeyFilter(box));
     box->installEventFilter(filter);
+}
+
+void CutTypedAmount(QLineEdit* box) {
+    if (!box->property(kTypedKey).toBool()) {
+        return;
+    }
+    box->setProperty(kTypedKey, false);
+    const QString text = box->text();
+    if (!text.isEmpty() && text != QLatin1String("-") && !IsNumericText(text)) {
+        NumericOnly(box, true);
+    }
+}
+
+bool IsFocusOnCommand(const QWidget* list) {
+    const QWidget* to = QApplication::focusWidget();
+    return qobject_cast<const QPushButton*>(to) || (list && to && (to == list || list->isAncestorOf(to)));
 }
 
 void FillAccountChoice(QComboBox* choice, const QString& blankText, const QList<AccountChoice>& accounts) {
@@ -132,9 +169,11 @@ LeftAccount LeaveAccountChoice(QComboBox* choice) {
     return left;
 }
 
-bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left) {
+bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left, const QWidget* list) {
     if (!left.message.isEmpty()) {
-        TellAndReturnTo(box, left.message, true);
+        if (!IsFocusOnCommand(list)) {
+            TellAndReturnTo(box, left.message, true);
+        }
         return false;
     }
     if (left.text != box->text()) {

@@ -40,9 +40,19 @@ bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& curso
 void TellAndReturnTo(QWidget* field, const QString& message, bool beep);
 
 // The row boxes: Enter moves on, an amount box selects its text when entered, and filter sees
-// their events (an account choice's edit field's too).
+// their events (an account choice's edit field's too). An amount box also notes each character
+// typed into it, for CutTypedAmount.
 void PrepareAccountChoice(QComboBox* choice, QObject* filter);
 void PrepareAmountBox(QLineEdit* box, QObject* filter);
+
+// Call first in an amount box's change handling: a character just typed that leaves the text no
+// number is cut away from the end as NumericOnly cuts ("12a" leaves "12", a lone "-" stays); a
+// text put into the box whole (pasted) stays as it is, to be taken or refused whole.
+void CutTypedAmount(QLineEdit* box);
+
+// Whether the focus that has just left a field went to one of the window's commands (a push
+// button, or list), which checks, stores or undoes the voucher itself and tells what it refuses.
+bool IsFocusOnCommand(const QWidget* list);
 
 // The blank item (item data 0) and then every account, item data its key.
 void FillAccountChoice(QComboBox* choice, const QString& blankText, const QList<AccountChoice>& accounts);
@@ -65,10 +75,10 @@ struct LeftAccount {
 };
 LeftAccount LeaveAccountChoice(QComboBox* choice);
 
-// An amount box once left, as the editor's LeaveAmount made it: the box shows the amount in cents
-// (its change handling stores the same amount), or a refused text stays with its message, after
-// a beep, and the focus comes back. True when the amount was taken.
-bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left);
+// An amount box once left, as the editor's LeaveAmount made it: the text stays as typed; a refused
+// one is told, after a beep, and the focus comes back, unless the focus went to a command
+// (IsFocusOnCommand with list), which tells it itself. True when the amount was taken.
+bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left, const QWidget* list);
 
 // The debit and credit sums and their difference, red when it is not zero; or all three empty.
 void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const SideSums& sums);

@@ -4,7 +4,6 @@
 #include "db/finnish_date.h"
 #include "shell/dbc.h"
 #include "shell/field_values.h"
-#include "vouchers/input_text.h"
 
 #include <unordered_set>
 

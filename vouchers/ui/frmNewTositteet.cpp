@@ -13,6 +13,7 @@
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/messages.h"
+#include "shell/number_text.h"
 #include "shell/settings.h"
 #include "ui_frmNewTositteet.h"
 #include "vouchers/entry_widgets/entry_widgets.h"
@@ -145,8 +146,10 @@ void frmNewTositteet::wire() {
     connect(ui->lstTositteet->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { onListChanged(current.isValid() ? current.row() : -1); });
     connect(ui->lstTositteet, &QListView::clicked, this, [this](const QModelIndex& index) {
-        // A click on the selected line whose voucher is not the one shown (after a delete).
-        if (curTosite && m_list->keyAt(index.row()) != curTosite->id()) {
+        // A click on the selected line whose voucher is not the one shown (after a delete); a
+        // click refused by the check left the list on the shown voucher's line.
+        if (curTosite && index == ui->lstTositteet->currentIndex() &&
+            m_list->keyAt(index.row()) != curTosite->id()) {
             onListChanged(index.row());
         }
     });
@@ -357,11 +360,12 @@ void frmNewTositteet::ShowRows(int s) {
             SelectAccountById(cmbDebetTili[r], debit->tlID());
             tDebetSumma[r]->setText(
                 debit->IsEmpty() ? QString()
-                                 : Editor.RefusedText(true, r + s).value_or(AmountBoxText(debit->Arvo())));
+                                 : Editor.RefusedText(true, r + s).value_or(PlainAmountText(debit->Arvo())));
             SelectAccountById(cmbKreditTili[r], credit->tlID());
             tKreditSumma[r]->setText(
-                credit->IsEmpty() ? QString()
-                                  : Editor.RefusedText(false, r + s).value_or(AmountBoxText(credit->Arvo())));
+                credit->IsEmpty()
+                    ? QString()
+                    : Editor.RefusedText(false, r + s).value_or(PlainAmountText(credit->Arvo())));
         }
     }
     try {
@@ -684,10 +688,7 @@ void frmNewTositteet::onListChanged(int row) {
     }
     const qint32 key = m_list->keyAt(row);
     run([this, key] {
-        if (!ValidateVoucher()) {
-            return;
-        }
-        if (!LeaveVoucher()) {
+        if (!ValidateVoucher() || !LeaveVoucher()) {
             selectShownLine(); // the list goes back to the voucher that stays
             return;
         }
@@ -805,6 +806,7 @@ void frmNewTositteet::onAmountChanged(int r, bool debit) {
         return;
     }
     const QScopedValueRollback changing(m_inAmountChange, true);
+    CutTypedAmount(box);
     const TypedAmount typed = Editor.TypeAmount(debit, slot, box->text(), true);
     if (typed.sumsInRange) {
         UpdateSums();
@@ -821,7 +823,7 @@ void frmNewTositteet::onAmountLeft(int r, bool debit) {
         return;
     }
     // Text that is no amount stays for mending; nothing follows until it is one.
-    if (!ShowLeftAmount(box, Editor.LeaveAmount(debit, slot, box->text(), true))) {
+    if (!ShowLeftAmount(box, Editor.LeaveAmount(debit, slot, box->text(), true), ui->lstTositteet)) {
         return;
     }
     if (debit) {
@@ -851,7 +853,7 @@ void frmNewTositteet::onAccountLeft(int r, bool debit) {
 
 void frmNewTositteet::onDebitAmountLeft(int r) {
     if (const auto fill = CreditFill(tKreditSumma[r]->text(), [this] { return UpdateSums(); })) {
-        tKreditSumma[r]->setText(AmountBoxText(*fill));
+        tKreditSumma[r]->setText(PlainAmountText(*fill));
     }
     followUp(r, true);
 }
@@ -868,11 +870,18 @@ void frmNewTositteet::followUp(int r, bool debit) {
 }
 
 void frmNewTositteet::selectShownLine() {
-    const int row = curTosite ? m_list->rowOfKey(curTosite->id()) : -1;
-    if (row >= 0) {
+    const auto select = [this] {
+        const int row = curTosite ? m_list->rowOfKey(curTosite->id()) : -1;
         const QScopedValueRollback updating(ListUpdating, true);
-        ui->lstTositteet->setCurrentIndex(m_list->index(row));
-    }
+        if (row >= 0) {
+            ui->lstTositteet->setCurrentIndex(m_list->index(row));
+        } else {
+            ui->lstTositteet->clearSelection();
+        }
+    };
+    select();
+    // A press on the list selects the pressed line after the handlers it ran: once more after it.
+    QTimer::singleShot(0, this, select);
 }
 
 void frmNewTositteet::onNameChanged(qint32 id, const QString& sName) {

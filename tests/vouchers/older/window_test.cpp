@@ -30,6 +30,7 @@
 
 using namespace kontava;
 using kontava::test::Book;
+using kontava::test::paste;
 using kontava::test::type;
 using Mode = frmTositteet::Mode;
 
@@ -137,14 +138,14 @@ TEST_F(OlderVoucherWindow, OpensOnTheFirstVoucherOfTheModeWithItsEntries) {
     EXPECT_EQ(gridColumn(1), (QStringList{QStringLiteral("1000"), QString()}));
     EXPECT_EQ(gridColumn(3), (QStringList{QStringLiteral("D"), QStringLiteral("K")}));
     // Regression: amounts showed as "100" and "60", not in cents as everywhere else.
-    EXPECT_EQ(gridColumn(4), (QStringList{QStringLiteral("100,00"), QStringLiteral("60,00")}));
+    EXPECT_EQ(gridColumn(4), (QStringList{QStringLiteral("100"), QStringLiteral("60")}));
     EXPECT_EQ(grid()->item(0, 3)->textAlignment(), int(Qt::AlignCenter));
 
     // The first entry is the edited one, and its row is marked.
     EXPECT_EQ(window->currentEntry()->id(), e1);
     EXPECT_EQ(accountBox()->currentText(), QStringLiteral("1000 Kassa"));
     EXPECT_EQ(side(), QStringLiteral("D"));
-    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("100,00"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("100"));
     EXPECT_EQ(grid()->item(0, 2)->background().color(), grid()->palette().highlight().color());
     EXPECT_EQ(grid()->item(1, 2)->background().color(), grid()->palette().base().color());
     EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), money("100"));
@@ -218,7 +219,7 @@ TEST_F(OlderVoucherWindow, ANewVoucherAndItsEntriesAreTypedWithTheBalancingEntry
     // The new entry balances the voucher.
     click(QStringLiteral("cUusiVienti"));
     EXPECT_EQ(side(), QStringLiteral("K"));
-    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("100,00"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("100"));
     EXPECT_EQ(QApplication::focusWidget(), accountBox());
     typeAccount(QStringLiteral("3000"));
     leaveTo(QStringLiteral("cUusiVienti"));
@@ -240,7 +241,7 @@ TEST_F(OlderVoucherWindow, ANewVoucherAndItsEntriesAreTypedWithTheBalancingEntry
     // A balanced voucher proposes a debit of 0, which is never stored without an account.
     click(QStringLiteral("cUusiVienti"));
     EXPECT_EQ(side(), QStringLiteral("D"));
-    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("0,00"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("0"));
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(book.count(QStringLiteral("vi")), 2);
     EXPECT_EQ(book.count(QStringLiteral("to")), 2);
@@ -253,10 +254,10 @@ TEST_F(OlderVoucherWindow, TheProposedEntryTakesTheSideAndAmountThatBalance) {
         const char* side;
         const char* amount;
     };
-    const Case cases[] = {{"100", "60", "K", "40,00"},
-                          {"60", "100", "D", "40,00"},
-                          {"10.5", "10", "K", "0,50"},
-                          {nullptr, nullptr, "D", "0,00"}};
+    const Case cases[] = {{"100", "60", "K", "40"},
+                          {"60", "100", "D", "40"},
+                          {"10.5", "10", "K", "0,5"},
+                          {nullptr, nullptr, "D", "0"}};
     int n = 0;
     for (const Case& c : cases) {
         ++n;
@@ -295,7 +296,7 @@ TEST_F(OlderVoucherWindow, UndoDropsANewVoucherAndPutsBackTypedChanges) {
     type(edit(QStringLiteral("tSumma")), QStringLiteral("80"));
     action(QStringLiteral("mPeru"))->trigger();
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Tallessa"));
-    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("8,00"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("8"));
     EXPECT_EQ(window->Data1().EditMode(), db::EditMode::None);
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi")).toCurrency(), eur("8"));
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(), QStringLiteral("Tallessa"));
@@ -480,46 +481,71 @@ TEST_F(OlderVoucherWindow, AModeWithoutVouchersShowsNothingAndStartsNoEntry) {
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
-TEST_F(OlderVoucherWindow, AClearedOrInvalidAmountIsZeroAsShown) {
-    // Clearing the amount left its first digit in the entry, which was then stored.
+// A text that is no amount, an empty one and a lone "-" included, leaves the entry's amount as it
+// was. Fault mended: a text that is no number is told when the box is left and kept for mending,
+// and no save stores beside it an amount the box does not show.
+TEST_F(OlderVoucherWindow, AnAmountThatIsNoAmountLeavesTheEntrysAmount) {
     const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
     const qint32 e = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("100"));
+    book.addVoucher(2, QDate(2012, 1, 2));
     open();
     QLineEdit* amount = edit(QStringLiteral("tSumma"));
-    amount->setFocus(Qt::TabFocusReason);
-    amount->end(false);
-    ASSERT_EQ(amount->text(), QStringLiteral("100,00"));
-    for (qsizetype i = amount->text().size(); i > 0; --i) {
-        QTest::keyClick(amount, Qt::Key_Backspace);
+    ASSERT_EQ(amount->text(), QStringLiteral("100"));
+    const struct {
+        const char* text;
+        bool told;
+    } cases[] = {
+        {"", false}, {"-", false}, {"12x", true}, {"1.234,56", true}, {"99999999999999999999", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompts.clearShown();
+        const int beeps = system.beeps;
+        paste(amount, QString::fromLatin1(c.text));
+        EXPECT_EQ(window->currentEntry()->Arvo(), eur("100"));
+        leaveTo(edit(QStringLiteral("tVientiSelite")));
+        EXPECT_EQ(amount->text(), QString::fromLatin1(c.text)) << "never rewritten";
+        QApplication::processEvents();
+        if (c.told) {
+            EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QString::fromLatin1(c.text))});
+            EXPECT_EQ(system.beeps, beeps + 1);
+            EXPECT_EQ(QApplication::focusWidget(), amount);
+            // The save is refused once, and the list stays on the voucher shown.
+            prompts.clearShown();
+            click(QStringLiteral("cTallenna"));
+            EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QString::fromLatin1(c.text))});
+            QListWidget* list = this->list();
+            leaveTo(amount);
+            prompts.clearShown();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).center());
+            QApplication::processEvents();
+            EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QString::fromLatin1(c.text))});
+            EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("1"));
+            EXPECT_EQ(list->currentRow(), 0);
+            EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+        } else {
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_EQ(system.beeps, beeps);
+            click(QStringLiteral("cTallenna"));
+            EXPECT_TRUE(prompts.texts().isEmpty());
+        }
+        EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi WHERE viID = %1").arg(e)).toCurrency(),
+                  eur("100"));
+        // "Peru", and Ctrl+Z alike, put the entry's amount back without a word.
+        prompts.clearShown();
+        if (c.told) {
+            QTest::keyClick(amount, Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            click(QStringLiteral("cPeru"));
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_EQ(amount->text(), QStringLiteral("100"));
     }
-    EXPECT_EQ(window->currentEntry()->Arvo(), db::Currency());
-    click(QStringLiteral("cTallenna"));
-    EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi WHERE viID = %1").arg(e)).toCurrency(),
-              db::Currency());
-    EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("0,00")});
-
-    type(amount, QStringLiteral("12x"));
-    EXPECT_EQ(window->currentEntry()->Arvo(), db::Currency());
-    const int beeps = system.beeps;
-    leaveTo(edit(QStringLiteral("tVientiSelite")));
-    EXPECT_EQ(amount->text(), QStringLiteral("12x")) << "kept for mending, told";
-    EXPECT_EQ(prompts.texts(),
-              QStringList{QStringLiteral("\"12x\" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.")});
-    EXPECT_EQ(system.beeps, beeps + 1);
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), amount);
-    // Regression: the save stored the 0 the entry held for the refused text.
-    type(amount, QStringLiteral("1.234,56"));
-    prompts.clearShown();
-    click(QStringLiteral("cTallenna"));
-    EXPECT_EQ(prompts.texts().last(), NoAmountMessage(QStringLiteral("1.234,56")));
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), amount);
-    EXPECT_EQ(amount->text(), QStringLiteral("1.234,56"));
-    type(amount, QStringLiteral("1 234,5"));
+    paste(amount, QStringLiteral("1 234,5"));
     EXPECT_EQ(window->currentEntry()->Arvo(), eur("1234.5"));
     click(QStringLiteral("cTallenna"));
-    EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("1\u00a0234,50")});
+    EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("1234,5")});
 }
 
 TEST_F(OlderVoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheEntrysAccount) {
@@ -734,7 +760,7 @@ TEST_F(OlderVoucherWindow, ArrivingAtTheNewEntryButtonStoresAndTheFirstEntryIsEd
                          QStringLiteral("viID = %1 AND viArvo = 7 AND viSelite = 'Myyntiä'").arg(second)),
               1);
     EXPECT_EQ(window->currentEntry()->id(), first);
-    EXPECT_EQ(gridColumn(4), (QStringList{QStringLiteral("5,00"), QStringLiteral("7,00")}));
+    EXPECT_EQ(gridColumn(4), (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
     EXPECT_EQ(label(QStringLiteral("lblErotus")), money("-2"));
 }
 
@@ -864,7 +890,37 @@ TEST_F(OlderVoucherWindow, TheProgramsCheckFindsAnUnbalancedVoucher) {
 
 // Fault: a date that was no date emptied the field without a word.
 // Fault: an amount with more than two decimals was stored so, while every sum shows cents.
-TEST_F(OlderVoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
+// Fault: a stored 12,345 was shown as 12,35 and read back from the box, so that merely showing
+// the entry changed it, which its release then stored.
+TEST_F(OlderVoucherWindow, ShowingAndPassingThroughTheAmountNeverChangesIt) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Neljä desimaalia"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("12.345"));
+    book.addEntry(v, pankki, QStringLiteral("K"), QStringLiteral("-0.0001"));
+    book.addVoucher(2, QDate(2012, 1, 2), QStringLiteral("Toinen"));
+    const auto stored = [this] {
+        return std::make_pair(book.rows(QStringLiteral("SELECT * FROM to ORDER BY toID")),
+                              book.rows(QStringLiteral("SELECT * FROM vi ORDER BY viID")));
+    };
+    const auto before = stored();
+    open();
+    EXPECT_EQ(gridColumn(4), (QStringList{QStringLiteral("12,345"), QStringLiteral("-0,0001")}));
+    for (const char* step : {"cSeuraava", "cEdellinen"}) {
+        click(QString::fromUtf8(step));
+    }
+    for (int row = 1; row >= 0; --row) {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualItemRect(grid()->item(row, 2)).center());
+        for (const char* field : {"cmbTililuettelo", "tSumma", "tVientiSelite"}) {
+            leaveTo(get<QWidget>(QString::fromLatin1(field)));
+        }
+    }
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("12,345"));
+    click(QStringLiteral("cSulje"));
+    EXPECT_EQ(stored(), before);
+}
+
+// An amount is taken as typed, to four decimals: 0,001 is stored as 0,001.
+TEST_F(OlderVoucherWindow, ATypedAmountIsStoredToFourDecimals) {
     book.addVoucher(4, QDate(2012, 3, 1), QStringLiteral("Edellinen"));
     open();
     click(QStringLiteral("cUusi"));
@@ -872,11 +928,12 @@ TEST_F(OlderVoucherWindow, ATypedAmountIsRoundedToCentsOnLeavingTheField) {
     leaveTo(accountBox());
     typeAccount(QStringLiteral("1000"));
     leaveTo(edit(QStringLiteral("tSumma")));
-    type(edit(QStringLiteral("tSumma")), QStringLiteral("1 234,567"));
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("0,001"));
     leaveTo(QStringLiteral("tVientiSelite"));
-    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("1\u00a0234,57"));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("0,001"));
     leaveTo(QStringLiteral("cUusiVienti"));
-    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 1234.57")), 1);
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT viArvo FROM vi")),
+              std::vector<QStringList>{{QStringLiteral("0.001")}});
 }
 
 // Fault: the shown entry was stored through the shared connection and the voucher through the

@@ -165,30 +165,54 @@ TEST_F(TemplateEditor, AmountsKeepOnlyANumberAndTheDebitFillsOnlyAnEmptyOrZeroCr
     book.addTemplate(QStringLiteral("Vuokra"));
     open();
     choose(QStringLiteral("Vuokra"));
-    // Text that is no amount is kept as typed and told when the box is left; the row holds 0.
-    for (const char* typed : {"12a", "-", "1.234,56"}) {
-        SCOPED_TRACE(typed);
+    // Typing keeps only a number, a lone "-" stays and counts as 0, 0,001 is 0,001; a text pasted
+    // whole that is no amount is kept, told when the box is left, and the row holds 0.
+    const struct {
+        const char* text;
+        bool pasted;
+        const char* kept;
+        const char* amount; // nullptr: refused
+    } cases[] = {
+        {"1.234,56", true, "1.234,56", nullptr},
+        {"12,3,4", true, "12,3,4", nullptr},
+        {"12a", false, "12", "12"},
+        {"-", false, "-", "0"},
+        {"0,001", false, "0,001", "0.001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         prompts.clearShown();
         const int beeps = system.beeps;
-        type(edit(QStringLiteral("tDebetSumma_1")), QString::fromLatin1(typed));
-        EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QString::fromLatin1(typed));
+        (c.pasted ? paste : type)(edit(QStringLiteral("tDebetSumma_1")), QString::fromLatin1(c.text));
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QString::fromLatin1(c.kept));
         leaveTo(edit(QStringLiteral("tSelite")));
-        EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QString::fromLatin1(typed));
-        EXPECT_EQ(prompts.texts(), QStringList{QLatin1Char('"') + QString::fromLatin1(typed) +
-                                               QStringLiteral("\" ei ole rahamäärä. Kirjoita "
-                                                              "rahamäärä muodossa 1234,56.")});
-        EXPECT_EQ(system.beeps, beeps + 1);
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QString::fromLatin1(c.kept));
+        EXPECT_EQ(window->debitRows()[1]->Arvo(), money(c.amount ? c.amount : "0"));
         QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tDebetSumma_1")));
-        EXPECT_EQ(window->debitRows()[1]->Arvo(), db::Currency());
-        EXPECT_EQ(text(QStringLiteral("tKreditSumma_1")), QStringLiteral("0,00")) << "nothing filled from it";
+        if (c.amount) {
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_EQ(system.beeps, beeps);
+        } else {
+            EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QString::fromLatin1(c.text))});
+            EXPECT_EQ(system.beeps, beeps + 1);
+            EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tDebetSumma_1")));
+            EXPECT_EQ(text(QStringLiteral("tKreditSumma_1")), QStringLiteral("0"))
+                << "nothing filled from it";
+        }
+        if (c.text == std::string_view("12,3,4")) {
+            // Regression: the save stored 0 for the refused text. It is told once, by the save.
+            prompts.clearShown();
+            click(QStringLiteral("cTallenna"));
+            EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QStringLiteral("12,3,4"))});
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tDebetSumma_1")));
+            // "Peru" puts the row back without a word.
+            prompts.clearShown();
+            click(QStringLiteral("cPeru"));
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("0"));
+        }
     }
-    // Regression: the save stored 0 for the refused text.
-    prompts.clearShown();
-    click(QStringLiteral("cTallenna"));
-    EXPECT_EQ(prompts.texts().last(), NoAmountMessage(QStringLiteral("1.234,56")));
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tDebetSumma_1")));
     type(edit(QStringLiteral("tDebetSumma_1")), QStringLiteral("0"));
     prompts.clearShown();
 
@@ -198,15 +222,15 @@ TEST_F(TemplateEditor, AmountsKeepOnlyANumberAndTheDebitFillsOnlyAnEmptyOrZeroCr
         QString creditAfter;
         QString difference;
     };
-    const std::vector<Case> cases = {
-        {"empty", QString(), QStringLiteral("100,00"), QStringLiteral("0,00\u00a0€")},
-        {"exactly 0", QStringLiteral("0"), QStringLiteral("100,00"), QStringLiteral("0,00\u00a0€")},
-        {"0,00", QStringLiteral("0,00"), QStringLiteral("100,00"), QStringLiteral("0,00\u00a0€")},
+    const std::vector<Case> fills = {
+        {"empty", QString(), QStringLiteral("100"), QStringLiteral("0,00\u00a0€")},
+        {"exactly 0", QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0,00\u00a0€")},
+        {"0,00", QStringLiteral("0,00"), QStringLiteral("100"), QStringLiteral("0,00\u00a0€")},
         {"five", QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("95,00\u00a0€")},
         // Regression: "0,50" read as 0 with a point as the decimal sign and was overwritten.
         {"half a euro", QStringLiteral("0,50"), QStringLiteral("0,50"), QStringLiteral("99,50\u00a0€")},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : fills) {
         SCOPED_TRACE(c.name);
         leaveTo(edit(QStringLiteral("tSelite")));
         for (const char* box : {"tDebetSumma_0", "tDebetSumma_1", "tKreditSumma_1"}) {
@@ -297,7 +321,7 @@ TEST_F(TemplateEditor, UndoPutsBackTheStoredValuesAndKeepsNewRowsBound) {
     book.addTemplateRow(key, vuokrat, QStringLiteral("D"), QStringLiteral("500"));
     open();
     choose(QStringLiteral("Vuokra"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500,00"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
     EXPECT_EQ(combo(QStringLiteral("cmbPikavalinta"))->currentIndex(), 1);
     type(edit(QStringLiteral("tNimi")), QStringLiteral("Muutettu"));
     type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("450"));
@@ -306,8 +330,8 @@ TEST_F(TemplateEditor, UndoPutsBackTheStoredValuesAndKeepsNewRowsBound) {
 
     get<QAction>(QStringLiteral("mPeru"))->trigger();
     EXPECT_EQ(text(QStringLiteral("tNimi")), QStringLiteral("Vuokra"));
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500,00"));
-    EXPECT_EQ(text(QStringLiteral("tKreditSumma_2")), QStringLiteral("0,00"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_2")), QStringLiteral("0"));
     EXPECT_EQ(lines(), QStringList{QStringLiteral("Vuokra")});
     EXPECT_EQ(column(QStringLiteral("SELECT Nimi FROM tpPohjat")), QStringLiteral("Vuokra"));
 
@@ -357,6 +381,37 @@ TEST_F(TemplateEditor, SwitchingAndClosingStoreTheEditsAndBrowseSortsAgain) {
     EXPECT_EQ(book.count(QStringLiteral("vipPohjat"), QStringLiteral("viptpID = %1").arg(sahko)), 1);
 }
 
+// Fault: a stored 12,345 was shown as 12,35 and read back from the box, so that merely showing
+// the template changed its row, which its release then stored.
+TEST_F(TemplateEditor, ShowingAndPassingThroughTheAmountsNeverChangesThem) {
+    const qint32 key = book.addTemplate(QStringLiteral("Neljä desimaalia"));
+    book.addTemplateRow(key, kassa, QStringLiteral("D"), QStringLiteral("12.345"));
+    book.addTemplateRow(key, pankki, QStringLiteral("D"), QStringLiteral("-0.0001"));
+    book.addTemplateRow(key, vuokrat, QStringLiteral("K"), QStringLiteral("12.3449"));
+    book.addTemplate(QStringLiteral("Toinen"));
+    const auto stored = [this] {
+        return std::make_pair(book.rows(QStringLiteral("SELECT * FROM tpPohjat ORDER BY tpID")),
+                              book.rows(QStringLiteral("SELECT * FROM vipPohjat ORDER BY vipID")));
+    };
+    const auto before = stored();
+    open();
+    for (const char* name : {"Neljä desimaalia", "Toinen", "Neljä desimaalia"}) {
+        choose(QString::fromUtf8(name));
+    }
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("12,345"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("-0,0001"));
+    EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("12,3449"));
+    for (int r = 0; r < 3; ++r) {
+        for (const char* box : {"cmbDebetTili_%1", "tDebetSumma_%1", "cmbKreditTili_%1", "tKreditSumma_%1"}) {
+            leaveTo(get<QWidget>(QString::fromLatin1(box).arg(r)));
+        }
+    }
+    leaveTo(edit(QStringLiteral("tSelite")));
+    click(QStringLiteral("cSulje"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(stored(), before);
+}
+
 TEST_F(TemplateEditor, ARowWhoseAccountWasDeletedShowsNoAccount) {
     const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
     const qint32 gone = book.addAccount(9000, QStringLiteral("Poistettu"));
@@ -365,7 +420,7 @@ TEST_F(TemplateEditor, ARowWhoseAccountWasDeletedShowsNoAccount) {
     open();
     choose(QStringLiteral("Vuokra"));
     EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentIndex(), 0);
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("25,00"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("25"));
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
 

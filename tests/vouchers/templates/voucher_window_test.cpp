@@ -141,7 +141,7 @@ TEST_F(VoucherWindowTemplates, ATemplateMakesAStoredVoucherOfTheWindowsMode) {
         EXPECT_EQ(text(QStringLiteral("tTositepvm")), QStringLiteral("5.5.2012"));
         EXPECT_EQ(get<QComboBox>(QStringLiteral("cmbDebetTili_0"))->currentText(),
                   QStringLiteral("4000 Vuokrat"));
-        EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("50,00"));
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("50"));
         EXPECT_EQ(get<QComboBox>(QStringLiteral("cmbKreditTili_0"))->currentText(),
                   QStringLiteral("1910 Pankkitili"));
         EXPECT_EQ(get<QLabel>(QStringLiteral("lblErotus"))->text(), QStringLiteral("0,00\u00a0€"));
@@ -194,7 +194,7 @@ TEST_F(VoucherWindowTemplates, ARowOnADeletedAccountAsksForAnAccount) {
     open();
     click(window, QStringLiteral("cPikavalinta_3"));
     EXPECT_EQ(get<QComboBox>(QStringLiteral("cmbDebetTili_0"))->currentIndex(), 0);
-    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("25,00"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("25"));
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(gone)), 0)
         << "no entry names the deleted account";
     click(window, QStringLiteral("cUusi"));

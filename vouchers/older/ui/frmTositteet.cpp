@@ -17,6 +17,7 @@
 #include "shell/dialogs/window_helpers.h"
 #include "shell/field_values.h"
 #include "shell/messages.h"
+#include "shell/number_text.h"
 #include "shell/settings.h"
 #include "ui_frmTositteet.h"
 #include "vouchers/entry_widgets/entry_widgets.h"
@@ -33,6 +34,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <utility>
 
@@ -135,9 +137,9 @@ void frmTositteet::wire() {
     });
     BindLineEdit(*m_data1, ui->tTositeSelite, QStringLiteral("toSelite"),
                  [](const QString& text) { return db::Value(text); });
-    // Amounts as the amount boxes show them: in cents, digits grouped.
+    // Amounts as the amount box shows them: plain numbers, exactly as stored.
     BindGrid(*m_data2, ui->grdViennit, [](const db::Value& value) {
-        return value.kind() == db::Value::Kind::Currency ? AmountBoxText(value.toCurrency())
+        return value.kind() == db::Value::Kind::Currency ? PlainAmountText(value.toCurrency())
                                                          : RecordView::ValueToText(value);
     });
     m_data1->onReposition([this] { Data1Changed(); });
@@ -420,11 +422,37 @@ void frmTositteet::onListClicked(int row) {
             FillVoucherList();
         }
     });
-    if (!refused) {
+    if (refused) {
+        selectShownLine(); // the list goes back to the voucher that stays
+    } else {
         step([this] { m_data1->UpdateControls(); });
     }
     bDoCountBalance = true;
     CountTotals();
+}
+
+void frmTositteet::selectShownLine() {
+    QListWidget* list = ui->lstTositteet;
+    int row = -1;
+    step([this, list, &row] {
+        const qint32 key = m_data1->HasCurrentRecord() ? voucherKey(*m_data1) : 0;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(kItemDataRole).toInt() == key) {
+                row = i;
+                break;
+            }
+        }
+    });
+    const auto select = [this, list, row] {
+        const QScopedValueRollback filling(m_listFilling, true);
+        list->setCurrentRow(row);
+        if (row < 0) {
+            list->clearSelection();
+        }
+    };
+    select();
+    // A press on the list selects the pressed line after the handlers it ran: once more after it.
+    QTimer::singleShot(0, this, select);
 }
 
 // ---- The voucher view's events ----
@@ -563,7 +591,11 @@ bool frmTositteet::cmdSave() {
 }
 
 void frmTositteet::cmdUndo() {
-    step([this] { CurrentEntry->Undo(); });
+    // The entry's fields show it as undone before anything checks them, a refused amount text too.
+    step([this] {
+        CurrentEntry->Undo();
+        ShowEntry();
+    });
     step([this] {
         if (m_data1->EditMode() != db::EditMode::None) {
             m_data1->Recordset().CancelUpdate();
@@ -885,7 +917,7 @@ void frmTositteet::ShowEntry() {
         SelectAccountById(ui->cmbTililuettelo, entry->tlID());
         ui->tVientiSelite->setText(entry->Selite());
         (entry->Tyyppi() == kDebitSide ? ui->optTyyppi_0 : ui->optTyyppi_1)->setChecked(true);
-        ui->tSumma->setText(AmountBoxText(entry->Arvo()));
+        ui->tSumma->setText(PlainAmountText(entry->Arvo()));
         HighlightEntryRow();
     }
     ShowCalcAccountBalance();
@@ -1045,13 +1077,17 @@ void frmTositteet::onSideKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void frmTositteet::onAmountChanged() {
-    // The entry holds what the field shows: an empty text or one that is no amount is 0.
-    step([this] { CurrentEntry->setArvo(ReadTypedAmount(ui->tSumma->text()).value_or(db::Currency())); });
+    // A text that is no amount, an empty one included, leaves the entry's amount as it was.
+    step([this] {
+        if (const auto amount = ReadAmount(ui->tSumma->text())) {
+            CurrentEntry->setArvo(*amount);
+        }
+    });
 }
 
 void frmTositteet::onAmountLeft() {
     // Text that is no amount stays for mending, told as the voucher windows tell it.
-    ShowLeftAmount(ui->tSumma, LeaveAmountField(ui->tSumma->text()));
+    ShowLeftAmount(ui->tSumma, LeaveAmountField(ui->tSumma->text()), ui->lstTositteet);
 }
 
 void frmTositteet::onNewEntryFocused() {

@@ -78,6 +78,8 @@ private:
     void onListClicked(int row);
     void cmdNew();
     bool cmdSave(); // False when refused or failed (told)
+    // The list's line of the voucher shown, or none when it has no line.
+    void selectShownLine();
     void cmdUndo();
     void cmdDelete();
     void cmdBrowse();

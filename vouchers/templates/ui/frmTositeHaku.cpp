@@ -6,9 +6,9 @@
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/messages.h"
+#include "shell/number_text.h"
 #include "shell/settings.h"
 #include "ui_frmTositeHaku.h"
-#include "vouchers/input_text.h"
 #include "vouchers/templates/voucher_search.h"
 
 #include <QPointer>

@@ -9,6 +9,7 @@
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/messages.h"
+#include "shell/number_text.h"
 #include "ui_frmTositepohja.h"
 #include "vouchers/entry_widgets/entry_widgets.h"
 #include "vouchers/input_text.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace kontava {
 
@@ -188,7 +190,7 @@ bool frmTositepohja::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             // Text that is no amount stays for mending; nothing is filled from it.
-            if (ShowLeftAmount(box, left) && debit) {
+            if (ShowLeftAmount(box, left, ui->lstTositePohjat) && debit) {
                 onDebitAmountLeft(i);
             }
             return false;
@@ -341,16 +343,22 @@ void frmTositepohja::DropTemplate() {
 }
 
 void frmTositepohja::selectShownLine() {
-    QListWidget* list = ui->lstTositePohjat;
-    const qint32 key = curTositePohja ? curTositePohja->id() : 0;
-    const QScopedValueRollback updating(ListUpdating, true);
-    for (int p = 0; p < list->count(); ++p) {
-        if (list->item(p)->data(kItemDataRole).toInt() == key) {
-            list->setCurrentRow(p);
-            return;
+    const auto select = [this] {
+        QListWidget* list = ui->lstTositePohjat;
+        const qint32 key = curTositePohja ? curTositePohja->id() : 0;
+        const QScopedValueRollback updating(ListUpdating, true);
+        for (int p = 0; p < list->count(); ++p) {
+            if (list->item(p)->data(kItemDataRole).toInt() == key) {
+                list->setCurrentRow(p);
+                return;
+            }
         }
-    }
-    list->setCurrentRow(-1);
+        list->setCurrentRow(-1);
+        list->clearSelection();
+    };
+    select();
+    // A press on the list selects the pressed line after the handlers it ran: once more after it.
+    QTimer::singleShot(0, this, select);
 }
 
 void frmTositepohja::LoadTemplateRows(std::shared_ptr<cTositePohja> pohja) {
@@ -384,9 +392,9 @@ void frmTositepohja::ShowTemplate() {
     ui->cmbPikavalinta->setCurrentIndex(quick >= 0 && quick <= 4 ? quick : 0);
     for (int i = 0; i < kRows; ++i) {
         SelectTemplateAccount(cmbDebetTili[i], Editor.DebitRows[size_t(i)]->tlID());
-        tDebetSumma[i]->setText(AmountBoxText(Editor.DebitRows[size_t(i)]->Arvo()));
+        tDebetSumma[i]->setText(PlainAmountText(Editor.DebitRows[size_t(i)]->Arvo()));
         SelectTemplateAccount(cmbKreditTili[i], Editor.CreditRows[size_t(i)]->tlID());
-        tKreditSumma[i]->setText(AmountBoxText(Editor.CreditRows[size_t(i)]->Arvo()));
+        tKreditSumma[i]->setText(PlainAmountText(Editor.CreditRows[size_t(i)]->Arvo()));
     }
     UpdateSums();
 }
@@ -515,6 +523,7 @@ void frmTositepohja::onAmountChanged(int i, bool debit) {
         return;
     }
     const QScopedValueRollback changing(m_inAmountChange, true);
+    CutTypedAmount(box);
     Editor.TypeAmount(debit, i, box->text(), false);
     UpdateSums();
 }
@@ -523,7 +532,7 @@ void frmTositepohja::onDebitAmountLeft(int i) {
     try {
         // Only an empty credit box or one holding exactly 0 is filled; "0,50" is an amount.
         if (const auto fill = CreditFill(tKreditSumma[i]->text(), [this] { return UpdateSums(); })) {
-            tKreditSumma[i]->setText(AmountBoxText(*fill));
+            tKreditSumma[i]->setText(PlainAmountText(*fill));
         }
     } catch (const std::exception&) {
         // As typing in the box would: nothing filled.

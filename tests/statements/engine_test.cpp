@@ -706,6 +706,21 @@ TEST_F(Engine, ARangeBackwardsOrOutsideThePeriodsIsComputedAsGiven) {
     }
 }
 
+// The turnover is computed before the profit is booked, so its notice comes first.
+TEST_F(Engine, AnIncomeStatementTellsAMissingTurnoverRowBeforeTheBookingsRefusal) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrIsLiikevaihto = False"));
+    db::Database db = book.database();
+    StatementEngine e(db, period, 0);
+    const Outcome out = e.RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(
+        out.messages,
+        (QStringList{QStringLiteral("Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja liikevaihtoon ei "
+                                    "voida laskea ilman liikevaihtorivin määrittelyä."),
+                     QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty asetuksissa.\r\n"
+                                    "Tilikauden ylijäämän kirjauksia ei tehdä.")}));
+}
+
 TEST_F(Engine, ABalanceModelWithoutItsIncomeModelStopsWithTheTablesEmptiedAndNothingBooked) {
     auto first = engine();
     ASSERT_TRUE(first->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);

@@ -74,22 +74,6 @@ void CheckAllAccountsUsed(db::Database& book, MalliVirheet& findings, qint32 inc
 void CheckAccountsOnce(db::Database& book, MalliVirheet& findings, qint32 incomeModelId,
                        qint32 balanceModelId);
 
-// The model mistakes that make a printed statement's figures wrong, each finding's VirheTeksti one
-// line of the run's notice, in this order:
-//  - an account that two rows of the counted models count (each row counts its entries), by
-//    account; HierarkiaTeksti the account's label;
-//  - accounts on a row that has sub-rows (such a row sums its sub-rows only), by row;
-//    mrID and HierarkiaTeksti the row's;
-//  - accounts of withEntries that no row of the pair models holds, by account; not looked for
-//    without a pair (an income model alone cannot tell a balance-sheet account from a missing one).
-// countedModels: the model printed and, for a balance sheet, the income model whose profit it
-// carries; pairModels: an income model and its balance models, or empty.
-MalliVirheet CheckStatementFigures(db::Database& book, const std::vector<qint32>& countedModels,
-                                   const std::vector<qint32>& pairModels,
-                                   const std::set<qint32>& withEntries);
-// The statement run's one notice of those findings; empty when there are none.
-QString StatementFiguresNotice(const MalliVirheet& findings);
-
 // Sets the balance side of every row of the model: "K" throughout an income statement; in a
 // balance sheet "D" under the "Vastaavaa" main group and "K" under "Vastattavaa" (RowSide). Rows
 // under another main group, and rows whose side is Null, keep theirs. One transaction.

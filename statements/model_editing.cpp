@@ -185,14 +185,10 @@ QString MoveRowTo(db::Database& book, qint32 rowId, qint32 targetModelId, qint32
         tx.commit();
         return {};
     }
-    const qint32 order = scalarLong(book,
-                                    QStringLiteral("SELECT MAX(mrGroupOrder) FROM mr WHERE mrmaID = ? "
-                                                   "AND mrBelongsToGroup = ? AND mrID <> ?"),
-                                    {model, targetRowId, rowId}, 0) +
-                         1;
-    book.Execute(QStringLiteral("UPDATE mr SET mrmaID = ?, mrBelongsToGroup = ?, mrGroupOrder = ?, "
-                                "mrSaldoPuoli = ? WHERE mrID = ?"),
-                 {model, targetRowId, order, side, rowId});
+    // The moved row keeps its order number among its new siblings.
+    book.Execute(
+        QStringLiteral("UPDATE mr SET mrmaID = ?, mrBelongsToGroup = ?, mrSaldoPuoli = ? WHERE mrID = ?"),
+        {model, targetRowId, side, rowId});
     for (const qint32 id : below) {
         if (side.isEmpty()) {
             book.Execute(QStringLiteral("UPDATE mr SET mrmaID = ? WHERE mrID = ?"), {model, id});
@@ -263,20 +259,6 @@ bool MoveRowUp(db::Database& book, cMalliRivi& row) {
     return true;
 }
 
-std::vector<RowHolding> RowsHoldingAccount(db::Database& book, qint32 maID, qint32 tlID, qint32 exceptRowId) {
-    std::vector<RowHolding> rows;
-    db::Recordset rs = book.OpenRecordset(
-        QStringLiteral("SELECT mrID, mrTeksti, mrTilit FROM mr WHERE mrmaID = ? AND mrID <> ? ORDER BY mrID"),
-        db::RecordsetType::ForwardOnly, {maID, exceptRowId});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const AccountList accounts = ParseAccountList(NzString(rs.Field(2), QString()));
-        if (std::find(accounts.ids.begin(), accounts.ids.end(), tlID) != accounts.ids.end()) {
-            rows.push_back({NzLong(rs.Field(0), 0), NzString(rs.Field(1), QString())});
-        }
-    }
-    return rows;
-}
-
 QString FormulaDisplayText(db::Database& book, const QString& mrKaava) {
     if (mrKaava.trimmed().isEmpty()) {
         return QString();
@@ -303,16 +285,6 @@ QString FormulaDisplayText(db::Database& book, const QString& mrKaava) {
         text += QStringLiteral("  (") + formula.error + QLatin1Char(')');
     }
     return text;
-}
-
-QString NewRowSide(qint16 modelType, const QString& parentSide, bool hasParent, const QString& text) {
-    if (hasParent) {
-        return parentSide;
-    }
-    if (modelType == cMalli::BalanceSheet && text == QLatin1String("Vastaavaa")) {
-        return kDebitSide;
-    }
-    return kCreditSide;
 }
 
 } // namespace kontava::statements

@@ -40,7 +40,7 @@ std::vector<ModelRowNode> ReadRowChildren(db::Database& book, qint32 maID, qint3
 // What a drop writes besides the moved row's model and parent.
 enum class DropRule {
     // The statement window: under a row the moved row takes that row's side, the whole subtree
-    // the moved row's side (when not empty), and the row goes last among its new siblings.
+    // the moved row's side (when not empty); the row keeps its order number.
     TakeNewSide,
     // The older window: every row keeps its side and its order; the moved row takes its new model
     // and parent only (the rows below it follow it into the new model).
@@ -63,18 +63,5 @@ bool MoveRowUp(db::Database& book, cMalliRivi& row);
 // row's text, or a model's name and " : Voitto/Tappio" for a model's profit; nothing for a model
 // that is not there. A malformed formula ends with its message in parentheses.
 QString FormulaDisplayText(db::Database& book, const QString& mrKaava);
-
-// The side a new row takes by the statement window's rules: a row under another row takes that
-// row's side; a top-level row of an income statement "K"; the balance sheet's "Vastaavaa" "D" and
-// "Vastattavaa" "K".
-QString NewRowSide(qint16 modelType, const QString& parentSide, bool hasParent, const QString& text);
-
-// The other rows of model maID (not exceptRowId) whose stored account list holds account tlID:
-// their keys and texts, in the model's key order.
-struct RowHolding {
-    qint32 id = 0;
-    QString text;
-};
-std::vector<RowHolding> RowsHoldingAccount(db::Database& book, qint32 maID, qint32 tlID, qint32 exceptRowId);
 
 } // namespace kontava::statements

@@ -336,11 +336,23 @@ PeriodChangeResult ChangePeriod(db::Database& book, const Period& period, qint32
         engine.setTurnoverNotice(options.turnoverNotice);
         const Outcome out = engine.RunBalanceSheet(options.balanceModelId, period.start, period.end, true);
         // Moving the entries on without the year's result would lose it: a refused booking stops
-        // the change, unlike a statement run.
-        if (!out.ok || out.bookingRefused) {
+        // the change, unlike a statement run, and the user is told so.
+        if (!out.ok) {
             return refused(out.messages);
         }
-        result.messages = out.messages;
+        if (out.bookingRefused) {
+            return refused(QStringList(out.messages)
+                           << QStringLiteral("Tilikauden voittoa ei voitu kirjata, joten avausviennit eivät "
+                                             "sisältäisi tilikauden tulosta. ") +
+                                  kNotChanged);
+        }
+        if (options.notice) {
+            for (const QString& message : out.messages) {
+                options.notice(message);
+            }
+        } else {
+            result.messages = out.messages;
+        }
         opening = openingFromBalanceSheet(book, options.balanceModelId);
         if (QStringList problems = checkOpening(book, period, incomeModel, opening); !problems.isEmpty()) {
             return refused(result.messages + problems);

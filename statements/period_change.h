@@ -49,6 +49,9 @@ struct PeriodChangeOptions {
     // Tell a missing turnover row of the income statement that a formula row of the balance sheet
     // reads: on unless the statement window last ran a balance sheet.
     bool turnoverNotice = true;
+    // Where the balance sheet's notices (that missing turnover row, model faults found on the way)
+    // are told as soon as it is built, during phase 1; without one they come back in messages.
+    std::function<void(const QString&)> notice;
 };
 
 // (finished phases 0..6, the status text of the running phase): called as each phase starts, on
@@ -58,7 +61,7 @@ using PeriodChangeProgress = std::function<void(int finished, const QString& sta
 
 struct PeriodChangeResult {
     bool ok = false;
-    // Refusals (nothing changed) or notices of the balance sheet (model faults found on the way).
+    // Refusals (nothing changed), or the balance sheet's notices when no notice function was given.
     QStringList messages;
     Period period;               // the new period when ok
     qint32 openingVoucherId = 0; // 0 when no opening voucher was written

@@ -128,7 +128,7 @@ struct StatementEngine::Impl {
     std::set<QString> told;
     std::vector<qint32> incomeStack; // models whose income statement is being computed
     bool bookingRefused = false;
-    QString modelNotice;
+    bool stopped = false; // the run ended early with what it did so far kept, and printed nothing
     int done = 0;
     int total = 0;
 
@@ -159,9 +159,18 @@ struct StatementEngine::Impl {
         told.clear();
         incomeStack.clear();
         bookingRefused = false;
-        modelNotice.clear();
+        stopped = false;
         done = 0;
         total = 0;
+    }
+
+    // Once per run, where the notice is on and the model has no turnover row.
+    void noteMissingTurnover(qint32 maID) {
+        if (turnoverNotice && !firstFlagged(maID, &ModelRow::turnover)) {
+            note(QStringLiteral(
+                "Liikevaihtoriviä ei ole määritelty.\r\n\r\n"
+                "Suhdelukuja liikevaihtoon ei voida laskea ilman liikevaihtorivin määrittelyä."));
+        }
     }
 
     // ---- Model rows, read once per run ----
@@ -541,12 +550,10 @@ struct StatementEngine::Impl {
         if (const ModelRow* t = firstFlagged(maID, &ModelRow::turnover)) {
             std::set<qint32> visited;
             turnoverOf(*t, start, end, b, visited);
-        } else if (turnoverNotice && incomeStack.size() == 1) {
+        } else if (incomeStack.size() == 1) {
             // The statement's own income statement, or the one a balance sheet's formula row reads;
             // not another model that an income statement's formula names.
-            note(QStringLiteral(
-                "Liikevaihtoriviä ei ole määritelty.\r\n\r\n"
-                "Suhdelukuja liikevaihtoon ei voida laskea ilman liikevaihtorivin määrittelyä."));
+            noteMissingTurnover(maID);
         }
         std::set<qint32> visited;
         for (qint32 id : topRows(maID)) {
@@ -821,21 +828,11 @@ struct StatementEngine::Impl {
 
     // ---- Checks ----
 
+    // The range is taken as the date dialog gives it, backwards or outside the periods; only
+    // missing dates are refused.
     void checkRange(const QDate& start, const QDate& end) {
         if (!start.isValid() || !end.isValid()) {
             throw Refused{{QStringLiteral("Aikavälin alku- tai loppupäivä puuttuu.")}};
-        }
-        if (end < start) {
-            throw Refused{{QStringLiteral("Aikavälin loppupäivä %1 on ennen alkupäivää %2.")
-                               .arg(SettingDateText(end), SettingDateText(start))}};
-        }
-        const bool inCurrent =
-            period.start.isValid() && period.end.isValid() && start <= period.end && end >= period.start;
-        const bool inPrevious = period.prevStart.isValid() && period.prevEnd.isValid() &&
-                                start <= period.prevEnd && end >= period.prevStart;
-        if (!inCurrent && !inPrevious) {
-            throw Refused{{QStringLiteral("Aikaväli %1 - %2 ei osu nykyiselle eikä edelliselle tilikaudelle.")
-                               .arg(SettingDateText(start), SettingDateText(end))}};
         }
     }
 
@@ -952,6 +949,19 @@ struct StatementEngine::Impl {
         loadRows();
         const qint32 p = profitAccountOf(maID);
         const qint32 s = profitAccountId;
+        // The current period's automatic vouchers are dated the range's end and, for a range that
+        // starts after the period start, the day before the range: a date outside the period would
+        // put a voucher into the current period's tables where the period has none.
+        const bool alsoBefore = period.start.isValid() && start > period.start;
+        const auto inPeriod = [this](const QDate& d) { return period.start <= d && d <= period.end; };
+        if (!inPeriod(end) || (alsoBefore && !inPeriod(start.addDays(-1)))) {
+            refuseBooking({QStringLiteral("Aikavälin %1 - %2 kirjaukset osuisivat tilikauden %3 - %4 "
+                                          "ulkopuolelle.\r\n")
+                               .arg(SettingDateText(start), SettingDateText(end),
+                                    SettingDateText(period.start), SettingDateText(period.end)) +
+                           kNoBooking});
+            return false;
+        }
         if (p == 0 || s == 0 || p == s) {
             QStringList refusals;
             if (p == s && p != 0) {
@@ -982,7 +992,6 @@ struct StatementEngine::Impl {
                 sumProfitRow(row, start, end, visited);
             }
         }
-        const bool alsoBefore = period.start.isValid() && start > period.start;
         writeAutomaticVoucher(true, end, profit.current, p, s);
         if (alsoBefore) {
             writeAutomaticVoucher(true, start.addDays(-1), profit.currentFromStart - profit.current, p, s);
@@ -995,98 +1004,6 @@ struct StatementEngine::Impl {
         }
         step();
         return true;
-    }
-
-    // The income-statement model whose profit the first formula term naming a model's profit
-    // adds, formula rows taken in display order; 0 when none does.
-    qint32 formulaProfitModel(qint32 maID) {
-        std::set<qint32> visited;
-        std::function<qint32(const std::vector<qint32>&)> walk = [&](const std::vector<qint32>& ids) {
-            for (qint32 id : ids) {
-                const ModelRow& row = rows->at(id);
-                if (!visited.insert(id).second) {
-                    continue;
-                }
-                if (row.equation) {
-                    for (const FormulaTerm& term : ParseFormula(row.formula).terms) {
-                        if (term.isModelProfit()) {
-                            return term.modelId();
-                        }
-                    }
-                    continue;
-                }
-                if (const qint32 found = walk(childrenOf(id))) {
-                    return found;
-                }
-            }
-            return qint32(0);
-        };
-        return walk(topRows(maID));
-    }
-
-    // The balance-sheet models whose income statement is incomeId: by their link, or where they
-    // have none and the option says so, by their formula.
-    std::vector<qint32> balanceModelsOf(qint32 incomeId) {
-        std::vector<std::pair<qint32, qint32>> models;
-        db::Recordset rs = book.OpenRecordset(
-            QStringLiteral("SELECT maID, maTulosMaID FROM ma WHERE maTyyppi = 2 ORDER BY maID"),
-            db::RecordsetType::ForwardOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            models.emplace_back(NzLong(rs.Field(0), 0), NzLong(rs.Field(1), 0));
-        }
-        rs.Close();
-        std::vector<qint32> found;
-        for (auto [id, link] : models) {
-            if (link == 0 && options.profitModelFromFormula) {
-                link = formulaProfitModel(id);
-            }
-            if (link == incomeId) {
-                found.push_back(id);
-            }
-        }
-        return found;
-    }
-
-    // The accounts with entries in the ranges that a statement's figures read.
-    std::set<qint32> accountsWithEntries(bool balance, const QDate& start, const QDate& end) {
-        std::vector<const std::unordered_map<qint32, SideSums>*> read;
-        if (balance) {
-            read = {&sumsFor(Entries::Current, QDate(), QDate(), Opening::OnlyOpening),
-                    &sumsFor(Entries::Current, period.start, end, Opening::NotOpening),
-                    &sumsFor(Entries::Previous, period.prevStart, OneYearBack(end), Opening::Any)};
-        } else {
-            read = {&sumsFor(Entries::Current, start, end, Opening::Any),
-                    &sumsFor(Entries::Previous, OneYearBackStart(start), OneYearBack(end), Opening::Any),
-                    &sumsFor(Entries::Current, period.start, end, Opening::Any),
-                    &sumsFor(Entries::Previous, period.prevStart, OneYearBack(end), Opening::Any)};
-        }
-        std::set<qint32> accounts;
-        for (const auto* map : read) {
-            for (const auto& [account, sums] : *map) {
-                if (sums.count > 0) {
-                    accounts.insert(account);
-                }
-            }
-        }
-        return accounts;
-    }
-
-    // The model mistakes that change the figures of the statement of maID; incomeId is the income
-    // model a balance sheet carries the profit of (0 for an income statement or none).
-    void tellModelMistakes(qint32 maID, bool balance, qint32 incomeId, const QDate& start, const QDate& end) {
-        std::vector<qint32> counted{maID};
-        std::vector<qint32> pair;
-        if (balance) {
-            if (incomeId != 0) {
-                counted.push_back(incomeId);
-                pair = {incomeId, maID};
-            }
-        } else if (const std::vector<qint32> balances = balanceModelsOf(maID); !balances.empty()) {
-            pair = {maID};
-            pair.insert(pair.end(), balances.begin(), balances.end());
-        }
-        modelNotice = StatementFiguresNotice(
-            CheckStatementFigures(book, counted, pair, accountsWithEntries(balance, start, end)));
     }
 
     void clearTables() {
@@ -1111,9 +1028,9 @@ struct StatementEngine::Impl {
             return out;
         }
         Outcome out;
+        out.ok = !stopped;
         out.messages = messages;
         out.bookingRefused = bookingRefused;
-        out.modelNotice = modelNotice;
         return out;
     }
 };
@@ -1150,15 +1067,14 @@ Outcome StatementEngine::RunIncomeStatement(qint32 maID, const QDate& start, con
         if (d->options.clearTables) {
             d->clearTables();
         }
+        // The turnover comes before the booking, and so does its notice.
+        d->noteMissingTurnover(maID);
         if (bookProfit) {
             d->book_(maID, start, end);
         }
         Build b = d->buildIncome(maID, start, end, false);
         d->cleanUp(b, true);
         d->writeTula(b);
-        if (d->options.tellModelMistakes) {
-            d->tellModelMistakes(maID, false, 0, start, end);
-        }
         d->done = d->total - 1;
         d->step();
     });
@@ -1167,13 +1083,9 @@ Outcome StatementEngine::RunIncomeStatement(qint32 maID, const QDate& start, con
 Outcome StatementEngine::RunBalanceSheet(qint32 maID, const QDate& start, const QDate& end, bool bookProfit) {
     return d->run([&] {
         d->checkRange(start, end);
-        const auto [type, linked] = d->readModel(maID);
+        const auto [type, link] = d->readModel(maID);
         Q_UNUSED(type);
         d->loadRows();
-        qint32 link = linked;
-        if (link == 0 && d->options.profitModelFromFormula) {
-            link = d->formulaProfitModel(maID);
-        }
         const int n = d->countModelRows(maID);
         d->total = n + (bookProfit ? d->countModelRows(link) + 2 : 0) + 1;
         if (d->options.clearTables) {
@@ -1181,25 +1093,18 @@ Outcome StatementEngine::RunBalanceSheet(qint32 maID, const QDate& start, const 
         }
         if (bookProfit) {
             if (link == 0) {
-                QString refusal = QStringLiteral(
-                    "Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella tilikauden voitto "
-                    "kirjataan.");
-                if (d->options.profitModelFromFormula) {
-                    // Where the link has no field, the way to name the model is a formula row.
-                    refusal += QStringLiteral("\r\nLisää taseeseen kaavarivi, joka summaa tuloslaskelman "
-                                              "[Voitto / Tappio] -rivin.");
-                }
-                d->refuseBooking({refusal});
-            } else {
-                d->book_(link, start, end);
+                // Without the income model there is no year's result to carry: the run stops with
+                // the work tables emptied.
+                d->note(QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella "
+                                       "tilikauden voitto kirjataan."));
+                d->stopped = true;
+                return;
             }
+            d->book_(link, start, end);
         }
         Build b = d->buildBalance(maID, start, end);
         d->cleanUp(b, false);
         d->writeTase(b);
-        if (d->options.tellModelMistakes) {
-            d->tellModelMistakes(maID, true, link, start, end);
-        }
         d->done = d->total - 1;
         d->step();
     });

@@ -8,23 +8,23 @@
 //     engine.setProgress([&](int done, int total) { bar->setRange(0, total); bar->setValue(done); });
 //     const statements::Outcome out = engine.RunIncomeStatement(maID, start, end);
 //     for (const QString& m : out.messages) ShowInfo(m);   // notices, refusals
-//     if (!out.modelNotice.isEmpty()) ShowInfo(out.modelNotice);
 //     if (out.ok) print tula ...
 //
 // The callers:
 //  - statement window (print): options from the date dialog (perAccount, usedAccountsOnly,
-//    groupsOnly, showAccountNumbers) and tellModelMistakes; RunIncomeStatement(curModel id, start,
+//    groupsOnly, showAccountNumbers); RunIncomeStatement(curModel id, start,
 //    end) for type 1, RunBalanceSheet(curModel id, start, end) for type 2 (the dialog's range; the
-//    engine books the linked model's profit itself). A refused booking (no profit account, no
-//    linked income statement) does not stop the run: its messages come back and the statement is
-//    built without new automatic vouchers. Show out.messages and out.modelNotice; print when out.ok.
+//    engine books the linked model's profit itself). A refused booking (no profit account) does
+//    not stop the run: its messages come back and the statement is built without new automatic
+//    vouchers. A balance model without a linked income statement stops the run (ok false). Show out.messages;
+//    print when out.ok.
 //  - period change, inside its own db::Transaction: ClearStatementTables(); with opening entries
 //    options {.perAccount = true} and RunBalanceSheet(maID, PeriodStart, PeriodEnd); a refused
 //    booking (out.bookingRefused) stops the change, since the opening entries would miss the
 //    year's result; then read tase rows with tasetlID > 0 and taseIsGroupRow False.
 //  - older statement window: as the statement window, with options {.groupsOnly = false,
-//    .cleanUp = false, .deeperLeafIndent = true, .emptyListAccountId = 0,
-//    .profitModelFromFormula = true}; it books the profit as the statement window does.
+//    .cleanUp = false, .deeperLeafIndent = true, .emptyListAccountId = 0} and bookProfit false:
+//    it books nothing, its balance sheet takes the profit through a formula row.
 // Pass the same connection the caller's transaction and records use (SharedDBC().AvaaDB()).
 //
 // One engine object holds one run's state (the model rows read once, each account's sums per
@@ -33,9 +33,10 @@
 // savepoint inside the caller's (the period change). A refused or failed run leaves the book as
 // it was: a database failure propagates as db::DbError after the rollback, a refusal comes back
 // as an Outcome with ok false and its Finnish message. A refused profit booking changes nothing
-// either, but a run goes on without it. Bad input (no rows, rows without accounts,
-// malformed account lists or formulas, a range that ends before it starts or lies outside both
-// periods, no previous period) gives a Finnish message or an empty statement, never an SQL error.
+// either, but a run goes on without it. A range is taken as given, backwards or outside the
+// periods; only a booking whose vouchers would be dated outside the fiscal period is refused. Bad
+// input (no rows, rows without accounts, malformed account lists or formulas, no previous period)
+// gives a Finnish message or an empty statement, never an SQL error.
 
 #include "db/currency.h"
 
@@ -80,13 +81,6 @@ struct StatementOptions {
     std::optional<qint32> emptyListAccountId;
     // The label of an account line: number, blank and name when true, the name alone otherwise.
     bool showAccountNumbers = true;
-    // A balance-sheet model without a linked income statement (maTulosMaID 0) books the profit of
-    // the model that its first formula term naming a model's profit names. The older window, which
-    // has no field for the link, passes true.
-    bool profitModelFromFormula = false;
-    // Look, after a run, for the model mistakes that make its figures wrong (model_checks'
-    // CheckStatementFigures) and tell them in Outcome::modelNotice.
-    bool tellModelMistakes = false;
 };
 
 // What an entry point tells its caller: ok false when it was refused (nothing changed), and the
@@ -97,9 +91,6 @@ struct Outcome {
     QStringList messages;
     // The profit booking was refused: nothing was booked, its refusals are in messages.
     bool bookingRefused = false;
-    // One notice of the model mistakes that change the statement's figures (tellModelMistakes);
-    // empty when there are none.
-    QString modelNotice;
 };
 
 // The sums of the last profit booking (all by the rows' sign rule).
@@ -134,9 +125,9 @@ public:
     // separator row (cleanUp). One transaction.
     Outcome RunIncomeStatement(qint32 maID, const QDate& start, const QDate& end, bool bookProfit = true);
     // The balance-sheet run: empties the work tables (option), books the profit of the linked
-    // income-statement model (maTulosMaID) over the range when bookProfit (a model without a link
-    // refuses the booking; a refused booking is told and the run goes on), builds the balance
-    // sheet at the range's end into tase,
+    // income-statement model (maTulosMaID) over the range when bookProfit (a refused booking is
+    // told and the run goes on; a model without a link stops the run, ok false, with the tables
+    // emptied and nothing booked), builds the balance sheet at the range's end into tase,
     // prunes it and removes the separators after the top-level totals. The balance figures run
     // from the period start whatever the range's start; the start only bounds the income
     // statements that formula rows read. The linked income statement is computed in memory, not
@@ -145,7 +136,8 @@ public:
     // The profit booking of an income-statement model over a range: deletes every automatic
     // voucher and entry of both periods and writes the new ones (number -2, "Automaattikirjaukset").
     // Refused, with no change, when the model's profit account or the balance sheet's profit
-    // account is missing or they are the same. One transaction (a savepoint inside a caller's).
+    // account is missing or they are the same, or when a voucher would be dated outside the
+    // fiscal period. One transaction (a savepoint inside a caller's).
     Outcome BookPeriodProfit(qint32 incomeModelId, const QDate& start, const QDate& end);
     const ProfitSums& profitSums() const;
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -157,6 +158,15 @@ void ReportDatesDialog::cSeuraava_Click() {
     s.ReportEndDate = db::ReadDate(tLoppupvm_->text()).value_or(s.PeriodEnd);
     storeOptions();
     accept();
+}
+
+void ReportDatesDialog::closeEvent(QCloseEvent* event) {
+    if (cancelledAtLoad_) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->accept();
+    done(QDialog::Rejected);
 }
 
 void ReportDatesDialog::reject() {

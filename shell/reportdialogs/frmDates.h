@@ -3,8 +3,9 @@
 // statement options), frmDates2 (journal) and frmDates3 (general ledger). Modal; the range goes
 // to Settings().ReportStartDate and ReportEndDate, the options to ReportWide, ReportGroupsOnly,
 // ReportPerAccount and ReportUsedAccountsOnly, and DatesCancelled tells whether the report goes
-// on. Every dialog opens with the last range chosen in any of them. "Peru", Esc and the close box
-// all cancel.
+// on. Every dialog opens with the last range chosen in any of them. "Peru" and Esc cancel; the close
+// box cancels frmDates2 and frmDates3, while frmDates goes on with the range and options of its
+// previous use.
 
 #include <QDialog>
 
@@ -18,7 +19,7 @@ namespace kontava {
 class ReportDatesDialog : public QDialog {
     Q_OBJECT
 public:
-    // "Peru", Esc and the close box: DatesCancelled := True.
+    // "Peru", Esc: DatesCancelled := True.
     void reject() override;
     // Unload: stores the window position.
     void done(int result) override;
@@ -37,6 +38,9 @@ protected:
     virtual void storeOptions() {}
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box: a cancel, except where DatesCancelled is False at load (frmDates), which
+    // closes and leaves it False.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void cSeuraava_Click();

@@ -2,7 +2,6 @@
 
 #include "db/database.h"
 #include "db/finnish_date.h"
-#include "platform/prompts/prompts.h"
 #include "platform/widgets/twips.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/window_command.h"
@@ -17,14 +16,6 @@
 #include <QCloseEvent>
 
 namespace kontava {
-
-namespace {
-
-QString range(const QDate& start, const QDate& end) {
-    return db::ShortDateText(start) + QStringLiteral(" - ") + db::ShortDateText(end);
-}
-
-} // namespace
 
 frmKaudenVaihto::frmKaudenVaihto(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmKaudenVaihto>()) {
@@ -51,21 +42,14 @@ void frmKaudenVaihto::FillBalanceModels() {
     ui->cmbTasemalli->clear();
     ui->cmbTasemalli->addItem(QStringLiteral(" "), 0);
     db::Database book = SharedDBC().AvaaDB();
-    // The box starts on the first balance model whose income model is there, so that a first
-    // "Vaihda" goes through with the pair the statements use; without one it starts empty.
-    int linked = -1;
-    db::Recordset rs = book.OpenRecordset(
-        QStringLiteral("SELECT b.maID, b.maNimi, (SELECT COUNT(*) FROM ma AS t WHERE t.maTyyppi = 1 AND "
-                       "t.maID = b.maTulosMaID) FROM ma AS b WHERE b.maTyyppi = 2 ORDER BY b.maNimi"),
-        db::RecordsetType::ForwardOnly);
+    db::Recordset rs =
+        book.OpenRecordset(QStringLiteral("SELECT maID, maNimi FROM ma WHERE maTyyppi = 2 ORDER BY maNimi"),
+                           db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         ui->cmbTasemalli->addItem(NzString(rs.Field(1), QString()), NzLong(rs.Field(0), 0));
-        if (linked < 0 && NzLong(rs.Field(2), 0) > 0) {
-            linked = ui->cmbTasemalli->count() - 1;
-        }
     }
     rs.Close();
-    ui->cmbTasemalli->setCurrentIndex(linked);
+    ui->cmbTasemalli->setCurrentIndex(-1);
 }
 
 void frmKaudenVaihto::setRunning(bool running) {
@@ -86,18 +70,6 @@ void frmKaudenVaihto::cTilikaudenvaihto_Click() {
     }
     auto& s = Settings();
     const statements::Period period = statements::PeriodFromSettings();
-    const statements::Period next = statements::NextPeriod(period);
-    QString question = QStringLiteral("Suljetaanko tilikausi %1 ja avataanko uusi tilikausi %2?\n\n")
-                           .arg(range(period.start, period.end), range(next.start, next.end));
-    question += period.prevStart.isValid()
-                    ? QStringLiteral("Tilikauden %1 tositteet siirretään vertailutiedoiksi, ja edellisen "
-                                     "tilikauden %2 tositteet poistetaan.")
-                          .arg(range(period.start, period.end), range(period.prevStart, period.prevEnd))
-                    : QStringLiteral("Tilikauden %1 tositteet siirretään vertailutiedoiksi.")
-                          .arg(range(period.start, period.end));
-    if (!prompts().askYesNo(question)) {
-        return;
-    }
     // Open windows would keep rows that the change deletes, or save a new voucher into the new
     // period: each closes through its own closing first, and a window that stays open stops it.
     const QWidget* settingsWindow = parentWidget() ? parentWidget()->window() : nullptr;
@@ -120,6 +92,7 @@ void frmKaudenVaihto::cTilikaudenvaihto_Click() {
     options.balanceModelId = ui->cmbTasemalli->currentData().toInt();
     options.openingEntries = opening;
     options.turnoverNotice = !s.SuppressTurnoverNotice;
+    options.notice = [](const QString& message) { ShowInfo(message); };
     ui->pBar->setRange(0, statements::kPeriodChangePhases);
     ui->pBar->setValue(0);
     setRunning(true);

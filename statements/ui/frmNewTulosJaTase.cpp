@@ -266,9 +266,6 @@ void frmNewTulosJaTase::curModelRow_NameChanged(qint32 id, const QString& sName)
     if (QTreeWidgetItem* node = FindNode(ModelTree::RowKey(id))) {
         node->setText(0, sName);
     }
-    if (!displaying_ && curModelRow && curModelRow->id() == id && ui->frameRivinTiedot->isVisible()) {
-        FillSumRowList(curModelRow->MalliId(), curModel->Tyyppi());
-    }
 }
 
 // ---- Drag and drop ----
@@ -384,10 +381,10 @@ void frmNewTulosJaTase::FillIncomeModelCombo() {
     db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
         QStringLiteral("SELECT maID, maNimi FROM ma WHERE maTyyppi = 1"), db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
+        // A model without a name is listed too, as one blank: left out, a balance model linked to
+        // it would lose the link at its next save.
         const QString name = NzString(rs.Field(1), QString());
-        if (!name.isEmpty()) {
-            combo->addItem(name, NzLong(rs.Field(0), 0));
-        }
+        combo->addItem(name.isEmpty() ? QStringLiteral(" ") : name, NzLong(rs.Field(0), 0));
     }
 }
 
@@ -478,10 +475,7 @@ void frmNewTulosJaTase::FillAccountList() {
 
 void frmNewTulosJaTase::FillSumRowList(qint32 maID, qint16 type) {
     db::Database book = SharedDBC().AvaaDB();
-    // The row shown is listed by the text typed for it, stored or not.
-    const bool shown = curModelRow && !curModelRow->IsEmpty() && curModelRow->MalliId() == maID;
-    kontava::FillSumRowList(ui->lstSummaRivit, book, maID, type, shown ? curModelRow->id() : 0,
-                            shown ? curModelRow->Teksti() : QString());
+    kontava::FillSumRowList(ui->lstSummaRivit, book, maID, type);
 }
 
 // ---- The account list of a row ----
@@ -539,34 +533,7 @@ void frmNewTulosJaTase::ApplyAccountSelection(bool userChange) {
         ApplyAccountSelection(false);
         return;
     }
-    const statements::AccountList before = statements::ParseAccountList(curModelRow->Tilit());
     curModelRow->setTilit(*text);
-    TellAccountsHeldElsewhere(before.ids, statements::ParseAccountList(*text).ids);
-}
-
-void frmNewTulosJaTase::TellAccountsHeldElsewhere(const std::vector<qint32>& before,
-                                                  const std::vector<qint32>& after) {
-    db::Database book = SharedDBC().AvaaDB();
-    for (const qint32 id : after) {
-        if (std::find(before.begin(), before.end(), id) != before.end()) {
-            continue;
-        }
-        const std::vector<statements::RowHolding> holders =
-            statements::RowsHoldingAccount(book, curModelRow->MalliId(), id, curModelRow->id());
-        if (holders.empty()) {
-            continue;
-        }
-        // The add goes through; the user is told that the account's entries now count twice.
-        QStringList texts;
-        for (const statements::RowHolding& row : holders) {
-            texts << QLatin1Char('"') + row.text.trimmed() + QLatin1Char('"');
-        }
-        ShowInfo(QStringLiteral("Tili %1 on jo %2 %3. Kun tili on kahdella rivillä, sen viennit lasketaan "
-                                "laskelmaan kahdesti.")
-                     .arg(statements::AccountLabel(book, id),
-                          holders.size() == 1 ? QStringLiteral("rivillä") : QStringLiteral("riveillä"),
-                          texts.join(QStringLiteral(", "))));
-    }
 }
 
 void frmNewTulosJaTase::mLisaaTili_Click() {
@@ -670,22 +637,12 @@ void frmNewTulosJaTase::cUusi_Click() {
             SetCurrentRow(first);
         }
     } else if (ModelTree::IsRowKey(key)) {
-        // A row with accounts becomes a group, whose own accounts no statement counts.
-        const bool losesAccounts =
-            !statements::IsNoAccountsList(curModelRow->Tilit()) && !curModelRow->HasSubGroups();
         auto row = curModelRow->AddModelRow(QStringLiteral("Uusi rivi"), 0, QString());
         row->SetDefaultGroupOrder();
         row->Save(false);
-        const QString parentText = curModelRow->Teksti().trimmed();
         QTreeWidgetItem* node = ui->tvMalli->AddNode(p, ModelTree::RowKey(row->id()), row->Teksti());
         ui->tvMalli->SelectByCode(node);
         SetCurrentRow(row);
-        if (losesAccounts) {
-            ShowInfo(
-                QStringLiteral("Rivillä \"%1\" on tilejä. Kun rivillä on alarivejä, sen omia tilejä ei enää "
-                               "lasketa laskelmaan: siirrä tilit alariveille.")
-                    .arg(parentText));
-        }
     } else if (ModelTree::IsModelKey(key)) {
         if (p->parent() == BalanceRoot()) {
             auto first = curModel->AddModelRow(QStringLiteral("Vastaavaa"), 0, kDebitSide);

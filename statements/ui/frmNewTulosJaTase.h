@@ -90,9 +90,6 @@ private:
     void tvMalli_NodeClick();
     void ShowRowAccounts(const QString& tilit);
     void ApplyAccountSelection(bool userChange);
-    // Each account of after that before lacked and another row of the model holds: told, naming
-    // the rows.
-    void TellAccountsHeldElsewhere(const std::vector<qint32>& before, const std::vector<qint32>& after);
     void ShowFormulaText(const QString& kaava);
     void AppendFormulaTerm(const QChar& sign);
     void RefreshBranch();

@@ -30,40 +30,12 @@ constexpr int kKeyRole = Qt::UserRole;
 // mrTilit and mrKaava hold at most 255 characters; a longer text would be cut mid-term.
 constexpr int kListLimit = 255;
 
-// A node whose tooltip is its whole text, for names wider than the tree.
-class NodeItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    QVariant data(int column, int role) const override {
-        return role == Qt::ToolTipRole ? QVariant(text(column)) : QTreeWidgetItem::data(column, role);
-    }
-};
-
 void addRowTree(QTreeWidgetItem* parent, const std::vector<statements::ModelRowNode>& rows) {
     for (const statements::ModelRowNode& row : rows) {
-        auto* node = new NodeItem(parent);
+        auto* node = new QTreeWidgetItem(parent);
         node->setText(0, row.text);
         node->setData(0, kKeyRole, ModelTree::RowKey(row.id));
         addRowTree(node, row.children);
-    }
-}
-
-// The keys of the open nodes below node, at any depth.
-void collectExpanded(const QTreeWidgetItem* node, QSet<QString>& keys) {
-    for (int i = 0; i < node->childCount(); ++i) {
-        const QTreeWidgetItem* child = node->child(i);
-        if (child->isExpanded()) {
-            keys.insert(ModelTree::NodeKey(child));
-        }
-        collectExpanded(child, keys);
-    }
-}
-
-void restoreExpanded(QTreeWidgetItem* node, const QSet<QString>& keys) {
-    for (int i = 0; i < node->childCount(); ++i) {
-        QTreeWidgetItem* child = node->child(i);
-        child->setExpanded(keys.contains(ModelTree::NodeKey(child)));
-        restoreExpanded(child, keys);
     }
 }
 
@@ -192,7 +164,7 @@ QTreeWidgetItem* ModelTree::FindNode(const QString& key) const {
 }
 
 QTreeWidgetItem* ModelTree::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text) {
-    QTreeWidgetItem* node = parent ? new NodeItem(parent) : new NodeItem(this);
+    QTreeWidgetItem* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     node->setText(0, text);
     node->setData(0, kKeyRole, key);
     return node;
@@ -226,16 +198,13 @@ void ModelTree::RefreshBranch(db::Database& book, qint32 rowId, qint32 maID) {
     }
     const auto hold = HoldSelection();
     const QString parentKey = NodeKey(parent);
-    // The branches open before are open again after, the closed ones closed.
-    QSet<QString> expanded;
-    collectExpanded(parent, expanded);
+    // The rebuilt nodes come back closed.
     qDeleteAll(parent->takeChildren());
     if (IsRowKey(parentKey)) {
         AddRowNodes(book, parent, maID, KeyNumber(parentKey));
     } else {
         AddRowNodes(book, parent, KeyNumber(parentKey), 0);
     }
-    restoreExpanded(parent, expanded);
     SelectByCode(FindNode(key));
 }
 
@@ -485,37 +454,7 @@ void SortedMarkList::AddNewAccount(QWidget* parent) {
     addSorted(dialog.NewtlNumero + QLatin1Char(' ') + dialog.NewtlNimi, dialog.NewtlID)->setSelected(true);
 }
 
-void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 type, qint32 pendingRowId,
-                    const QString& pendingText) {
-    struct SumRow {
-        qint32 id;
-        qint32 parent;
-        QString text;
-    };
-    std::vector<SumRow> rows;
-    {
-        db::Recordset rs = book.OpenRecordset(
-            QStringLiteral(
-                "SELECT mrID, mrBelongsToGroup, mrTeksti FROM mr WHERE mrmaID = ? ORDER BY mrTeksti, mrID"),
-            db::RecordsetType::ForwardOnly, {maID});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const qint32 id = NzLong(rs.Field(0), 0);
-            rows.push_back({id, NzLong(rs.Field(1), 0),
-                            id == pendingRowId && id != 0 ? pendingText : NzString(rs.Field(2), QString())});
-        }
-    }
-    if (pendingRowId != 0) {
-        std::stable_sort(rows.begin(), rows.end(), [](const SumRow& a, const SumRow& b) {
-            return a.text < b.text || (a.text == b.text && a.id < b.id);
-        });
-    }
-    QHash<qint32, QString> textOf;
-    QHash<QString, int> uses;
-    for (const SumRow& row : rows) {
-        textOf.insert(row.id, row.text);
-        ++uses[row.text];
-    }
-
+void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 type) {
     const QListWidgetItem* was = list->currentItem();
     const bool wasChosen = was && was->isSelected();
     const qint32 wasData = was ? was->data(kItemDataRole).toInt() : 0;
@@ -536,15 +475,14 @@ void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 t
                 -NzLong(rs.Field(0), 0));
         }
     }
-    for (const SumRow& row : rows) {
-        // Rows of one text are told apart by the group they are in.
-        QString text = row.text;
-        if (uses.value(row.text) > 1) {
-            text += QStringLiteral(" (") +
-                    (row.parent == 0 ? QStringLiteral("ylin taso") : textOf.value(row.parent)) +
-                    QLatin1Char(')');
+    {
+        // The database's own text order, as it sorts the model's rows everywhere.
+        db::Recordset rs = book.OpenRecordset(
+            QStringLiteral("SELECT mrID, mrTeksti FROM mr WHERE mrmaID = ? ORDER BY mrTeksti, mrID"),
+            db::RecordsetType::ForwardOnly, {maID});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            add(NzString(rs.Field(1), QString()), NzLong(rs.Field(0), 0));
         }
-        add(text, row.id);
     }
     if (wasChosen) {
         for (int i = 0; i < list->count(); ++i) {

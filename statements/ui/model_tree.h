@@ -53,7 +53,8 @@ public:
     QTreeWidgetItem* IncomeRoot() const { return incomeRoot_; }
     QTreeWidgetItem* BalanceRoot() const { return balanceRoot_; }
     bool IsRoot(const QTreeWidgetItem* node) const { return node == incomeRoot_ || node == balanceRoot_; }
-    // The branch holding a row read again (the rows moved within it), the row selected again.
+    // The branch holding a row read again (the rows moved within it), its nodes closed, the row
+    // selected again.
     void RefreshBranch(db::Database& book, qint32 rowId, qint32 maID);
 
     // The selected node that "Uusi" adds to; nullptr when none is selected (told, and the tree takes
@@ -178,11 +179,9 @@ public:
 };
 
 // The rows a formula of the model can name, after "[Ei rivejä]"; for a balance sheet first the
-// profit of every model with a profit row (as the negated model id). Rows that share a text show
-// their group after it ("Yhteensä (Kulut)"; a top-level row "(ylin taso)"). Row pendingRowId shows
-// pendingText, a new text not yet stored. A chosen item stays chosen.
-void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 type, qint32 pendingRowId = 0,
-                    const QString& pendingText = {});
+// profit of every model with a profit row (as the negated model id). The rows by their stored
+// text, in the database's order of texts. A chosen item stays chosen.
+void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 type);
 // The formula with the row selected in the sum-row list added as a term with the sign; nothing when
 // no row is selected or the formula would not fit its column (the user is told).
 std::optional<QString> FormulaWithTerm(const QListWidget* sumRows, const QString& kaava, QChar sign);

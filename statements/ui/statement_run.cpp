@@ -38,12 +38,10 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     options.perAccount = s.ReportPerAccount;
     options.usedAccountsOnly = s.ReportUsedAccountsOnly;
     options.showAccountNumbers = s.ShowAccountNumbers;
-    options.tellModelMistakes = true;
     if (older) {
         options.cleanUp = false;
         options.deeperLeafIndent = true;
         options.emptyListAccountId = 0;
-        options.profitModelFromFormula = true;
     } else {
         options.groupsOnly = s.ReportGroupsOnly;
     }
@@ -67,8 +65,11 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     try {
         cMouseCursor busy;
         busy.SetCursor(view.window, 11);
-        outcome = balanceSheet ? engine.RunBalanceSheet(maID, start, end)
-                               : engine.RunIncomeStatement(maID, start, end);
+        // The older window only computes and prints: its balance sheet takes the profit through a
+        // formula row.
+        const bool bookProfit = !older;
+        outcome = balanceSheet ? engine.RunBalanceSheet(maID, start, end, bookProfit)
+                               : engine.RunIncomeStatement(maID, start, end, bookProfit);
     } catch (...) {
         // The engine's transaction has put the book back; the window comes back and the error is told.
         view.showRunning(false);
@@ -80,9 +81,6 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     }
     if (!outcome.ok) {
         return;
-    }
-    if (!outcome.modelNotice.isEmpty()) {
-        ShowInfo(outcome.modelNotice);
     }
 
     frmTulostus::ShowModal(view.window);

@@ -28,10 +28,10 @@ struct StatementRunView {
 
 // Computes the statement of model maID (a balance sheet when balanceSheet) for the range and the
 // options that the date dialog left in Settings, tells the engine's messages (a refused profit
-// booking among them, which does not stop the run) and, in one notice, the model mistakes that
-// change the figures, then asks for the print options and prints. The statement window's run
-// keeps in Settings whether it was a balance sheet (SuppressTurnoverNotice). The window is back
-// on every path; a failure is thrown after that, with the book as it was.
+// booking among them, which does not stop the run; the older window books nothing), then asks for
+// the print options and prints. The statement window's run keeps in Settings whether it was a
+// balance sheet (SuppressTurnoverNotice). The window is back on every path; a failure is thrown
+// after that, with the book as it was.
 void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool balanceSheet,
                               StatementLayout layout);
 

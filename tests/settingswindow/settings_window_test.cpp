@@ -444,7 +444,6 @@ TEST_F(SettingsWindow, APeriodChangeMovesTheDatesThenTheFieldsShowThemAndTheSave
     // A date typed before the change gives way to the new period; the other edits are saved.
     retype(field(w, "tTilikausiAlku"), QStringLiteral("1.2.2024"));
     retype(field(w, "tYhdistys"), QStringLiteral("Uudet Rämpijät"));
-    prompts.answerYes();
     QString shown;
     QTimer::singleShot(0, [&shown] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -457,10 +456,7 @@ TEST_F(SettingsWindow, APeriodChangeMovesTheDatesThenTheFieldsShowThemAndTheSave
     });
     control<QPushButton>(w, "cVaihdaTilikausi")->click();
     EXPECT_EQ(shown, QStringLiteral("frmKaudenVaihto"));
-    ASSERT_EQ(prompts.texts().size(), 2) << prompts.texts().join(u'|').toStdString();
-    EXPECT_TRUE(
-        prompts.texts()[0].startsWith(QStringLiteral("Suljetaanko tilikausi 1.1.2024 - 31.12.2024 ")));
-    EXPECT_EQ(prompts.texts()[1], QStringLiteral("Tilikauden vaihto tehty."));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tilikauden vaihto tehty.")});
     EXPECT_TRUE(closed());
     EXPECT_EQ(storedSetting(book, QStringLiteral("TilikausiAlku")), QStringLiteral("1.1.2025"));
     EXPECT_EQ(storedSetting(book, QStringLiteral("TilikausiLoppu")), QStringLiteral("31.12.2025"));

@@ -402,7 +402,6 @@ StatementOptions olderLayout(StatementOptions options = {}) {
     options.cleanUp = false;
     options.deeperLeafIndent = true;
     options.emptyListAccountId = 0;
-    options.profitModelFromFormula = true;
     return options;
 }
 
@@ -509,38 +508,6 @@ TEST_F(Engine, AnEmptyAccountListHasNoEntriesNotThoseWithoutAnAccount) {
     }
 }
 
-TEST_F(Engine, OlderLayoutBooksTheProfitOfTheModelItsFormulaNamesWhenTheLinkIsMissing) {
-    book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"), db::Params{tase});
-    auto e = engine(olderLayout());
-    const Outcome out = e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
-    ASSERT_TRUE(out.ok) << out.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(automatic(true),
-              (std::vector<QStringList>{
-                  L({"-2", "2012-12-31", id(ylijaama), "K", "550", "Automaattikirjaukset"}),
-                  L({"-2", "2012-12-31", id(voittoTase), "K", "550", "Automaattikirjaukset"})}));
-    EXPECT_EQ(
-        book.rows(QStringLiteral("SELECT taseLoppusaldo FROM tase WHERE taseteksti = 'Tilikauden voitto'")),
-        (std::vector<QStringList>{{"550"}}));
-
-    // Without a formula naming a model's profit there is nothing to book by: the booking is
-    // refused as in the statement window, and the balance sheet is built without it.
-    book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
-                            {QStringLiteral("+%1,").arg(bKassa), bTulos});
-    book.database().Execute(QStringLiteral("DELETE FROM tase"));
-    const auto booked = automatic(true);
-    auto f = engine(olderLayout());
-    const Outcome refused = f->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
-    EXPECT_TRUE(refused.ok);
-    EXPECT_TRUE(refused.bookingRefused);
-    EXPECT_EQ(refused.messages,
-              QStringList{QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella "
-                                         "tilikauden voitto kirjataan.\r\nLisää taseeseen kaavarivi, joka "
-                                         "summaa tuloslaskelman [Voitto / Tappio] -rivin.")});
-    EXPECT_EQ(automatic(true), booked);
-    EXPECT_EQ(book.rows(QStringLiteral("SELECT taseLoppusaldo FROM tase WHERE taseteksti = 'Kassa'")),
-              (std::vector<QStringList>{{"1050"}}));
-}
-
 // ---- Refusals, bad input and failures ----
 
 TEST_F(Engine, RefusalsLeaveTheBookAsItWasWithTheirMessages) {
@@ -584,16 +551,6 @@ TEST_F(Engine, RefusalsLeaveTheBookAsItWasWithTheirMessages) {
              return s.BookPeriodProfit(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
          },
          {QStringLiteral("Voittotili tuloslaskelmassa on sama kuin voittotili taseella.") + no}},
-        {"range ends before it starts",
-         [] {},
-         [&](StatementEngine& s) {
-             return s.RunIncomeStatement(tulos, QDate(2012, 5, 1), QDate(2012, 4, 30));
-         },
-         {QStringLiteral("Aikavälin loppupäivä 30.4.2012 on ennen alkupäivää 1.5.2012.")}},
-        {"range outside both periods",
-         [] {},
-         [&](StatementEngine& s) { return s.RunBalanceSheet(tase, QDate(2015, 1, 1), QDate(2015, 12, 31)); },
-         {QStringLiteral("Aikaväli 1.1.2015 - 31.12.2015 ei osu nykyiselle eikä edelliselle tilikaudelle.")}},
         {"account list with letters",
          [&] {
              book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = '12,abc,' WHERE mrID = ?"),
@@ -634,9 +591,6 @@ TEST_F(Engine, ARefusedBookingIsToldOnceAndTheStatementIsBuiltWithoutNewAutomati
     ASSERT_TRUE(first->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
     const auto current = automatic(true);
     const auto previous = automatic(false);
-    const qint32 bare = book.addModel(QStringLiteral("Ilman linkkiä"), 2);
-    book.addRow(bare, QStringLiteral("Kassa"),
-                {.order = 1, .side = QStringLiteral("D"), .accounts = Book::ids({kassa})});
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -671,12 +625,6 @@ TEST_F(Engine, ARefusedBookingIsToldOnceAndTheStatementIsBuiltWithoutNewAutomati
          ylijaama,
          tase,
          {QStringLiteral("Voittotili tuloslaskelmassa on sama kuin voittotili taseella.") + no}},
-        {"balance model without income model",
-         [] {},
-         voittoTase,
-         bare,
-         {QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella tilikauden voitto "
-                         "kirjataan.")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -700,6 +648,98 @@ TEST_F(Engine, ARefusedBookingIsToldOnceAndTheStatementIsBuiltWithoutNewAutomati
         }
         undo.rollback();
     }
+}
+
+// The range is taken as given; only a booking whose vouchers would fall outside the fiscal period
+// is refused, and the statement is built all the same.
+TEST_F(Engine, ARangeBackwardsOrOutsideThePeriodsIsComputedAsGiven) {
+    const QString no = QStringLiteral("\r\nTilikauden ylijäämän kirjauksia ei tehdä.");
+    auto first = engine();
+    ASSERT_TRUE(first->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    const auto booked = automatic(true);
+    const struct {
+        const char* name;
+        QDate start;
+        QDate end;
+        bool balance;
+        QString refusal; // empty: booked
+    } cases[] = {
+        {"backwards inside the period", QDate(2012, 12, 31), QDate(2012, 1, 1), false, {}},
+        {"outside both periods", QDate(2015, 1, 1), QDate(2015, 12, 31), true,
+         QStringLiteral(
+             "Aikavälin 1.1.2015 - 31.12.2015 kirjaukset osuisivat tilikauden 1.1.2012 - 31.12.2012 "
+             "ulkopuolelle.") +
+             no},
+        {"the previous period", QDate(2011, 1, 1), QDate(2011, 12, 31), false,
+         QStringLiteral(
+             "Aikavälin 1.1.2011 - 31.12.2011 kirjaukset osuisivat tilikauden 1.1.2012 - 31.12.2012 "
+             "ulkopuolelle.") +
+             no},
+        {"starting after the period", QDate(2013, 2, 1), QDate(2012, 6, 30), false,
+         QStringLiteral(
+             "Aikavälin 1.2.2013 - 30.6.2012 kirjaukset osuisivat tilikauden 1.1.2012 - 31.12.2012 "
+             "ulkopuolelle.") +
+             no},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Database db = book.database();
+        db::Transaction undo(db);
+        auto e = engine();
+        const Outcome out = c.balance ? e->RunBalanceSheet(tase, c.start, c.end)
+                                      : e->RunIncomeStatement(tulos, c.start, c.end);
+        EXPECT_TRUE(out.ok);
+        EXPECT_EQ(out.messages, c.refusal.isEmpty() ? QStringList{} : QStringList{c.refusal});
+        EXPECT_EQ(out.bookingRefused, !c.refusal.isEmpty());
+        EXPECT_GT(book.count(c.balance ? QStringLiteral("tase") : QStringLiteral("tula")), 0);
+        if (c.refusal.isEmpty()) {
+            // Nothing in the range itself; the period start up to its end before it.
+            for (const QStringList& row : automatic(true)) {
+                EXPECT_TRUE(row.value(1) == QStringLiteral("2012-01-01") ||
+                            row.value(1) == QStringLiteral("2012-12-30"))
+                    << row.join(QLatin1Char('|')).toStdString();
+            }
+        } else {
+            EXPECT_EQ(automatic(true), booked);
+        }
+        undo.rollback();
+    }
+}
+
+// The turnover is computed before the profit is booked, so its notice comes first.
+TEST_F(Engine, AnIncomeStatementTellsAMissingTurnoverRowBeforeTheBookingsRefusal) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrIsLiikevaihto = False"));
+    db::Database db = book.database();
+    StatementEngine e(db, period, 0);
+    const Outcome out = e.RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(
+        out.messages,
+        (QStringList{QStringLiteral("Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja liikevaihtoon ei "
+                                    "voida laskea ilman liikevaihtorivin määrittelyä."),
+                     QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty asetuksissa.\r\n"
+                                    "Tilikauden ylijäämän kirjauksia ei tehdä.")}));
+}
+
+TEST_F(Engine, ABalanceModelWithoutItsIncomeModelStopsWithTheTablesEmptiedAndNothingBooked) {
+    auto first = engine();
+    ASSERT_TRUE(first->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    ASSERT_GT(book.count(QStringLiteral("tase")), 0);
+    const auto current = automatic(true);
+    const auto previous = automatic(false);
+    const qint32 bare = book.addModel(QStringLiteral("Ilman linkkiä"), 2);
+    book.addRow(bare, QStringLiteral("Kassa"),
+                {.order = 1, .side = QStringLiteral("D"), .accounts = Book::ids({kassa})});
+    auto e = engine();
+    const Outcome out = e->RunBalanceSheet(bare, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.messages,
+              QStringList{QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, jonka perusteella "
+                                         "tilikauden voitto kirjataan.")});
+    EXPECT_EQ(book.count(QStringLiteral("tase")), 0);
+    EXPECT_EQ(book.count(QStringLiteral("tula")), 0);
+    EXPECT_EQ(automatic(true), current);
+    EXPECT_EQ(automatic(false), previous);
 }
 
 TEST_F(Engine, FailureHalfWayThroughABookingLeavesTheBookUnchanged) {

@@ -260,6 +260,21 @@ TEST_F(OlderWindow, MarksLongerThanTheColumnAreToldAndTheRowKept) {
     EXPECT_EQ(rowText(full, "mrTilit"), stored);
 }
 
+// Cause: a cleared model name was stored as Null, which the statement window's income-model combo
+// left out, so a balance model linked to it lost its link there.
+TEST_F(OlderWindow, AClearedModelNameIsStoredAsOneBlank) {
+    open();
+    clickNode(ma(tulos));
+    edit("tMallinNimi")->setFocus(Qt::TabFocusReason);
+    edit("tMallinNimi")->selectAll();
+    QTest::keyClick(edit("tMallinNimi"), Qt::Key_Backspace);
+    ASSERT_TRUE(edit("tMallinNimi")->text().isEmpty());
+    click(window, QStringLiteral("cTallenna"));
+    const auto stored = book.scalar(QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), {tulos});
+    EXPECT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.toString(), QStringLiteral(" "));
+}
+
 // Cause: "Peru" did nothing.
 TEST_F(OlderWindow, PeruUndoesThePendingEdits) {
     open();
@@ -432,9 +447,9 @@ TEST_F(OlderWindow, NewBalanceSheetModelGetsItsMainGroupsWithTheirSides) {
                                  "FROM mr WHERE mrmaID = %1 ORDER BY mrGroupOrder")
                       .arg(model));
     ASSERT_EQ(rows.size(), 2u);
+    // Both main groups start as debit rows; the side check finds "Vastattavaa".
     EXPECT_EQ(rows[0], (QStringList{"Vastaavaa", "D", "0", "0"}));
-    // Cause: every new row got "D", the liabilities' main group too.
-    EXPECT_EQ(rows[1], (QStringList{"Vastattavaa", "K", "1", "0"}));
+    EXPECT_EQ(rows[1], (QStringList{"Vastattavaa", "D", "1", "0"}));
     EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Vastattavaa"));
     EXPECT_EQ(QApplication::focusWidget(), edit("tMallinNimi"));
 }
@@ -449,25 +464,25 @@ TEST_F(OlderWindow, NewIncomeModelAndRows) {
     EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Uusi tuloslaskelmamalli"));
     EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(model)), 0);
 
-    // A top-level row of an income statement: "K", order after the others.
+    // A top-level row of an income statement: "D", order after the others.
     clickNode(ma(tulos));
     click(window, QStringLiteral("cUusi"));
     const qint32 top = NzLong(book.scalar(QStringLiteral("SELECT MAX(mrID) FROM mr")), 0);
-    EXPECT_EQ(rowText(top, "mrSaldoPuoli"), QStringLiteral("K"));
+    EXPECT_EQ(rowText(top, "mrSaldoPuoli"), QStringLiteral("D"));
     EXPECT_EQ(rowLong(top, "mrGroupOrder"), 3);
     EXPECT_EQ(rowLong(top, "mrBelongsToGroup"), 0);
     EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Uusi rivi"));
     EXPECT_EQ(QApplication::focusWidget(), edit("tOtsake"));
 
-    // A child row takes its parent's side.
-    clickNode(mr(vastaavaa));
+    // A child row is "D" too, whatever its parent's side.
+    clickNode(mr(vastattavaa));
     click(window, QStringLiteral("cUusi"));
     const qint32 child = NzLong(book.scalar(QStringLiteral("SELECT MAX(mrID) FROM mr")), 0);
     EXPECT_EQ(rowText(child, "mrSaldoPuoli"), QStringLiteral("D"));
-    EXPECT_EQ(rowLong(child, "mrBelongsToGroup"), vastaavaa);
+    EXPECT_EQ(rowLong(child, "mrBelongsToGroup"), vastattavaa);
     EXPECT_EQ(rowLong(child, "mrmaID"), tase);
     EXPECT_EQ(rowLong(child, "mrGroupOrder"), 1);
-    EXPECT_EQ(window->FindNode(mr(child))->parent(), window->FindNode(mr(vastaavaa)));
+    EXPECT_EQ(window->FindNode(mr(child))->parent(), window->FindNode(mr(vastattavaa)));
 }
 
 // Cause: a new row whose parent could not be assigned kept Null in mrBelongsToGroup and was in no tree.
@@ -487,38 +502,40 @@ TEST_F(OlderWindow, ANewRowUnderAVanishedParentGoesToTheTopLevel) {
 
 // ---- Order, protection, drops, delete ----
 
-// Cause: the order buttons built the branch again with every group below it closed.
-TEST_F(OlderWindow, OrderButtonsKeepTheOpenAndClosedBranchesAsTheyWere) {
+TEST_F(OlderWindow, OrderButtonsRebuildTheBranchClosedWithTheMovedRowStillSelected) {
     book.addRow(tulos, QStringLiteral("Henkilöstökulut"), {.parent = kulut, .order = 1});
     open();
-    window->FindNode(mr(tuotot))->setExpanded(true);
     clickNode(mr(kulut));
-    window->FindNode(mr(kulut))->setExpanded(false);
-    click(window, QStringLiteral("cLowerGroupOrder"));
-    ASSERT_EQ(childTexts(ma(tulos)), (QStringList{QStringLiteral("Kulut"), QStringLiteral("Tuotot")}));
-    EXPECT_TRUE(window->FindNode(mr(tuotot))->isExpanded());
-    EXPECT_FALSE(window->FindNode(mr(kulut))->isExpanded());
-    window->FindNode(mr(kulut))->setExpanded(true);
-    window->FindNode(mr(tuotot))->setExpanded(false);
-    click(window, QStringLiteral("cHigherGroupOrder"));
-    ASSERT_EQ(childTexts(ma(tulos)), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut")}));
-    EXPECT_FALSE(window->FindNode(mr(tuotot))->isExpanded());
-    EXPECT_TRUE(window->FindNode(mr(kulut))->isExpanded());
+    for (const char* button : {"cLowerGroupOrder", "cHigherGroupOrder"}) {
+        SCOPED_TRACE(button);
+        window->FindNode(mr(tuotot))->setExpanded(true);
+        window->FindNode(mr(kulut))->setExpanded(true);
+        click(window, QString::fromLatin1(button));
+        EXPECT_FALSE(window->FindNode(mr(tuotot))->isExpanded());
+        EXPECT_FALSE(window->FindNode(mr(kulut))->isExpanded());
+        EXPECT_EQ(window->FindNode(mr(kulut))->isSelected(), true);
+    }
+    EXPECT_EQ(childTexts(ma(tulos)), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut")}));
 }
 
-// Cause: the list of rows to sum kept a renamed row's old text, and rows of one text in different
-// groups could not be told apart.
-TEST_F(OlderWindow, TheSumRowListFollowsARenameAndTellsRowsOfOneTextApart) {
+TEST_F(OlderWindow, TheSumRowListHoldsTheStoredRowTextsInTheBooksTextOrder) {
     book.addRow(tulos, QStringLiteral("Myynti"), {.parent = kulut, .order = 1});
+    book.addRow(tulos, QStringLiteral("ämpärit"), {.parent = kulut, .order = 2});
+    book.addRow(tulos, QStringLiteral("alv"), {.parent = kulut, .order = 3});
     open();
     clickNode(mr(muut));
-    EXPECT_TRUE(test::listLines(list("lstSummaRivit")).contains(QStringLiteral("Myynti (Tuotot)")));
-    EXPECT_TRUE(test::listLines(list("lstSummaRivit")).contains(QStringLiteral("Myynti (Kulut)")));
+    const QStringList stored{QStringLiteral("[Ei rivejä]"), QStringLiteral("alv"),
+                             QStringLiteral("Kulut"),       QStringLiteral("Muut tuotot"),
+                             QStringLiteral("Myynti"),      QStringLiteral("Myynti"),
+                             QStringLiteral("Tuotot"),      QStringLiteral("ämpärit")};
+    EXPECT_EQ(test::listLines(list("lstSummaRivit")), stored);
     type(edit("tOtsake"), QStringLiteral("Kulut"));
+    EXPECT_EQ(test::listLines(list("lstSummaRivit")), stored) << "a rename shows once it is stored";
+    click(window, QStringLiteral("cTallenna"));
     EXPECT_EQ(test::listLines(list("lstSummaRivit")),
-              (QStringList{QStringLiteral("[Ei rivejä]"), QStringLiteral("Kulut (Tuotot)"),
-                           QStringLiteral("Kulut (ylin taso)"), QStringLiteral("Myynti (Tuotot)"),
-                           QStringLiteral("Myynti (Kulut)"), QStringLiteral("Tuotot")}));
+              (QStringList{QStringLiteral("[Ei rivejä]"), QStringLiteral("alv"), QStringLiteral("Kulut"),
+                           QStringLiteral("Kulut"), QStringLiteral("Myynti"), QStringLiteral("Myynti"),
+                           QStringLiteral("Tuotot"), QStringLiteral("ämpärit")}));
 }
 
 TEST_F(OlderWindow, OrderButtonsUseTheStatementWindowsMoves) {

@@ -213,8 +213,10 @@ TEST_F(PeriodChangeTest, ARefusedProfitBookingStopsItBeforeAnythingMoves) {
     const PeriodChangeResult r = change(f.tase, true, /*profitAccount*/ 0);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.messages,
-              QStringList{QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty "
-                                         "asetuksissa.\r\nTilikauden ylijäämän kirjauksia ei tehdä.")});
+              (QStringList{QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty "
+                                          "asetuksissa.\r\nTilikauden ylijäämän kirjauksia ei tehdä."),
+                           QStringLiteral("Tilikauden voittoa ei voitu kirjata, joten avausviennit eivät "
+                                          "sisältäisi tilikauden tulosta. Tilikautta ei vaihdettu.")}));
     EXPECT_EQ(f.contents(), before);
 }
 
@@ -236,6 +238,23 @@ TEST_F(PeriodChangeTest, AMissingTurnoverRowOfTheIncomeStatementAFormulaRowReads
             << notice;
         undo.rollback();
     }
+    // Told as the balance sheet is built, before anything moves, where the caller gives a notice.
+    QStringList told;
+    QString during;
+    QString status;
+    db::Database book = f.book.database();
+    const PeriodChangeResult r = ChangePeriod(book, period, f.voittoTase,
+                                              {.balanceModelId = f.tase,
+                                               .notice =
+                                                   [&](const QString& m) {
+                                                       told << m;
+                                                       during = status;
+                                                   }},
+                                              [&](int, const QString& s) { status = s; });
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(during, PeriodChangeStatus(1));
+    EXPECT_TRUE(r.messages.isEmpty());
 }
 
 TEST_F(PeriodChangeTest, ABalanceModelWithoutItsIncomeStatementStopsIt) {

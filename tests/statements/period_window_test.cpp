@@ -22,10 +22,6 @@ namespace {
 
 using test::PeriodChangeBook;
 
-const QString kQuestion = QStringLiteral(
-    "Suljetaanko tilikausi 1.1.2012 - 31.12.2012 ja avataanko uusi tilikausi 1.1.2013 - 31.12.2013?\n\n"
-    "Tilikauden 1.1.2012 - 31.12.2012 tositteet siirretään vertailutiedoiksi, ja edellisen tilikauden "
-    "1.1.2011 - 31.12.2011 tositteet poistetaan.");
 const QString kDone = QStringLiteral("Tilikauden vaihto tehty.");
 
 // A window that will not close, as a voucher window whose user keeps an unsaved voucher.
@@ -53,7 +49,7 @@ protected:
     static void start(frmKaudenVaihto& w) { control<QPushButton>(w, "cTilikaudenvaihto")->click(); }
 };
 
-TEST_F(PeriodWindow, OpensShowingThePeriodsAndTheBalanceModelsOnTheOneLinkedToAnIncomeModel) {
+TEST_F(PeriodWindow, OpensShowingThePeriodsAndTheBalanceModelsWithNoneChosen) {
     f.book.addModel(QStringLiteral("Ahtaampi tase"), 2);
     frmKaudenVaihto w;
     w.show();
@@ -72,8 +68,7 @@ TEST_F(PeriodWindow, OpensShowingThePeriodsAndTheBalanceModelsOnTheOneLinkedToAn
     EXPECT_EQ(models->itemText(1), QStringLiteral("Ahtaampi tase"));
     EXPECT_EQ(models->itemText(2), QStringLiteral("Tase"));
     EXPECT_EQ(models->itemData(2).toInt(), f.tase);
-    // Cause: the box started empty, so a first "Vaihda" was refused.
-    EXPECT_EQ(models->currentIndex(), 2);
+    EXPECT_EQ(models->currentIndex(), -1);
     auto* check = control<QCheckBox>(w, "chkTeeAvausviennit");
     EXPECT_TRUE(check->isChecked());
     EXPECT_EQ(check->text(), QStringLiteral("Tee tilikauden avausviennit taseen perusteella"));
@@ -89,53 +84,14 @@ TEST_F(PeriodWindow, OpensShowingThePeriodsAndTheBalanceModelsOnTheOneLinkedToAn
     EXPECT_GE(w.height(), w.minimumSizeHint().height());
 }
 
-TEST_F(PeriodWindow, TheBoxStartsOnTheFirstLinkedBalanceModelAndEmptyWithoutOne) {
-    // Before it by name: one without a link and one whose income model is gone.
-    f.book.addModel(QStringLiteral("Aa tase"), 2);
-    f.book.addModel(QStringLiteral("Ab tase"), 2, 9999);
-    const qint32 second = f.book.addModel(QStringLiteral("Toinen tase"), 2, f.tulos);
-    {
-        frmKaudenVaihto w;
-        EXPECT_EQ(control<QComboBox>(w, "cmbTasemalli")->currentData().toInt(), f.tase);
-    }
-    f.book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"), {f.tase});
-    {
-        frmKaudenVaihto w;
-        EXPECT_EQ(control<QComboBox>(w, "cmbTasemalli")->currentData().toInt(), second);
-    }
-    f.book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = ? WHERE maID = ?"),
-                              {f.tase, second});
-    {
-        frmKaudenVaihto w;
-        EXPECT_EQ(control<QComboBox>(w, "cmbTasemalli")->currentIndex(), -1)
-            << "a link to a balance model or to no model is none";
-    }
-}
-
 TEST_F(PeriodWindow, WithoutAChosenModelItAsksForOneAndChangesNothing) {
     const auto before = f.contents();
     frmKaudenVaihto w;
     w.show();
-    control<QComboBox>(w, "cmbTasemalli")->setCurrentIndex(-1);
     start(w);
     EXPECT_EQ(prompts.texts(),
               QStringList{QStringLiteral("Valitse tasemalli, jonka mukaan kirjataan avausviennit!")});
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(f.contents(), before);
-}
-
-TEST_F(PeriodWindow, ANoToTheQuestionNamingThePeriodChangesNothing) {
-    // Regression: nothing asked before the change, so a second click closed another year and
-    // deleted the real previous period.
-    const auto before = f.contents();
-    frmKaudenVaihto w;
-    w.show();
-    chooseModel(w, QStringLiteral("Tase"));
-    prompts.answerNo();
-    start(w);
-    EXPECT_EQ(prompts.texts(), QStringList{kQuestion});
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.changed());
     EXPECT_EQ(f.contents(), before);
 }
 
@@ -144,7 +100,6 @@ TEST_F(PeriodWindow, WhileItRunsNothingStartsItAgainOrClosesItAndDoneIsToldAfter
     frmKaudenVaihto w;
     w.show();
     chooseModel(w, QStringLiteral("Tase"));
-    prompts.answerYes();
     bool checked = false;
     QTimer::singleShot(0, &w, [&] {
         checked = true;
@@ -160,11 +115,11 @@ TEST_F(PeriodWindow, WhileItRunsNothingStartsItAgainOrClosesItAndDoneIsToldAfter
         test::BookDb other(f.book.path.toStdString(), false);
         EXPECT_EQ(other.value("SELECT setString FROM Settings WHERE setKey = 'TilikausiAlku'").text,
                   "1.1.2012");
-        EXPECT_EQ(prompts.texts(), QStringList{kQuestion});
+        EXPECT_TRUE(prompts.texts().isEmpty());
     });
     start(w);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(prompts.texts(), (QStringList{kQuestion, kDone}));
+    EXPECT_EQ(prompts.texts(), QStringList{kDone}) << "no question of its own";
     EXPECT_TRUE(w.changed());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
@@ -192,12 +147,11 @@ TEST_F(PeriodWindow, AFailureIsToldAndLeavesBookDatesAndWindowAsTheyWere) {
     frmKaudenVaihto w;
     w.show();
     chooseModel(w, QStringLiteral("Tase"));
-    prompts.answerYes();
     start(w);
-    ASSERT_EQ(prompts.texts().size(), 2);
-    EXPECT_TRUE(prompts.texts()[1].startsWith(
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts()[0].startsWith(
         QStringLiteral("Tilikauden vaihto ei onnistunut, kirjanpitoa ei muutettu.\n\nVirhe: ")))
-        << prompts.texts()[1].toStdString();
+        << prompts.texts()[0].toStdString();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.changed());
     EXPECT_TRUE(control<QPushButton>(w, "cTilikaudenvaihto")->isEnabled());
@@ -213,18 +167,20 @@ TEST_F(PeriodWindow, ARefusalIsToldWithItsOwnMessageAndTheWindowStaysForAnotherC
     frmKaudenVaihto w;
     w.show();
     chooseModel(w, QStringLiteral("Tase"));
-    prompts.answerYes();
     start(w);
+    // The booking's refusal, then why the period stays as it is.
     EXPECT_EQ(prompts.texts(),
-              (QStringList{kQuestion, QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole "
-                                                     "määritelty asetuksissa.\r\nTilikauden "
-                                                     "ylijäämän kirjauksia ei tehdä.")}));
+              (QStringList{QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty "
+                                          "asetuksissa.\r\nTilikauden ylijäämän kirjauksia ei tehdä."),
+                           QStringLiteral("Tilikauden voittoa ei voitu kirjata, joten avausviennit eivät "
+                                          "sisältäisi tilikauden tulosta. Tilikautta ei vaihdettu.")}));
     EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.changed());
+    EXPECT_TRUE(control<QPushButton>(w, "cTilikaudenvaihto")->isEnabled());
     EXPECT_EQ(f.contents(), before);
     // Without opening entries the blank model will do.
     chooseModel(w, QStringLiteral(" "));
     control<QCheckBox>(w, "chkTeeAvausviennit")->setChecked(false);
-    prompts.answerYes();
     start(w);
     EXPECT_EQ(prompts.texts().back(), kDone);
     EXPECT_EQ(f.book.count(QStringLiteral("to")), 0);
@@ -242,17 +198,14 @@ TEST_F(PeriodWindow, OtherWindowsCloseFirstAndOneThatStaysOpenStopsTheChange) {
     StubbornWindow stubborn;
     stubborn.show();
     chooseModel(w, QStringLiteral("Tase"));
-    prompts.answerYes();
     start(w);
     EXPECT_EQ(prompts.texts(),
-              (QStringList{kQuestion, QStringLiteral("Sulje ensin muut ikkunat. Tilikautta ei "
-                                                     "vaihdettu.")}));
+              QStringList{QStringLiteral("Sulje ensin muut ikkunat. Tilikautta ei vaihdettu.")});
     EXPECT_EQ(f.contents(), before);
     EXPECT_TRUE(w.isVisible());
 
     stubborn.hide();
     willClose.show();
-    prompts.answerYes();
     start(w);
     EXPECT_FALSE(willClose.isVisible());
     EXPECT_EQ(prompts.texts().back(), kDone);

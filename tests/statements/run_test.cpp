@@ -242,18 +242,17 @@ TEST_F(StatementRun, BothStatementsPrintEveryDigitAndSignOfTheWidestFigures) {
     expectFigures({"1 002 000 313 181,64", "-1 000 999 999 989,99", "1 000 313 191,65", "1 000 312 691,65"});
 }
 
-// Cause: a refused booking stopped the run, so a balance model without its income model printed
-// nothing.
-TEST_F(StatementRun, ABalanceModelWithoutItsIncomeModelIsToldAndPrintsWithoutABooking) {
+TEST_F(StatementRun, ABalanceModelWithoutItsIncomeModelStopsAndPrintsNothing) {
     book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"), db::Params{tase});
     open();
     clickNode(ma(tase));
-    run({.wide = true});
+    // No print dialog follows the date dialog.
+    answerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
+                  {[&](QDialog& d) { click(&d, QStringLiteral("cSeuraava")); }});
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tasemallille ei ole määritelty tuloslaskelmaa, "
                                                           "jonka perusteella tilikauden voitto kirjataan.")});
-    ASSERT_EQ(output->previews, 1);
-    EXPECT_TRUE(linesWith(QStringLiteral("Kassa")).value(0).contains(QStringLiteral("1 050,00")))
-        << output->dump().toStdString();
+    EXPECT_EQ(output->previews, 0);
+    EXPECT_EQ(book.count(QStringLiteral("tase")), 0);
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 0);
     EXPECT_TRUE(control<QWidget>(window, QStringLiteral("frameMalli"))->isVisible());
 }
@@ -261,7 +260,7 @@ TEST_F(StatementRun, ABalanceModelWithoutItsIncomeModelIsToldAndPrintsWithoutABo
 // Cause: a refused booking stopped the run in both windows, so a book whose settings name no
 // balance-sheet profit account (VoittoTaseella "0", the default), or whose income model has no
 // profit row, could print no statement at all.
-TEST_F(StatementRun, BothWindowsPrintWhateverTheBookingsFateTellingTheRefusalOnce) {
+TEST_F(StatementRun, BothWindowsPrintWhateverTheBookingsFateTheStatementWindowTellingTheRefusalOnce) {
     const QString no = QStringLiteral("\r\nTilikauden ylijäämän kirjauksia ei tehdä.");
     const QString noBalanceAccount =
         QStringLiteral("Taseen \"Tilikauden voitto\" tiliä ei ole määritelty asetuksissa.") + no;
@@ -282,13 +281,13 @@ TEST_F(StatementRun, BothWindowsPrintWhateverTheBookingsFateTellingTheRefusalOnc
         {"no profit row", false, false, tulos,
          QStringLiteral("Voittotiliä ei ole määritelty tuloslaskelmaan.") + no,
          QStringLiteral("Tilikauden tulos"), QStringLiteral("550,00")},
-        {"older window, no balance-sheet profit account, income statement", true, true, tulos,
-         noBalanceAccount, QStringLiteral("Myynti"), QStringLiteral("1 000,00")},
-        {"older window, no balance-sheet profit account, balance sheet", true, true, tase, noBalanceAccount,
+        // The older window books nothing, so it has no refusal to tell.
+        {"older window, no balance-sheet profit account, income statement", true, true, tulos, QString(),
+         QStringLiteral("Myynti"), QStringLiteral("1 000,00")},
+        {"older window, no balance-sheet profit account, balance sheet", true, true, tase, QString(),
          QStringLiteral("Kassa"), QStringLiteral("1 050,00")},
-        {"older window, no profit row", true, false, tulos,
-         QStringLiteral("Voittotiliä ei ole määritelty tuloslaskelmaan.") + no,
-         QStringLiteral("Tilikauden tulos"), QStringLiteral("550,00")},
+        {"older window, no profit row", true, false, tulos, QString(), QStringLiteral("Tilikauden tulos"),
+         QStringLiteral("550,00")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,7 +304,7 @@ TEST_F(StatementRun, BothWindowsPrintWhateverTheBookingsFateTellingTheRefusalOnc
         }
         clickNode(ma(c.model));
         run({.wide = true});
-        EXPECT_EQ(prompts.texts(), QStringList{c.message});
+        EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
         ASSERT_EQ(output->previews, printed + 1);
         EXPECT_TRUE(linesWith(c.line).value(0).contains(c.figure)) << output->dump().toStdString();
         EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toAutomaatti = 1")) +
@@ -317,41 +316,30 @@ TEST_F(StatementRun, BothWindowsPrintWhateverTheBookingsFateTellingTheRefusalOnc
     }
 }
 
-// Cause: a model mistake printed wrong figures with no word: an account added to a second row
-// counted twice, a row given sub-rows stopped counting its own accounts, and an account in no row
-// was left out.
-TEST_F(StatementRun, BothWindowsTellTheModelMistakesThatChangeTheFiguresBeforeThePrint) {
-    const QString head = QStringLiteral("Mallissa on virheitä, jotka muuttavat laskelman lukuja:\r\n\r\n");
-    const QString tail =
-        QStringLiteral("\r\n\r\nLaskelma tulostetaan näillä luvuilla; korjaa malli ja tulosta uudelleen.");
+// The model checks are where these mistakes are found; a run prints the figures as the model gives
+// them, with no notice: an account in a second row counts twice, a row given sub-rows no longer
+// counts its own accounts, an account in no row is left out.
+TEST_F(StatementRun, BothWindowsPrintTheModelsFiguresWithNoNoticeOfModelMistakes) {
     qint32 added = 0;
     struct Case {
         const char* name;
         std::function<void()> put;
         std::function<void()> undo;
-        QString notice; // empty: none
-        QString line;   // the printed line and its figure as the model gives it
+        QString line; // the printed line and its figure as the model gives it
         QString figure;
     };
     const Case cases[] = {
-        {"a faultless model", [] {}, [] {}, QString(), QStringLiteral("Kulut"), QStringLiteral("-500,00")},
+        {"a faultless model", [] {}, [] {}, QStringLiteral("Kulut"), QStringLiteral("-500,00")},
         {"an account in two rows",
          [&] {
              added = book.addRow(tulos, QStringLiteral("Uusi rivi"),
                                  {.parent = kulut, .order = 3, .accounts = Book::ids({vuokrat})});
          },
          [&] { book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID = ?"), db::Params{added}); },
-         head +
-             QStringLiteral("Tili 4100 Vuokrat on usealla rivillä, ja sen viennit lasketaan jokaisella: "
-                            "\"Vuokrat\", \"Uusi rivi\".") +
-             tail,
          QStringLiteral("Kulut"), QStringLiteral("-700,00")},
         {"accounts on a row that has sub-rows",
          [&] { added = book.addRow(tulos, QStringLiteral("Uusi rivi"), {.parent = rOstot, .order = 1}); },
          [&] { book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID = ?"), db::Params{added}); },
-         head +
-             QStringLiteral("Rivillä \"Ostot\" on alarivejä, joten sen omia tilejä ei lasketa: 4000 Ostot.") +
-             tail,
          QStringLiteral("Kulut"), QStringLiteral("-200,00")},
         {"an account with entries in no row",
          [&] {
@@ -362,10 +350,6 @@ TEST_F(StatementRun, BothWindowsTellTheModelMistakesThatChangeTheFiguresBeforeTh
              book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
                                      {Book::ids({vuokrat}), rVuokrat});
          },
-         head +
-             QStringLiteral("Tili 4100 Vuokrat ei ole tuloslaskelma- eikä tasemallissa, joten sen vientejä "
-                            "ei lasketa.") +
-             tail,
          QStringLiteral("Kulut"), QStringLiteral("-300,00")},
     };
     for (const bool olderWindow : {false, true}) {
@@ -381,8 +365,8 @@ TEST_F(StatementRun, BothWindowsTellTheModelMistakesThatChangeTheFiguresBeforeTh
             }
             clickNode(ma(tulos));
             run({.wide = true});
-            EXPECT_EQ(prompts.texts(), c.notice.isEmpty() ? QStringList{} : QStringList{c.notice});
-            ASSERT_EQ(output->previews, printed + 1) << "the statement is printed all the same";
+            EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+            ASSERT_EQ(output->previews, printed + 1);
             EXPECT_TRUE(linesWith(c.line).value(1).contains(c.figure)) << output->dump().toStdString();
             WindowRegistry::closeAll();
             QApplication::processEvents();
@@ -406,11 +390,10 @@ TEST_F(StatementRun, ThePeriodChangeTellsAMissingTurnoverRowUnlessTheLastRunWasA
         w.show();
         auto* models = control<QComboBox>(&w, QStringLiteral("cmbTasemalli"));
         models->setCurrentIndex(models->findText(QStringLiteral("Tase")));
-        prompts.answerYes();
         click(&w, QStringLiteral("cTilikaudenvaihto"));
         EXPECT_EQ(prompts.texts().back(), QStringLiteral("Tilikauden vaihto tehty."))
             << prompts.texts().join(QLatin1Char('|')).toStdString();
-        return prompts.texts().mid(1, prompts.texts().size() - 2);
+        return prompts.texts().mid(0, prompts.texts().size() - 1);
     };
     // The window starts out telling it; an income statement tells it too.
     EXPECT_FALSE(Settings().SuppressTurnoverNotice);
@@ -430,16 +413,43 @@ TEST_F(StatementRun, ThePeriodChangeTellsAMissingTurnoverRowUnlessTheLastRunWasA
     EXPECT_EQ(Settings().PeriodStart, QDate(2014, 1, 1));
 }
 
-TEST_F(StatementRun, ClosingTheDateDialogCancelsTheRunAndSavesNothing) {
-    open();
-    clickNode(mr(rMyynti));
-    type(control<QLineEdit>(window, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
-    answerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[](QDialog& d) { d.close(); }});
-    EXPECT_TRUE(Settings().DatesCancelled);
-    EXPECT_EQ(output->previews, 0);
-    EXPECT_EQ(book.scalar(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"), {rMyynti}).toString(),
-              QStringLiteral("Myynti"));
-    EXPECT_EQ(book.count(QStringLiteral("tula")), 0);
+TEST_F(StatementRun, ClosingTheDateDialogGoesOnWithTheRangeAndOptionsOfThePreviousUseInBothWindows) {
+    for (const bool olderWindow : {false, true}) {
+        SCOPED_TRACE(olderWindow ? "older window" : "statement window");
+        Settings().ReportStartDate = QDate(2012, 1, 1);
+        Settings().ReportEndDate = QDate(2012, 6, 30);
+        Settings().ReportWide = true;
+        const int printed = output->previews;
+        if (olderWindow) {
+            openOlder();
+        } else {
+            open();
+        }
+        clickNode(mr(rMyynti));
+        type(control<QLineEdit>(shown, QStringLiteral("tOtsake")), QStringLiteral("Myynnit"));
+        answerDialogs([&] { click(shown, QStringLiteral("cTulosta")); },
+                      {[](QDialog& d) {
+                           type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")),
+                                QStringLiteral("1.3.2012"));
+                           control<QRadioButton>(&d, QStringLiteral("optSuppea"))->setChecked(true);
+                           d.close();
+                       },
+                       [](QDialog& p) {
+                           EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+                           click(&p, QStringLiteral("cTulosta"));
+                       }});
+        EXPECT_FALSE(Settings().DatesCancelled);
+        ASSERT_EQ(output->previews, printed + 1);
+        EXPECT_TRUE(output->dump().contains(QStringLiteral("Ajalle : 1.1.2012 - 30.6.2012")))
+            << output->dump().toStdString();
+        EXPECT_TRUE(Settings().ReportWide);
+        EXPECT_EQ(book.scalar(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"), {rMyynti}).toString(),
+                  QStringLiteral("Myynnit"));
+        book.database().Execute(QStringLiteral("UPDATE mr SET mrTeksti = 'Myynti' WHERE mrID = ?"),
+                                db::Params{rMyynti});
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(StatementRun, ACancelledPrintLeavesTheComputedStatementAndTheBookedProfit) {
@@ -484,31 +494,41 @@ TEST_F(StatementRun, AFailingRunRestoresTheWindowTellsTheErrorAndLeavesTheTables
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 0);
 }
 
-TEST_F(StatementRun, ARangeOutsideThePeriodsOrBackwardsIsToldAndNothingPrints) {
+TEST_F(StatementRun, ARangeOutsideThePeriodsOrBackwardsIsPrintedAsGiven) {
     open();
     clickNode(ma(tulos));
     const struct {
         QString start;
         QString end;
-        QString message;
+        QString told; // the booking's refusal, empty: none
     } cases[] = {
         {QStringLiteral("1.1.2030"), QStringLiteral("31.12.2030"),
-         QStringLiteral("Aikaväli 1.1.2030 - 31.12.2030 ei osu nykyiselle eikä edelliselle tilikaudelle.")},
-        {QStringLiteral("31.12.2012"), QStringLiteral("1.1.2012"), QStringLiteral("Aikavälin loppupäivä")},
+         QStringLiteral(
+             "Aikavälin 1.1.2030 - 31.12.2030 kirjaukset osuisivat tilikauden 1.1.2012 - 31.12.2012 "
+             "ulkopuolelle.\r\nTilikauden ylijäämän kirjauksia ei tehdä.")},
+        {QStringLiteral("31.12.2012"), QStringLiteral("1.1.2012"), QString()},
     };
     for (const auto& c : cases) {
         prompts.clearShown();
-        answerDialogs([&] { click(window, QStringLiteral("cTulosta")); }, {[&](QDialog& d) {
-                          // The dialog's own notice of a date outside the period is answered as it comes.
-                          type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")), c.start);
-                          type(control<QLineEdit>(&d, QStringLiteral("tLoppupvm")), c.end);
-                          click(&d, QStringLiteral("cSeuraava"));
-                      }});
-        EXPECT_EQ(output->previews, 0);
-        ASSERT_FALSE(prompts.texts().isEmpty());
-        EXPECT_TRUE(prompts.texts().last().startsWith(c.message))
-            << prompts.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 0);
+        const int printed = output->previews;
+        answerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
+                      {[&](QDialog& d) {
+                           // The dialog's own notice of a date outside the period is answered as it comes.
+                           type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")), c.start);
+                           type(control<QLineEdit>(&d, QStringLiteral("tLoppupvm")), c.end);
+                           click(&d, QStringLiteral("cSeuraava"));
+                       },
+                       [](QDialog& p) { click(&p, QStringLiteral("cTulosta")); }});
+        ASSERT_EQ(output->previews, printed + 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(
+            output->dump().contains(QStringLiteral("Ajalle : ") + c.start + QStringLiteral(" - ") + c.end))
+            << output->dump().toStdString();
+        if (!c.told.isEmpty()) {
+            ASSERT_FALSE(prompts.texts().isEmpty());
+            EXPECT_EQ(prompts.texts().last(), c.told);
+        } else {
+            EXPECT_FALSE(prompts.texts().join(QLatin1Char('|')).contains(QStringLiteral("kirjauksia")));
+        }
         EXPECT_TRUE(control<QWidget>(window, QStringLiteral("frameMalli"))->isVisible());
     }
 }
@@ -561,30 +581,40 @@ TEST_F(StatementRun, TheOlderWindowComputesAndPrintsTheSameFiguresAsTheStatement
     };
     for (const Case& c : cases) {
         const QString& lines = c.model == tulos ? kTulaLines : kTaseLines;
-        // The older window first: its figures are its own booking's, not what a run before left.
-        book.database().Execute(QStringLiteral("DELETE FROM vi WHERE viAutomaatti = True"));
+        // The statement window first: it books the profit of the range, which the older window,
+        // booking nothing, then reads as it is.
+        open();
+        clickNode(ma(c.model));
+        run(c.options);
+        const std::vector<QStringList> newerRows = book.rows(lines);
+        const QStringList newerPrint = printedLines(output->dump());
+        ASSERT_FALSE(newerRows.empty()) << c.name;
+
         openOlder();
         clickNode(ma(c.model));
         // "Vain ryhmät, joilla arvoja" leaves the older window's statements as they are.
         Options older = c.options;
         older.groupsOnly = true;
         run(older);
-        const std::vector<QStringList> olderRows = book.rows(lines);
-        const QStringList olderPrint = printedLines(output->dump());
-        ASSERT_FALSE(olderRows.empty()) << c.name;
-
-        open();
-        clickNode(ma(c.model));
-        run(c.options);
-        EXPECT_EQ(book.rows(lines), olderRows) << c.name;
-        EXPECT_EQ(printedLines(output->dump()), olderPrint) << c.name;
+        EXPECT_EQ(book.rows(lines), newerRows) << c.name;
+        EXPECT_EQ(printedLines(output->dump()), newerPrint) << c.name;
         EXPECT_TRUE(prompts.texts().isEmpty())
             << c.name << prompts.texts().join(QLatin1Char('|')).toStdString();
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
     }
     EXPECT_EQ(output->previews, 8);
 }
 
 TEST_F(StatementRun, TheOlderWindowsStatementsByHandInTheirOwnLayout) {
+    // The profit booked by the statement window's run, which the older window reads and leaves be.
+    open();
+    clickNode(ma(tulos));
+    run({.wide = true});
+    WindowRegistry::closeAll();
+    QApplication::processEvents();
+    const auto booked = book.rows(QStringLiteral("SELECT * FROM vi WHERE viAutomaatti = True ORDER BY viID"));
+    ASSERT_EQ(booked.size(), 2u);
     openOlder();
     clickNode(ma(tulos));
     run({.wide = true});
@@ -610,8 +640,7 @@ TEST_F(StatementRun, TheOlderWindowsStatementsByHandInTheirOwnLayout) {
                           {"0", "Ylijäämä", "550", "400"},
                           {N, N, N, N},
                       }));
-    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 2)
-        << "the profit is booked";
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT * FROM vi WHERE viAutomaatti = True ORDER BY viID")), booked);
 
     clickNode(ma(tase));
     run({.wide = true});
@@ -640,22 +669,21 @@ TEST_F(StatementRun, TheOlderWindowsStatementsByHandInTheirOwnLayout) {
     EXPECT_EQ(MainReportControl().extraSetting(50), 1);
 }
 
-// Cause: the older run booked no profit, so its profit lines showed whatever automatic vouchers an
-// earlier run had left.
-TEST_F(StatementRun, TheOlderRunBooksTheProfitInsteadOfShowingAnEarlierRunsBooking) {
+TEST_F(StatementRun, TheOlderRunLeavesTheAutomaticVouchersOfAnEarlierBookingAsTheyAre) {
     const qint32 stale = book.addVoucher(-2, QDate(2012, 12, 31));
     book.addEntry(stale, ylijaama, "K", "999", {.automatic = true});
     book.addEntry(stale, voittoTase, "K", "999", {.automatic = true});
     book.database().Execute(QStringLiteral("UPDATE to SET toAutomaatti = True WHERE toID = ?"),
                             db::Params{stale});
+    const auto before = book.rows(
+        QStringLiteral("SELECT viID, vitlID, viArvo FROM vi WHERE viAutomaatti = True ORDER BY viID"));
     openOlder();
     clickNode(ma(tulos));
     run({.wide = true});
-    EXPECT_TRUE(linesWith(QStringLiteral("Ylijäämä")).value(0).contains(QStringLiteral("550,00")))
-        << output->dump().toStdString();
-    EXPECT_EQ(
-        book.rows(QStringLiteral("SELECT vitlID, viArvo FROM vi WHERE viAutomaatti = True ORDER BY viID")),
-        (std::vector<QStringList>{{QString::number(ylijaama), "550"}, {QString::number(voittoTase), "550"}}));
+    ASSERT_EQ(output->previews, 1);
+    EXPECT_EQ(book.rows(QStringLiteral(
+                  "SELECT viID, vitlID, viArvo FROM vi WHERE viAutomaatti = True ORDER BY viID")),
+              before);
 }
 
 // Cause: an error during the older run left the model panel hidden and told nothing.
@@ -735,15 +763,35 @@ TEST_F(StatementRun, ACancelledOlderPrintKeepsTheStatementAndPutsTheWindowBack) 
     EXPECT_EQ(control<QProgressBar>(older, QStringLiteral("pBar"))->value(), 0);
 }
 
-TEST_F(StatementRun, AnOlderBalanceModelWithoutItsLinkBooksTheProfitItsFormulaNames) {
-    // The older window has no field for the link; its formula row names the income model.
-    book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = 0 WHERE maID = ?"), db::Params{tase});
-    openOlder();
-    clickNode(ma(tase));
-    run({.wide = false});
-    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(linesWith(QStringLiteral("Tilikauden voitto")).value(0).contains(QStringLiteral("550,00")));
-    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 2);
+TEST_F(StatementRun, TheOlderRunBooksNothingAndTellsNoRefusal) {
+    // A balance model with and without its link, and a book whose settings name no profit account
+    // (where a booking would be refused): no box and no automatic voucher.
+    const struct {
+        const char* name;
+        bool linked;
+        qint32 profitAccount;
+    } cases[] = {
+        {"linked", true, voittoTase}, {"no link", false, voittoTase}, {"no profit account", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        book.database().Execute(QStringLiteral("UPDATE ma SET maTulosMaID = ? WHERE maID = ?"),
+                                {c.linked ? tulos : 0, tase});
+        Settings().ProfitAccountID = c.profitAccount;
+        prompts.clearShown();
+        const int printed = output->previews;
+        openOlder();
+        for (const qint32 model : {tulos, tase}) {
+            clickNode(ma(model));
+            run({.wide = true});
+        }
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(output->previews, printed + 2);
+        EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toAutomaatti = 1")) +
+                      book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")),
+                  0);
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
 }
 
 // Cause: a drop in the older window gave the moved row its new parent's side, which turned the

@@ -462,7 +462,7 @@ TEST_F(ModelBook, RootsAndModelsCannotBeDragged) {
 
 // Cause: a drop into another model left the moved subtree's mrmaID and order stale, so deleting the
 // old model later destroyed rows of the new one.
-TEST_F(ModelBook, ADropIntoAnotherModelMovesTheWholeSubtreeLastAmongItsNewSiblings) {
+TEST_F(ModelBook, ADropIntoAnotherModelMovesTheWholeSubtreeWithItsOrderNumber) {
     const qint32 grandChild = book.addRow(tulos, QStringLiteral("Alarivi"), {.parent = myynti});
     open();
     dragAndDrop(mr(tuotot), mr(vastaavaa));
@@ -477,7 +477,7 @@ TEST_F(ModelBook, ADropIntoAnotherModelMovesTheWholeSubtreeLastAmongItsNewSiblin
     EXPECT_EQ(childTexts(node(mr(tuotot))),
               (QStringList{QStringLiteral("Myynti"), QStringLiteral("Muut tuotot")}));
 
-    // Dropped on a model: a top-level row, last, its side kept.
+    // Dropped on a model: a top-level row, its side and order number kept.
     dragAndDrop(mr(kulut), ma(tase));
     EXPECT_EQ(rowLong(kulut, "mrmaID"), tase);
     EXPECT_EQ(rowLong(kulut, "mrBelongsToGroup"), 0);
@@ -488,6 +488,17 @@ TEST_F(ModelBook, ADropIntoAnotherModelMovesTheWholeSubtreeLastAmongItsNewSiblin
     prompts.answerYes();
     click(window, QStringLiteral("cPoista"));
     EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(tase)), 7);
+}
+
+TEST_F(ModelBook, ADroppedRowShowsLastAtOnceAndAtItsOrderNumbersPlaceAfterARebuild) {
+    open();
+    dragAndDrop(mr(myynti), ma(tulos));
+    EXPECT_EQ(rowLong(myynti, "mrGroupOrder"), 1);
+    EXPECT_EQ(childTexts(node(ma(tulos))),
+              (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut"), QStringLiteral("Myynti")}));
+    click(window, QStringLiteral("cSelaa"));
+    EXPECT_EQ(childTexts(node(ma(tulos))),
+              (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Myynti"), QStringLiteral("Kulut")}));
 }
 
 // Cause: a drop onto the dragged row's own descendant made a cycle of parent links.
@@ -515,87 +526,77 @@ TEST_F(ModelBook, AfterADropOfTheCurrentRowTheNextSaveKeepsItsNewPlace) {
     EXPECT_EQ(rowText(muut, "mrTeksti"), QStringLiteral("Muut"));
 }
 
-// ---- What changes the figures, told as it is done ----
+// ---- Editing tells nothing of the figures; the model checks find it ----
 
-// Cause: an account added to a second row of the model counted its entries twice with no word.
-TEST_F(ModelBook, AddingAnAccountAnotherRowOfTheModelHoldsTellsWhichRow) {
+TEST_F(ModelBook, AddingAnAccountAnotherRowHoldsGoesThroughWithNoNotice) {
     const qint32 toinen =
         book.addRow(tulos, QStringLiteral("Toinen"), {.order = 3, .accounts = Book::ids({a4000})});
-    // Another model's row with the account does not count: each statement is of one model.
-    book.addRow(tase, QStringLiteral("Ostot taseessa"),
-                {.parent = vastaavaa, .accounts = Book::ids({a3000})});
     open();
     clickNode(mr(muut));
     toggleAccount(QStringLiteral("4000 Ostot"));
-    EXPECT_EQ(prompts.texts(),
-              QStringList{QStringLiteral("Tili 4000 Ostot on jo riveillä \"Kulut\", \"Toinen\". Kun tili on "
-                                         "kahdella rivillä, sen viennit lasketaan laskelmaan kahdesti.")});
-    EXPECT_EQ(window->curModelRow->Tilit(), Book::ids({a4000})) << "the add goes through";
-    prompts.clearShown();
     toggleAccount(QStringLiteral("3000 Myynti"));
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
-                                   "Tili 3000 Myynti on jo rivillä \"Myynti\". Kun tili on kahdella rivillä, "
-                                   "sen viennit lasketaan laskelmaan kahdesti.")});
-    // Taking one off, an account no other row holds, and showing rows tell nothing.
-    prompts.clearShown();
-    toggleAccount(QStringLiteral("3000 Myynti"));
-    toggleAccount(QStringLiteral("1910 Pankki"));
     clickNode(mr(toinen));
     clickNode(mr(muut));
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(rowText(muut, "mrTilit"), Book::ids({a1910, a4000}));
+    EXPECT_EQ(rowText(muut, "mrTilit"), Book::ids({a3000, a4000}));
 }
 
-// Cause: "Uusi" on a row with accounts made it a group whose accounts no longer counted, with no word.
-TEST_F(ModelBook, UusiUnderARowWithAccountsTellsThatTheyNoLongerCount) {
+TEST_F(ModelBook, UusiUnderARowWithAccountsAddsTheRowWithNoNotice) {
     open();
-    const struct {
-        qint32 row;
-        QStringList told;
-    } cases[] = {
-        {kulut,
-         {QStringLiteral("Rivillä \"Kulut\" on tilejä. Kun rivillä on alarivejä, sen omia tilejä ei enää "
-                         "lasketa laskelmaan: siirrä tilit alariveille.")}},
-        {tuotot, {}},
-        {muut, {}},
-    };
-    for (const auto& c : cases) {
+    for (const qint32 row : {kulut, tuotot, muut}) {
         prompts.clearShown();
-        clickNode(mr(c.row));
+        clickNode(mr(row));
         click(window, QStringLiteral("cUusi"));
-        EXPECT_EQ(prompts.texts(), c.told) << rowText(c.row, "mrTeksti").toStdString();
-        EXPECT_EQ(window->curModelRow->BelongsToGroup(), c.row) << "the row is added";
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(window->curModelRow->BelongsToGroup(), row) << "the row is added";
     }
 }
 
-// Cause: the list of rows to sum kept "Uusi rivi" after the row was renamed, and two rows of one
-// text in different groups read alike.
-TEST_F(ModelBook, TheSumRowListFollowsARenameAndTellsRowsOfOneTextApart) {
-    book.addRow(tulos, QStringLiteral("Myynti"), {.parent = kulut, .order = 1});
+TEST_F(ModelBook, TheSumRowListHoldsTheStoredRowTextsInTheBooksTextOrder) {
+    const qint32 second = book.addRow(tulos, QStringLiteral("Myynti"), {.parent = kulut, .order = 1});
+    book.addRow(tulos, QStringLiteral("ämpärit"), {.parent = kulut, .order = 2});
+    book.addRow(tulos, QStringLiteral("alv"), {.parent = kulut, .order = 3});
+    book.addRow(tulos, QStringLiteral("Öljy"), {.parent = kulut, .order = 4});
     open();
-    clickNode(ma(tulos));
-    click(window, QStringLiteral("cUusi"));
-    EXPECT_TRUE(test::listLines(list("lstSummaRivit")).contains(QStringLiteral("Uusi rivi")));
-    type(edit("tOtsake"), QStringLiteral("Tulos"));
-    QStringList lines = test::listLines(list("lstSummaRivit"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Tulos")));
-    EXPECT_FALSE(lines.contains(QStringLiteral("Uusi rivi")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Myynti (Tuotot)")))
-        << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Myynti (Kulut)")));
-    // The term added is the row chosen.
-    chooseSumRow(QStringLiteral("Myynti (Kulut)"));
+    clickNode(mr(muut));
+    const QStringList stored{
+        QStringLiteral("[Ei rivejä]"), QStringLiteral("alv"),     QStringLiteral("Kulut"),
+        QStringLiteral("Muut tuotot"), QStringLiteral("Myynti"),  QStringLiteral("Myynti"),
+        QStringLiteral("Tuotot"),      QStringLiteral("ämpärit"), QStringLiteral("Öljy")};
+    EXPECT_EQ(test::listLines(list("lstSummaRivit")), stored);
+    // A rename shows once it is stored.
+    type(edit("tOtsake"), QStringLiteral("Zeta"));
+    EXPECT_EQ(test::listLines(list("lstSummaRivit")), stored);
+    clickNode(mr(tuotot));
+    EXPECT_EQ(test::listLines(list("lstSummaRivit")),
+              (QStringList{QStringLiteral("[Ei rivejä]"), QStringLiteral("alv"), QStringLiteral("Kulut"),
+                           QStringLiteral("Myynti"), QStringLiteral("Myynti"), QStringLiteral("Tuotot"),
+                           QStringLiteral("Zeta"), QStringLiteral("ämpärit"), QStringLiteral("Öljy")}));
+    // Rows of one text are told apart by their place: the second "Myynti" is the later row.
+    list("lstSummaRivit")->setCurrentRow(4);
     click(window, QStringLiteral("cPlussaa"));
-    const qint32 second =
-        NzLong(book.scalar(QStringLiteral("SELECT MAX(mrID) FROM mr WHERE mrTeksti = 'Myynti'")), 0);
     EXPECT_EQ(window->curModelRow->Kaava(), QStringLiteral("+%1,").arg(second));
-    // A top-level row of the text of a sub-row.
-    type(edit("tOtsake"), QStringLiteral("Myynti"));
-    lines = test::listLines(list("lstSummaRivit"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Myynti (ylin taso)")))
-        << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(list("lstSummaRivit")->currentItem()->text(), QStringLiteral("Myynti (Kulut)"))
-        << "the row chosen stays chosen";
+}
+
+// Cause: an income model whose name the older window had cleared (stored as Null) was missing
+// from the combo, so showing its balance model and saving stored the link as 0.
+TEST_F(ModelBook, AnIncomeModelWithoutANameStaysLinkedAsOneBlank) {
+    for (const char* name : {"NULL", "''"}) {
+        SCOPED_TRACE(name);
+        book.database().Execute(
+            QStringLiteral("UPDATE ma SET maNimi = %1 WHERE maID = ?").arg(QLatin1String(name)),
+            db::Params{tulos});
+        open();
+        clickNode(ma(tase));
+        auto* combo = control<QComboBox>(window, QStringLiteral("cmbTuloslaskelma"));
+        EXPECT_EQ(combo->currentText(), QStringLiteral(" "));
+        EXPECT_EQ(combo->currentData(kItemDataRole).toInt(), tulos);
+        click(window, QStringLiteral("cTallenna"));
+        EXPECT_EQ(book.scalar(QStringLiteral("SELECT maTulosMaID FROM ma WHERE maID = ?"), {tase}).toLong(),
+                  tulos);
+        window->close();
+        QApplication::processEvents();
+    }
 }
 
 // ---- Row order ----
@@ -644,37 +645,31 @@ TEST_F(ModelBook, MovingDownShowsTheRowAfterItsSiblingAndALoneRowStaysPut) {
     EXPECT_EQ(rowLong(lone, "mrGroupOrder"), 0);
 }
 
-// Cause: the order buttons built the branch again with every group below it closed.
-TEST_F(ModelBook, OrderButtonsKeepTheOpenAndClosedBranchesAsTheyWere) {
+TEST_F(ModelBook, OrderButtonsRebuildTheBranchClosedWithTheMovedRowStillSelected) {
     book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ' ' WHERE mrID = ?"), db::Params{kulut});
     book.addRow(tulos, QStringLiteral("Henkilöstökulut"), {.parent = kulut, .order = 1});
     open();
-    node(mr(tuotot))->setExpanded(true);
     clickNode(mr(kulut));
-    node(mr(kulut))->setExpanded(false);
-    click(window, QStringLiteral("cLowerGroupOrder"));
-    ASSERT_EQ(childTexts(node(ma(tulos))), (QStringList{QStringLiteral("Kulut"), QStringLiteral("Tuotot")}));
-    EXPECT_TRUE(node(mr(tuotot))->isExpanded());
-    EXPECT_FALSE(node(mr(kulut))->isExpanded());
-    node(mr(kulut))->setExpanded(true);
-    node(mr(tuotot))->setExpanded(false);
-    click(window, QStringLiteral("cHigherGroupOrder"));
-    ASSERT_EQ(childTexts(node(ma(tulos))), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut")}));
-    EXPECT_FALSE(node(mr(tuotot))->isExpanded());
-    EXPECT_TRUE(node(mr(kulut))->isExpanded());
+    for (const char* button : {"cLowerGroupOrder", "cHigherGroupOrder"}) {
+        SCOPED_TRACE(button);
+        node(mr(tuotot))->setExpanded(true);
+        node(mr(kulut))->setExpanded(true);
+        click(window, QString::fromLatin1(button));
+        EXPECT_FALSE(node(mr(tuotot))->isExpanded());
+        EXPECT_FALSE(node(mr(kulut))->isExpanded());
+        EXPECT_TRUE(node(mr(kulut))->isSelected());
+        EXPECT_EQ(window->curModelRow->id(), kulut);
+    }
+    EXPECT_EQ(childTexts(node(ma(tulos))), (QStringList{QStringLiteral("Tuotot"), QStringLiteral("Kulut")}));
 }
 
-// Cause: a long row name was cut short in the tree with nothing to read it whole.
-TEST_F(ModelBook, ALongRowNameIsShownWholeOrInItsTooltip) {
-    const QString name = QStringLiteral("Edellisten tilikausien ylijäämä (alijäämä) yhteensä");
-    const qint32 pitka = book.addRow(tase, name.left(50), {.parent = vastattavaa});
+TEST_F(ModelBook, ALongRowNameIsShownWholeWithNoTooltip) {
+    const QString name = QStringLiteral("Edellisten tilikausien ylijäämä (alijäämä) yhteensä").left(50);
+    const qint32 pitka = book.addRow(tase, name, {.parent = vastattavaa});
     open();
     clickNode(mr(pitka));
-    QTreeWidgetItem* item = node(mr(pitka));
-    EXPECT_EQ(item->toolTip(0), name.left(50));
-    // A renamed node's tooltip follows.
-    type(edit("tOtsake"), QStringLiteral("Lyhyt"));
-    EXPECT_EQ(item->toolTip(0), QStringLiteral("Lyhyt"));
+    EXPECT_EQ(node(mr(pitka))->text(0), name);
+    EXPECT_EQ(node(mr(pitka))->toolTip(0), QString());
 }
 
 // ---- Protection, flags and undo ----

@@ -111,7 +111,9 @@ void frmTulosJaTaseOLD::connectControls() {
     on(ui->mTulTililuettelo, &QAction::triggered, &frmTulosJaTaseOLD::mTulTililuettelo_Click);
     on(ui->mTarkistaTilikartta, &QAction::triggered, &frmTulosJaTaseOLD::mTarkistaTilikartta_Click);
 
-    BindLineEdit(*data1_, ui->tMallinNimi, QStringLiteral("maNimi"));
+    // A cleared name is stored as one blank, as a new model's name, never as Null.
+    BindLineEdit(*data1_, ui->tMallinNimi, QStringLiteral("maNimi"),
+                 [](const QString& text) { return db::Value(text.isEmpty() ? QStringLiteral(" ") : text); });
     BindLineEdit(*data2_, ui->tOtsake, QStringLiteral("mrTeksti"));
     data1_->onReposition([this] { step([this] { Data1_Reposition(); }); });
     data2_->onReposition([this] { step([this] { Data2_Reposition(); }); });
@@ -131,7 +133,6 @@ void frmTulosJaTaseOLD::connectControls() {
             ModelTree::KeyNumber(NodeKey(node)) == CurrentRowId()) {
             node->setText(0, text);
         }
-        step([this] { FillSumRowList(CurrentModelId(), CurrentModelType()); });
     });
     SelectAllOnFocus(ui->tMallinNimi);
     SelectAllOnFocus(ui->tOtsake);
@@ -556,9 +557,7 @@ void frmTulosJaTaseOLD::FillAccountList() {
 
 void frmTulosJaTaseOLD::FillSumRowList(qint32 maID, qint16 type) {
     db::Database book = data1_->Database();
-    // The row shown is listed by its text as the box shows it, stored or not.
-    kontava::FillSumRowList(ui->lstSummaRivit, book, maID, type, HasRow() ? CurrentRowId() : 0,
-                            ui->tOtsake->text());
+    kontava::FillSumRowList(ui->lstSummaRivit, book, maID, type);
 }
 
 // ---- The accounts of a row ----
@@ -693,11 +692,10 @@ void frmTulosJaTaseOLD::cUusi_Click() {
     const auto addPair = [this](cMalli& model, QTreeWidgetItem* modelNode) {
         const QString vastaavaa = QStringLiteral("Vastaavaa");
         const QString vastattavaa = QStringLiteral("Vastattavaa");
-        auto first = model.AddModelRow(
-            vastaavaa, 0, statements::NewRowSide(cMalli::BalanceSheet, QString(), false, vastaavaa));
+        // Both main groups start as debit rows; the side check and its repair set "Vastattavaa".
+        auto first = model.AddModelRow(vastaavaa, 0, QString(kDebitSide));
         ui->tvMalli->AddNode(modelNode, ModelTree::RowKey(first->id()), first->Teksti());
-        auto second = model.AddModelRow(
-            vastattavaa, 1, statements::NewRowSide(cMalli::BalanceSheet, QString(), false, vastattavaa));
+        auto second = model.AddModelRow(vastattavaa, 1, QString(kDebitSide));
         return ui->tvMalli->AddNode(modelNode, ModelTree::RowKey(second->id()), second->Teksti());
     };
     const auto hold = ui->tvMalli->HoldSelection();
@@ -721,9 +719,7 @@ void frmTulosJaTaseOLD::cUusi_Click() {
             if (model.Tyyppi() == cMalli::BalanceSheet) {
                 select = addPair(model, p);
             } else {
-                auto row =
-                    model.AddModelRow(QStringLiteral("Uusi rivi"), 0,
-                                      statements::NewRowSide(model.Tyyppi(), QString(), false, QString()));
+                auto row = model.AddModelRow(QStringLiteral("Uusi rivi"), 0, QString(kDebitSide));
                 row->SetDefaultGroupOrder();
                 row->Save(false);
                 select = ui->tvMalli->AddNode(p, ModelTree::RowKey(row->id()), row->Teksti());
@@ -732,8 +728,8 @@ void frmTulosJaTaseOLD::cUusi_Click() {
     } else if (ModelTree::IsRowKey(key)) {
         cMalliRivi parentRow;
         if (parentRow.Read(ModelTree::KeyNumber(key))) {
-            // A child row takes its parent's side.
-            auto row = parentRow.AddModelRow(QStringLiteral("Uusi rivi"), 0, parentRow.SaldoPuoli());
+            // Every new row is a debit row; the side check of the model checks finds a wrong one.
+            auto row = parentRow.AddModelRow(QStringLiteral("Uusi rivi"), 0, QString(kDebitSide));
             row->SetDefaultGroupOrder();
             row->Save(false);
             select = ui->tvMalli->AddNode(p, ModelTree::RowKey(row->id()), row->Teksti());
@@ -742,9 +738,7 @@ void frmTulosJaTaseOLD::cUusi_Click() {
             // parent link (a row whose parent is missing is in no tree).
             cMalli model;
             if (model.Read(CurrentModelId())) {
-                auto row =
-                    model.AddModelRow(QStringLiteral("Uusi rivi"), 0,
-                                      statements::NewRowSide(model.Tyyppi(), QString(), false, QString()));
+                auto row = model.AddModelRow(QStringLiteral("Uusi rivi"), 0, QString(kDebitSide));
                 row->SetDefaultGroupOrder();
                 row->Save(false);
                 QTreeWidgetItem* modelNode = FindNode(ModelTree::ModelKey(model.id()));

@@ -372,7 +372,7 @@ TEST_F(ReportDialogs, AcceptHandsTheRangeAndTheOptionsOn) {
     }
 }
 
-TEST_F(ReportDialogs, PeruEscAndTheCloseBoxCancelEveryDateDialogAndKeepTheRange) {
+TEST_F(ReportDialogs, PeruAndEscCancelEveryDateDialogTheCloseBoxAllButFrmDatesAndTheRangeStays) {
     const struct {
         const char* how;
         std::function<void(QDialog&)> close;
@@ -390,21 +390,31 @@ TEST_F(ReportDialogs, PeruEscAndTheCloseBoxCancelEveryDateDialogAndKeepTheRange)
                 control<QLineEdit>(d, "tAlkupvm").setText(QStringLiteral("1.4.2012"));
                 way.close(d);
             });
-            EXPECT_TRUE(s.DatesCancelled);
+            const bool goesOn =
+                dialog.name == QLatin1String("frmDates") && way.how == std::string("close box");
+            EXPECT_EQ(s.DatesCancelled, !goesOn);
             EXPECT_EQ(s.ReportStartDate, QDate(2012, 1, 1));
         }
     }
     EXPECT_TRUE(prompts_.texts().isEmpty());
 }
 
-// Cause: the close box of frmDates counted as going on, so the report printed with the range of
-// its previous use.
-TEST_F(ReportDialogs, TheCloseBoxOfFrmDatesCancelsTheReport) {
+TEST_F(ReportDialogs, TheCloseBoxOfFrmDatesGoesOnWithTheRangeAndOptionsOfThePreviousUse) {
+    auto& s = Settings();
+    s.DatesCancelled = true;
+    s.ReportWide = false;
+    s.ReportGroupsOnly = false;
+    s.ReportPerAccount = true;
     whileShown(frmDates::ShowModal, [](QDialog& d) {
-        EXPECT_FALSE(Settings().DatesCancelled);
+        control<QLineEdit>(d, "tAlkupvm").setText(QStringLiteral("1.4.2012"));
+        control<QCheckBox>(d, "chkTiliErottelu").setChecked(false);
         d.close();
     });
-    EXPECT_TRUE(Settings().DatesCancelled);
+    EXPECT_FALSE(s.DatesCancelled);
+    EXPECT_EQ(s.ReportStartDate, QDate(2012, 1, 1));
+    EXPECT_FALSE(s.ReportWide);
+    EXPECT_FALSE(s.ReportGroupsOnly);
+    EXPECT_TRUE(s.ReportPerAccount);
 }
 
 TEST_F(ReportDialogs, EnterAcceptsTheDatesAsTyped) {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace kontava {
@@ -302,15 +303,13 @@ bool LockedWhileWriting(const db::DbError& e) {
     if (e.number() != db::err::Locked || e.sqliteCode() == 0) {
         return false;
     }
-    static const char* const writes[] = {"INSERT",  "UPDATE", "DELETE", "BEGIN", "COMMIT", "SAVEPOINT",
-                                         "RELEASE", "CREATE", "ALTER",  "DROP",  "REPLACE"};
-    const QString sql = e.sql().trimmed();
-    for (const char* word : writes) {
-        if (sql.startsWith(QLatin1String(word), Qt::CaseInsensitive)) {
-            return true;
-        }
-    }
-    return false;
+    // The statement that met the lock tells whether it was a write (a transaction's start or end
+    // included).
+    static const QRegularExpression write(
+        QStringLiteral(
+            "^\\s*(INSERT|UPDATE|DELETE|BEGIN|COMMIT|SAVEPOINT|RELEASE|CREATE|ALTER|DROP|REPLACE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return write.match(e.sql()).hasMatch();
 }
 
 QString LockedWhileWritingText(const QString& path) {

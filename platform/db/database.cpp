@@ -20,7 +20,8 @@ std::atomic<int> g_busyTimeout{5000};
 std::atomic<int> g_lockFailures{0};
 std::atomic<int> g_growthLimit{-1};
 // The free room on the book's disk the shared mode's files need at least.
-constexpr qint64 RoomForSharedMode = qint64(1) << 20;
+constexpr qint64 DefaultRoomForSharedMode = qint64(1) << 20;
+std::atomic<qint64> g_roomForSharedMode{DefaultRoomForSharedMode};
 
 // Columns the program joins and filters by; the layer keeps an index on each.
 const std::pair<const char*, const char*> LayerIndexes[] = {
@@ -167,7 +168,7 @@ void enterSharedMode(sqlite3* db, const QString& path) {
     struct statvfs disk {};
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     if (::statvfs(folder.constData(), &disk) == 0 &&
-        qint64(disk.f_bavail) * qint64(disk.f_frsize) < RoomForSharedMode) {
+        qint64(disk.f_bavail) * qint64(disk.f_frsize) < g_roomForSharedMode.load()) {
         return;
     }
     const QString mode = openStep(db, "PRAGMA journal_mode=WAL", path);
@@ -585,6 +586,10 @@ int Engine::LockFailures() {
 
 void Engine::SetGrowthLimit(int pages) {
     g_growthLimit = pages;
+}
+
+void Engine::SetRoomForSharedMode(qint64 bytes) {
+    g_roomForSharedMode = bytes;
 }
 
 void Engine::SetBusyTimeout(int milliseconds) {

@@ -145,6 +145,9 @@ public:
     // Every connection opened afterwards may let its book grow by at most this many pages and
     // then fails its writes as on a full disk (err::DiskFull); negative: no limit. For tests.
     static void SetGrowthLimit(int pages);
+    // The free room a book's disk must have before a book is switched to the shared journal mode
+    // (default 1 MiB); a book on a fuller disk stays in its old mode. For tests.
+    static void SetRoomForSharedMode(qint64 bytes);
 
     // How long a connection waits for another's lock before failing (default 5000 ms).
     static void SetBusyTimeout(int milliseconds);

@@ -10,6 +10,7 @@
 #include <db/database.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -608,14 +609,39 @@ TEST(OpenDatabase, WithWritesHeldAnOldBookIsOnlyReadUntilCompleted) {
     book.Close();
 }
 
+// On a disk without room for the log's side files the switch to the shared mode could not be taken
+// back: such a book stays in its old mode, whole and usable, until there is room.
+TEST(OpenDatabase, ABookOnAFullerDiskThanTheSharedModeNeedsStaysInItsOldMode) {
+    const QString path = oldModeBook();
+    struct Room {
+        explicit Room(qint64 bytes) { db::Engine::SetRoomForSharedMode(bytes); }
+        ~Room() { db::Engine::SetRoomForSharedMode(qint64(1) << 20); }
+    } room(std::numeric_limits<qint64>::max());
+    db::OpenOptions options;
+    options.holdWrites = true;
+    db::Database book = db::Engine::OpenDatabase(path, options);
+    book.CompleteOpen();
+    EXPECT_EQ(dbtest::readFile(path).mid(18, 2), QByteArray("\x01\x01", 2)) << "the old mode";
+    EXPECT_FALSE(hasSideFiles(path));
+    book.Execute(QStringLiteral("UPDATE tl SET tlNimi = 'Muutettu'"));
+    EXPECT_EQ(count(book, "SELECT COUNT(*) AS n FROM tl WHERE tlNimi = 'Muutettu'"), 4);
+    book.Close();
+
+    db::Engine::SetRoomForSharedMode(0);
+    db::Database later = db::Engine::OpenDatabase(path, options);
+    later.CompleteOpen();
+    EXPECT_EQ(dbtest::readFile(path).mid(18, 2), QByteArray("\x02\x02", 2)) << "room again: the shared mode";
+    later.Close();
+}
+
 // Regression: definitions that could not be read (another program's lock; on a nearly full disk, a
 // log index that could not be made) were told as missing: "Kohdetta ei löydy tästä kokoelmasta: vi".
 TEST(OpenDatabase, DefinitionsThatCannotBeReadAreNotMissing) {
     const QString path = oldModeBook();
+    BusyTimeout quick(50);
     db::OpenOptions options;
     options.holdWrites = true;
     db::Database book = db::Engine::OpenDatabase(path, options);
-    BusyTimeout quick(50);
     RawLock lock(path);
     const std::pair<const char*, std::function<void()>> reads[] = {
         {"TableDefNamed", [&] { book.TableDefNamed("vi"); }},

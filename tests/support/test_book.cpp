@@ -178,6 +178,14 @@ int Book::count(const QString& table, const QString& where) const {
         .toLong();
 }
 
+std::vector<std::vector<QStringList>> Book::tableRows(const QStringList& tables) const {
+    std::vector<std::vector<QStringList>> result;
+    for (const QString& table : tables) {
+        result.push_back(rows(QStringLiteral("SELECT * FROM [%1] ORDER BY 1").arg(table)));
+    }
+    return result;
+}
+
 std::vector<QStringList> Book::rows(const QString& sql) const {
     std::vector<QStringList> result;
     db::Recordset rs = database().OpenRecordset(sql, db::RecordsetType::Snapshot);

@@ -82,6 +82,9 @@ public:
     int count(const QString& table, const QString& where = {}) const;
     // Every row of a query, each value as text (amounts in invariant form, dates ISO, Null "<null>").
     std::vector<QStringList> rows(const QString& sql) const;
+    // Every row of each table, in the order of its key (the first column): equal before and after
+    // an action when the action wrote nothing to them.
+    std::vector<std::vector<QStringList>> tableRows(const QStringList& tables) const;
 
     QString path;
 };

@@ -921,11 +921,9 @@ TEST_F(VoucherWindow, ShowingAndPassingThroughTheAmountsNeverChangesThem) {
     book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("-0.0001"), described);
     book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("12.3449"), described);
     book.addVoucher(2, QDate(2012, 1, 2), QStringLiteral("Toinen"));
-    const auto stored = [this] {
-        return std::make_pair(book.rows(QStringLiteral("SELECT * FROM to ORDER BY toID")),
-                              book.rows(QStringLiteral("SELECT * FROM vi ORDER BY viID")));
-    };
+    const auto stored = [this] { return book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}); };
     const auto before = stored();
+    ASSERT_EQ(before[1].size(), 3u) << "the rows compared are there";
     open();
     for (const char* step : {"cEnsimmäinen", "cSeuraava", "cEdellinen"}) {
         click(QString::fromUtf8(step));

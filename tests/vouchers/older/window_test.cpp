@@ -897,11 +897,9 @@ TEST_F(OlderVoucherWindow, ShowingAndPassingThroughTheAmountNeverChangesIt) {
     book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("12.345"));
     book.addEntry(v, pankki, QStringLiteral("K"), QStringLiteral("-0.0001"));
     book.addVoucher(2, QDate(2012, 1, 2), QStringLiteral("Toinen"));
-    const auto stored = [this] {
-        return std::make_pair(book.rows(QStringLiteral("SELECT * FROM to ORDER BY toID")),
-                              book.rows(QStringLiteral("SELECT * FROM vi ORDER BY viID")));
-    };
+    const auto stored = [this] { return book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}); };
     const auto before = stored();
+    ASSERT_EQ(before[1].size(), 2u) << "the rows compared are there";
     open();
     EXPECT_EQ(gridColumn(4), (QStringList{QStringLiteral("12,345"), QStringLiteral("-0,0001")}));
     for (const char* step : {"cSeuraava", "cEdellinen"}) {

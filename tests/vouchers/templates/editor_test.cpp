@@ -390,10 +390,10 @@ TEST_F(TemplateEditor, ShowingAndPassingThroughTheAmountsNeverChangesThem) {
     book.addTemplateRow(key, vuokrat, QStringLiteral("K"), QStringLiteral("12.3449"));
     book.addTemplate(QStringLiteral("Toinen"));
     const auto stored = [this] {
-        return std::make_pair(book.rows(QStringLiteral("SELECT * FROM tpPohjat ORDER BY tpID")),
-                              book.rows(QStringLiteral("SELECT * FROM vipPohjat ORDER BY vipID")));
+        return book.tableRows({QStringLiteral("tpPohjat"), QStringLiteral("vipPohjat")});
     };
     const auto before = stored();
+    ASSERT_EQ(before[1].size(), 3u) << "the rows compared are there";
     open();
     for (const char* name : {"Neljä desimaalia", "Toinen", "Neljä desimaalia"}) {
         choose(QString::fromUtf8(name));

@@ -384,6 +384,22 @@ bool Record::Save(bool Force) {
     return true;
 }
 
+bool Record::SaveAnew() {
+    if (m_isEmpty) {
+        return false;
+    }
+    const qint32 held = m_id;
+    const bool changed = m_changed;
+    m_id = 0;
+    try {
+        return Save(true);
+    } catch (...) {
+        m_id = held;
+        m_changed = changed;
+        throw;
+    }
+}
+
 void Record::deleteRow(db::Database& db, qint32 id) {
     const QString table = QString::fromUtf8(m_spec.table);
     const QString keyColumn = QString::fromUtf8(m_spec.keyColumn);

@@ -98,6 +98,10 @@ public:
     // Writes the row when changed or forced: False for a placeholder and for an entry that the
     // empty rule keeps from the database (which deletes its stored row instead).
     bool Save(bool Force);
+    // Writes the values into a new row under a new key, as the save of a new record does: for a
+    // record whose row was deleted while it was held. On a failure the record keeps its key and
+    // values. False for a placeholder and for what the empty rule keeps from the database.
+    bool SaveAnew();
     // Deletes the row and its dependants, all of them or (on a failure, which is thrown) none,
     // and resets the record; a record never stored is only reset. Always False, as callers use no
     // result.

@@ -115,7 +115,7 @@ void frmTilitNew::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // The release saves a changed account.
+    StoreBeforeRelease();
     curTili.reset();
     StoreFormPosition(this);
     event->accept();
@@ -246,6 +246,41 @@ bool frmTilitNew::LeaveCurrent() {
     return NumberFree();
 }
 
+qint32 frmTilitNew::StoreCurrent() {
+    if (!curTili || curTili->IsEmpty() || !curTili->IsChanged()) {
+        return 0;
+    }
+    try {
+        curTili->Save(false);
+        return 0;
+    } catch (const db::DbError& e) {
+        if (e.number() != db::err::NoCurrentRecord) {
+            throw;
+        }
+    }
+    const qint32 gone = curTili->id();
+    curTili->SaveAnew();
+    QTreeWidgetItem* old = FindNode(QString::number(gone) + kAccountSuffix);
+    const bool wasCurrent = old && ui->tvTilit->currentItem() == old;
+    delete old;
+    // Where the next build would show it.
+    QTreeWidgetItem* node = AddNode(groups_[static_cast<size_t>(AccountGroupIndex(curTili->Numero()))],
+                                    QString::number(curTili->id()) + kAccountSuffix,
+                                    AccountText(curTili->Numero(), curTili->Nimi()));
+    if (wasCurrent) {
+        ui->tvTilit->setCurrentItem(node);
+    }
+    return gone;
+}
+
+qint32 frmTilitNew::StoreBeforeRelease() {
+    try {
+        return StoreCurrent();
+    } catch (const db::DbError&) {
+        return 0;
+    }
+}
+
 std::shared_ptr<cTili> frmTilitNew::NewAccount() {
     auto account = std::make_shared<cTili>();
     account->Save(true);
@@ -260,9 +295,9 @@ void frmTilitNew::ResetCurrent() {
 void frmTilitNew::SetCurrent(std::shared_ptr<cTili> t) {
     if (t != curTili) {
         if (curTili) {
+            StoreBeforeRelease();
             disconnect(curTili.get(), nullptr, this, nullptr);
         }
-        // The record replaced goes here and saves itself when changed.
         curTili = std::move(t);
     }
     connect(curTili.get(), &cTili::NameChanged, this, &frmTilitNew::curTili_NameChanged,
@@ -350,17 +385,15 @@ void frmTilitNew::tvTilit_Click() {
     if (!LeaveCurrent()) {
         return;
     }
+    qint32 clicked = key.left(key.size() - kAccountSuffix.size()).toInt();
     // The account shown is stored before the clicked one is read: a click on the account being
     // edited would otherwise show what was stored before the edit.
-    if (curTili->IsChanged()) {
-        try {
-            curTili->Save(false);
-        } catch (const db::DbError&) {
-            // Its release below tells of the failure.
-        }
+    const qint32 gone = StoreBeforeRelease();
+    if (gone != 0 && gone == clicked) {
+        clicked = curTili->id(); // its node now carries the key it was written anew under
     }
     auto account = std::make_shared<cTili>();
-    account->Read(key.left(key.size() - kAccountSuffix.size()).toInt());
+    account->Read(clicked);
     SetCurrent(std::move(account));
 }
 
@@ -379,15 +412,7 @@ bool frmTilitNew::cTallenna_Click() {
     if (!NumberFree()) {
         return false;
     }
-    try {
-        curTili->Save(false);
-    } catch (const db::DbError& e) {
-        if (e.number() == db::err::NoCurrentRecord) {
-            ShowInfo(QStringLiteral("Tietuetta ei ole valittuna."));
-            return false;
-        }
-        throw;
-    }
+    StoreCurrent();
     return true;
 }
 

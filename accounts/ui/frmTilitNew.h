@@ -56,6 +56,14 @@ private:
     // Before another account is shown or the window closes: drops a new account still without a
     // number and a name; False (the current account stays) when NumberFree refuses.
     bool LeaveCurrent();
+    // Saves the current account when it is changed. One whose row is gone (the tree's build deletes
+    // a new account's row that is still unnamed in the book) is written anew under a new key, and
+    // its node follows, so that what was typed is never lost. Gives the key of the row that was
+    // gone, else 0.
+    qint32 StoreCurrent();
+    // StoreCurrent before the current account is let go; a failure is left to its release, which
+    // tells it.
+    qint32 StoreBeforeRelease();
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
     void curTili_NameChanged(qint32 id, qint32 lNumero, const QString& sName);
 

@@ -22,6 +22,11 @@ void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
 AccountChooser::AccountChooser(QComboBox* combo) : QObject(combo), combo_(combo) {
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
+    // Only a pick chooses: typing completes to no item, and the box's own taking of a typed text
+    // equal to an item's as that item, on Enter or on leaving the text, is cut off.
+    combo_->setCompleter(nullptr);
+    disconnect(combo_->lineEdit(), &QLineEdit::returnPressed, combo_, nullptr);
+    disconnect(combo_->lineEdit(), &QLineEdit::editingFinished, combo_, nullptr);
     connect(combo_, &QComboBox::activated, this, [this](int index) { chosen_ = index; });
     connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { chosen_ = -1; });
 }

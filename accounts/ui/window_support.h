@@ -24,7 +24,8 @@ void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
 
 // The chooser of the ledger and the daily balances: a combo box with an editable text whose first
 // item is one blank (data 0), then every account by number. An item counts as chosen only when it
-// was picked from the list or by code; typing into the text leaves no item chosen.
+// was picked from the list (or stepped to with the arrow keys) or by code; typing into the text
+// leaves no item chosen and completes nothing, and neither Enter nor leaving the text chooses.
 class AccountChooser final : public QObject {
     Q_OBJECT
 

@@ -43,8 +43,9 @@ std::optional<double> fieldNumber(const QString& text) {
     return v;
 }
 
-// What the save makes of a margin field's text (a number): the text stored, and the report
-// control's margin in twips when the whole number and its 48-fold fit the control.
+// What the save makes of a margin field's text (a number): the text stored as typed, and the
+// report control's margin in twips when the whole number and its 48-fold fit the control. The
+// load rounds the stored text the same way, so "12,5" stored gives the control what the save gave.
 struct Margin {
     QString stored;
     std::optional<qint16> twips;
@@ -53,14 +54,10 @@ struct Margin {
 Margin marginFrom(const QString& text) {
     const double whole = std::nearbyint(fieldNumber(text).value_or(0)); // a half to the even neighbour
     constexpr double kLimit = std::numeric_limits<int16_t>::max();
-    if (std::abs(whole) > kLimit) {
-        return {text.trimmed(), std::nullopt};
+    if (std::abs(whole) > kLimit || std::abs(whole * 48) > kLimit) {
+        return {text, std::nullopt};
     }
-    const QString stored = QString::number(static_cast<int>(whole));
-    if (std::abs(whole * 48) > kLimit) {
-        return {stored, std::nullopt};
-    }
-    return {stored, static_cast<qint16>(whole * 48)};
+    return {text, static_cast<qint16>(whole * 48)};
 }
 
 struct DateField {

@@ -140,6 +140,42 @@ TEST_F(AccountRecord, SavingAnAccountWhoseRowIsGoneFailsWithNoCurrentRecord) {
     t.reset();
 }
 
+// What the chart-of-accounts window does with an account whose row was deleted while it was shown:
+// the record writes itself into a new row, the work columns it read included.
+TEST_F(AccountRecord, AnAccountWhoseRowIsGoneIsWrittenAnewWithEveryValue) {
+    const qint32 id = book.addAccount(1000, QStringLiteral("Kassa"));
+    book.database().Execute(
+        QStringLiteral("UPDATE tl SET tlKuvaus = 'Käsikassa', tlAlkusaldo = 12.5, tlLoppusaldo = 7, "
+                       "tlPrint = True"));
+    cTili t;
+    t.Read(id);
+    book.database().Execute(QStringLiteral("DELETE FROM tl"));
+    t.setNimi(QStringLiteral("Käteinen"));
+
+    // A failed write leaves the record as it was.
+    book.runBeside("CREATE TRIGGER refuse BEFORE INSERT ON tl BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    EXPECT_THROW(t.SaveAnew(), db::DbError);
+    EXPECT_EQ(t.id(), id);
+    EXPECT_TRUE(t.IsChanged());
+    book.runBeside("DROP TRIGGER refuse;");
+
+    ASSERT_TRUE(t.SaveAnew());
+    EXPECT_NE(t.id(), id);
+    EXPECT_FALSE(t.IsChanged());
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT tlID, tlNumero, tlNimi, tlKuvaus, tlAlkusaldo, tlLoppusaldo, "
+                                       "tlPrint FROM tl")),
+              (std::vector<QStringList>{
+                  {QString::number(t.id()), "1000", "Käteinen", "Käsikassa", "12.5", "7", "True"}}));
+    t.setNumero(1001);
+    ASSERT_TRUE(t.Save(false)) << "later saves go to the new row";
+    EXPECT_EQ(book.count(QStringLiteral("tl"), QStringLiteral("tlNumero = 1001")), 1);
+
+    cTili placeholder;
+    placeholder.setIsEmpty(true);
+    EXPECT_FALSE(placeholder.SaveAnew());
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 1);
+}
+
 TEST_F(AccountRecord, APlaceholderReadsEmptyAndIsNeverWritten) {
     const qint32 id = book.addAccount(1000, QStringLiteral("Kassa"));
     cTili t;

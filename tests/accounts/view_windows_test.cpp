@@ -10,6 +10,7 @@
 #include "shell/settings.h"
 #include "test_book.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,7 @@ using namespace kontava;
 using kontava::test::Book;
 using kontava::test::click;
 using kontava::test::control;
+using kontava::test::typeAccount;
 
 namespace {
 
@@ -226,6 +228,58 @@ TEST_F(ViewWindows, TheLedgerOpensEmptyAndListsTheChosenAccount) {
     EXPECT_EQ(w.grid().text(0, 0), QString());
     EXPECT_EQ(text(&w, "lblDebetSumma"), money("0,00"));
     EXPECT_EQ(book.count(QStringLiteral("tlTarkastelut")), 0);
+}
+
+// "Choosing an item changes nothing by itself; typing into the text part leaves no item chosen";
+// "Päivitä": "when none is chosen, nothing happens". Typing completes to no item, and neither Enter
+// nor leaving the text chooses, also when the text equals an item's text.
+TEST_F(ViewWindows, TheChooserChoosesOnlyWhatTheUserPicksFromItsList) {
+    const qint32 pankki = book.addAccount(1910, QStringLiteral("Pankki"));
+    book.addEntry(book.addVoucher(3, QDate(2012, 2, 1), QStringLiteral("Talletus")), pankki,
+                  QStringLiteral("D"), QStringLiteral("40"));
+    const auto pick = [](QComboBox* combo, const QString& itemText) {
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        const QModelIndex item = list->model()->index(combo->findText(itemText), 0);
+        ASSERT_TRUE(item.isValid()) << itemText.toStdString();
+        list->scrollTo(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        QApplication::processEvents();
+    };
+    // The date column of the first row: the ledger's second column, the daily balances' first.
+    const auto check = [&](auto& w, int dateColumn) {
+        SCOPED_TRACE(w.objectName().toStdString());
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w)); // leaving the text needs the focus
+        auto* combo = control<QComboBox>(&w, QStringLiteral("cmbTilit"));
+        const auto firstDate = [&] { return w.grid().text(0, dateColumn); };
+
+        pick(combo, QStringLiteral("1000 Kassa"));
+        EXPECT_EQ(combo->currentText(), QStringLiteral("1000 Kassa"));
+        click(&w, QStringLiteral("cPaivita"));
+        EXPECT_EQ(firstDate(), QStringLiteral("1.1.2012")) << "a pick from the list chooses";
+
+        for (const char* typed : {"19", "1910 Pankki", "1910 pankki", "4"}) {
+            for (const bool enter : {true, false}) {
+                SCOPED_TRACE(std::string(typed) + (enter ? ", Enter" : ", Tab"));
+                typeAccount(combo, QString::fromUtf8(typed));
+                QTest::keyClick(combo->lineEdit(), enter ? Qt::Key_Return : Qt::Key_Tab);
+                QApplication::processEvents();
+                EXPECT_EQ(combo->lineEdit()->text(), QString::fromUtf8(typed)) << "nothing completed";
+                control<QAction>(&w, QStringLiteral("mPaivita"))->trigger();
+                typeAccount(combo, QString::fromUtf8(typed));
+                click(&w, QStringLiteral("cPaivita")); // the click leaves the text too
+                EXPECT_EQ(firstDate(), QStringLiteral("1.1.2012")) << "nothing chosen: nothing happens";
+            }
+        }
+
+        pick(combo, QStringLiteral("1910 Pankki"));
+        click(&w, QStringLiteral("cPaivita"));
+        EXPECT_EQ(firstDate(), QStringLiteral("1.2.2012"));
+    };
+    check(open<frmTilitarkastelu>(), 1);
+    check(open<frmPaivaSaldot>(), 0);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
 }
 
 // The chooser has no focus handling of its own: a click into its text leaves it unselected.

@@ -438,6 +438,105 @@ TEST_F(ChartWindow, ANewAccountNeverNamedGoesAtTheNextBuild) {
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
 }
 
+// Fault: "Selaa" and "Avaa kaikki" deleted a new account's row while the number and name typed
+// into it were still pending (the build removes the leading accounts named " "), every later save
+// failed on the missing row, and the account was lost. Now a save writes it anew and its node
+// follows, whether the typing came before the build or after it.
+TEST_F(ChartWindow, ANewAccountRemovedByABuildIsWrittenAnewByTheNextSave) {
+    const qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    const std::pair<const char*, std::function<void()>> builds[] = {
+        {"Selaa", [&] { click(window, QStringLiteral("cSelaa")); }},
+        {"Avaa kaikki", [&] { click(window, QStringLiteral("cAvaaKaikki")); }},
+    };
+    const std::pair<const char*, std::function<void()>> saves[] = {
+        {"Tallenna", [&] { click(window, QStringLiteral("cTallenna")); }},
+        {"mTallenna", [&] { control<QAction>(window, QStringLiteral("mTallenna"))->trigger(); }},
+        {"a click on another account", [&] { clickNode(kassa); }},
+        {"Edel.", [&] { click(window, QStringLiteral("cEdellinen")); }},
+        {"Uusi", [&] { click(window, QStringLiteral("cUusi")); }},
+        {"Sulje",
+         [&] {
+             click(window, QStringLiteral("cSulje"));
+             QApplication::processEvents();
+             window = nullptr;
+         }},
+    };
+    qint32 number = 2000;
+    for (const auto& [buildName, build] : builds) {
+        for (const auto& [saveName, save] : saves) {
+            for (const bool typedFirst : {true, false}) {
+                SCOPED_TRACE(std::string(buildName) + ", " + saveName +
+                             (typedFirst ? ", typed before the build" : ", typed after the build"));
+                ++number;
+                const QString name = QStringLiteral("Tili %1").arg(number);
+                const auto typeAccount = [&] {
+                    type(edit("tTilinumero"), QString::number(number));
+                    type(edit("tNimi"), name);
+                };
+                if (!window) {
+                    open();
+                }
+                click(window, QStringLiteral("cUusi"));
+                const qint32 made = window->curTili->id();
+                if (typedFirst) {
+                    typeAccount();
+                }
+                build();
+                ASSERT_EQ(book.count(QStringLiteral("tl"), QStringLiteral("tlID = %1").arg(made)), 0);
+                if (!typedFirst) {
+                    typeAccount();
+                }
+                save();
+
+                EXPECT_EQ(book.rows(QStringLiteral("SELECT tlNumero, tlNimi FROM tl WHERE tlID <> %1 "
+                                                   "AND tlNumero <> 0")
+                                        .arg(kassa)),
+                          (std::vector<QStringList>{{QString::number(number), name}}));
+                const qint32 stored =
+                    book.scalar(QStringLiteral("SELECT tlID FROM tl WHERE tlNumero = ?"), {number}).toLong();
+                if (window) {
+                    EXPECT_FALSE(window->FindNode(QString::number(made) + QStringLiteral("ID")));
+                    QTreeWidgetItem* node = window->FindNode(QString::number(stored) + QStringLiteral("ID"));
+                    ASSERT_TRUE(node);
+                    EXPECT_EQ(node->text(0), QStringLiteral("%1 %2").arg(number).arg(name));
+                    EXPECT_EQ(frmTilitNew::NodeKey(node->parent()), QStringLiteral("2000PN"));
+                }
+                EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+                book.database().Execute(QStringLiteral("DELETE FROM tl WHERE tlID <> ?"), {kassa});
+            }
+        }
+    }
+}
+
+// The account written anew is the one shown: a click on its node, which the number typed after the
+// build made under the key that was deleted, shows it with what was typed. An untouched "Uusi"
+// account is still removed by the build, and no save brings it back.
+TEST_F(ChartWindow, TheNodeOfAnAccountWrittenAnewShowsItAndAnUntouchedNewAccountStaysRemoved) {
+    open();
+    click(window, QStringLiteral("cUusi"));
+    const qint32 made = window->curTili->id();
+    click(window, QStringLiteral("cSelaa"));
+    type(edit("tTilinumero"), QStringLiteral("1910"));
+    type(edit("tNimi"), QStringLiteral("Pankki"));
+    clickNode(made);
+    const qint32 stored = window->curTili->id();
+    EXPECT_NE(stored, made);
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT tlID, tlNumero, tlNimi FROM tl")),
+              (std::vector<QStringList>{{QString::number(stored), "1910", "Pankki"}}));
+    EXPECT_EQ(edit("tTilinumero")->text(), QStringLiteral("1910"));
+    EXPECT_EQ(edit("tNimi")->text(), QStringLiteral("Pankki"));
+    EXPECT_EQ(frmTilitNew::NodeKey(tree()->currentItem()), QString::number(stored) + QStringLiteral("ID"));
+    EXPECT_EQ(group("1000PN"), QStringList{"1910 Pankki"});
+
+    click(window, QStringLiteral("cUusi"));
+    click(window, QStringLiteral("cAvaaKaikki"));
+    click(window, QStringLiteral("cTallenna"));
+    click(window, QStringLiteral("cSulje"));
+    QApplication::processEvents();
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 1);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+}
+
 TEST_F(ChartWindow, PrintingSavesTheAccountAndPrintsTheList) {
     const auto output = test::CaptureReports();
     const qint32 id = book.addAccount(1000, QStringLiteral("Kassa"));
@@ -455,15 +554,22 @@ TEST_F(ChartWindow, PrintingSavesTheAccountAndPrintsTheList) {
     EXPECT_EQ(output->previews, 1);
 }
 
-TEST_F(ChartWindow, PrintingTellsWhenTheAccountShownIsGone) {
+// Whatever removed the row of the account shown, the save that printing runs first writes the
+// account anew, and the list printed has it.
+TEST_F(ChartWindow, PrintingWritesAnAccountWhoseRowIsGoneAnew) {
+    const auto output = test::CaptureReports();
     const qint32 id = book.addAccount(1000, QStringLiteral("Kassa"));
     open();
     clickNode(id);
     type(edit("tNimi"), QStringLiteral("Käteinen"));
     book.database().Execute(QStringLiteral("DELETE FROM tl"));
-    click(window, QStringLiteral("cTulosta"));
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tietuetta ei ole valittuna.")});
-    window->curTili->setIsEmpty(true); // nothing left to save on close
+    test::printThrough([this] { click(window, QStringLiteral("cTulosta")); });
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT tlNumero, tlNimi FROM tl")),
+              (std::vector<QStringList>{{"1000", "Käteinen"}}));
+    EXPECT_TRUE(output->dump().contains(QStringLiteral("1000 | Käteinen"))) << output->dump().toStdString();
+    EXPECT_FALSE(window->FindNode(QString::number(id) + QStringLiteral("ID")));
+    EXPECT_EQ(group("1000PN"), QStringList{"1000 Käteinen"});
 }
 
 // ---- the add-account dialog ---------------------------------------------------------------------

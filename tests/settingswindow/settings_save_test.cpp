@@ -143,10 +143,38 @@ TEST_F(SettingsSave, EveryValueStoredIsReadBackAtTheNextStart) {
     EXPECT_EQ(iniValue("KONTAVA", "MultiDb"), QStringLiteral("1"));
     EXPECT_EQ(storedSetting(book, QStringLiteral("TilikausiAlku")), QStringLiteral("1.7.2024"));
     EXPECT_EQ(storedSetting(book, QStringLiteral("EdTilikausiAlku")), QStringLiteral("1.7.2023"));
-    EXPECT_EQ(storedSetting(book, QStringLiteral("MargAla")), QStringLiteral("12"));
+    // "store the field's text under its key"
+    EXPECT_EQ(storedSetting(book, QStringLiteral("MargAla")), QStringLiteral("12,5"));
 
     restart();
     check("after a restart");
+}
+
+// "store the field's text under its key"; "the report control's margin := the number rounded to a
+// whole number (a half to the even neighbour) times 48". The text goes into the book as typed, and
+// the next start, which rounds the stored text the same way, gives the control the same margin.
+TEST_F(SettingsSave, AMarginIsStoredAsTypedAndTheNextStartGivesTheControlTheSameMargin) {
+    const struct {
+        const char* text;
+        qint16 twips;
+    } cases[] = {
+        {"12,5", 12 * 48}, {"13,5", 14 * 48}, {" 7 ", 7 * 48}, {"1e1", 480}, {"-0,4", 0}, {"682,4", 682 * 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompts.clearShown();
+        SettingsFields f = validFields(book);
+        f.tMargVas = QString::fromUtf8(c.text);
+        ASSERT_EQ(SaveSettings(f).outcome, SaveOutcome::Saved);
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(storedSetting(book, QStringLiteral("MargVas")), QString::fromUtf8(c.text));
+        EXPECT_EQ(MainReportControl().leftMargin(), c.twips);
+
+        MainReportControl().setLeftMargin(1);
+        restart();
+        EXPECT_EQ(MainReportControl().leftMargin(), c.twips);
+        EXPECT_EQ(Settings().MarginLeft * 48, c.twips);
+    }
 }
 
 TEST_F(SettingsSave, SizeAccountsAndBackupFolderTakeTheirFallbacks) {

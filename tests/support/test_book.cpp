@@ -248,6 +248,10 @@ std::shared_ptr<CapturedOutput> CaptureReports() {
     return output;
 }
 
+void Book::runBeside(const std::string& sql) const {
+    execBeside(path, sql);
+}
+
 void Book::fillDisk(std::initializer_list<db::Database> alsoThrough) {
     std::string sql = "CREATE TABLE IF NOT EXISTS kontava_test_ballast (b BLOB);";
     for (const char* table : kBallastTables) {

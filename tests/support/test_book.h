@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kontava::test {
@@ -77,6 +78,8 @@ public:
     void freeDisk(std::initializer_list<db::Database> alsoThrough = {});
 
     db::Database database() const;
+    // SQL that the program's own layer does not run (triggers), on a connection of the test's own.
+    void runBeside(const std::string& sql) const;
     // The single value of a query (Null when there is no row).
     db::Value scalar(const QString& sql, const db::Params& params = {}) const;
     int count(const QString& table, const QString& where = {}) const;

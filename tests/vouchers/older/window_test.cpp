@@ -464,15 +464,15 @@ TEST_F(OlderVoucherWindow, AModeWithoutVouchersShowsNothingAndStartsNoEntry) {
     EXPECT_TRUE(window->currentEntry()->IsEmpty());
     EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), money("0"));
     EXPECT_EQ(label(QStringLiteral("lblErotus")), money("0"));
-    // No voucher, so no balance beside it and no entry to start.
-    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), QStringLiteral("- -"));
+    // No voucher, so no entry to start; the balance account's balance shows all the same.
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("10"));
     click(QStringLiteral("cUusiVienti"));
     leaveTo(accountBox());
     leaveTo(edit(QStringLiteral("tSumma")));
     EXPECT_TRUE(window->currentEntry()->IsEmpty());
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(book.count(QStringLiteral("vi")), 1);
-    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), QStringLiteral("- -"));
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("10"));
 
     for (const char* name : {"cEnsimmäinen", "cEdellinen", "cSeuraava", "cViimeinen"}) {
         click(QString::fromUtf8(name));
@@ -584,6 +584,34 @@ TEST_F(OlderVoucherWindow, TheBalanceAccountShowsEveryStoredEntryOfIt) {
     EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("1050"));
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("1250"));
+}
+
+// "When `CalcAccountID` is 0: `lblHalutunTilinSaldo` := "- -"; nothing else". Only then: the balance
+// "covers every stored entry of that account whose voucher exists, in every mode", so it shows in
+// a mode without vouchers as well.
+TEST_F(OlderVoucherWindow, TheBalanceLabelShowsDashesOnlyWithoutABalanceAccount) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Tavallinen"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    book.addEntry(v, myynti, QStringLiteral("K"), QStringLiteral("10"));
+    const struct {
+        bool balanceAccount;
+        Mode mode; // closing entries: none in the book
+        const char* shown;
+    } cases[] = {{false, Mode::Ordinary, nullptr},
+                 {false, Mode::Closing, nullptr},
+                 {true, Mode::Ordinary, "10"},
+                 {true, Mode::Closing, "10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.balanceAccount << " " << int(c.mode));
+        Settings().CalcAccountID = c.balanceAccount ? kassa : 0;
+        open(c.mode);
+        EXPECT_EQ(window->Data1().HasCurrentRecord(), c.mode == Mode::Ordinary);
+        EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")),
+                  c.shown ? money(c.shown) : QStringLiteral("- -"));
+        WindowRegistry::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {

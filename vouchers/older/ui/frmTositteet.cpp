@@ -985,8 +985,8 @@ void frmTositteet::CountTotals() {
 
 void frmTositteet::ShowCalcAccountBalance() {
     const qint32 account = Settings().CalcAccountID;
-    // Without a voucher there is no balance to show beside it.
-    if (account == 0 || !m_data1->HasCurrentRecord()) {
+    // The balance is the account's over the whole book, so it shows with or without a voucher.
+    if (account == 0) {
         ui->lblHalutunTilinSaldo->setText(QStringLiteral("- -"));
         return;
     }

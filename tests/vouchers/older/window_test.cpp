@@ -569,6 +569,49 @@ TEST_F(OlderVoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheEntrysAccount) {
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(saamiset)), 1);
 }
 
+// Fault: the program put the focus on the account box without selecting its "---", so a typed
+// 1910 landed in front of it as "1910---", which begins no account.
+TEST_F(OlderVoucherWindow, AnAccountTypedWhereTheProgramPutsTheFocusReplacesTheBlankItem) {
+    const struct {
+        const char* how;
+        std::function<void()> start;
+    } cases[] = {
+        {"Uusi vienti", [&] { click(QStringLiteral("cUusiVienti")); }},
+        {"its menu item", [&] { action(QStringLiteral("mUusiVienti"))->trigger(); }},
+        // The automatic start of a new entry as the focus arrives by Tab.
+        {"Tab from the voucher description",
+         [&] {
+             edit(QStringLiteral("tTositeSelite"))->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(edit(QStringLiteral("tTositeSelite")), Qt::Key_Tab);
+         }},
+        {"a click into the amount",
+         [&] { QTest::mouseClick(edit(QStringLiteral("tSumma")), Qt::LeftButton); }},
+    };
+    for (int n = 1; n <= int(std::size(cases)); ++n) {
+        book.addVoucher(n, QDate(2012, 1, n));
+    }
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(window->currentEntry()->IsEmpty());
+        c.start();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), accountBox());
+        ASSERT_FALSE(window->currentEntry()->IsEmpty());
+        EXPECT_EQ(accountBox()->currentText(), QStringLiteral("---"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1910"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(accountBox()->currentText(), QStringLiteral("1910 Pankkitili"));
+        EXPECT_EQ(window->currentEntry()->tlID(), pankki);
+        EXPECT_TRUE(prompts.shown().isEmpty());
+        EXPECT_EQ(system.beeps, 0);
+        // On to the next voucher, which has no entry yet; this one is stored on the way.
+        click(QStringLiteral("cSeuraava"));
+    }
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(pankki)), 4);
+}
+
 TEST_F(OlderVoucherWindow, TheBalanceAccountShowsEveryStoredEntryOfIt) {
     const QDate d(2012, 6, 1);
     const qint32 v = book.addVoucher(1, d);

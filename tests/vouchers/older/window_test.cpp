@@ -548,6 +548,71 @@ TEST_F(OlderVoucherWindow, AnAmountThatIsNoAmountLeavesTheEntrysAmount) {
     EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("1234,5")});
 }
 
+// Fault: with "12x" in the amount a click on the grid told the refusal twice, on leaving the box and
+// again when the edits were stored, and took a cell of the clicked row while the edited entry stayed.
+TEST_F(OlderVoucherWindow, AClickOnTheGridTellsARefusedAmountOnceAndStaysOnTheEditedEntry) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    const qint32 first = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("100"),
+                                       {.description = QStringLiteral("Myynti")});
+    const qint32 second = book.addEntry(v, myynti, QStringLiteral("K"), QStringLiteral("100"),
+                                        {.description = QStringLiteral("Myynti")});
+    const auto stored = [this] { return book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}); };
+    const auto before = stored();
+    open();
+    QLineEdit* amount = edit(QStringLiteral("tSumma"));
+    const struct {
+        const char* where;
+        bool typed; // else pasted, which leaves the entry unchanged
+        int row;    // -1: below the rows
+    } cases[] = {{"another row", true, 1},
+                 {"another row", false, 1},
+                 {"the edited entry's row", true, 0},
+                 {"below the rows", false, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where << (c.typed ? ", typed" : ", pasted"));
+        ASSERT_EQ(window->currentEntry()->id(), first);
+        (c.typed ? type : paste)(amount, QStringLiteral("12x"));
+        const int currentRow = grid()->currentRow();
+        const QList<QTableWidgetItem*> selected = grid()->selectedItems();
+        prompts.clearShown();
+        const QPoint at = c.row >= 0 ? grid()->visualItemRect(grid()->item(c.row, 2)).center()
+                                     : QPoint(10, grid()->viewport()->height() - 4);
+        ASSERT_EQ(grid()->itemAt(at) != nullptr, c.row >= 0);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QStringLiteral("12x"))});
+        EXPECT_EQ(window->currentEntry()->id(), first);
+        EXPECT_EQ(amount->text(), QStringLiteral("12x"));
+        EXPECT_EQ(QApplication::focusWidget(), amount);
+        EXPECT_EQ(grid()->currentRow(), currentRow);
+        EXPECT_EQ(grid()->selectedItems(), selected);
+        EXPECT_EQ(stored(), before);
+        click(QStringLiteral("cPeru"));
+    }
+    // Mended, the amount is stored by the click, and the clicked entry becomes the edited one.
+    prompts.clearShown();
+    type(amount, QStringLiteral("12"));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                      grid()->visualItemRect(grid()->item(1, 2)).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(window->currentEntry()->id(), second);
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viID = %1 AND viArvo = 12").arg(first)), 1);
+
+    // A move by the keyboard that the book refuses keeps the grid on the edited entry as well.
+    type(amount, QStringLiteral("13"));
+    action(QStringLiteral("mSelaaVienti"))->trigger();
+    const std::filesystem::path file = book.path.toStdString();
+    test::failNthWrite(file, "vi", "UPDATE", 1);
+    QTest::keyClick(grid(), Qt::Key_Up);
+    QApplication::processEvents();
+    test::dropFailures(file);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tietokantavirhe 3000: kirjoitus estetty")});
+    EXPECT_EQ(window->currentEntry()->id(), second);
+    EXPECT_EQ(window->currentEntry()->Arvo(), eur("13"));
+    EXPECT_EQ(grid()->currentRow(), 1);
+}
+
 TEST_F(OlderVoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheEntrysAccount) {
     const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
     book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));

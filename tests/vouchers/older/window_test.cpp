@@ -342,6 +342,48 @@ TEST_F(OlderVoucherWindow, DeletingAVoucherAsksThenRemovesItWithItsEntriesAndSho
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi"));
 }
 
+// "After Yes, after No and after a run-time error in step 3: `RefreshVoucherList`; `Data2` is
+// refreshed". Fault: "Ei" returned without either, so a new voucher stored before the question
+// stayed out of the list.
+TEST_F(OlderVoucherWindow, AnsweringNoToADeleteShowsTheBookAsStoredAndKeepsRefusedWork) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    open();
+    const QString question = QStringLiteral("Poistetaanko näytössä oleva tosite?");
+
+    // Refused work stores nothing, so nothing is refreshed away: told once, kept as typed.
+    const auto before = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Muutettu"));
+    paste(edit(QStringLiteral("tSumma")), QStringLiteral("12x"));
+    prompts.answerNo();
+    action(QStringLiteral("mPoista"))->trigger();
+    EXPECT_EQ(prompts.texts(), (QStringList{NoAmountMessage(QStringLiteral("12x")), question}));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("12x"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Muutettu"));
+    EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
+    click(QStringLiteral("cPeru"));
+
+    // An edited entry is stored, and the grid shows it so.
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("7"));
+    prompts.clearShown();
+    prompts.answerNo();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(prompts.texts(), QStringList{question});
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 7")), 1);
+    EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("7")});
+
+    // A new voucher, stored before the question, is listed and stays shown.
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Uusi"));
+    prompts.answerNo();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("2 Uusi")}));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2"));
+    EXPECT_EQ(book.count(QStringLiteral("to")), 2);
+    EXPECT_EQ(grid()->rowCount(), 0);
+}
+
 TEST_F(OlderVoucherWindow, ADeleteThatTheBookRefusesHalfWayKeepsTheVoucherAndAllItsEntries) {
     // Regression: the voucher row went first and its entries after it, each on its own, so a
     // refused entry left the entries of a deleted voucher behind.

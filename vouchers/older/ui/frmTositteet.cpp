@@ -611,10 +611,21 @@ void frmTositteet::cmdDelete() {
     // What is pending is stored first, when it can be; a new voucher so stored becomes the shown
     // one, which the question is about.
     const db::EditMode mode = m_data1->EditMode();
-    if (mode != db::EditMode::None && SavePendingEdits() && mode == db::EditMode::Add) {
-        step([this] { m_data1->Recordset().MoveLast(); });
+    bool refused = false;
+    if (mode != db::EditMode::None) {
+        refused = !SavePendingEdits();
+        if (!refused && mode == db::EditMode::Add) {
+            step([this] { m_data1->Recordset().MoveLast(); });
+        }
     }
     if (!prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
+        // The list and the grid show the book after "Ei" too, with a voucher stored above. Refused
+        // work stored nothing and stays as typed: a refresh would only tell it again or drop it.
+        if (refused || AmountTextRefused() || !LetGoOfEntry()) {
+            return;
+        }
+        RefreshVoucherList();
+        RefreshEntryGrid();
         return;
     }
     if (m_data1->EditMode() == db::EditMode::Add) {
@@ -637,6 +648,10 @@ void frmTositteet::cmdDelete() {
         step([this] { m_data1->Refresh(); });
     }
     RefreshVoucherList();
+    RefreshEntryGrid();
+}
+
+void frmTositteet::RefreshEntryGrid() {
     step([this] {
         m_data2->Refresh();
         if (m_data2->Recordset().RecordCount() == 0) {

@@ -82,6 +82,7 @@ private:
     void selectShownLine();
     void cmdUndo();
     void cmdDelete();
+    void RefreshEntryGrid();
     void cmdBrowse();
     void cmdFirst();
     void cmdPrevious();

@@ -342,6 +342,48 @@ TEST_F(OlderVoucherWindow, DeletingAVoucherAsksThenRemovesItWithItsEntriesAndSho
     EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Yksi"));
 }
 
+// "After Yes, after No and after a run-time error in step 3: `RefreshVoucherList`; `Data2` is
+// refreshed". Fault: "Ei" returned without either, so a new voucher stored before the question
+// stayed out of the list.
+TEST_F(OlderVoucherWindow, AnsweringNoToADeleteShowsTheBookAsStoredAndKeepsRefusedWork) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    open();
+    const QString question = QStringLiteral("Poistetaanko näytössä oleva tosite?");
+
+    // Refused work stores nothing, so nothing is refreshed away: told once, kept as typed.
+    const auto before = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Muutettu"));
+    paste(edit(QStringLiteral("tSumma")), QStringLiteral("12x"));
+    prompts.answerNo();
+    action(QStringLiteral("mPoista"))->trigger();
+    EXPECT_EQ(prompts.texts(), (QStringList{NoAmountMessage(QStringLiteral("12x")), question}));
+    EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("12x"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Muutettu"));
+    EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
+    click(QStringLiteral("cPeru"));
+
+    // An edited entry is stored, and the grid shows it so.
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("7"));
+    prompts.clearShown();
+    prompts.answerNo();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(prompts.texts(), QStringList{question});
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viArvo = 7")), 1);
+    EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("7")});
+
+    // A new voucher, stored before the question, is listed and stays shown.
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Uusi"));
+    prompts.answerNo();
+    click(QStringLiteral("cPoista"));
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("2 Uusi")}));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2"));
+    EXPECT_EQ(book.count(QStringLiteral("to")), 2);
+    EXPECT_EQ(grid()->rowCount(), 0);
+}
+
 TEST_F(OlderVoucherWindow, ADeleteThatTheBookRefusesHalfWayKeepsTheVoucherAndAllItsEntries) {
     // Regression: the voucher row went first and its entries after it, each on its own, so a
     // refused entry left the entries of a deleted voucher behind.
@@ -464,15 +506,15 @@ TEST_F(OlderVoucherWindow, AModeWithoutVouchersShowsNothingAndStartsNoEntry) {
     EXPECT_TRUE(window->currentEntry()->IsEmpty());
     EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), money("0"));
     EXPECT_EQ(label(QStringLiteral("lblErotus")), money("0"));
-    // No voucher, so no balance beside it and no entry to start.
-    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), QStringLiteral("- -"));
+    // No voucher, so no entry to start; the balance account's balance shows all the same.
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("10"));
     click(QStringLiteral("cUusiVienti"));
     leaveTo(accountBox());
     leaveTo(edit(QStringLiteral("tSumma")));
     EXPECT_TRUE(window->currentEntry()->IsEmpty());
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(book.count(QStringLiteral("vi")), 1);
-    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), QStringLiteral("- -"));
+    EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("10"));
 
     for (const char* name : {"cEnsimmäinen", "cEdellinen", "cSeuraava", "cViimeinen"}) {
         click(QString::fromUtf8(name));
@@ -548,6 +590,71 @@ TEST_F(OlderVoucherWindow, AnAmountThatIsNoAmountLeavesTheEntrysAmount) {
     EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("1234,5")});
 }
 
+// Fault: with "12x" in the amount a click on the grid told the refusal twice, on leaving the box and
+// again when the edits were stored, and took a cell of the clicked row while the edited entry stayed.
+TEST_F(OlderVoucherWindow, AClickOnTheGridTellsARefusedAmountOnceAndStaysOnTheEditedEntry) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    const qint32 first = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("100"),
+                                       {.description = QStringLiteral("Myynti")});
+    const qint32 second = book.addEntry(v, myynti, QStringLiteral("K"), QStringLiteral("100"),
+                                        {.description = QStringLiteral("Myynti")});
+    const auto stored = [this] { return book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}); };
+    const auto before = stored();
+    open();
+    QLineEdit* amount = edit(QStringLiteral("tSumma"));
+    const struct {
+        const char* where;
+        bool typed; // else pasted, which leaves the entry unchanged
+        int row;    // -1: below the rows
+    } cases[] = {{"another row", true, 1},
+                 {"another row", false, 1},
+                 {"the edited entry's row", true, 0},
+                 {"below the rows", false, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where << (c.typed ? ", typed" : ", pasted"));
+        ASSERT_EQ(window->currentEntry()->id(), first);
+        (c.typed ? type : paste)(amount, QStringLiteral("12x"));
+        const int currentRow = grid()->currentRow();
+        const QList<QTableWidgetItem*> selected = grid()->selectedItems();
+        prompts.clearShown();
+        const QPoint at = c.row >= 0 ? grid()->visualItemRect(grid()->item(c.row, 2)).center()
+                                     : QPoint(10, grid()->viewport()->height() - 4);
+        ASSERT_EQ(grid()->itemAt(at) != nullptr, c.row >= 0);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QStringLiteral("12x"))});
+        EXPECT_EQ(window->currentEntry()->id(), first);
+        EXPECT_EQ(amount->text(), QStringLiteral("12x"));
+        EXPECT_EQ(QApplication::focusWidget(), amount);
+        EXPECT_EQ(grid()->currentRow(), currentRow);
+        EXPECT_EQ(grid()->selectedItems(), selected);
+        EXPECT_EQ(stored(), before);
+        click(QStringLiteral("cPeru"));
+    }
+    // Mended, the amount is stored by the click, and the clicked entry becomes the edited one.
+    prompts.clearShown();
+    type(amount, QStringLiteral("12"));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                      grid()->visualItemRect(grid()->item(1, 2)).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(window->currentEntry()->id(), second);
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viID = %1 AND viArvo = 12").arg(first)), 1);
+
+    // A move by the keyboard that the book refuses keeps the grid on the edited entry as well.
+    type(amount, QStringLiteral("13"));
+    action(QStringLiteral("mSelaaVienti"))->trigger();
+    const std::filesystem::path file = book.path.toStdString();
+    test::failNthWrite(file, "vi", "UPDATE", 1);
+    QTest::keyClick(grid(), Qt::Key_Up);
+    QApplication::processEvents();
+    test::dropFailures(file);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tietokantavirhe 3000: kirjoitus estetty")});
+    EXPECT_EQ(window->currentEntry()->id(), second);
+    EXPECT_EQ(window->currentEntry()->Arvo(), eur("13"));
+    EXPECT_EQ(grid()->currentRow(), 1);
+}
+
 TEST_F(OlderVoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheEntrysAccount) {
     const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
     book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
@@ -569,6 +676,49 @@ TEST_F(OlderVoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheEntrysAccount) {
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(saamiset)), 1);
 }
 
+// Fault: the program put the focus on the account box without selecting its "---", so a typed
+// 1910 landed in front of it as "1910---", which begins no account.
+TEST_F(OlderVoucherWindow, AnAccountTypedWhereTheProgramPutsTheFocusReplacesTheBlankItem) {
+    const struct {
+        const char* how;
+        std::function<void()> start;
+    } cases[] = {
+        {"Uusi vienti", [&] { click(QStringLiteral("cUusiVienti")); }},
+        {"its menu item", [&] { action(QStringLiteral("mUusiVienti"))->trigger(); }},
+        // The automatic start of a new entry as the focus arrives by Tab.
+        {"Tab from the voucher description",
+         [&] {
+             edit(QStringLiteral("tTositeSelite"))->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(edit(QStringLiteral("tTositeSelite")), Qt::Key_Tab);
+         }},
+        {"a click into the amount",
+         [&] { QTest::mouseClick(edit(QStringLiteral("tSumma")), Qt::LeftButton); }},
+    };
+    for (int n = 1; n <= int(std::size(cases)); ++n) {
+        book.addVoucher(n, QDate(2012, 1, n));
+    }
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(window->currentEntry()->IsEmpty());
+        c.start();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), accountBox());
+        ASSERT_FALSE(window->currentEntry()->IsEmpty());
+        EXPECT_EQ(accountBox()->currentText(), QStringLiteral("---"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1910"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(accountBox()->currentText(), QStringLiteral("1910 Pankkitili"));
+        EXPECT_EQ(window->currentEntry()->tlID(), pankki);
+        EXPECT_TRUE(prompts.shown().isEmpty());
+        EXPECT_EQ(system.beeps, 0);
+        // On to the next voucher, which has no entry yet; this one is stored on the way.
+        click(QStringLiteral("cSeuraava"));
+    }
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(pankki)), 4);
+}
+
 TEST_F(OlderVoucherWindow, TheBalanceAccountShowsEveryStoredEntryOfIt) {
     const QDate d(2012, 6, 1);
     const qint32 v = book.addVoucher(1, d);
@@ -584,6 +734,34 @@ TEST_F(OlderVoucherWindow, TheBalanceAccountShowsEveryStoredEntryOfIt) {
     EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("1050"));
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")), money("1250"));
+}
+
+// "When `CalcAccountID` is 0: `lblHalutunTilinSaldo` := "- -"; nothing else". Only then: the balance
+// "covers every stored entry of that account whose voucher exists, in every mode", so it shows in
+// a mode without vouchers as well.
+TEST_F(OlderVoucherWindow, TheBalanceLabelShowsDashesOnlyWithoutABalanceAccount) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Tavallinen"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    book.addEntry(v, myynti, QStringLiteral("K"), QStringLiteral("10"));
+    const struct {
+        bool balanceAccount;
+        Mode mode; // closing entries: none in the book
+        const char* shown;
+    } cases[] = {{false, Mode::Ordinary, nullptr},
+                 {false, Mode::Closing, nullptr},
+                 {true, Mode::Ordinary, "10"},
+                 {true, Mode::Closing, "10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.balanceAccount << " " << int(c.mode));
+        Settings().CalcAccountID = c.balanceAccount ? kassa : 0;
+        open(c.mode);
+        EXPECT_EQ(window->Data1().HasCurrentRecord(), c.mode == Mode::Ordinary);
+        EXPECT_EQ(label(QStringLiteral("lblHalutunTilinSaldo")),
+                  c.shown ? money(c.shown) : QStringLiteral("- -"));
+        WindowRegistry::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -256,6 +257,7 @@ void frmTositteet::wire() {
     }
     ui->cUusiVienti->installEventFilter(this);
 
+    ui->grdViennit->viewport()->installEventFilter(this);
     connect(ui->grdViennit, &QTableWidget::cellClicked, this, [this](int row, int) { onGridCell(row); });
     connect(ui->grdViennit, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (!bHighlightingRow) {
@@ -609,10 +611,21 @@ void frmTositteet::cmdDelete() {
     // What is pending is stored first, when it can be; a new voucher so stored becomes the shown
     // one, which the question is about.
     const db::EditMode mode = m_data1->EditMode();
-    if (mode != db::EditMode::None && SavePendingEdits() && mode == db::EditMode::Add) {
-        step([this] { m_data1->Recordset().MoveLast(); });
+    bool refused = false;
+    if (mode != db::EditMode::None) {
+        refused = !SavePendingEdits();
+        if (!refused && mode == db::EditMode::Add) {
+            step([this] { m_data1->Recordset().MoveLast(); });
+        }
     }
     if (!prompts().askYesNo(QStringLiteral("Poistetaanko näytössä oleva tosite?"), MessageIcon::Question)) {
+        // The list and the grid show the book after "Ei" too, with a voucher stored above. Refused
+        // work stored nothing and stays as typed: a refresh would only tell it again or drop it.
+        if (refused || AmountTextRefused() || !LetGoOfEntry()) {
+            return;
+        }
+        RefreshVoucherList();
+        RefreshEntryGrid();
         return;
     }
     if (m_data1->EditMode() == db::EditMode::Add) {
@@ -635,6 +648,10 @@ void frmTositteet::cmdDelete() {
         step([this] { m_data1->Refresh(); });
     }
     RefreshVoucherList();
+    RefreshEntryGrid();
+}
+
+void frmTositteet::RefreshEntryGrid() {
     step([this] {
         m_data2->Refresh();
         if (m_data2->Recordset().RecordCount() == 0) {
@@ -791,6 +808,12 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
         m_rowBeforePress = ui->lstTositteet->currentRow();
         return false;
     }
+    if (watched == ui->grdViennit->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        // A click on the grid is a command: the edited entry is let go before any row is taken,
+        // and an entry that cannot go (told once) keeps the grid where it is.
+        return !LetGoOfEntry();
+    }
     if (watched == ui->tTositepvm && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (text == QLatin1String("+") || text == QLatin1String("-")) {
@@ -827,7 +850,7 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) {
         onSideChosen();
     } else if (watched == ui->tSumma) {
-        onAmountLeft();
+        onAmountLeft(static_cast<QFocusEvent*>(event)->reason());
     }
     return false;
 }
@@ -878,15 +901,21 @@ void frmTositteet::Data2Reposition() {
 }
 
 bool frmTositteet::LetGoOfEntry() {
-    // An entry let go stores itself; with its voucher, or not at all.
-    if (CurrentEntry->IsEmpty() || !CurrentEntry->IsChanged()) {
+    // An entry let go stores itself; with its voucher, or not at all. A refused amount text keeps
+    // it too, told by the save.
+    if (CurrentEntry->IsEmpty() || (!CurrentEntry->IsChanged() && !AmountTextRefused())) {
         return true;
     }
     return cmdSave();
 }
 
+bool frmTositteet::AmountTextRefused() const {
+    return !CurrentEntry->IsEmpty() && !CheckAmountText(ui->tSumma->text()).passed();
+}
+
 void frmTositteet::onGridCell(int row) {
     if (!LetGoOfEntry()) {
+        SelectEntryRow();
         return;
     }
     step([this, row] {
@@ -904,6 +933,22 @@ void frmTositteet::onGridCell(int row) {
         setCurrentEntry(std::move(entry));
         ShowEntry();
     });
+}
+
+void frmTositteet::SelectEntryRow() {
+    QTableWidget* grid = ui->grdViennit;
+    int row = -1;
+    const QString current = QString::number(CurrentEntry->id());
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (const QTableWidgetItem* key = grid->item(r, 5); key && key->text() == current) {
+            row = r;
+        }
+    }
+    const QScopedValueRollback highlighting(bHighlightingRow, true);
+    grid->setCurrentCell(row, row < 0 ? -1 : std::max(grid->currentColumn(), 1));
+    if (row < 0) {
+        grid->clearSelection();
+    }
 }
 
 void frmTositteet::ShowEntry() {
@@ -985,8 +1030,8 @@ void frmTositteet::CountTotals() {
 
 void frmTositteet::ShowCalcAccountBalance() {
     const qint32 account = Settings().CalcAccountID;
-    // Without a voucher there is no balance to show beside it.
-    if (account == 0 || !m_data1->HasCurrentRecord()) {
+    // The balance is the account's over the whole book, so it shows with or without a voucher.
+    if (account == 0) {
         ui->lblHalutunTilinSaldo->setText(QStringLiteral("- -"));
         return;
     }
@@ -1016,7 +1061,10 @@ void frmTositteet::cmdNewEntry() {
         entry->setArvo(balancing.amount);
         setCurrentEntry(std::move(entry));
         ShowEntry();
+        // The program sends the user here to type an account: typing replaces "---". The text is
+        // selected after the entry is shown, which rewrites it, also when the focus is there already.
         ui->cmbTililuettelo->setFocus(Qt::OtherFocusReason);
+        SelectAllText(ui->cmbTililuettelo->lineEdit());
     });
 }
 
@@ -1085,9 +1133,12 @@ void frmTositteet::onAmountChanged() {
     });
 }
 
-void frmTositteet::onAmountLeft() {
-    // Text that is no amount stays for mending, told as the voucher windows tell it.
-    ShowLeftAmount(ui->tSumma, LeaveAmountField(ui->tSumma->text()), ui->lstTositteet);
+void frmTositteet::onAmountLeft(Qt::FocusReason reason) {
+    // Text that is no amount stays for mending, told as the voucher windows tell it. A click on the
+    // grid is a command, as a click on a button is: it tells the refusal itself.
+    const bool gridClicked = reason == Qt::MouseFocusReason && ui->grdViennit->hasFocus();
+    ShowLeftAmount(ui->tSumma, LeaveAmountField(ui->tSumma->text()),
+                   gridClicked ? static_cast<QWidget*>(ui->grdViennit) : ui->lstTositteet);
 }
 
 void frmTositteet::onNewEntryFocused() {

@@ -82,6 +82,7 @@ private:
     void selectShownLine();
     void cmdUndo();
     void cmdDelete();
+    void RefreshEntryGrid();
     void cmdBrowse();
     void cmdFirst();
     void cmdPrevious();
@@ -113,10 +114,13 @@ private:
     void onSideChosen();
     void onSideKey(int key, Qt::KeyboardModifiers modifiers);
     void onAmountChanged();
-    void onAmountLeft();
+    void onAmountLeft(Qt::FocusReason reason);
     void onNewEntryFocused();
     bool entryFieldFocused();
     bool LetGoOfEntry();
+    bool AmountTextRefused() const;
+    // The grid's current row back on the edited entry, none for an entry not in it.
+    void SelectEntryRow();
 
     std::unique_ptr<Ui::frmTositteet> ui;
     RecordView* m_data1 = nullptr;

@@ -245,13 +245,9 @@ void frmNewTositteet::closeEvent(QCloseEvent* event) {
         return;
     }
     try {
-        if (curTosite && !ValidateVoucher()) {
-            event->ignore();
-            return;
-        }
-        if (!LeaveVoucher()) {
-            // Told already; the typed voucher stays unless the program is ending and the user
-            // lets it go.
+        if ((curTosite && !ValidateVoucher()) || !LeaveVoucher()) {
+            // Told already, by the check or by the book; the typed voucher stays unless the
+            // program is ending and the user lets it go, nothing of it stored.
             if (!ProgramEnding() || !AskToCloseAndLose()) {
                 event->ignore();
                 return;

@@ -546,25 +546,31 @@ TEST_F(VoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheRowsAccount) {
 TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
     open();
     click(QStringLiteral("cUusi"));
-    struct Case {
-        const char* field;
+    // The number: "IntegerOnly on the field with a lone minus sign not allowed", which cuts the
+    // text from its end without a sound; "then curTosite.Numero becomes the text's whole-number
+    // value when the text reads as a number, else 0".
+    const struct {
         const char* typed;
+        bool pasted;
         const char* kept;
-        bool beeps;
+        qint32 number;
+    } numbers[] = {
+        {"12a", false, "12", 12},
+        {"-5", false, "5", 5},
+        {"7.5", true, "7", 7},
+        // Regression: a whole number with a comma or a digit group read as 0.
+        {"12,5", false, "12,", 12},
+        {"1 000", true, "1 000", 1000},
+        {"99999999999", false, "999999999", 999999999},
     };
-    const Case cases[] = {
-        {"tTositenumero", "12a", "12", true},
-        {"tTositenumero", "-5", "5", true},
-        {"tTositenumero", "99999999999", "999999999", true},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : numbers) {
         SCOPED_TRACE(c.typed);
-        const int beeps = system.beeps;
-        type(edit(QString::fromLatin1(c.field)), QString::fromLatin1(c.typed));
-        EXPECT_EQ(text(QString::fromLatin1(c.field)), QString::fromLatin1(c.kept));
-        EXPECT_EQ(system.beeps > beeps, c.beeps);
+        (c.pasted ? paste : type)(edit(QStringLiteral("tTositenumero")), QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.kept));
+        EXPECT_EQ(window->curTosite->Numero(), c.number);
     }
-    EXPECT_EQ(window->curTosite->Numero(), 999999999);
+    EXPECT_EQ(system.beeps, 0) << "no beep";
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     // Amounts: a typed character that leaves no number is cut away; a lone "-" and an empty box
     // count as 0; a text pasted whole that is no amount, or one past the book's money, is kept,

@@ -744,16 +744,13 @@ void frmNewTositteet::onNumberChanged() {
         return;
     }
     m_inNumberChange = true;
-    const QString typed = ui->tTositenumero->text();
     IntegerOnly(ui->tTositenumero, false);
-    if (ui->tTositenumero->text() != typed) {
-        BeepIfEnabled();
-    }
     m_inNumberChange = false;
-    bool ok = false;
-    const qint32 number = ui->tTositenumero->text().toInt(&ok);
+    // Read as the cut reads it, so "12," and "1 000" are whole numbers too; the cut leaves one
+    // that fits.
+    const std::optional<db::Currency> number = ReadAmount(ui->tTositenumero->text());
     if (curTosite) {
-        curTosite->setNumero(ok ? number : 0);
+        curTosite->setNumero(number ? qint32(number->ticks() / db::Currency::TicksPerUnit) : 0);
     }
 }
 

@@ -424,16 +424,52 @@ TEST_F(TemplateEditor, ARowWhoseAccountWasDeletedShowsNoAccount) {
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
-TEST_F(TemplateEditor, EscClosesLikeSuljeAndStoresTheEdits) {
+// "Closing: by cSulje, mSulje or the window's close box": Esc, wherever it is pressed, neither
+// closes the editor nor stores or loses anything typed.
+TEST_F(TemplateEditor, EscNeitherClosesTheEditorNorTouchesWhatWasTyped) {
     const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
+    book.addTemplate(QStringLiteral("Sähkö"));
     open();
     choose(QStringLiteral("Vuokra"));
-    type(edit(QStringLiteral("tSelite")), QStringLiteral("Vuokra Esc"));
-    QTest::keyClick(edit(QStringLiteral("tSelite")), Qt::Key_Escape);
+    type(edit(QStringLiteral("tSelite")), QStringLiteral("Kuun vuokra"));
+    typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("4000"));
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("19"));
+    const auto stored = [this] {
+        return book.tableRows({QStringLiteral("tpPohjat"), QStringLiteral("vipPohjat")});
+    };
+    const auto before = stored();
+    for (const char* where : {"cmbKreditTili_0", "tDebetSumma_0", "tSelite", "lstTositePohjat", "cSulje"}) {
+        SCOPED_TRACE(where);
+        QWidget* target = get<QWidget>(QString::fromLatin1(where));
+        target->setFocus(Qt::TabFocusReason);
+        const QPointer<frmTositepohja> editor = window;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(editor) << "closed";
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_EQ(stored(), before) << "Esc stores nothing";
+        EXPECT_EQ(text(QStringLiteral("tSelite")), QStringLiteral("Kuun vuokra"));
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
+        EXPECT_EQ(window->debitRows()[0]->tlID(), vuokrat);
+        EXPECT_EQ(window->current()->id(), key);
+    }
+    EXPECT_EQ(window->creditRows()[0]->tlID(), pankki) << "the typed account was taken as the box was left";
+
+    click(QStringLiteral("cSulje"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);
     EXPECT_EQ(column(QStringLiteral("SELECT Selite FROM tpPohjat WHERE tpID = %1").arg(key)),
-              QStringLiteral("Vuokra Esc"));
+              QStringLiteral("Kuun vuokra"));
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT viptlID, vipTyyppi, vipArvo FROM vipPohjat WHERE viptpID = %1 "
+                                 "ORDER BY vipTyyppi")
+                      .arg(key)),
+        (std::vector<QStringList>{{QString::number(vuokrat), QStringLiteral("D"), QStringLiteral("500")},
+                                  {QString::number(pankki), QStringLiteral("K"), QStringLiteral("500")}}));
 }
 
 // ---- A full disk
@@ -458,8 +494,8 @@ protected:
                 choose(other);
             } else if (w == u"sulkuruutu") {
                 window->close();
-            } else if (w == u"Esc") {
-                QTest::keyClick(edit(QStringLiteral("tSelite")), Qt::Key_Escape);
+            } else if (w == u"reject") {
+                window->reject();
             } else {
                 click(w);
             }
@@ -496,7 +532,7 @@ TEST_F(FullDiskTemplateEditor, ChangesStayOnScreenUntilTheyAreStoredWhole) {
     const std::string before = allTables(book.path.toStdString());
 
     book.fillDisk();
-    expectEveryWayOutRefused({"cTallenna", "cUusi", "cSelaa", "lista", "cSulje", "sulkuruutu", "Esc"},
+    expectEveryWayOutRefused({"cTallenna", "cUusi", "cSelaa", "lista", "cSulje", "sulkuruutu", "reject"},
                              QStringLiteral("Sähkö"));
     EXPECT_EQ(allTables(book.path.toStdString()), before) << "nothing half-stored";
 

@@ -224,6 +224,15 @@ void frmTositepohja::reject() {
     QDialog::reject();
 }
 
+void frmTositepohja::keyPressEvent(QKeyEvent* event) {
+    // Closing is by "Sulje" and the close box only.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmTositepohja::closeEvent(QCloseEvent* event) {
     if (m_loaded) {
         bool left = false;

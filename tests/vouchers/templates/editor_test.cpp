@@ -139,12 +139,29 @@ TEST_F(TemplateEditor, ATypedAccountFindsTheFirstAccountItBegins) {
     EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("1910 Pankkitili"));
     EXPECT_EQ(window->debitRows()[0]->tlID(), pankki);
 
+    // "When no item matches: BeepIfEnabled, then ShowInfo with "Valitse tili, jolle vienti
+    // tehdään."; the last item stays selected and the row's tlID is not changed"
     typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("xyz"));
     leaveTo(edit(QStringLiteral("tDebetSumma_0")));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Valitse tili, jolle vienti tehdään.")});
     EXPECT_EQ(system.beeps, 1);
     EXPECT_EQ(window->debitRows()[0]->tlID(), pankki) << "the row keeps its account";
-    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("1910 Pankkitili"));
+    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("4000 Vuokrat"));
+    const auto storedDebitAccount = [&] {
+        return book
+            .scalar(QStringLiteral("SELECT viptlID FROM vipPohjat WHERE viptpID = %1 AND vipTyyppi = 'D'")
+                        .arg(key))
+            .toLong();
+    };
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(storedDebitAccount(), pankki) << "the miss itself stores no other account";
+    // Left a second time, the selected item is taken: "the row's tlID becomes the item data of the
+    // item selected at that point", with no further word.
+    combo(QStringLiteral("cmbDebetTili_0"))->setFocus(Qt::TabFocusReason);
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    EXPECT_EQ(window->debitRows()[0]->tlID(), vuokrat);
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(system.beeps, 1);
 
     // The blank item takes the account away; with amount 0 the stored row goes on save.
     QComboBox* credit = combo(QStringLiteral("cmbKreditTili_0"));
@@ -157,7 +174,7 @@ TEST_F(TemplateEditor, ATypedAccountFindsTheFirstAccountItBegins) {
     EXPECT_EQ(book.count(QStringLiteral("vipPohjat"),
                          QStringLiteral("viptpID = %1 AND vipTyyppi = 'D' AND viptlID = %2 AND vipArvo = 0")
                              .arg(key)
-                             .arg(pankki)),
+                             .arg(vuokrat)),
               1);
 }
 

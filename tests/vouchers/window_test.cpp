@@ -1,8 +1,10 @@
 // The voucher window driven through its controls, offscreen, with scripted prompts.
 #include "book_db.h"
+#include "mainwindow/frmMain.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "records/record.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/number_text.h"
@@ -22,9 +24,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <vector>
@@ -542,25 +546,31 @@ TEST_F(VoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheRowsAccount) {
 TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
     open();
     click(QStringLiteral("cUusi"));
-    struct Case {
-        const char* field;
+    // The number: "IntegerOnly on the field with a lone minus sign not allowed", which cuts the
+    // text from its end without a sound; "then curTosite.Numero becomes the text's whole-number
+    // value when the text reads as a number, else 0".
+    const struct {
         const char* typed;
+        bool pasted;
         const char* kept;
-        bool beeps;
+        qint32 number;
+    } numbers[] = {
+        {"12a", false, "12", 12},
+        {"-5", false, "5", 5},
+        {"7.5", true, "7", 7},
+        // Regression: a whole number with a comma or a digit group read as 0.
+        {"12,5", false, "12,", 12},
+        {"1 000", true, "1 000", 1000},
+        {"99999999999", false, "999999999", 999999999},
     };
-    const Case cases[] = {
-        {"tTositenumero", "12a", "12", true},
-        {"tTositenumero", "-5", "5", true},
-        {"tTositenumero", "99999999999", "999999999", true},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : numbers) {
         SCOPED_TRACE(c.typed);
-        const int beeps = system.beeps;
-        type(edit(QString::fromLatin1(c.field)), QString::fromLatin1(c.typed));
-        EXPECT_EQ(text(QString::fromLatin1(c.field)), QString::fromLatin1(c.kept));
-        EXPECT_EQ(system.beeps > beeps, c.beeps);
+        (c.pasted ? paste : type)(edit(QStringLiteral("tTositenumero")), QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.kept));
+        EXPECT_EQ(window->curTosite->Numero(), c.number);
     }
-    EXPECT_EQ(window->curTosite->Numero(), 999999999);
+    EXPECT_EQ(system.beeps, 0) << "no beep";
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     // Amounts: a typed character that leaves no number is cut away; a lone "-" and an empty box
     // count as 0; a text pasted whole that is no amount, or one past the book's money, is kept,
@@ -965,6 +975,85 @@ TEST_F(VoucherWindow, ATypedAmountIsStoredToFourDecimalsAndTheFillIsAPlainNumber
                                         {QStringLiteral("D"), QStringLiteral("12.5")},
                                         {QStringLiteral("K"), QStringLiteral("0.001")},
                                         {QStringLiteral("K"), QStringLiteral("12.5")}}));
+}
+
+// Regression: with a voucher that its own check refuses (an amount without an account, a box
+// holding a text that is no amount), the main window's "Sulje" told the refusal once and the
+// program went on without asking: only a save that the book refused asked.
+TEST_F(VoucherWindow, TheMainWindowsSuljeAsksBeforeAVoucherItsCheckRefusesIsLost) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    const QString question = QStringLiteral(
+        "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
+    // The main window tells failed release-saves its own way; the other cases here do not have it.
+    const auto reporter = qScopeGuard([] { SetRecordErrorReporter({}); });
+    const auto sulje = [](frmMain& main, const QString& way) {
+        if (way == u"cSulje") {
+            test::click(&main, way);
+        } else {
+            test::control<QAction>(&main, way)->trigger();
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void()> typeRow;
+        QString refusal; // empty: the voucher passes and is stored without a question
+        QString no, yes; // the two ways of "Sulje"
+    } cases[] = {
+        {"an amount without an account",
+         [&] { type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("30")); },
+         QStringLiteral("Tarkista tilivalinta."), QStringLiteral("cSulje"), QStringLiteral("mSulje")},
+        {"a text that is no amount",
+         [&] {
+             typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("1000"));
+             leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+             paste(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("1.234,56"));
+         },
+         NoAmountMessage(QStringLiteral("1.234,56")), QStringLiteral("mSulje"), QStringLiteral("cSulje")},
+        // The edits are stored before the end when they can be.
+        {"a whole row",
+         [&] { enterDebit(0, QStringLiteral("1000"), QStringLiteral("30")); },
+         QString(),
+         {},
+         QStringLiteral("cSulje")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        book.database().Execute(QStringLiteral("UPDATE to SET toSelite = 'Vuokra'"));
+        book.database().Execute(QStringLiteral("DELETE FROM vi"));
+        system.endings.clear();
+        frmMain& main = WindowRegistry::instance<frmMain>(); // a new one each time: it goes as it ends
+        main.show();
+        test::click(&main, QStringLiteral("cTositteet"));
+        window = WindowRegistry::find<frmNewTositteet>();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        click(QStringLiteral("cEnsimmäinen"));
+        type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra ja vesi"));
+        c.typeRow();
+        const QString typed = text(QStringLiteral("tDebetSumma_0"));
+        prompts.clearShown();
+        const QStringList asked = c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal, question};
+        if (!c.refusal.isEmpty()) {
+            prompts.answerNo();
+            sulje(main, c.no);
+            EXPECT_EQ(prompts.texts(), asked);
+            EXPECT_TRUE(system.endings.isEmpty()) << "\"Ei\": the program goes on";
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(main.isVisible());
+            EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra ja vesi"));
+            EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), typed);
+            prompts.clearShown();
+            prompts.answerYes();
+        }
+        sulje(main, c.yes);
+        EXPECT_EQ(prompts.texts(), asked);
+        EXPECT_EQ(system.endings, QList<int>{0});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+        EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
+                  c.refusal.isEmpty() ? QStringLiteral("Vuokra ja vesi") : QStringLiteral("Vuokra"));
+        EXPECT_EQ(book.count(QStringLiteral("vi")), c.refusal.isEmpty() ? 1 : 0);
+    }
 }
 
 // ---- A full disk

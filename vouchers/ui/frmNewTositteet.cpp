@@ -245,13 +245,9 @@ void frmNewTositteet::closeEvent(QCloseEvent* event) {
         return;
     }
     try {
-        if (curTosite && !ValidateVoucher()) {
-            event->ignore();
-            return;
-        }
-        if (!LeaveVoucher()) {
-            // Told already; the typed voucher stays unless the program is ending and the user
-            // lets it go.
+        if ((curTosite && !ValidateVoucher()) || !LeaveVoucher()) {
+            // Told already, by the check or by the book; the typed voucher stays unless the
+            // program is ending and the user lets it go, nothing of it stored.
             if (!ProgramEnding() || !AskToCloseAndLose()) {
                 event->ignore();
                 return;
@@ -748,16 +744,13 @@ void frmNewTositteet::onNumberChanged() {
         return;
     }
     m_inNumberChange = true;
-    const QString typed = ui->tTositenumero->text();
     IntegerOnly(ui->tTositenumero, false);
-    if (ui->tTositenumero->text() != typed) {
-        BeepIfEnabled();
-    }
     m_inNumberChange = false;
-    bool ok = false;
-    const qint32 number = ui->tTositenumero->text().toInt(&ok);
+    // Read as the cut reads it, so "12," and "1 000" are whole numbers too; the cut leaves one
+    // that fits.
+    const std::optional<db::Currency> number = ReadAmount(ui->tTositenumero->text());
     if (curTosite) {
-        curTosite->setNumero(ok ? number : 0);
+        curTosite->setNumero(number ? qint32(number->ticks() / db::Currency::TicksPerUnit) : 0);
     }
 }
 

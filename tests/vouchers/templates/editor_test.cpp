@@ -139,12 +139,29 @@ TEST_F(TemplateEditor, ATypedAccountFindsTheFirstAccountItBegins) {
     EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("1910 Pankkitili"));
     EXPECT_EQ(window->debitRows()[0]->tlID(), pankki);
 
+    // "When no item matches: BeepIfEnabled, then ShowInfo with "Valitse tili, jolle vienti
+    // tehdään."; the last item stays selected and the row's tlID is not changed"
     typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("xyz"));
     leaveTo(edit(QStringLiteral("tDebetSumma_0")));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Valitse tili, jolle vienti tehdään.")});
     EXPECT_EQ(system.beeps, 1);
     EXPECT_EQ(window->debitRows()[0]->tlID(), pankki) << "the row keeps its account";
-    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("1910 Pankkitili"));
+    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentText(), QStringLiteral("4000 Vuokrat"));
+    const auto storedDebitAccount = [&] {
+        return book
+            .scalar(QStringLiteral("SELECT viptlID FROM vipPohjat WHERE viptpID = %1 AND vipTyyppi = 'D'")
+                        .arg(key))
+            .toLong();
+    };
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(storedDebitAccount(), pankki) << "the miss itself stores no other account";
+    // Left a second time, the selected item is taken: "the row's tlID becomes the item data of the
+    // item selected at that point", with no further word.
+    combo(QStringLiteral("cmbDebetTili_0"))->setFocus(Qt::TabFocusReason);
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    EXPECT_EQ(window->debitRows()[0]->tlID(), vuokrat);
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(system.beeps, 1);
 
     // The blank item takes the account away; with amount 0 the stored row goes on save.
     QComboBox* credit = combo(QStringLiteral("cmbKreditTili_0"));
@@ -157,7 +174,7 @@ TEST_F(TemplateEditor, ATypedAccountFindsTheFirstAccountItBegins) {
     EXPECT_EQ(book.count(QStringLiteral("vipPohjat"),
                          QStringLiteral("viptpID = %1 AND vipTyyppi = 'D' AND viptlID = %2 AND vipArvo = 0")
                              .arg(key)
-                             .arg(pankki)),
+                             .arg(vuokrat)),
               1);
 }
 
@@ -424,16 +441,52 @@ TEST_F(TemplateEditor, ARowWhoseAccountWasDeletedShowsNoAccount) {
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
-TEST_F(TemplateEditor, EscClosesLikeSuljeAndStoresTheEdits) {
+// "Closing: by cSulje, mSulje or the window's close box": Esc, wherever it is pressed, neither
+// closes the editor nor stores or loses anything typed.
+TEST_F(TemplateEditor, EscNeitherClosesTheEditorNorTouchesWhatWasTyped) {
     const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
+    book.addTemplate(QStringLiteral("Sähkö"));
     open();
     choose(QStringLiteral("Vuokra"));
-    type(edit(QStringLiteral("tSelite")), QStringLiteral("Vuokra Esc"));
-    QTest::keyClick(edit(QStringLiteral("tSelite")), Qt::Key_Escape);
+    type(edit(QStringLiteral("tSelite")), QStringLiteral("Kuun vuokra"));
+    typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("4000"));
+    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+    type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("19"));
+    const auto stored = [this] {
+        return book.tableRows({QStringLiteral("tpPohjat"), QStringLiteral("vipPohjat")});
+    };
+    const auto before = stored();
+    for (const char* where : {"cmbKreditTili_0", "tDebetSumma_0", "tSelite", "lstTositePohjat", "cSulje"}) {
+        SCOPED_TRACE(where);
+        QWidget* target = get<QWidget>(QString::fromLatin1(where));
+        target->setFocus(Qt::TabFocusReason);
+        const QPointer<frmTositepohja> editor = window;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(editor) << "closed";
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_EQ(stored(), before) << "Esc stores nothing";
+        EXPECT_EQ(text(QStringLiteral("tSelite")), QStringLiteral("Kuun vuokra"));
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("500"));
+        EXPECT_EQ(window->debitRows()[0]->tlID(), vuokrat);
+        EXPECT_EQ(window->current()->id(), key);
+    }
+    EXPECT_EQ(window->creditRows()[0]->tlID(), pankki) << "the typed account was taken as the box was left";
+
+    click(QStringLiteral("cSulje"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);
     EXPECT_EQ(column(QStringLiteral("SELECT Selite FROM tpPohjat WHERE tpID = %1").arg(key)),
-              QStringLiteral("Vuokra Esc"));
+              QStringLiteral("Kuun vuokra"));
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT viptlID, vipTyyppi, vipArvo FROM vipPohjat WHERE viptpID = %1 "
+                                 "ORDER BY vipTyyppi")
+                      .arg(key)),
+        (std::vector<QStringList>{{QString::number(vuokrat), QStringLiteral("D"), QStringLiteral("500")},
+                                  {QString::number(pankki), QStringLiteral("K"), QStringLiteral("500")}}));
 }
 
 // ---- A full disk
@@ -458,8 +511,8 @@ protected:
                 choose(other);
             } else if (w == u"sulkuruutu") {
                 window->close();
-            } else if (w == u"Esc") {
-                QTest::keyClick(edit(QStringLiteral("tSelite")), Qt::Key_Escape);
+            } else if (w == u"reject") {
+                window->reject();
             } else {
                 click(w);
             }
@@ -496,7 +549,7 @@ TEST_F(FullDiskTemplateEditor, ChangesStayOnScreenUntilTheyAreStoredWhole) {
     const std::string before = allTables(book.path.toStdString());
 
     book.fillDisk();
-    expectEveryWayOutRefused({"cTallenna", "cUusi", "cSelaa", "lista", "cSulje", "sulkuruutu", "Esc"},
+    expectEveryWayOutRefused({"cTallenna", "cUusi", "cSelaa", "lista", "cSulje", "sulkuruutu", "reject"},
                              QStringLiteral("Sähkö"));
     EXPECT_EQ(allTables(book.path.toStdString()), before) << "nothing half-stored";
 

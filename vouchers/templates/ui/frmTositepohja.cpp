@@ -224,6 +224,15 @@ void frmTositepohja::reject() {
     QDialog::reject();
 }
 
+void frmTositepohja::keyPressEvent(QKeyEvent* event) {
+    // Closing is by "Sulje" and the close box only.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmTositepohja::closeEvent(QCloseEvent* event) {
     if (m_loaded) {
         bool left = false;
@@ -508,6 +517,10 @@ void frmTositepohja::onAccountLeft(int i, bool debit) {
     const LeftAccount left = LeaveAccountChoice(choice);
     if (left.outcome == LeftAccount::Outcome::Chosen) {
         row->settlID(left.account);
+    } else if (left.outcome == LeftAccount::Outcome::NotFound) {
+        // The search went through every item and stopped on the last, which stays chosen; the
+        // row keeps its account until the choice is left again.
+        ChooseIndex(choice, choice->count() - 1);
     } else {
         // The row keeps its account, and the choice shows it again.
         SelectTemplateAccount(choice, row->tlID());

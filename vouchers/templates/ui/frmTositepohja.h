@@ -43,11 +43,13 @@ public:
     const std::vector<std::shared_ptr<cVientiPohja>>& debitRows() const { return Editor.DebitRows; }
     const std::vector<std::shared_ptr<cVientiPohja>>& creditRows() const { return Editor.CreditRows; }
 
-    // Esc closes as "Sulje" does, through the closing's store.
+    // The editor has no Esc key; a reject from elsewhere closes it through the closing's store,
+    // so nothing typed goes unstored or untold.
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,4 +1,5 @@
 // The voucher window driven through its controls, offscreen, with scripted prompts.
+#include "amounts_at_the_limits.h"
 #include "book_db.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
@@ -9,6 +10,7 @@
 #include "shell/settings.h"
 #include "test_book.h"
 #include "vouchers/input_text.h"
+#include "vouchers/journal/journal_print.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 #include "vouchers/ui/frmNewTositteet.h"
 #include "window_driving.h"
@@ -965,6 +967,67 @@ TEST_F(VoucherWindow, ATypedAmountIsStoredToFourDecimalsAndTheFillIsAPlainNumber
                                         {QStringLiteral("D"), QStringLiteral("12.5")},
                                         {QStringLiteral("K"), QStringLiteral("0.001")},
                                         {QStringLiteral("K"), QStringLiteral("12.5")}}));
+}
+
+// Fault: 10 000 000 000 000,0001 was stored as 10 000 000 000 000 and 50 000 000 000 000,01 came back
+// as 50 000 000 000 000,015625: an amount that is not whole is stored as a binary REAL. Each typed
+// amount is stored as its text converted to Currency, or refused as too large before anything is
+// stored; the stored amounts and the journal's totals of them are exact.
+TEST_F(VoucherWindow, EveryTypedAmountIsStoredAsTypedOrRefusedAsTooLarge) {
+    open();
+    db::Currency debits;
+    db::Currency credits;
+    std::vector<QStringList> stored;
+    for (const test::LimitAmount& c : test::AmountsAtTheLimits()) {
+        SCOPED_TRACE(c.typed);
+        click(QStringLiteral("cUusi"));
+        ASSERT_TRUE(prompts.texts().isEmpty());
+        typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("3000"));
+        enterDebit(0, QStringLiteral("1000"), QString::fromLatin1(c.typed));
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+        QApplication::processEvents();
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QString::fromLatin1(c.typed)) << "never rewritten";
+        if (c.taken) {
+            const db::Currency amount = test::TakenAmount(c);
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_EQ(window->debitRows()[0]->Arvo(), amount);
+            debits += amount;
+            stored.push_back({QStringLiteral("D"), amount.toInvariantText()});
+            if (amount > db::Currency()) {
+                // The credit fill writes the amount as a plain number, taken as exactly.
+                EXPECT_EQ(window->creditRows()[0]->Arvo(), amount);
+                credits += amount;
+                stored.push_back({QStringLiteral("K"), amount.toInvariantText()});
+            } else {
+                stored.push_back({QStringLiteral("K"), QStringLiteral("0")});
+            }
+            click(QStringLiteral("cTallenna"));
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            continue;
+        }
+        const QStringList refused{test::TooLargeAmountMessage(c.typed)};
+        EXPECT_EQ(prompts.texts(), refused);
+        EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tDebetSumma_0")));
+        EXPECT_EQ(window->debitRows()[0]->Arvo(), db::Currency());
+        EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("0")) << "nothing filled from it";
+        prompts.clearShown();
+        click(QStringLiteral("cTallenna"));
+        EXPECT_EQ(prompts.texts(), refused) << "the save is refused";
+        prompts.clearShown();
+        click(QStringLiteral("cPeru"));
+        EXPECT_TRUE(prompts.texts().isEmpty());
+    }
+    closeWindow();
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    std::sort(stored.begin(), stored.end());
+    auto inBook = book.rows(QStringLiteral("SELECT viTyyppi, viArvo FROM vi"));
+    std::sort(inBook.begin(), inBook.end());
+    EXPECT_EQ(inBook, stored);
+    db::Database database = book.database();
+    const JournalFigures figures =
+        ComputeJournalFigures(database, QDate(2012, 1, 1), QDate(2012, 12, 31), ReportMode::Ordinary);
+    EXPECT_EQ(figures.DebetSumma, debits);
+    EXPECT_EQ(figures.KreditSumma, credits);
 }
 
 // ---- A full disk

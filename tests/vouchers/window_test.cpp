@@ -1030,6 +1030,48 @@ TEST_F(VoucherWindow, EveryTypedAmountIsStoredAsTypedOrRefusedAsTooLarge) {
     EXPECT_EQ(figures.KreditSumma, credits);
 }
 
+// Fault: a character typed at the end of a pasted "1.234,56" ran the cut over the whole refused
+// text, which became 1: the row took 1 and the sums changed without a word.
+TEST_F(VoucherWindow, TypingOnARefusedTextKeepsItRefused) {
+    open();
+    click(QStringLiteral("cUusi"));
+    enterDebit(0, QStringLiteral("1000"), QStringLiteral("25"));
+    QLineEdit* amount = edit(QStringLiteral("tDebetSumma_1"));
+    paste(amount, QStringLiteral("1.234,56"));
+    const auto before = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+    const QString sum = label(QStringLiteral("lblDebetSumma"))->text();
+    const QString difference = label(QStringLiteral("lblErotus"))->text();
+    for (const char* key : {"7", "x", ","}) {
+        SCOPED_TRACE(key);
+        QTest::keyClicks(amount, QString::fromLatin1(key));
+        EXPECT_EQ(window->debitRows()[1]->Arvo(), db::Currency()) << "what it held after the paste";
+        EXPECT_EQ(label(QStringLiteral("lblDebetSumma"))->text(), sum);
+        EXPECT_EQ(label(QStringLiteral("lblErotus"))->text(), difference);
+    }
+    EXPECT_EQ(amount->text(), QStringLiteral("1.234,567x,"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{
+                  QStringLiteral("\"1.234,567x,\" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.")});
+    EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
+
+    // Mended until it reads as a number, the text is taken and typing cuts as before.
+    amount->setFocus(Qt::TabFocusReason);
+    amount->setCursorPosition(1);
+    QTest::keyClick(amount, Qt::Key_Delete);
+    amount->end(false);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(amount, Qt::Key_Backspace);
+    }
+    EXPECT_EQ(amount->text(), QStringLiteral("1234,5"));
+    EXPECT_EQ(window->debitRows()[1]->Arvo(), eur("1234.5"));
+    QTest::keyClicks(amount, QStringLiteral("6x"));
+    EXPECT_EQ(amount->text(), QStringLiteral("1234,56"));
+    EXPECT_EQ(window->debitRows()[1]->Arvo(), eur("1234.56"));
+    EXPECT_EQ(label(QStringLiteral("lblDebetSumma"))->text(), CurrencyAmountText(eur("1259.56")));
+}
+
 // ---- A full disk
 
 namespace {

@@ -477,6 +477,42 @@ TEST_F(TemplateEditor, EveryTypedAmountIsStoredAsTypedOrRefusedAsTooLarge) {
     EXPECT_EQ(inBook, stored);
 }
 
+// Fault: a character typed at the end of a pasted "1.234,56" ran the cut over the whole refused
+// text, which became 1: the row took 1 and the sums changed without a word.
+TEST_F(TemplateEditor, TypingOnARefusedTextKeepsItRefused) {
+    const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
+    book.addTemplateRow(key, kassa, QStringLiteral("D"), QStringLiteral("25"));
+    book.addTemplateRow(key, pankki, QStringLiteral("D"), QStringLiteral("5"));
+    const auto before = book.tableRows({QStringLiteral("tpPohjat"), QStringLiteral("vipPohjat")});
+    open();
+    choose(QStringLiteral("Vuokra"));
+    QLineEdit* amount = edit(QStringLiteral("tDebetSumma_1"));
+    paste(amount, QStringLiteral("1.234,56"));
+    const QString sum = label(QStringLiteral("lblDebetSumma"));
+    const QString difference = label(QStringLiteral("lblErotus"));
+    EXPECT_EQ(sum, CurrencyAmountText(money("25")));
+    for (const char* key : {"7", "x", ","}) {
+        SCOPED_TRACE(key);
+        QTest::keyClicks(amount, QString::fromLatin1(key));
+        EXPECT_EQ(window->debitRows()[1]->Arvo(), db::Currency()) << "what it held after the paste";
+        EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), sum);
+        EXPECT_EQ(label(QStringLiteral("lblErotus")), difference);
+    }
+    EXPECT_EQ(amount->text(), QStringLiteral("1.234,567x,"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{
+                  QStringLiteral("\"1.234,567x,\" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.")});
+    EXPECT_EQ(book.tableRows({QStringLiteral("tpPohjat"), QStringLiteral("vipPohjat")}), before);
+    // "Peru" puts the stored amount back.
+    prompts.clearShown();
+    click(QStringLiteral("cPeru"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(amount->text(), QStringLiteral("5"));
+    EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), CurrencyAmountText(money("30")));
+}
+
 TEST_F(TemplateEditor, EscClosesLikeSuljeAndStoresTheEdits) {
     const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
     open();

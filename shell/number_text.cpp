@@ -1,5 +1,6 @@
 #include "shell/number_text.h"
 
+#include "db/value.h"
 #include "platform/shell/system.h"
 
 #include <QRegularExpression>
@@ -73,7 +74,13 @@ std::optional<db::Currency> ReadAmount(const QString& text) {
     if (!number) {
         return std::nullopt;
     }
-    return db::Currency::fromInvariantText(*number, db::Rounding::HalfEven);
+    const std::optional<db::Currency> amount =
+        db::Currency::fromInvariantText(*number, db::Rounding::HalfEven);
+    // An amount the book would give back as another is refused before anything stores it.
+    if (!amount || !db::StoresExactly(*amount)) {
+        return std::nullopt;
+    }
+    return amount;
 }
 
 QString PlainAmountText(db::Currency amount) {

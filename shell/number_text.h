@@ -22,7 +22,8 @@ QString IntegerOnlyText(QString text, bool minusAllowed);
 
 // A typed amount: text that reads as a number, converted to Currency (four decimals kept, a fifth
 // rounds half to even as the Currency conversion does). Nothing for any other text, an empty one
-// and a lone "-" included, and for an amount past the range of the book's money.
+// and a lone "-" included, for an amount past the range of the book's money, and for one that the
+// book would not give back unchanged once stored (db::StoresExactly).
 std::optional<db::Currency> ReadAmount(const QString& text);
 
 // An amount as a plain number: no digit grouping, no currency symbol, no trailing zeros (12,5; 0).

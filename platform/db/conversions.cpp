@@ -179,6 +179,19 @@ QString storageDeclaration(DataType type, int size) {
     return QStringLiteral("TEXT");
 }
 
+RawCell boundCurrency(Currency amount) {
+    RawCell cell;
+    // Whole amounts as integers: exact at any size, and what NUMERIC affinity stores anyway.
+    if (amount.ticks() % Currency::TicksPerUnit == 0) {
+        cell.storage = SQLITE_INTEGER;
+        cell.i = amount.ticks() / Currency::TicksPerUnit;
+    } else {
+        cell.storage = SQLITE_FLOAT;
+        cell.r = double(amount.ticks()) / double(Currency::TicksPerUnit);
+    }
+    return cell;
+}
+
 void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
     switch (value.kind()) {
     case Value::Kind::Null:
@@ -194,12 +207,11 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
         sqlite3_bind_double(stmt, index, value.toDouble());
         return;
     case Value::Kind::Currency: {
-        const Currency c = value.toCurrency();
-        // Whole amounts as integers: exact at any size, and what NUMERIC affinity stores anyway.
-        if (c.ticks() % Currency::TicksPerUnit == 0) {
-            sqlite3_bind_int64(stmt, index, c.ticks() / Currency::TicksPerUnit);
+        const RawCell cell = boundCurrency(value.toCurrency());
+        if (cell.storage == SQLITE_INTEGER) {
+            sqlite3_bind_int64(stmt, index, cell.i);
         } else {
-            sqlite3_bind_double(stmt, index, double(c.ticks()) / double(Currency::TicksPerUnit));
+            sqlite3_bind_double(stmt, index, cell.r);
         }
         return;
     }
@@ -501,3 +513,29 @@ QString engineText(int sqliteCode, const char* message) {
 }
 
 } // namespace db::detail
+
+namespace db {
+
+bool StoresExactly(Currency amount) {
+    detail::RawCell cell = detail::boundCurrency(amount);
+    // A column of NUMERIC affinity (CURRENCY) keeps a REAL that is a whole number as an INTEGER.
+    if (cell.storage == SQLITE_FLOAT && std::trunc(cell.r) == cell.r && cell.r > -9223372036854775808.0 &&
+        cell.r < 9223372036854775808.0) {
+        const qint64 whole = qint64(cell.r);
+        if (whole > std::numeric_limits<qint64>::min() && whole < std::numeric_limits<qint64>::max()) {
+            cell.storage = SQLITE_INTEGER;
+            cell.i = whole;
+        }
+    }
+    detail::DeclaredType currency;
+    currency.type = DataType::Currency;
+    currency.known = true;
+    try {
+        // As the field converters read a stored amount back.
+        return detail::rawValue(cell, currency).toCurrency() == amount;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+} // namespace db

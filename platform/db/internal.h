@@ -159,6 +159,8 @@ struct RawCell {
     int len = 0;
 };
 RawCell rawCell(sqlite3_stmt* stmt, int column);
+// The cell an amount is bound as: whole amounts an INTEGER, others the REAL of ticks / 10000.
+RawCell boundCurrency(Currency amount);
 // A stored value as a Value of the given Jet type (unknown: by storage class).
 Value rawValue(const RawCell& cell, const DeclaredType& type);
 // True when rawValue gives a TEXT or BLOB cell of the type as QString::fromUtf8 of its bytes.

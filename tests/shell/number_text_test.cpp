@@ -56,7 +56,9 @@ TEST(NumberText, IsNumericTextReadsFinnishNumbersOnly) {
     }
 }
 
-// The one reader of typed amounts: the Currency conversion of a number, four decimals kept.
+// The one reader of typed amounts: the Currency conversion of a number, four decimals kept, or
+// nothing when the book would give the amount back as another (past 2^38 euros some ten-thousandths
+// are lost, past 2^39 some cents).
 TEST(NumberText, AmountsReadAsCurrencyWithFourDecimals) {
     const std::vector<std::pair<const char*, std::optional<const char*>>> cases = {
         {"1 234,56", "1234.56"},
@@ -69,8 +71,17 @@ TEST(NumberText, AmountsReadAsCurrencyWithFourDecimals) {
         {"0,00015", "0.0002"},
         {"12,", "12"},
         {",5", "0.5"},
-        {"922337203685477,5807", "922337203685477.5807"},
+        {"922337203685477", "922337203685477"}, // a whole amount is kept at any size
+        {"922337203685477,5807", {}},
         {"922337203685478", {}}, // past the book's money
+        {"274877906943,9999", "274877906943.9999"},
+        {"274877906944,0007", {}},
+        {"274877906944,00065", "274877906944.0006"},
+        {"274877906944,00069", {}}, // rounds to ,0007
+        {"-549755813888,05", "-549755813888.05"},
+        {"549767640152,81", {}},
+        {"10 000 000 000 000,0001", {}},
+        {"50 000 000 000 000,01", {}},
         {"", {}},
         {"-", {}},
         {"abc", {}},

@@ -122,12 +122,19 @@ TEST(VoucherEditor, TheNextVoucherStartsOnlyForACompleteBalancedLastVoucher) {
 // into a box whole that is no amount is refused and kept as typed, told when the box is left; an
 // amount is taken as Currency (four decimals) and its text is never rewritten, so that showing a
 // stored amount cannot change it.
+//
+// Fault: an amount the book would give back as another (10 000 000 000 000,0001 stored as
+// 10 000 000 000 000) was taken, and a number past the book's money was told the form it already
+// had. Both are refused and told as too large.
 TEST(VoucherEditor, ATypedAmountIsTakenOrRefusedNeverRewritten) {
     const QString form = QStringLiteral(" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.");
+    const QString size =
+        QStringLiteral(" on liian suuri rahamäärä. Kirjoita pienempi rahamäärä tai vähemmän desimaaleja.");
     struct Case {
         const char* typed;
         const char* amount; // what the row holds; the refused hold 0
         bool refused;
+        bool tooLarge = false;
     };
     const Case cases[] = {
         {"1.234,56", "0", true},
@@ -147,9 +154,15 @@ TEST(VoucherEditor, ATypedAmountIsTakenOrRefusedNeverRewritten) {
         {"-", "0", false},
         {"abc", "0", true},
         {"", "0", false},
-        {"922337203685477,58", "922337203685477.58", false},
-        {"922337203685478", "0", true}, // past the book's money
-        {"99999999999999999999", "0", true},
+        {"922337203685477", "922337203685477", false},
+        {"922337203685477,58", "0", true, true}, // not kept exactly
+        {"922337203685478", "0", true, true},    // past the book's money
+        {"99999999999999999999", "0", true, true},
+        {"274877906943,9999", "274877906943.9999", false},
+        {"274877906944,0007", "0", true, true},
+        {"549755813888,05", "549755813888.05", false},
+        {" 549 767 640 152,81 ", "0", true, true},
+        {"10000000000000,0001", "0", true, true},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
@@ -163,8 +176,9 @@ TEST(VoucherEditor, ATypedAmountIsTakenOrRefusedNeverRewritten) {
         const LeftAmount left = editor.LeaveAmount(true, 1, typed, true);
         EXPECT_EQ(editor.DebitRows[1]->Arvo(), eur(c.amount));
         EXPECT_EQ(left.text, typed);
-        EXPECT_EQ(left.message,
-                  c.refused ? QLatin1Char('"') + typed.trimmed() + QLatin1Char('"') + form : QString());
+        EXPECT_EQ(left.message, c.refused ? QLatin1Char('"') + typed.trimmed() + QLatin1Char('"') +
+                                                (c.tooLarge ? size : form)
+                                          : QString());
         EXPECT_EQ(LeaveAmountField(typed).text, left.text);
         EXPECT_EQ(LeaveAmountField(typed).message, left.message);
     }

@@ -1,4 +1,5 @@
 // The voucher window driven through its controls, offscreen, with scripted prompts.
+#include "amounts_at_the_limits.h"
 #include "book_db.h"
 #include "mainwindow/frmMain.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
@@ -11,6 +12,7 @@
 #include "shell/settings.h"
 #include "test_book.h"
 #include "vouchers/input_text.h"
+#include "vouchers/journal/journal_print.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 #include "vouchers/ui/frmNewTositteet.h"
 #include "window_driving.h"
@@ -1054,6 +1056,109 @@ TEST_F(VoucherWindow, TheMainWindowsSuljeAsksBeforeAVoucherItsCheckRefusesIsLost
                   c.refusal.isEmpty() ? QStringLiteral("Vuokra ja vesi") : QStringLiteral("Vuokra"));
         EXPECT_EQ(book.count(QStringLiteral("vi")), c.refusal.isEmpty() ? 1 : 0);
     }
+}
+
+// Fault: 10 000 000 000 000,0001 was stored as 10 000 000 000 000 and 50 000 000 000 000,01 came back
+// as 50 000 000 000 000,015625: an amount that is not whole is stored as a binary REAL. Each typed
+// amount is stored as its text converted to Currency, or refused as too large before anything is
+// stored; the stored amounts and the journal's totals of them are exact.
+TEST_F(VoucherWindow, EveryTypedAmountIsStoredAsTypedOrRefusedAsTooLarge) {
+    open();
+    db::Currency debits;
+    db::Currency credits;
+    std::vector<QStringList> stored;
+    for (const test::LimitAmount& c : test::AmountsAtTheLimits()) {
+        SCOPED_TRACE(c.typed);
+        click(QStringLiteral("cUusi"));
+        ASSERT_TRUE(prompts.texts().isEmpty());
+        typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("3000"));
+        enterDebit(0, QStringLiteral("1000"), QString::fromLatin1(c.typed));
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+        QApplication::processEvents();
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QString::fromLatin1(c.typed)) << "never rewritten";
+        if (c.taken) {
+            const db::Currency amount = test::TakenAmount(c);
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_EQ(window->debitRows()[0]->Arvo(), amount);
+            debits += amount;
+            stored.push_back({QStringLiteral("D"), amount.toInvariantText()});
+            if (amount > db::Currency()) {
+                // The credit fill writes the amount as a plain number, taken as exactly.
+                EXPECT_EQ(window->creditRows()[0]->Arvo(), amount);
+                credits += amount;
+                stored.push_back({QStringLiteral("K"), amount.toInvariantText()});
+            } else {
+                stored.push_back({QStringLiteral("K"), QStringLiteral("0")});
+            }
+            click(QStringLiteral("cTallenna"));
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            continue;
+        }
+        const QStringList refused{test::TooLargeAmountMessage(c.typed)};
+        EXPECT_EQ(prompts.texts(), refused);
+        EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tDebetSumma_0")));
+        EXPECT_EQ(window->debitRows()[0]->Arvo(), db::Currency());
+        EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("0")) << "nothing filled from it";
+        prompts.clearShown();
+        click(QStringLiteral("cTallenna"));
+        EXPECT_EQ(prompts.texts(), refused) << "the save is refused";
+        prompts.clearShown();
+        click(QStringLiteral("cPeru"));
+        EXPECT_TRUE(prompts.texts().isEmpty());
+    }
+    closeWindow();
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    std::sort(stored.begin(), stored.end());
+    auto inBook = book.rows(QStringLiteral("SELECT viTyyppi, viArvo FROM vi"));
+    std::sort(inBook.begin(), inBook.end());
+    EXPECT_EQ(inBook, stored);
+    db::Database database = book.database();
+    const JournalFigures figures =
+        ComputeJournalFigures(database, QDate(2012, 1, 1), QDate(2012, 12, 31), ReportMode::Ordinary);
+    EXPECT_EQ(figures.DebetSumma, debits);
+    EXPECT_EQ(figures.KreditSumma, credits);
+}
+
+// Fault: a character typed at the end of a pasted "1.234,56" ran the cut over the whole refused
+// text, which became 1: the row took 1 and the sums changed without a word.
+TEST_F(VoucherWindow, TypingOnARefusedTextKeepsItRefused) {
+    open();
+    click(QStringLiteral("cUusi"));
+    enterDebit(0, QStringLiteral("1000"), QStringLiteral("25"));
+    QLineEdit* amount = edit(QStringLiteral("tDebetSumma_1"));
+    paste(amount, QStringLiteral("1.234,56"));
+    const auto before = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+    const QString sum = label(QStringLiteral("lblDebetSumma"))->text();
+    const QString difference = label(QStringLiteral("lblErotus"))->text();
+    for (const char* key : {"7", "x", ","}) {
+        SCOPED_TRACE(key);
+        QTest::keyClicks(amount, QString::fromLatin1(key));
+        EXPECT_EQ(window->debitRows()[1]->Arvo(), db::Currency()) << "what it held after the paste";
+        EXPECT_EQ(label(QStringLiteral("lblDebetSumma"))->text(), sum);
+        EXPECT_EQ(label(QStringLiteral("lblErotus"))->text(), difference);
+    }
+    EXPECT_EQ(amount->text(), QStringLiteral("1.234,567x,"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{
+                  QStringLiteral("\"1.234,567x,\" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.")});
+    EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
+
+    // Mended until it reads as a number, the text is taken and typing cuts as before.
+    amount->setFocus(Qt::TabFocusReason);
+    amount->setCursorPosition(1);
+    QTest::keyClick(amount, Qt::Key_Delete);
+    amount->end(false);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(amount, Qt::Key_Backspace);
+    }
+    EXPECT_EQ(amount->text(), QStringLiteral("1234,5"));
+    EXPECT_EQ(window->debitRows()[1]->Arvo(), eur("1234.5"));
+    QTest::keyClicks(amount, QStringLiteral("6x"));
+    EXPECT_EQ(amount->text(), QStringLiteral("1234,56"));
+    EXPECT_EQ(window->debitRows()[1]->Arvo(), eur("1234.56"));
+    EXPECT_EQ(label(QStringLiteral("lblDebetSumma"))->text(), CurrencyAmountText(eur("1259.56")));
 }
 
 // ---- A full disk

@@ -21,7 +21,12 @@ namespace {
 
 const char* const kTypedKey = "kontavaTypedKey";
 
-// Notes a character typed into an amount box (not a paste) for CutTypedAmount.
+bool isNoNumber(const QString& text) {
+    return !text.isEmpty() && text != QLatin1String("-") && !IsNumericText(text);
+}
+
+// Notes a character typed into an amount box (not a paste) for CutTypedAmount, unless the box
+// already holds a text that is no number: cutting that one would make it another amount unseen.
 class TypedKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -29,8 +34,9 @@ public:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event);
             const QString text = key->text();
+            const auto* box = qobject_cast<const QLineEdit*>(watched);
             watched->setProperty(kTypedKey, !key->matches(QKeySequence::Paste) && text.size() == 1 &&
-                                                text.at(0).isPrint());
+                                                text.at(0).isPrint() && box && !isNoNumber(box->text()));
         } else if (event->type() == QEvent::FocusOut) {
             watched->setProperty(kTypedKey, false);
         }
@@ -100,8 +106,7 @@ void CutTypedAmount(QLineEdit* box) {
         return;
     }
     box->setProperty(kTypedKey, false);
-    const QString text = box->text();
-    if (!text.isEmpty() && text != QLatin1String("-") && !IsNumericText(text)) {
+    if (isNoNumber(box->text())) {
         NumericOnly(box, true);
     }
 }

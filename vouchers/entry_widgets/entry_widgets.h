@@ -47,7 +47,8 @@ void PrepareAmountBox(QLineEdit* box, QObject* filter);
 
 // Call first in an amount box's change handling: a character just typed that leaves the text no
 // number is cut away from the end as NumericOnly cuts ("12a" leaves "12", a lone "-" stays); a
-// text put into the box whole (pasted) stays as it is, to be taken or refused whole.
+// text put into the box whole (pasted) stays as it is, to be taken or refused whole, and so does
+// what is typed into a box that holds such a text, until it reads as a number.
 void CutTypedAmount(QLineEdit* box);
 
 // Whether the focus that has just left a field went to one of the window's commands (a push

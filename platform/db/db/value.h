@@ -62,6 +62,11 @@ private:
     std::variant<std::monostate, bool, qint64, double, Currency, QString, QDate, QDateTime> m_data;
 };
 
+// Whether a field of type Currency gives the amount back unchanged once it is stored: an amount that
+// is not whole is stored as a binary REAL, which past some size (the more decimals, the sooner)
+// reads back as a neighbouring amount. Whole amounts always come back.
+bool StoresExactly(Currency amount);
+
 // Bound parameters for the '?' markers of an SQL text, in order.
 using Params = QList<Value>;
 

@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <db/database.h>
+#include <db/transaction.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <vector>
 
 using db::Currency;
 using db::Value;
@@ -412,4 +414,78 @@ TEST_F(Recordsets, AFieldSaysWhenItsStoredTextReadsAsThatText) {
     for (int i = 0; i < rs.FieldCount(); ++i) {
         EXPECT_EQ(rs.StoredTextIsText(i), !converting[static_cast<std::size_t>(i)]) << "field " << i;
     }
+}
+
+// Fault: an amount that is not whole is stored as a REAL, and past some size it came back as a
+// neighbouring amount (10 000 000 000 000,0001 as 10 000 000 000 000). StoresExactly tells in
+// advance what the book gives back: each amount is stored through a result set, as the records
+// store theirs, and read back, and the two must agree, on both sides of the limits of four
+// decimals (2^38 euros) and of cents (2^39 euros).
+TEST_F(Recordsets, StoresExactlyTellsWhetherAStoredAmountComesBackAsItself) {
+    const struct {
+        const char* amount;
+        bool exact;
+    } named[] = {
+        {"0.0001", true},
+        {"-0.0001", true},
+        {"274877906943.9999", true},
+        {"274877906944.0006", true},
+        {"274877906944.0007", false},
+        {"-274877906944.0007", false},
+        {"549755813888.05", true},
+        {"549755813888.06", false},
+        {"549767640152.8", true},
+        {"549767640152.81", false},
+        {"10000000000000.0001", false},
+        {"10000000000000.5", false},
+        {"50000000000000.01", false},
+        {"50000000000000", true},
+        {"922337203685477", true}, // every whole amount is stored as a whole number
+        {"-922337203685477", true},
+        {"922337203685477.5807", false},
+    };
+    std::vector<Currency> amounts;
+    for (const auto& c : named) {
+        const Currency amount = *Currency::fromInvariantText(QString::fromLatin1(c.amount));
+        EXPECT_EQ(db::StoresExactly(amount), c.exact) << c.amount;
+        amounts.push_back(amount);
+    }
+    // Every ten-thousandth around the limits, and every cent.
+    for (const qint64 units : {Q_INT64_C(274877906943), Q_INT64_C(274877906944), Q_INT64_C(549755813887),
+                               Q_INT64_C(549755813888), Q_INT64_C(900000000000)}) {
+        for (qint64 ticks = 1; ticks < 300; ++ticks) {
+            amounts.push_back(Currency::fromTicks(units * Currency::TicksPerUnit + ticks));
+            amounts.push_back(Currency::fromTicks(-(units * Currency::TicksPerUnit + ticks)));
+        }
+        for (qint64 cents = 1; cents < 100; ++cents) {
+            amounts.push_back(Currency::fromTicks(units * Currency::TicksPerUnit + cents * 100));
+        }
+    }
+    {
+        db::Transaction transaction(book);
+        db::Recordset rs = book.OpenRecordset("SELECT * FROM vi WHERE viID = 0", db::RecordsetType::Dynaset);
+        for (const Currency amount : amounts) {
+            rs.AddNew();
+            rs.SetField("vitoID", 1);
+            rs.SetField("viArvo", amount);
+            rs.Update();
+        }
+        transaction.commit();
+    }
+    db::Recordset rs =
+        book.OpenRecordset("SELECT viArvo FROM vi ORDER BY viID", db::RecordsetType::ForwardOnly);
+    int exact = 0;
+    for (const Currency amount : amounts) {
+        ASSERT_FALSE(rs.Eof());
+        // A stored REAL past the range of the book's money reads as no amount at all.
+        const bool back = errorOf<db::DbError>([&] { (void)rs.Field(0).toCurrency(); }) == 0 &&
+                          rs.Field(0).toCurrency() == amount;
+        EXPECT_EQ(db::StoresExactly(amount), back) << amount.toInvariantText().toStdString();
+        exact += back ? 1 : 0;
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.Eof());
+    // Both outcomes are met in the sweep.
+    EXPECT_GT(exact, 0);
+    EXPECT_LT(exact, static_cast<int>(amounts.size()));
 }

@@ -1,4 +1,5 @@
 // The older voucher window driven through its controls, offscreen, with scripted prompts.
+#include "amounts_at_the_limits.h"
 #include "book_db.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/recordview/record_view.h"
@@ -9,6 +10,7 @@
 #include "shell/settings.h"
 #include "test_book.h"
 #include "vouchers/input_text.h"
+#include "vouchers/journal/journal_print.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 #include "window_driving.h"
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -1110,6 +1113,59 @@ TEST_F(OlderVoucherWindow, ATypedAmountIsStoredToFourDecimals) {
     leaveTo(QStringLiteral("cUusiVienti"));
     EXPECT_EQ(book.rows(QStringLiteral("SELECT viArvo FROM vi")),
               std::vector<QStringList>{{QStringLiteral("0.001")}});
+}
+
+// Fault: typed here, 10 000 000 000 000,0001 was stored as 10 000 000 000 000: an amount that is not
+// whole is stored as a binary REAL. Each typed amount is stored as its text converted to Currency,
+// or refused as too large before anything is stored; the journal's totals of them are exact.
+TEST_F(OlderVoucherWindow, EveryTypedAmountIsStoredAsTypedOrRefusedAsTooLarge) {
+    book.addVoucher(1, QDate(2012, 3, 1), QStringLiteral("Suuret"));
+    open();
+    db::Currency debits;
+    db::Currency credits;
+    std::vector<QStringList> stored;
+    for (const test::LimitAmount& c : test::AmountsAtTheLimits()) {
+        SCOPED_TRACE(c.typed);
+        click(QStringLiteral("cUusiVienti"));
+        ASSERT_TRUE(prompts.texts().isEmpty());
+        typeAccount(QStringLiteral("1000"));
+        leaveTo(edit(QStringLiteral("tSumma")));
+        type(edit(QStringLiteral("tSumma")), QString::fromLatin1(c.typed));
+        leaveTo(QStringLiteral("tVientiSelite"));
+        QApplication::processEvents();
+        EXPECT_EQ(text(QStringLiteral("tSumma")), QString::fromLatin1(c.typed)) << "never rewritten";
+        if (c.taken) {
+            const db::Currency amount = test::TakenAmount(c);
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_EQ(window->currentEntry()->Arvo(), amount);
+            const QString side = window->currentEntry()->Tyyppi();
+            (side == QStringLiteral("D") ? debits : credits) += amount;
+            stored.push_back({side, amount.toInvariantText()});
+            click(QStringLiteral("cTallenna"));
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            continue;
+        }
+        const QStringList refused{test::TooLargeAmountMessage(c.typed)};
+        EXPECT_EQ(prompts.texts(), refused);
+        EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tSumma")));
+        prompts.clearShown();
+        click(QStringLiteral("cTallenna"));
+        EXPECT_EQ(prompts.texts(), refused) << "the save is refused";
+        prompts.clearShown();
+        click(QStringLiteral("cPeru"));
+        EXPECT_TRUE(prompts.texts().isEmpty());
+    }
+    click(QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    std::sort(stored.begin(), stored.end());
+    auto inBook = book.rows(QStringLiteral("SELECT viTyyppi, viArvo FROM vi"));
+    std::sort(inBook.begin(), inBook.end());
+    EXPECT_EQ(inBook, stored);
+    db::Database database = book.database();
+    const JournalFigures figures =
+        ComputeJournalFigures(database, QDate(2012, 1, 1), QDate(2012, 12, 31), ReportMode::Ordinary);
+    EXPECT_EQ(figures.DebetSumma, debits);
+    EXPECT_EQ(figures.KreditSumma, credits);
 }
 
 // Fault: the shown entry was stored through the shared connection and the voucher through the

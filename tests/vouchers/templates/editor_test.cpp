@@ -1,4 +1,5 @@
 // The template editor driven through its controls, offscreen, with scripted prompts.
+#include "amounts_at_the_limits.h"
 #include "book_db.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
@@ -6,6 +7,7 @@
 #include "qt_printing.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
+#include "shell/number_text.h"
 #include "template_book.h"
 #include "vouchers/input_text.h"
 #include "vouchers/templates/ui/frmTositepohja.h"
@@ -13,6 +15,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <algorithm>
+#include <vector>
 
 using namespace kontava;
 using namespace kontava::test;
@@ -439,6 +443,91 @@ TEST_F(TemplateEditor, ARowWhoseAccountWasDeletedShowsNoAccount) {
     EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->currentIndex(), 0);
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("25"));
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// Fault: typed here, 10 000 000 000 000,0001 was stored as 10 000 000 000 000: an amount that is not
+// whole is stored as a binary REAL. Each typed amount is stored as its text converted to Currency,
+// or refused as too large before anything is stored.
+TEST_F(TemplateEditor, EveryTypedAmountIsStoredAsTypedOrRefusedAsTooLarge) {
+    open();
+    std::vector<QStringList> stored;
+    for (const LimitAmount& c : AmountsAtTheLimits()) {
+        SCOPED_TRACE(c.typed);
+        click(QStringLiteral("cUusi"));
+        typeAccount(combo(QStringLiteral("cmbKreditTili_0")), QStringLiteral("1910"));
+        typeAccount(combo(QStringLiteral("cmbDebetTili_0")), QStringLiteral("1000"));
+        type(edit(QStringLiteral("tDebetSumma_0")), QString::fromLatin1(c.typed));
+        leaveTo(edit(QStringLiteral("tSelite")));
+        QApplication::processEvents();
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QString::fromLatin1(c.typed)) << "never rewritten";
+        if (c.taken) {
+            const db::Currency amount = TakenAmount(c);
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_EQ(window->debitRows()[0]->Arvo(), amount);
+            stored.push_back({QStringLiteral("D"), amount.toInvariantText()});
+            // The credit fill writes the amount as a plain number, taken as exactly.
+            const db::Currency fill = amount > db::Currency() ? amount : db::Currency();
+            EXPECT_EQ(window->creditRows()[0]->Arvo(), fill);
+            stored.push_back({QStringLiteral("K"), fill.toInvariantText()});
+            click(QStringLiteral("cTallenna"));
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            continue;
+        }
+        const QStringList refused{TooLargeAmountMessage(c.typed)};
+        EXPECT_EQ(prompts.texts(), refused);
+        EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tDebetSumma_0")));
+        EXPECT_EQ(window->debitRows()[0]->Arvo(), db::Currency());
+        EXPECT_EQ(text(QStringLiteral("tKreditSumma_0")), QStringLiteral("0")) << "nothing filled from it";
+        prompts.clearShown();
+        click(QStringLiteral("cTallenna"));
+        EXPECT_EQ(prompts.texts(), refused) << "the save is refused";
+        prompts.clearShown();
+        click(QStringLiteral("cPeru"));
+        EXPECT_TRUE(prompts.texts().isEmpty());
+    }
+    click(QStringLiteral("cSulje"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    std::sort(stored.begin(), stored.end());
+    auto inBook = book.rows(QStringLiteral("SELECT vipTyyppi, vipArvo FROM vipPohjat"));
+    std::sort(inBook.begin(), inBook.end());
+    EXPECT_EQ(inBook, stored);
+}
+
+// Fault: a character typed at the end of a pasted "1.234,56" ran the cut over the whole refused
+// text, which became 1: the row took 1 and the sums changed without a word.
+TEST_F(TemplateEditor, TypingOnARefusedTextKeepsItRefused) {
+    const qint32 key = book.addTemplate(QStringLiteral("Vuokra"));
+    book.addTemplateRow(key, kassa, QStringLiteral("D"), QStringLiteral("25"));
+    book.addTemplateRow(key, pankki, QStringLiteral("D"), QStringLiteral("5"));
+    const auto before = book.tableRows({QStringLiteral("tpPohjat"), QStringLiteral("vipPohjat")});
+    open();
+    choose(QStringLiteral("Vuokra"));
+    QLineEdit* amount = edit(QStringLiteral("tDebetSumma_1"));
+    paste(amount, QStringLiteral("1.234,56"));
+    const QString sum = label(QStringLiteral("lblDebetSumma"));
+    const QString difference = label(QStringLiteral("lblErotus"));
+    EXPECT_EQ(sum, CurrencyAmountText(money("25")));
+    for (const char* key : {"7", "x", ","}) {
+        SCOPED_TRACE(key);
+        QTest::keyClicks(amount, QString::fromLatin1(key));
+        EXPECT_EQ(window->debitRows()[1]->Arvo(), db::Currency()) << "what it held after the paste";
+        EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), sum);
+        EXPECT_EQ(label(QStringLiteral("lblErotus")), difference);
+    }
+    EXPECT_EQ(amount->text(), QStringLiteral("1.234,567x,"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{
+                  QStringLiteral("\"1.234,567x,\" ei ole rahamäärä. Kirjoita rahamäärä muodossa 1234,56.")});
+    EXPECT_EQ(book.tableRows({QStringLiteral("tpPohjat"), QStringLiteral("vipPohjat")}), before);
+    // "Peru" puts the stored amount back.
+    prompts.clearShown();
+    click(QStringLiteral("cPeru"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(amount->text(), QStringLiteral("5"));
+    EXPECT_EQ(label(QStringLiteral("lblDebetSumma")), CurrencyAmountText(money("30")));
 }
 
 // "Closing: by cSulje, mSulje or the window's close box": Esc, wherever it is pressed, neither

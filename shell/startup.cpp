@@ -1,10 +1,12 @@
 #include "shell/startup.h"
 
+#include "db/finnish_date.h"
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
 #include "shell/book_file_access.h"
 #include "shell/dbc.h"
+#include "shell/field_values.h"
 #include "shell/messages.h"
 #include "shell/report_access.h"
 #include "shell/schema_upgrade.h"
@@ -110,29 +112,24 @@ std::function<RepairLosses(db::Database&)>& repairedBookCheck() {
     return check;
 }
 
-// "42, 43, 44": the first twenty numbers, then "…".
-QString numberList(const std::vector<qint32>& numbers) {
+// "42, 43, 44": the first twenty numbers, then "…"; withTotal adds the full count to a list cut
+// short whose count is not told beside it.
+template <typename Number> QString numberList(const std::vector<Number>& numbers, bool withTotal = false) {
     QStringList texts;
     for (size_t i = 0; i < numbers.size() && i < 20; ++i) {
         texts << QString::number(numbers[i]);
     }
     if (numbers.size() > 20) {
         texts << tr8("…");
+        if (withTotal) {
+            texts.last() += tr8(" yhteensä ") + QString::number(numbers.size());
+        }
     }
     return texts.join(QStringLiteral(", "));
 }
 
-// What the repair lost, or an empty text when the check finds nothing (or cannot run).
-QString lossesText(db::Database& book, const QString& path) {
-    if (!repairedBookCheck()) {
-        return {};
-    }
-    RepairLosses losses;
-    try {
-        losses = repairedBookCheck()(book);
-    } catch (const std::exception&) {
-        return {};
-    }
+// The check's findings of one period, each a part of the message; empty when it found nothing.
+QStringList periodParts(const PeriodLosses& losses) {
     QStringList parts;
     if (!losses.withoutEntries.empty()) {
         parts << counted(qint64(losses.withoutEntries.size()), "tosite on jäänyt ilman vientejä",
@@ -147,9 +144,9 @@ QString lossesText(db::Database& book, const QString& path) {
     if (losses.entriesWithoutVoucher > 0) {
         QString part = counted(losses.entriesWithoutVoucher, "vienti on jäänyt ilman tositetta",
                                "vientiä on jäänyt ilman tositetta") +
-                       tr8(" (kadonneiden tositteiden tunnukset ") + numberList(losses.missingVouchers);
+                       tr8(" (kadonneiden tositteiden tunnukset ") + numberList(losses.missingVouchers, true);
         if (!losses.accountsOfThoseEntries.empty()) {
-            part += tr8("; tilit ") + numberList(losses.accountsOfThoseEntries);
+            part += tr8("; tilit ") + numberList(losses.accountsOfThoseEntries, true);
         }
         part += tr8("; debet ") + losses.debitOfThoseEntries.toFinnish() + tr8(" €, kredit ") +
                 losses.creditOfThoseEntries.toFinnish() + tr8(" €)");
@@ -161,21 +158,174 @@ QString lossesText(db::Database& book, const QString& path) {
                      tr8(" (tunnus, numero tai päivä ei ole kelvollinen; tunnukset ") +
                      numberList(losses.impossibleVouchers) + QLatin1Char(')');
     }
-    if (parts.isEmpty()) {
+    return parts;
+}
+
+// The tables whose salvage is told, with the words that name them.
+struct SalvagedKind {
+    const char* table;
+    bool previous; // toE, viE
+    bool entries;  // vi, viE: a row is named by its voucher
+    const char* label;
+    const char* one;
+    const char* other;
+};
+const SalvagedKind kSalvagedKinds[] = {
+    {"to", false, false, "tositteet", "tosite", "tositetta"},
+    {"vi", false, true, "viennit", "vienti", "vientiä"},
+    {"toE", true, false, "edellisen tilikauden tositteet", "tosite", "tositetta"},
+    {"viE", true, true, "edellisen tilikauden viennit", "vienti", "vientiä"},
+};
+
+// The row with key of a kept table, named in the genitive by its voucher's number and date:
+// "tositteen 12 (5.1.2024)", "tositteen 12 (5.1.2024) viennin".
+QString voucherOfRow(db::Database& book, const SalvagedKind& kind, qint64 key) {
+    const QString to = QString::fromLatin1(kind.previous ? "toE" : "to");
+    const QString vi = QString::fromLatin1(kind.previous ? "viE" : "vi");
+    const auto single = [&book](const QString& sql, qint64 k) {
+        db::Recordset rs = book.OpenRecordset(sql, db::RecordsetType::Snapshot, {db::Value(k)});
+        std::vector<db::Value> values;
+        if (!rs.Eof()) {
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                values.push_back(rs.Field(i));
+            }
+        }
+        rs.Close();
+        return values;
+    };
+    const QString tail = kind.entries ? tr8(" viennin") : QString();
+    qint64 voucher = key;
+    if (kind.entries) {
+        const auto entry = single(QStringLiteral("SELECT %1toID FROM [%1] WHERE %1ID = ?").arg(vi), key);
+        if (entry.empty() || entry[0].kind() != db::Value::Kind::Integer) {
+            return tr8("tositteettoman viennin (tunnus ") + QString::number(key) + QLatin1Char(')');
+        }
+        voucher = entry[0].toInt64();
+    }
+    const auto row =
+        single(QStringLiteral("SELECT %1Numero, %1Pvm FROM [%1] WHERE %1ID = ?").arg(to), voucher);
+    if (row.empty()) {
+        return tr8("kadonneen tositteen (tunnus ") + QString::number(voucher) + QLatin1Char(')') + tail;
+    }
+    const QString number = row[0].isNull() ? tr8("ilman numeroa") : NzString(row[0], QString());
+    const QDate date = NzDate(row[1], QDate());
+    const QString day = row[1].isNull()  ? tr8("ilman päivää")
+                        : date.isValid() ? db::ShortDateText(date)
+                                         : NzString(row[1], QString());
+    return tr8("tositteen ") + number + tr8(" (") + day + QLatin1Char(')') + tail;
+}
+
+// As voucherOfRow, or by the row's key alone when the repaired book cannot say more.
+QString rowName(db::Database& book, const SalvagedKind& kind, qint64 key) {
+    try {
+        return voucherOfRow(book, kind, key);
+    } catch (const std::exception&) {
+        return tr8("rivin (tunnus ") + QString::number(key) + QLatin1Char(')');
+    }
+}
+
+// The lines of one table that the salvage did not read in full; none when it did.
+QStringList unreadLines(db::Database& book, const db::SalvageReport& salvaged, const SalvagedKind& kind) {
+    const QString label = tr8("- ") + tr8(kind.label) + tr8(": ");
+    const db::SalvagedTable* table = salvaged.table(QString::fromLatin1(kind.table));
+    if (!table) {
+        return {label + tr8("taulua ei löytynyt vioittuneesta tietokannasta")};
+    }
+    if (!table->created) {
+        return {label + tr8("taulua ei voitu luoda korjattuun tietokantaan")};
+    }
+    QStringList lines;
+    const size_t shown = 10;
+    for (size_t i = 0; i < table->unread.size() && i < shown; ++i) {
+        const db::UnreadKeys& gap = table->unread[i];
+        QString where;
+        if (gap.after && gap.before) {
+            where = rowName(book, kind, *gap.after) + tr8(" ja ") + rowName(book, kind, *gap.before) +
+                    tr8(" välistä");
+        } else if (gap.after) {
+            where = rowName(book, kind, *gap.after) + tr8(" jälkeen");
+        } else if (gap.before) {
+            where = rowName(book, kind, *gap.before) + tr8(" edeltä");
+        } else {
+            where = tr8("koko taulusta");
+        }
+        // Keys are whole numbers from 1 up; a table's counter bounds the keys it has handed out.
+        const qint64 low = gap.after ? *gap.after + 1 : 1;
+        std::optional<qint64> high;
+        if (gap.before) {
+            high = *gap.before - 1;
+        }
+        if (table->counter && (!high || *table->counter < *high)) {
+            high = *table->counter;
+        }
+        if (high && *high >= low) {
+            where += tr8(", enintään ") + counted(*high - low + 1, kind.one, kind.other);
+        }
+        if (table->probeLimit && i + 1 == table->unread.size()) {
+            where += tr8(" (lukeminen keskeytyi)");
+        }
+        lines << label + where;
+    }
+    if (table->unread.size() > shown) {
+        lines << label + tr8("… yhteensä ") + QString::number(table->unread.size()) + tr8(" kohtaa");
+    }
+    return lines;
+}
+
+// What the repair lost, or an empty text when nothing is known lost.
+QString lossesText(db::Database& book, const QString& path, const db::SalvageReport* salvaged) {
+    RepairLosses losses;
+    if (repairedBookCheck()) {
+        try {
+            losses = repairedBookCheck()(book);
+        } catch (const std::exception&) {
+            losses = RepairLosses();
+        }
+    }
+    QStringList lines;
+    const struct {
+        const PeriodLosses& losses;
+        const char* vouchers;
+        const char* entries;
+    } periods[] = {
+        {losses.current, "Korjauksessa on kadonnut tositteita: ", "Korjauksessa on kadonnut vientejä: "},
+        {losses.previous, "Korjauksessa on kadonnut edellisen tilikauden tositteita: ",
+         "Korjauksessa on kadonnut edellisen tilikauden vientejä: "},
+    };
+    for (const auto& period : periods) {
+        const QStringList parts = periodParts(period.losses);
+        if (!parts.isEmpty()) {
+            const bool vouchersLost =
+                period.losses.entriesWithoutVoucher > 0 || !period.losses.impossibleVouchers.empty();
+            lines << tr8(vouchersLost ? period.vouchers : period.entries) + parts.join(tr8(" ja ")) +
+                         QLatin1Char('.');
+        }
+    }
+    QStringList unread;
+    if (salvaged) {
+        for (const SalvagedKind& kind : kSalvagedKinds) {
+            unread << unreadLines(book, *salvaged, kind);
+        }
+    }
+    if (lines.isEmpty() && unread.isEmpty()) {
         return {};
     }
-    const bool vouchersLost = losses.entriesWithoutVoucher > 0 || !losses.impossibleVouchers.empty();
-    QString text =
-        tr8(vouchersLost ? "Korjauksessa on kadonnut tositteita: " : "Korjauksessa on kadonnut vientejä: ") +
-        parts.join(tr8(" ja ")) +
-        tr8(".\nTarkista nämä tositteet tai palauta tietokanta varmuuskopiolta tai tallessa olevasta "
-            "alkuperäisestä tietokannasta ") +
-        path + QStringLiteral("OLD.");
-    if (losses.entriesWithoutVoucher > 0) {
-        text +=
-            tr8("\nTositteiden tarkistus poistaa ilman tositetta jääneet viennit, kun Tositteet avataan.");
+    if (!unread.isEmpty()) {
+        lines << tr8("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä kohdista on voinut "
+                     "kadota tositteita tai vientejä, eikä niiden tarkkaa määrää voida tietää:")
+              << unread
+              << tr8("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen "
+                     "tietokantaan ") +
+                     path + tr8("OLD, tai palauta tietokanta varmuuskopiolta.");
+    } else {
+        lines << tr8("Tarkista nämä tositteet tai palauta tietokanta varmuuskopiolta tai tallessa olevasta "
+                     "alkuperäisestä tietokannasta ") +
+                     path + QStringLiteral("OLD.");
     }
-    return text;
+    if (losses.current.entriesWithoutVoucher > 0 || losses.previous.entriesWithoutVoucher > 0) {
+        lines << tr8("Tositteiden tarkistus poistaa ilman tositetta jääneet viennit, kun Tositteet avataan.");
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -184,7 +334,7 @@ void SetRepairedBookCheck(std::function<RepairLosses(db::Database&)> check) {
     repairedBookCheck() = std::move(check);
 }
 
-bool AcceptRepairedBook(db::Database& book, const QString& path) {
+bool AcceptRepairedBook(db::Database& book, const QString& path, const db::SalvageReport* salvaged) {
     struct Main {
         const char* table;
         const char* one;
@@ -208,7 +358,7 @@ bool AcceptRepairedBook(db::Database& book, const QString& path) {
                     QStringLiteral(", ") + counts[1] + tr8(" ja ") + counts[2] + QStringLiteral(".\n") +
                     tr8("Vioittunut alkuperäinen tietokanta on tallessa nimellä ") + path +
                     QStringLiteral("OLD"));
-    if (const QString lost = lossesText(book, path); !lost.isEmpty()) {
+    if (const QString lost = lossesText(book, path, salvaged); !lost.isEmpty()) {
         prompts().plain(lost);
     }
     if (empty.isEmpty()) {
@@ -318,15 +468,16 @@ QString LockedWhileWritingText(const QString& path) {
            path;
 }
 
-bool RepairRoad(const QString& path) {
+bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
     auto& p = prompts();
     p.plain(tr8("Tietokanta on vioittunut edellisen käyttökerran lopetuksen yhteydessä, yritän korjata "
                 "tietokannan. Odota hetki."));
     const QString repaired = path + QLatin1Char('2');
     const QString damaged = path + QStringLiteral("OLD");
+    db::SalvageReport report;
     try {
         // Every readable row into a fresh file; the damaged book itself is only read.
-        db::Engine::SalvageDatabase(path, repaired);
+        report = db::Engine::SalvageDatabase(path, repaired);
     } catch (const std::exception&) {
         p.plain(tr8("Tietokannan korjaus ei onnistunut. Palauta tietokanta varmuuskopiolta ennen kuin jatkat "
                     "Kontavan käyttöä."));
@@ -346,6 +497,9 @@ bool RepairRoad(const QString& path) {
     if (!renameWithSideFiles(repaired, path)) {
         p.plain(tr8("Korjatun tietokannan uudelleen nimeäminen ei onnistu."));
         return false;
+    }
+    if (salvaged) {
+        *salvaged = std::move(report);
     }
     return true;
 }
@@ -504,7 +658,8 @@ void StartUp::OpenTheBook(db::Database& book) {
             fallback_ = true;
             continue;
         case OpenFailure::Damaged: {
-            if (!RepairRoad(s.DatabasePath)) {
+            db::SalvageReport salvaged;
+            if (!RepairRoad(s.DatabasePath, &salvaged)) {
                 return;
             }
             repaired_ = true;
@@ -514,7 +669,7 @@ void StartUp::OpenTheBook(db::Database& book) {
                 locked_ = again == OpenFailure::Locked;
                 ShowInfo(OpenFailureText(again == OpenFailure::Damaged ? OpenFailure::Other : again,
                                          s.DatabasePath, engineMessage));
-            } else if (!AcceptRepairedBook(book, s.DatabasePath)) {
+            } else if (!AcceptRepairedBook(book, s.DatabasePath, &salvaged)) {
                 // Declined: the start goes on without the book, so a backup can be restored.
                 book.Close();
                 book = db::Database();

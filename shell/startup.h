@@ -50,23 +50,26 @@ QString LockedWhileWritingText(const QString& path);
 // damaged file becomes path & "OLD" and the repaired one takes its place. Plain boxes tell the
 // user each step and each failure. Nothing is overwritten or deleted: when a name is taken or a
 // step fails, the road stops with the damaged book still at its place. True when the repaired
-// book is at path.
-bool RepairRoad(const QString& path);
+// book is at path; salvaged then gets what the salvage could not bring over.
+bool RepairRoad(const QString& path, db::SalvageReport* salvaged = nullptr);
 
 // After the repair road opened the repaired book at path: tells the user how many vouchers,
 // entries and accounts it holds and that the damaged original is kept as path & "OLD", then what
-// the repaired-book check finds lost (vouchers left without entries or unbalanced, entries whose
-// voucher is gone, voucher rows no voucher can have; the first twenty of each), with the advice to
-// restore from the kept original or a backup, and, when one of the main tables came back empty,
+// was lost: what the repaired-book check finds in either period (vouchers left without entries or
+// unbalanced, entries whose voucher is gone, voucher rows no voucher can have; the first twenty of
+// each, with the full count) and, from salvaged, each stretch of the vouchers and entries of
+// either period that could not be read, named by the vouchers on its sides, with the advice to
+// compare with the kept original or a backup; and, when one of the main tables came back empty,
 // asks whether to go on with it. True to go on. Nothing of the book is deleted here: the voucher
 // check deletes entries without a voucher only later, after this has told of them.
-bool AcceptRepairedBook(db::Database& book, const QString& path);
+bool AcceptRepairedBook(db::Database& book, const QString& path, const db::SalvageReport* salvaged = nullptr);
 
-// What a repaired book lost, by voucher number: vouchers left without entries, and vouchers whose
-// debit and credit no longer balance; by voucher key: the vouchers that entries name but that
-// are gone (with those entries' count, account numbers and sums by side), and salvaged voucher
-// rows that no voucher can have (key 0 or below, no number or no date).
-struct RepairLosses {
+// What a repaired book lost in one period, by voucher number: vouchers left without entries, and
+// vouchers whose debit and credit no longer balance; by voucher key: the vouchers that entries
+// name but that are gone (with those entries' count, account numbers and sums by side), and
+// salvaged voucher rows that no stored voucher can have (a key of 0 or below or beyond a Long, a
+// number or a date of the wrong type; a voucher may lack a number or a date).
+struct PeriodLosses {
     std::vector<qint32> withoutEntries;
     std::vector<qint32> unbalanced;
     qint64 entriesWithoutVoucher = 0;
@@ -74,11 +77,15 @@ struct RepairLosses {
     std::vector<qint32> accountsOfThoseEntries;
     db::Currency debitOfThoseEntries;
     db::Currency creditOfThoseEntries;
-    std::vector<qint32> impossibleVouchers;
+    std::vector<qint64> impossibleVouchers;
+};
+struct RepairLosses {
+    PeriodLosses current;  // to, vi
+    PeriodLosses previous; // toE, viE
 };
 // The check that AcceptRepairedBook runs on the repaired book. The voucher check that knows how
 // lives above the shell, so the program hands it in before the start-up; without one, only the
-// counts are told.
+// counts and what the salvage could not read are told.
 void SetRepairedBookCheck(std::function<RepairLosses(db::Database&)> check);
 
 // The currency notice, when the user's currency format still shows "mk".

@@ -13,6 +13,8 @@ namespace db {
 
 namespace {
 
+int salvageProbeLimit = 20000;
+
 QString text(sqlite3_stmt* stmt, int column) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(stmt, column)) : QString();
@@ -58,8 +60,28 @@ struct SchemaEntry {
 };
 
 // Copies the rows of one table. A damaged page breaks a scan; the scan then probes for the next
-// rowid that can be reached and carries on from there, so rows on both sides of it are kept.
-qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
+// rowid that can be reached and carries on from there, so rows on both sides of it are kept. Each
+// stretch of keys between two kept rows that may have held rows it could not keep is told.
+SalvagedTable salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
+    SalvagedTable told;
+    told.name = table;
+    // Until a row is kept after it, a damaged place stays open at the last row kept before it.
+    bool open = false;
+    std::optional<qint64> lastKept;
+    const auto lose = [&] {
+        if (!open) {
+            open = true;
+            told.unread.push_back({lastKept, std::nullopt});
+        }
+    };
+    const auto keep = [&](qint64 key) {
+        if (open) {
+            told.unread.back().before = key;
+            open = false;
+        }
+        lastKept = key;
+        ++told.rows;
+    };
     const QString quoted = detail::quoteIdentifier(table);
     QStringList columns;
     bool rowidAlias = false;
@@ -78,7 +100,8 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
         rowidAlias = pks == 1 && integerPk;
     }
     if (columns.isEmpty()) {
-        return 0;
+        lose();
+        return told;
     }
     // Seeks go straight to a position (>=): a seek past a damaged page must not touch it.
     const QString selectSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
@@ -97,15 +120,19 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
         dst, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
                  .arg(quoted, insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     if (!insert.ok()) {
-        return 0;
+        lose();
+        return told;
     }
+    told.created = true;
     Prepared select(src, selectSql);
     Prepared probe(src, probeSql);
     if (!select.ok() || !probe.ok()) {
-        return 0;
+        lose();
+        return told;
     }
     constexpr qint64 Lowest = std::numeric_limits<qint64>::min();
     constexpr qint64 Highest = std::numeric_limits<qint64>::max();
+    const int ProbeLimit = salvageProbeLimit;
     // Smallest rowid at or above from, or nothing; ok is false when the seek hits damage.
     auto probeAt = [&](qint64 from, bool& ok) -> std::optional<qint64> {
         sqlite3_reset(probe.stmt);
@@ -117,7 +144,6 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
         }
         return std::nullopt;
     };
-    qint64 copied = 0;
     qint64 from = Lowest;
     int probes = 0;
     for (;;) {
@@ -134,18 +160,23 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
             for (int i = first; i <= columns.size(); ++i) {
                 sqlite3_bind_value(insert.stmt, i - first + 1, sqlite3_column_value(select.stmt, i));
             }
-            if (sqlite3_step(insert.stmt) == SQLITE_DONE) {
-                copied += sqlite3_changes(dst);
+            // A row the salvaged table refuses is lost as much as one that could not be read.
+            if (sqlite3_step(insert.stmt) == SQLITE_DONE && sqlite3_changes(dst) > 0) {
+                keep(last);
+            } else {
+                lose();
             }
         }
         if (rc == SQLITE_DONE || last == Highest) {
             break;
         }
+        lose();
         // Damage after the last row read: find the first seek position past it that reads again.
         qint64 failed = any ? last : from;
         qint64 step = 1;
         std::optional<qint64> resume;
-        while (probes < 20000) {
+        bool nothingAfter = false;
+        while (probes < ProbeLimit) {
             ++probes;
             const qint64 at = failed > Highest - step ? Highest : failed + step;
             bool ok = false;
@@ -155,7 +186,7 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
                 qint64 lo = failed;
                 qint64 hi = at;
                 resume = r;
-                while (hi - lo > 1 && probes < 20000) {
+                while (hi - lo > 1 && probes < ProbeLimit) {
                     ++probes;
                     const qint64 mid = lo + (hi - lo) / 2;
                     bool midOk = false;
@@ -167,28 +198,32 @@ qint64 salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
                         lo = mid;
                     }
                 }
-                if (!resume) {
-                    return copied; // nothing after the damage
-                }
+                nothingAfter = !resume;
                 break;
             }
             if (at == Highest) {
+                nothingAfter = true;
                 break;
             }
             failed = at;
             step = step > Highest / 2 ? Highest : step * 2;
         }
         if (!resume || *resume <= from) {
+            told.probeLimit = !resume && !nothingAfter;
             break;
         }
         from = *resume;
     }
-    return copied;
+    return told;
 }
 
 } // namespace
 
-void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPath) {
+void Engine::SetSalvageProbeLimit(int probes) {
+    salvageProbeLimit = probes;
+}
+
+SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPath) {
     if (sourcePath.isEmpty() || !QFileInfo(sourcePath).isFile()) {
         throw DbError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy: ") + sourcePath);
     }
@@ -253,6 +288,7 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
                       QStringLiteral("Korjattua tietokantaa ei voitu luoda: ") + targetPath);
     }
     detail::registerFunctions(dst.db);
+    SalvageReport report;
     try {
         execOrThrow(dst.db, QStringLiteral("PRAGMA synchronous=OFF; BEGIN"));
         for (const SchemaEntry& e : schema) {
@@ -263,13 +299,18 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
         }
         for (const SchemaEntry& e : schema) {
             if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_"))) {
-                salvageTable(src.db, dst.db, e.name);
+                report.tables.push_back(salvageTable(src.db, dst.db, e.name));
             }
         }
         // Counters continue where they were, not below a key that was handed out already.
         {
             Prepared seq(src.db, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
             while (seq.ok() && sqlite3_step(seq.stmt) == SQLITE_ROW) {
+                for (SalvagedTable& t : report.tables) {
+                    if (t.name == text(seq.stmt, 0) && sqlite3_column_type(seq.stmt, 1) == SQLITE_INTEGER) {
+                        t.counter = sqlite3_column_int64(seq.stmt, 1);
+                    }
+                }
                 Prepared upd(dst.db,
                              QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
                 Prepared ins(dst.db,
@@ -302,6 +343,7 @@ void Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPat
         QFile::remove(targetPath);
         throw;
     }
+    return report;
 }
 
 QString Engine::RepairDatabase(const QString& path) {

@@ -147,11 +147,12 @@ bool openForSettings(const QString& path, db::Database& book) {
     QString engineMessage;
     OpenFailure failure = OpenBook(path, book, &engineMessage);
     if (failure == OpenFailure::Damaged) {
-        if (!RepairRoad(path)) {
+        db::SalvageReport salvaged;
+        if (!RepairRoad(path, &salvaged)) {
             return false;
         }
         failure = OpenBook(path, book, &engineMessage);
-        if (failure == OpenFailure::None && !AcceptRepairedBook(book, path)) {
+        if (failure == OpenFailure::None && !AcceptRepairedBook(book, path, &salvaged)) {
             book.Close();
             return false;
         }

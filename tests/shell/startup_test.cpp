@@ -62,6 +62,16 @@ QString emptyQuestion(const char* missing) {
                           "käytät Kontavaa.");
 }
 
+const QString kUnreadHeader =
+    QStringLiteral("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä kohdista on voinut "
+                   "kadota tositteita tai vientejä, eikä niiden tarkkaa määrää voida tietää:");
+
+QString compareAdvice(const QString& book) {
+    return QStringLiteral("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen "
+                          "tietokantaan ") +
+           book + QStringLiteral("OLD, tai palauta tietokanta varmuuskopiolta.");
+}
+
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -165,12 +175,16 @@ TEST_F(StartUpTest, ADamagedBookIsRepairedThenOpenedUpgradedAndLoaded) {
     configure(book);
     prompts.answerYes();
     startUp.Run();
-    EXPECT_EQ(prompts.texts(),
-              (QStringList{kRepairing, repairedText(book, "0 tositetta, 0 vientiä ja 0 tiliä"),
-                           emptyQuestion("tositetta, vientiä eikä tiliä")}));
+    // The vouchers' only page was among the ruined ones: what it held cannot be known.
+    EXPECT_EQ(
+        prompts.texts(),
+        (QStringList{kRepairing, repairedText(book, "0 tositetta, 0 vientiä ja 0 tiliä"),
+                     kUnreadHeader + QStringLiteral("\n- tositteet: koko taulusta\n") + compareAdvice(book),
+                     emptyQuestion("tositetta, vientiä eikä tiliä")}));
     EXPECT_EQ(prompts.shown().at(0).icon, MessageIcon::None);
     EXPECT_EQ(prompts.shown().at(1).icon, MessageIcon::None);
-    EXPECT_EQ(prompts.shown().at(2).kind, PromptKind::Question);
+    EXPECT_EQ(prompts.shown().at(2).icon, MessageIcon::None);
+    EXPECT_EQ(prompts.shown().at(3).kind, PromptKind::Question);
     EXPECT_TRUE(startUp.Repaired());
     EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
     EXPECT_FALSE(QFileInfo::exists(book + QStringLiteral("2")));
@@ -463,14 +477,16 @@ bool hasSideFiles(const QString& path) {
            QFileInfo::exists(path + QStringLiteral("-shm"));
 }
 
-// A book with three vouchers, six entries and one account, whose index page of entries by
-// voucher is garbage: the integrity check fails, while every row can still be read.
-void makeBookWithDamagedIndex(const QString& path) {
+// A book with three vouchers, six entries and one account (and the rows of moreRows), whose index
+// page of entries by voucher is garbage: the integrity check fails, while every row can still be
+// read.
+void makeBookWithDamagedIndex(const QString& path, const char* moreRows = "") {
     makeBook(path);
     rawExec(path, "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Kassa');"
                   "INSERT INTO [to] (toNumero, toSelite) VALUES (1, 'Yksi'), (2, 'Kaksi'), (3, 'Kolme');"
                   "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'D', 10 FROM [to];"
                   "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'K', 10 FROM [to];");
+    rawExec(path, moreRows);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
@@ -487,6 +503,104 @@ void makeBookWithDamagedIndex(const QString& path) {
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     file.seek((page - 1) * pageSize);
     file.write(QByteArray(int(pageSize), char(0x5A)));
+}
+
+// The integers a query over the book returns, read apart from the program.
+std::vector<qint64> rawNumbers(const QString& path, const char* sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
+    std::vector<qint64> numbers;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        numbers.push_back(sqlite3_column_int64(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return numbers;
+}
+
+std::vector<qint64> rawNumbers(const QString& path, const QByteArray& sql) {
+    return rawNumbers(path, sql.constData());
+}
+
+// The pages of a table's leaves in key order.
+std::vector<qint64> leavesOf(const QString& path, const char* table) {
+    return rawNumbers(path, (QByteArray("SELECT pageno FROM dbstat WHERE name = '") + table +
+                             "' AND pagetype = 'leaf' ORDER BY path")
+                                .constData());
+}
+
+// What the message should say of the stretches of one table lost in the repair, read from the
+// pristine book and the repaired one: each run of keys that did not come over, named by the
+// vouchers of the kept rows on its sides, with the number of rows it held as the upper bound
+// wherever the message can know one (a kept row after it, or the counter of to and vi).
+QStringList lostStretchLines(const QString& pristine, const QString& repaired, const char* table) {
+    const QString name = QString::fromLatin1(table);
+    const bool previous = name.endsWith(QLatin1Char('E'));
+    const bool entries = name.startsWith(QLatin1String("vi"));
+    const QByteArray to = previous ? "toE" : "to";
+    const QByteArray vi = previous ? "viE" : "vi";
+    const QString label =
+        QStringLiteral("- ") + (previous ? QStringLiteral("edellisen tilikauden ") : QString()) +
+        (entries ? QStringLiteral("viennit") : QStringLiteral("tositteet")) + QStringLiteral(": ");
+    const auto rowName = [&](qint64 key) {
+        qint64 voucher = key;
+        if (entries) {
+            voucher = rawNumbers(repaired, "SELECT " + vi + "toID FROM " + vi + " WHERE " + vi +
+                                               "ID = " + QByteArray::number(key))
+                          .at(0);
+        }
+        const QByteArray where = " FROM \"" + to + "\" WHERE " + to + "ID = " + QByteArray::number(voucher);
+        const std::vector<qint64> number = rawNumbers(repaired, "SELECT " + to + "Numero" + where);
+        const QString tail = entries ? QStringLiteral(" viennin") : QString();
+        if (number.empty()) {
+            return QStringLiteral("kadonneen tositteen (tunnus %1)").arg(voucher) + tail;
+        }
+        const qint64 day =
+            rawNumbers(repaired, "SELECT CAST(strftime('%Y%m%d', " + to + "Pvm) AS INTEGER)" + where).at(0);
+        return QStringLiteral("tositteen %1 (%2.%3.%4)")
+                   .arg(number.at(0))
+                   .arg(day % 100)
+                   .arg(day / 100 % 100)
+                   .arg(day / 10000) +
+               tail;
+    };
+    const std::vector<qint64> kept =
+        rawNumbers(repaired, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid");
+    const std::set<qint64> keptSet(kept.begin(), kept.end());
+    QStringList lines;
+    std::optional<qint64> after;
+    qint64 lost = 0;
+    const auto close = [&](std::optional<qint64> before) {
+        QString where = after && before ? rowName(*after) + QStringLiteral(" ja ") + rowName(*before) +
+                                              QStringLiteral(" välistä")
+                        : after  ? rowName(*after) + QStringLiteral(" jälkeen")
+                        : before ? rowName(*before) + QStringLiteral(" edeltä")
+                                 : QStringLiteral("koko taulusta");
+        if (before || !previous) {
+            where += QStringLiteral(", enintään %1 ").arg(lost) +
+                     (entries ? (lost == 1 ? QStringLiteral("vienti") : QStringLiteral("vientiä"))
+                              : (lost == 1 ? QStringLiteral("tosite") : QStringLiteral("tositetta")));
+        }
+        lines << label + where;
+        lost = 0;
+    };
+    for (const qint64 key :
+         rawNumbers(pristine, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid")) {
+        if (keptSet.count(key)) {
+            if (lost > 0) {
+                close(key);
+            }
+            after = key;
+        } else {
+            ++lost;
+        }
+    }
+    if (lost > 0) {
+        close(std::nullopt);
+    }
+    return lines;
 }
 
 TEST_F(StartUpTest, ARepairTellsWhatTheRepairedBookHoldsAndWhereTheOriginalIs) {
@@ -537,6 +651,8 @@ TEST_F(StartUpTest, ARepairNamesTheVouchersItLeftWithoutEntriesOrUnbalanced) {
                   "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
                   "SELECT toID, 1, s, 10, 'Jäsenmaksu' FROM \"to\", (SELECT 'D' AS s UNION ALL SELECT 'K') "
                   "ORDER BY toID, s;");
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    ASSERT_TRUE(QFile::copy(book, pristine));
     // One leaf page of the entries in the middle of the table becomes noise.
     {
         sqlite3* raw = nullptr;
@@ -582,28 +698,14 @@ TEST_F(StartUpTest, ARepairNamesTheVouchersItLeftWithoutEntriesOrUnbalanced) {
                      QLatin1Char(')');
     }
     ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(
-        prompts.texts().at(2),
-        QStringLiteral("Korjauksessa on kadonnut vientejä: ") + parts.join(QStringLiteral(" ja ")) +
-            QStringLiteral(".\nTarkista nämä tositteet tai palauta tietokanta varmuuskopiolta tai tallessa "
-                           "olevasta alkuperäisestä tietokannasta ") +
-            book + QStringLiteral("OLD."));
+    // The page's entries went with it: the stretch of them is told too.
+    const QStringList stretches = lostStretchLines(pristine, book, "vi");
+    ASSERT_EQ(stretches.size(), 1);
+    EXPECT_EQ(prompts.texts().at(2), QStringLiteral("Korjauksessa on kadonnut vientejä: ") +
+                                         parts.join(QStringLiteral(" ja ")) + QStringLiteral(".\n") +
+                                         kUnreadHeader + QLatin1Char('\n') + stretches.at(0) +
+                                         QLatin1Char('\n') + compareAdvice(book));
     EXPECT_TRUE(emptyNumbers.endsWith(QStringLiteral(", …")));
-}
-
-// The integers a query over the book returns, read apart from the program.
-std::vector<qint64> rawNumbers(const QString& path, const char* sql) {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
-    std::vector<qint64> numbers;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        numbers.push_back(sqlite3_column_int64(st, 0));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(raw);
-    return numbers;
 }
 
 // Regression: a repair that lost vouchers told only the counts of what was left; their entries
@@ -675,7 +777,7 @@ TEST_F(StartUpTest, ARepairThatLostVouchersNamesTheEntriesLeftWithoutThem) {
             sum += key;
         }
         if (lost.size() > 20) {
-            keys << QStringLiteral("…");
+            keys << QStringLiteral("… yhteensä %1").arg(lost.size());
         }
         const QString money = db::Currency::fromUnits(sum).toFinnish();
         const QString orphans =
@@ -688,11 +790,11 @@ TEST_F(StartUpTest, ARepairThatLostVouchersNamesTheEntriesLeftWithoutThem) {
         EXPECT_TRUE(told.startsWith(QStringLiteral("Korjauksessa on kadonnut tositteita: ")))
             << told.toStdString();
         EXPECT_TRUE(told.contains(orphans)) << told.toStdString() << "\n" << orphans.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("palauta tietokanta varmuuskopiolta tai tallessa olevasta "
-                                                 "alkuperäisestä tietokannasta ") +
-                                  book + QStringLiteral("OLD.")));
-        const std::vector<qint64> odd =
-            rawNumbers(book, "SELECT toID FROM \"to\" WHERE toID <= 0 OR toNumero IS NULL OR toPvm IS NULL");
+        EXPECT_TRUE(told.contains(compareAdvice(book)));
+        const std::vector<qint64> odd = rawNumbers(
+            book, "SELECT toID FROM \"to\" WHERE toID <= 0 OR (toNumero IS NOT NULL AND "
+                  "typeof(toNumero) <> 'integer') OR (toPvm IS NOT NULL AND (typeof(toPvm) <> 'text' "
+                  "OR date(toPvm) IS NULL))");
         EXPECT_EQ(told.contains(QStringLiteral("tositeriviä on vioittunut")) ||
                       told.contains(QStringLiteral("tositerivi on vioittunut")),
                   !odd.empty());
@@ -703,6 +805,185 @@ TEST_F(StartUpTest, ARepairThatLostVouchersNamesTheEntriesLeftWithoutThem) {
     }
 }
 
+// A book with n vouchers in this period and m in the previous one, numbered from 1 on successive
+// days, each with two balanced pairs of entries (k € and k,25 € on each side for voucher key k).
+// Keys are dense and a voucher's four entries lie together, so a lost stretch of keys is exactly
+// the rows it held. In the old journal mode, so that the file is the whole book.
+void makeBookOfBothPeriods(const QString& path, int current, int previous) {
+    makeBook(path);
+    const QByteArray sql =
+        QStringLiteral(
+            "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Pankki'), (3000, 'Myynti');"
+            "CREATE TEMP TABLE pairs AS SELECT 'D' AS s, 0 AS p, 1 AS o, 1910 AS a UNION ALL SELECT 'K', 0, "
+            "2, "
+            "3000 UNION ALL SELECT 'D', 0.25, 3, 1910 UNION ALL SELECT 'K', 0.25, 4, 3000;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO \"to\" (toNumero, toPvm, toSelite) SELECT i, date('2024-01-01', '+' || (i %% 300) "
+            "|| "
+            "' days'), 'Tosite' FROM n;"
+            "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) SELECT toID, (SELECT tlID FROM tl "
+            "WHERE tlNumero = a), s, toID + p, 'Myynti' FROM \"to\", pairs ORDER BY toID, o;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+            "INSERT INTO toE (toEID, toENumero, toEPvm, toESelite) SELECT i, i, date('2023-01-01', '+' || (i "
+            "%% 300) || ' days'), 'Edellinen' FROM n;"
+            "INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo, viESelite) SELECT (toEID - 1) * 4 "
+            "+ "
+            "o, toEID, (SELECT tlID FROM tl WHERE tlNumero = a), s, toEID + p, 'Myynti' FROM toE, pairs;"
+            "PRAGMA journal_mode=DELETE;")
+            .replace(QStringLiteral("%%"), QStringLiteral("%"))
+            .arg(current)
+            .arg(previous)
+            .toUtf8();
+    rawExec(path, sql.constData());
+}
+
+// Regression: a zeroed page of the previous period's vouchers lost them without a word: the
+// repaired-book check looked at this period only, and the first opening of the voucher window
+// deleted their entries.
+TEST_F(StartUpTest, ARepairTellsThePreviousPeriodsLossesBeforeTheVoucherCheckDeletesAnything) {
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    makeBookOfBothPeriods(pristine, 40, 400);
+    const std::vector<qint64> leaves = leavesOf(pristine, "toE");
+    ASSERT_GT(leaves.size(), 2u);
+    QFile::copy(pristine, book);
+    {
+        QByteArray bytes = contents(book);
+        const qint64 pageSize = rawNumbers(pristine, "PRAGMA page_size").at(0);
+        bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), int(pageSize),
+                      QByteArray(int(pageSize), '\0'));
+        writeFile(book, bytes);
+    }
+    configure(book);
+    SetRepairedBookCheck(CheckRepairedBook);
+    startUp.Run();
+    SetRepairedBookCheck({});
+    ASSERT_TRUE(startUp.BookOpened());
+
+    // The lost vouchers, each with k € and k,25 € on each side.
+    const std::vector<qint64> kept = rawNumbers(book, "SELECT toEID FROM toE ORDER BY toEID");
+    std::vector<qint64> lost;
+    for (qint64 key = 1; key <= 400; ++key) {
+        if (!std::binary_search(kept.begin(), kept.end(), key)) {
+            lost.push_back(key);
+        }
+    }
+    ASSERT_GT(lost.size(), 20u);
+    QStringList keys;
+    qint64 ticks = 0;
+    for (const qint64 key : lost) {
+        if (keys.size() < 20) {
+            keys << QString::number(key);
+        }
+        ticks += 2 * key * 10000 + 2500;
+    }
+    keys << QStringLiteral("… yhteensä %1").arg(lost.size());
+    const QString sum = db::Currency::fromTicks(ticks).toFinnish();
+    const QStringList expected{
+        QStringLiteral("Korjauksessa on kadonnut edellisen tilikauden tositteita: %1 vientiä on jäänyt ilman "
+                       "tositetta (kadonneiden tositteiden tunnukset ")
+                .arg(4 * lost.size()) +
+            keys.join(QStringLiteral(", ")) + QStringLiteral("; tilit 1910, 3000; debet ") + sum +
+            QStringLiteral(" €, kredit ") + sum + QStringLiteral(" €)."),
+        kUnreadHeader,
+    };
+    const QStringList stretches = lostStretchLines(pristine, book, "toE");
+    ASSERT_EQ(stretches.size(), 1);
+    ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        prompts.texts().at(2),
+        (expected + stretches +
+         QStringList{compareAdvice(book), QStringLiteral("Tositteiden tarkistus poistaa ilman tositetta "
+                                                         "jääneet viennit, kun Tositteet avataan.")})
+            .join(QLatin1Char('\n')));
+
+    // Told before anything was deleted; the voucher check deletes the entries afterwards.
+    EXPECT_EQ(rawNumbers(book, "SELECT COUNT(*) FROM viE").at(0), 1600);
+    CountVoucherFindings();
+    SharedDBC().SuljeDB();
+    EXPECT_EQ(rawNumbers(book, "SELECT COUNT(*) FROM viE").at(0), qint64(1600 - 4 * lost.size()));
+}
+
+// Regression: losses that leave no orphan went untold: vouchers lost together with their
+// entries, a voucher that lost balanced pairs of entries, the rows after the cut of a file cut
+// short. The message names every stretch the salvage could not read, compared here with the
+// pristine book, and the upper bound it gives is the number of rows the stretch held.
+TEST_F(StartUpTest, ARepairTellsEveryStretchItCouldNotReadByTheVouchersOnItsSides) {
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    makeBookOfBothPeriods(pristine, 300, 300);
+    const qint64 pageSize = rawNumbers(pristine, "PRAGMA page_size").at(0);
+    const auto page = [&](QByteArray& bytes, qint64 number) {
+        return bytes.data() + (number - 1) * pageSize;
+    };
+    const std::vector<qint64> viLeaves = leavesOf(pristine, "vi");
+    const std::vector<qint64> toLeaves = leavesOf(pristine, "to");
+    const std::vector<qint64> viELeaves = leavesOf(pristine, "viE");
+    struct Damage {
+        const char* name;
+        std::function<void(QByteArray&)> ruin;
+    };
+    const Damage damages[] = {
+        {"a zeroed leaf of entries in the middle",
+         [&](QByteArray& b) { std::fill_n(page(b, viLeaves[viLeaves.size() / 2]), pageSize, '\0'); }},
+        {"the last leaf of vouchers zeroed",
+         [&](QByteArray& b) { std::fill_n(page(b, toLeaves.back()), pageSize, '\0'); }},
+        {"the first leaf of the previous period's entries zeroed",
+         [&](QByteArray& b) { std::fill_n(page(b, viELeaves.front()), pageSize, '\0'); }},
+        {"a flipped cell pointer in a leaf of entries",
+         [&](QByteArray& b) { page(b, viLeaves[2])[8 + 4 + 1] ^= 0x01; }},
+        {"the file cut in half", [&](QByteArray& b) { b.truncate(int(b.size() / pageSize / 2 * pageSize)); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        ResetSettings();
+        prompts.clearShown();
+        for (const QString& old : {book, book + QStringLiteral("OLD")}) {
+            QFile::remove(old);
+        }
+        QByteArray bytes = contents(pristine);
+        damage.ruin(bytes);
+        writeFile(book, bytes);
+        configure(book);
+        SetRepairedBookCheck(CheckRepairedBook);
+        StartUp run;
+        run.Run();
+        SetRepairedBookCheck({});
+        ASSERT_TRUE(run.Repaired());
+
+        QStringList stretches;
+        for (const char* table : {"to", "vi", "toE", "viE"}) {
+            stretches << lostStretchLines(pristine, book, table);
+        }
+        ASSERT_FALSE(stretches.isEmpty());
+        ASSERT_GE(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        const QStringList told = prompts.texts().at(2).split(QLatin1Char('\n'));
+        const qsizetype header = told.indexOf(kUnreadHeader);
+        ASSERT_GE(header, 0) << prompts.texts().at(2).toStdString();
+        EXPECT_EQ(told.mid(header + 1, stretches.size()), stretches);
+        EXPECT_EQ(told.value(header + 1 + stretches.size()), compareAdvice(book));
+    }
+}
+
+// A repair that read every row keeps its message, and vouchers without a date or a number, as
+// the windows store them, are no damaged rows.
+TEST_F(StartUpTest, ACleanRepairOfVouchersWithoutDateOrNumberTellsNoLoss) {
+    makeBookWithDamagedIndex(
+        book, "INSERT INTO [to] (toNumero, toPvm, toSelite) VALUES (NULL, '2024-03-01', 'Ilman numeroa');"
+              "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT MAX(toID), 1, 'D', 5 FROM [to];"
+              "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT MAX(toID), 1, 'K', 5 FROM [to];"
+              "INSERT INTO toE (toEID, toENumero, toEPvm) VALUES (1, NULL, NULL), (2, 7, NULL);"
+              "INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo) VALUES (1, 1, 1, 'D', 3), "
+              "(2, 1, 1, 'K', 3), (3, 2, 1, 'D', 4), (4, 2, 1, 'K', 4);");
+    ASSERT_FALSE(db::Engine::CheckIntegrity(book));
+    ASSERT_EQ(rawNumbers(book, "SELECT COUNT(*) FROM \"to\" WHERE toPvm IS NULL").at(0), 3);
+    configure(book);
+    SetRepairedBookCheck(CheckRepairedBook);
+    startUp.Run();
+    SetRepairedBookCheck({});
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kRepairing, repairedText(book, "4 tositetta, 8 vientiä ja 1 tili")}));
+    EXPECT_TRUE(startUp.BookOpened());
+}
+
 TEST_F(StartUpTest, ARepairThatLostAMainTableAsksAndNoKeepsTheBookUnused) {
     makeBook(book, {{QStringLiteral("Yhdistys"), QStringLiteral("Korjattava ry")}});
     test::damageBook(book);
@@ -710,8 +991,8 @@ TEST_F(StartUpTest, ARepairThatLostAMainTableAsksAndNoKeepsTheBookUnused) {
     configure(book);
     prompts.answerNo();
     startUp.Run();
-    ASSERT_EQ(prompts.texts().size(), 3);
-    EXPECT_EQ(prompts.texts().at(2), emptyQuestion("tositetta, vientiä eikä tiliä"));
+    ASSERT_EQ(prompts.texts().size(), 4);
+    EXPECT_EQ(prompts.texts().at(3), emptyQuestion("tositetta, vientiä eikä tiliä"));
     EXPECT_FALSE(startUp.BookOpened());
     EXPECT_EQ(startUp.Caption(), QStringLiteral("Kontava - "));
     EXPECT_FALSE(Settings().PeriodStart.isValid()) << "no settings were loaded from the repaired book";

@@ -8,6 +8,8 @@
 #include "shell/settings.h"
 
 #include <functional>
+#include <limits>
+#include <optional>
 #include <set>
 
 namespace kontava {
@@ -89,16 +91,23 @@ void dateFindings(db::Database& db, const Sink& found) {
     rs.Close();
 }
 
-void balanceFindings(db::Database& db, const Sink& found) {
-    // Every entry counts, only the sides "D" and "K" exactly (a "d" counts in neither total); a
-    // difference of at most 0.0001 passes.
+// The keys of the vouchers of a period whose entries do not balance: every entry counts, only the
+// sides "D" and "K" exactly (a "d" counts in neither total); a difference of at most 0.0001 passes.
+std::set<qint32> unbalancedVouchers(db::Database& db, BookPeriod period) {
+    EntrySelection which;
+    which.period = period;
     std::set<qint32> unbalanced;
-    for (const auto& [voucher, sums] : SumEntriesByVoucher(db, EntrySelection{})) {
+    for (const auto& [voucher, sums] : SumEntriesByVoucher(db, which)) {
         const qint64 difference = sums.difference().ticks();
         if (difference > 1 || difference < -1) {
             unbalanced.insert(voucher);
         }
     }
+    return unbalanced;
+}
+
+void balanceFindings(db::Database& db, const Sink& found) {
+    const std::set<qint32> unbalanced = unbalancedVouchers(db, BookPeriod::Current);
     if (unbalanced.empty()) {
         return;
     }
@@ -149,22 +158,55 @@ void check(const Sink& sink) {
     accountFindings(db, sink);
 }
 
-} // namespace
+// A Long of the book as stored, nothing for Null or a value of another type or beyond a Long's
+// range (which only damage leaves).
+std::optional<qint32> storedLong(const db::Value& value) {
+    if (value.kind() != db::Value::Kind::Integer) {
+        return std::nullopt;
+    }
+    const qint64 n = value.toInt64();
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) {
+        return std::nullopt;
+    }
+    return qint32(n);
+}
 
-RepairLosses CheckRepairedBook(db::Database& book) {
-    RepairLosses losses;
-    const auto number = [](const db::Recordset& rs) {
-        return NzLong(rs.Field(QStringLiteral("toNumero")), 0);
+// One period of a repaired book checked as the start-up tells it, in the tables of the current
+// period (to, vi) or of the previous one (toE, viE).
+PeriodLosses periodLosses(db::Database& book, BookPeriod period) {
+    const bool previous = period == BookPeriod::Previous;
+    const QString to = QString::fromLatin1(previous ? "toE" : "to");
+    const QString vi = QString::fromLatin1(previous ? "viE" : "vi");
+    // "%1" the voucher table, "%2" the entry table; their columns are the prefix and a word.
+    const auto sql = [&](const char* text) {
+        return QString::fromLatin1(text).replace(QLatin1String("%1"), to).replace(QLatin1String("%2"), vi);
     };
-    balanceFindings(book, [&](const db::Recordset& rs, Kind) { losses.unbalanced.push_back(number(rs)); });
+    const auto number = [](const db::Recordset& rs) { return storedLong(rs.Field(1)); };
+    PeriodLosses losses;
+
+    // As the voucher check's balance finding: numbered vouchers that are not automatic.
+    if (const std::set<qint32> unbalanced = unbalancedVouchers(book, period); !unbalanced.empty()) {
+        db::Recordset rs = book.OpenRecordset(
+            sql("SELECT %1ID, %1Numero FROM [%1] WHERE %1Numero >= 0 AND %1Automaatti = False ORDER BY %1ID"),
+            db::RecordsetType::ForwardOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto n = number(rs);
+            if (n && unbalanced.count(NzLong(rs.Field(0), 0))) {
+                losses.unbalanced.push_back(*n);
+            }
+        }
+        rs.Close();
+    }
+
     db::Recordset rs =
-        book.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE t.toNumero >= 0 AND NOT "
-                                          "EXISTS (SELECT * FROM vi WHERE vi.vitoID = t.toID) "
-                                          "ORDER BY t.toNumero, t.toID")
-                               .arg(kVoucherColumns),
+        book.OpenRecordset(sql("SELECT t.%1ID, t.%1Numero FROM [%1] AS t WHERE t.%1Numero >= 0 "
+                               "AND NOT EXISTS (SELECT * FROM [%2] WHERE %2toID = t.%1ID) "
+                               "ORDER BY t.%1Numero, t.%1ID"),
                            db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        losses.withoutEntries.push_back(number(rs));
+        if (const auto n = number(rs)) {
+            losses.withoutEntries.push_back(*n);
+        }
     }
     rs.Close();
 
@@ -172,38 +214,58 @@ RepairLosses CheckRepairedBook(db::Database& book) {
     std::set<qint32> vouchers;
     std::set<qint32> accounts;
     db::Recordset entries = book.OpenRecordset(
-        QStringLiteral(
-            "SELECT vi.vitoID, vi.viTyyppi, vi.viArvo, tl.tlNumero FROM vi LEFT JOIN tl ON "
-            "vi.vitlID = tl.tlID WHERE vi.vitoID IS NULL OR vi.vitoID NOT IN (SELECT toID FROM to)"),
+        sql("SELECT e.%2toID, e.%2Tyyppi, e.%2Arvo, tl.tlNumero FROM [%2] AS e LEFT JOIN tl ON e.%2tlID = "
+            "tl.tlID WHERE e.%2toID IS NULL OR e.%2toID NOT IN (SELECT %1ID FROM [%1])"),
         db::RecordsetType::ForwardOnly);
     for (; !entries.Eof(); entries.MoveNext()) {
         ++losses.entriesWithoutVoucher;
-        vouchers.insert(NzLong(entries.Field(QStringLiteral("vitoID")), 0));
-        if (const db::Value account = entries.Field(QStringLiteral("tlNumero")); !account.isNull()) {
-            accounts.insert(NzLong(account, 0));
+        if (const auto key = storedLong(entries.Field(0))) {
+            vouchers.insert(*key);
         }
-        const QString side = NzString(entries.Field(QStringLiteral("viTyyppi")), QString());
-        const db::Currency amount = NzCurrency(entries.Field(QStringLiteral("viArvo")), db::Currency());
-        if (side == QLatin1String("D")) {
+        if (const auto account = storedLong(entries.Field(3))) {
+            accounts.insert(*account);
+        }
+        const db::Currency amount = NzCurrency(entries.Field(2), db::Currency());
+        switch (SideOf(entries.Field(1), SideRule::Exact)) {
+        case EntrySide::Debit:
             losses.debitOfThoseEntries = losses.debitOfThoseEntries + amount;
-        } else if (side == QLatin1String("K")) {
+            break;
+        case EntrySide::Credit:
             losses.creditOfThoseEntries = losses.creditOfThoseEntries + amount;
+            break;
+        case EntrySide::Neither:
+            break;
         }
     }
     entries.Close();
     losses.missingVouchers.assign(vouchers.begin(), vouchers.end());
     losses.accountsOfThoseEntries.assign(accounts.begin(), accounts.end());
 
-    // Rows salvaged from a damaged page that no voucher can be.
-    db::Recordset odd = book.OpenRecordset(
-        QStringLiteral(
-            "SELECT toID FROM to WHERE toID <= 0 OR toNumero IS NULL OR toPvm IS NULL ORDER BY toID"),
-        db::RecordsetType::ForwardOnly);
+    // Rows salvaged from a damaged page that no stored voucher can be: a voucher may lack a number
+    // (the older window stores one so) or a date, but its key is a Long above 0, its number a Long
+    // and its date a date.
+    db::Recordset odd = book.OpenRecordset(sql("SELECT %1ID, %1Numero, %1Pvm FROM [%1] ORDER BY %1ID"),
+                                           db::RecordsetType::ForwardOnly);
     for (; !odd.Eof(); odd.MoveNext()) {
-        losses.impossibleVouchers.push_back(NzLong(odd.Field(QStringLiteral("toID")), 0));
+        const db::Value key = odd.Field(0);
+        const db::Value numero = odd.Field(1);
+        const db::Value date = odd.Field(2);
+        const auto goodKey = storedLong(key);
+        const bool damaged = !goodKey || *goodKey <= 0 || (!numero.isNull() && !storedLong(numero)) ||
+                             (!date.isNull() && date.kind() != db::Value::Kind::Date &&
+                              date.kind() != db::Value::Kind::DateTime);
+        if (damaged) {
+            losses.impossibleVouchers.push_back(key.toInt64());
+        }
     }
     odd.Close();
     return losses;
+}
+
+} // namespace
+
+RepairLosses CheckRepairedBook(db::Database& book) {
+    return {periodLosses(book, BookPeriod::Current), periodLosses(book, BookPeriod::Previous)};
 }
 
 std::vector<cTositeTarkistusVirhe> cTositeTarkistus::TarkistaTositteet() {

@@ -39,9 +39,10 @@ QString VoucherCheckLine(const cTositeTarkistusVirhe& finding);
 // What the voucher windows ask at their first activation: the number of findings of a new check.
 qsizetype CountVoucherFindings();
 
-// A repaired book checked as the start-up tells it: the numbers of the vouchers whose debit and
-// credit differ (the balance finding of the check) and of those left without any entry. Only
-// reads the book it is given.
+// A repaired book checked as the start-up tells it, each period on its own: the numbers of the
+// vouchers whose debit and credit differ (the balance finding of the check) and of those left
+// without any entry, the entries whose voucher is gone and the voucher rows no voucher can have.
+// Only reads the book it is given.
 RepairLosses CheckRepairedBook(db::Database& book);
 
 } // namespace kontava

@@ -15,6 +15,7 @@
 
 #include "db/errors.h"
 #include "db/recordset.h"
+#include "db/salvage_report.h"
 #include "db/schema.h"
 #include "db/value.h"
 
@@ -128,8 +129,12 @@ public:
     // and an empty text returned. Nothing readable (no SQLite book at all) throws err::Damaged
     // and leaves the file untouched.
     static QString RepairDatabase(const QString& path);
-    // Salvages into targetPath, which must not exist; the source is only read.
-    static void SalvageDatabase(const QString& sourcePath, const QString& targetPath);
+    // Salvages into targetPath, which must not exist; the source is only read. Tells, table by
+    // table, what could not be brought over.
+    static SalvageReport SalvageDatabase(const QString& sourcePath, const QString& targetPath);
+    // How many seeks a salvage may spend on one table finding where its rows read again past
+    // damage (default 20000); past it the rest of the table counts as unread. For tests.
+    static void SetSalvageProbeLimit(int probes);
     // Compacts sourcePath into targetPath with VACUUM INTO; targetPath must not exist
     // (err::AlreadyExists).
     static void CompactDatabase(const QString& sourcePath, const QString& targetPath);

@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <db/database.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <set>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -403,6 +406,190 @@ TEST(Repair, LeavesIntactAndUnreadableFilesAlone) {
     }
     EXPECT_EQ(dbtest::readFile(text), QByteArray("ei tietokanta"));
     EXPECT_FALSE(QFileInfo::exists(text + ".vioittunut"));
+}
+
+// The whole numbers a query returns, read apart from the layer.
+std::vector<qint64> rawNumbers(const QString& path, const QByteArray& sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+    std::vector<qint64> numbers;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        numbers.push_back(sqlite3_column_int64(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return numbers;
+}
+
+std::vector<qint64> rawKeys(const QString& path, const char* table) {
+    return rawNumbers(path, QByteArray("SELECT rowid FROM \"") + table + "\" ORDER BY rowid");
+}
+
+// Pages of a table's b-tree of one type ("leaf", "internal"), in key order.
+std::vector<qint64> pagesOf(const QString& path, const char* table, const char* type) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &raw);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY path", -1,
+                       &st, nullptr);
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, type, -1, SQLITE_STATIC);
+    std::vector<qint64> pages;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        pages.push_back(sqlite3_column_int64(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return pages;
+}
+
+// The stretches of a table's keys that a salvage lost, from the pristine book and the salvaged
+// one: each run of pristine keys that did not come over, between the kept keys on its sides.
+std::vector<std::pair<std::optional<qint64>, std::optional<qint64>>>
+lostStretches(const std::vector<qint64>& pristine, const std::vector<qint64>& kept) {
+    std::vector<std::pair<std::optional<qint64>, std::optional<qint64>>> stretches;
+    const std::set<qint64> keptSet(kept.begin(), kept.end());
+    bool inRun = false;
+    for (const qint64 key : pristine) {
+        if (keptSet.count(key)) {
+            if (inRun) {
+                stretches.back().second = key;
+                inRun = false;
+            }
+            continue;
+        }
+        if (!inRun) {
+            inRun = true;
+            const auto before = std::lower_bound(kept.begin(), kept.end(), key);
+            stretches.push_back(
+                {before == kept.begin() ? std::nullopt : std::optional<qint64>(*(before - 1)), std::nullopt});
+        }
+    }
+    return stretches;
+}
+
+// Regression: the salvage knew where a table's read broke off and passed none of it on, so a
+// repair that lost vouchers together with their entries was told as complete.
+TEST(Repair, TellsEveryStretchOfKeysItCouldNotReadAsThePristineBookShows) {
+    const QString pristine = bigBook(600);
+    const int pageSize = int(rawNumbers(pristine, "PRAGMA page_size").at(0));
+    const auto zeroPage = [&](QByteArray& bytes, qint64 page) {
+        bytes.replace(int((page - 1) * pageSize), pageSize, QByteArray(pageSize, '\0'));
+    };
+    struct Damage {
+        const char* name;
+        std::function<void(QByteArray&)> ruin;
+    };
+    const std::vector<qint64> viLeaves = pagesOf(pristine, "vi", "leaf");
+    const std::vector<qint64> toLeaves = pagesOf(pristine, "to", "leaf");
+    ASSERT_GT(viLeaves.size(), 6u);
+    ASSERT_GT(toLeaves.size(), 3u);
+    const Damage damages[] = {
+        {"a zeroed leaf in the middle of the entries",
+         [&](QByteArray& b) { zeroPage(b, viLeaves[viLeaves.size() / 2]); }},
+        {"two zeroed leaves of the entries apart",
+         [&](QByteArray& b) {
+             zeroPage(b, viLeaves[1]);
+             zeroPage(b, viLeaves[viLeaves.size() - 3]);
+         }},
+        {"the first leaf of the entries zeroed", [&](QByteArray& b) { zeroPage(b, viLeaves.front()); }},
+        {"the last leaf of the vouchers zeroed", [&](QByteArray& b) { zeroPage(b, toLeaves.back()); }},
+        {"the file cut in half", [&](QByteArray& b) { b.truncate(b.size() / pageSize / 2 * pageSize); }},
+        // The low byte of the second cell's pointer: the cell is read one byte off.
+        {"a flipped cell pointer in a leaf of the vouchers",
+         [&](QByteArray& b) { b[int((toLeaves[1] - 1) * pageSize + 8 + 2 + 1)] ^= 0x01; }},
+        {"a flipped cell pointer in a leaf of the entries",
+         [&](QByteArray& b) { b[int((viLeaves[3] - 1) * pageSize + 8 + 4 + 1)] ^= 0x01; }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const QString damaged = tempPath("vioittunut.mdb");
+        const QString salvaged = tempPath("pelastettu.mdb");
+        QFile::remove(damaged);
+        QFile::remove(salvaged);
+        QByteArray bytes = dbtest::readFile(pristine);
+        damage.ruin(bytes);
+        dbtest::writeFile(damaged, bytes);
+        const db::SalvageReport report = db::Engine::SalvageDatabase(damaged, salvaged);
+        int lostTables = 0;
+        for (const char* name : {"to", "vi", "tl", "ma", "mr", "Settings"}) {
+            SCOPED_TRACE(name);
+            const db::SalvagedTable* table = report.table(QString::fromLatin1(name));
+            ASSERT_NE(table, nullptr);
+            const std::vector<qint64> kept = rawKeys(salvaged, name);
+            const auto lost = lostStretches(rawKeys(pristine, name), kept);
+            std::vector<std::pair<std::optional<qint64>, std::optional<qint64>>> told;
+            for (const db::UnreadKeys& gap : table->unread) {
+                told.push_back({gap.after, gap.before});
+            }
+            EXPECT_EQ(told, lost);
+            EXPECT_EQ(table->readInFull(), lost.empty());
+            EXPECT_EQ(table->rows, qint64(kept.size()));
+            EXPECT_TRUE(table->created);
+            EXPECT_FALSE(table->probeLimit);
+            lostTables += lost.empty() ? 0 : 1;
+        }
+        EXPECT_GT(lostTables, 0);
+        // The counters as the damaged file holds them: every key handed out lies at or below.
+        EXPECT_EQ(report.table("to")->counter, std::optional<qint64>(600));
+        EXPECT_EQ(report.table("vi")->counter, std::optional<qint64>(1200));
+    }
+}
+
+TEST(Repair, AnIntactReadTellsEveryTableReadInFull) {
+    const QString path = bigBook(50);
+    const QString salvaged = tempPath("pelastettu.mdb");
+    const db::SalvageReport report = db::Engine::SalvageDatabase(path, salvaged);
+    ASSERT_GE(report.tables.size(), 6u);
+    for (const db::SalvagedTable& table : report.tables) {
+        EXPECT_TRUE(table.readInFull()) << table.name.toStdString();
+    }
+    EXPECT_EQ(report.table("TO")->rows, 50);
+    EXPECT_EQ(report.table("ma")->counter, std::optional<qint64>(2));
+    EXPECT_EQ(report.table("puuttuva"), nullptr);
+}
+
+// Regression: a scan that gave up at its probe limit, and a table that could not be made in the
+// salvaged book, ended without a word.
+TEST(Repair, AScanThatGivesUpAndATableThatCannotBeMadeAreTold) {
+    const QString path = bigBook(600);
+    const std::vector<qint64> leaves = pagesOf(path, "vi", "leaf");
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &raw);
+        ASSERT_EQ(
+            sqlite3_exec(raw,
+                         "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLE ma (' "
+                         "WHERE name = 'ma'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const int pageSize = int(rawNumbers(path, "PRAGMA page_size").at(0));
+    QByteArray bytes = dbtest::readFile(path);
+    bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), pageSize, QByteArray(pageSize, '\0'));
+    dbtest::writeFile(path, bytes);
+    db::Engine::SetSalvageProbeLimit(3);
+    const auto restore = qScopeGuard([] { db::Engine::SetSalvageProbeLimit(20000); });
+    const db::SalvageReport report = db::Engine::SalvageDatabase(path, tempPath("pelastettu.mdb"));
+
+    const db::SalvagedTable* vi = report.table("vi");
+    ASSERT_NE(vi, nullptr);
+    EXPECT_TRUE(vi->probeLimit);
+    EXPECT_FALSE(vi->readInFull());
+    ASSERT_EQ(vi->unread.size(), 1u);
+    EXPECT_TRUE(vi->unread[0].after.has_value());
+    EXPECT_FALSE(vi->unread[0].before.has_value()) << "the rest of the table counts as unread";
+    EXPECT_EQ(vi->rows, *vi->unread[0].after);
+
+    const db::SalvagedTable* ma = report.table("ma");
+    ASSERT_NE(ma, nullptr);
+    EXPECT_FALSE(ma->created);
+    EXPECT_FALSE(ma->readInFull());
+    EXPECT_EQ(ma->rows, 0);
+    EXPECT_TRUE(report.table("to")->readInFull());
 }
 
 TEST(Execute, FailedStatementsLeaveTheBookAsItWas) {

@@ -4,6 +4,7 @@
 #include "vouchers/templates/cTositeTarkistus.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kontava;
@@ -216,4 +217,93 @@ TEST_F(VoucherCheck, MoreFindingsThanASixteenBitCounterHolds) {
     ASSERT_EQ(findings.size(), 33000u);
     EXPECT_EQ(findings.back().Numero, 33000);
     EXPECT_EQ(CountVoucherFindings(), 33000);
+}
+
+// Regression: a repaired book's previous period was not checked, so the first opening of the
+// voucher window deleted the entries of its lost vouchers without a word.
+TEST_F(VoucherCheck, ARepairedBookIsCheckedInEachPeriodOnItsOwnWithoutDeletingAnything) {
+    balanced(1, QDate(2012, 1, 1));
+    book.addVoucher(2, QDate(2012, 1, 2), QStringLiteral("Tyhjä"));
+    const qint32 lopsided = book.addVoucher(3, QDate(2012, 1, 3));
+    book.addEntry(lopsided, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    book.addEntry(99, kassa, QStringLiteral("D"), QStringLiteral("5"));
+
+    book.addPreviousVoucherWithKey(1, 1, QDate(2011, 1, 1));
+    book.addPreviousEntryTo(1, kassa, QStringLiteral("D"), QStringLiteral("4"));
+    book.addPreviousEntryTo(1, myynti, QStringLiteral("K"), QStringLiteral("4"));
+    book.addPreviousVoucherWithKey(2, 7, QDate(2011, 1, 2));
+    book.addPreviousVoucherWithKey(3, 8, QDate(2011, 1, 3));
+    book.addPreviousEntryTo(3, myynti, QStringLiteral("K"), QStringLiteral("2.25"));
+    book.addPreviousEntryTo(51, kassa, QStringLiteral("D"), QStringLiteral("12.50"));
+    book.addPreviousEntryTo(50, myynti, QStringLiteral("K"), QStringLiteral("12.50"));
+    book.addPreviousEntryTo(50, myynti, QStringLiteral("K"), QStringLiteral("1"));
+
+    db::Database db = book.database();
+    const RepairLosses losses = CheckRepairedBook(db);
+    EXPECT_EQ(losses.current.withoutEntries, std::vector<qint32>{2});
+    EXPECT_EQ(losses.current.unbalanced, std::vector<qint32>{3});
+    EXPECT_EQ(losses.current.entriesWithoutVoucher, 1);
+    EXPECT_EQ(losses.current.missingVouchers, std::vector<qint32>{99});
+    EXPECT_EQ(losses.current.accountsOfThoseEntries, std::vector<qint32>{1000});
+    EXPECT_EQ(losses.current.debitOfThoseEntries, test::eur("5"));
+    EXPECT_EQ(losses.current.creditOfThoseEntries, test::eur("0"));
+
+    EXPECT_EQ(losses.previous.withoutEntries, std::vector<qint32>{7});
+    EXPECT_EQ(losses.previous.unbalanced, std::vector<qint32>{8});
+    EXPECT_EQ(losses.previous.entriesWithoutVoucher, 3);
+    EXPECT_EQ(losses.previous.missingVouchers, (std::vector<qint32>{50, 51}));
+    EXPECT_EQ(losses.previous.accountsOfThoseEntries, (std::vector<qint32>{1000, 3000}));
+    EXPECT_EQ(losses.previous.debitOfThoseEntries, test::eur("12.50"));
+    EXPECT_EQ(losses.previous.creditOfThoseEntries, test::eur("13.50"));
+    EXPECT_TRUE(losses.current.impossibleVouchers.empty());
+    EXPECT_TRUE(losses.previous.impossibleVouchers.empty());
+
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 4);
+    EXPECT_EQ(book.count(QStringLiteral("viE")), 6);
+}
+
+// Regression: every voucher without a date or a number counted as a damaged row, although the
+// windows store such vouchers. Only values no stored voucher can have make a row damaged.
+TEST_F(VoucherCheck, ARepairedBooksVoucherRowIsDamagedOnlyByAValueNoVoucherCanHave) {
+    struct Case {
+        qint64 key;
+        const char* number;
+        const char* date;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {5, "NULL", "'2012-03-01'", false},
+        {6, "12", "NULL", false},
+        {7, "NULL", "NULL", false},
+        {8, "-1", "'2012-03-01 10:15:00'", false},
+        {0, "1", "'2012-03-01'", true},
+        {-4, "2", "'2012-03-01'", true},
+        {9, "'abc'", "'2012-03-01'", true},
+        {10, "2.5", "'2012-03-01'", true},
+        {11, "4294967296", "'2012-03-01'", true},
+        {12, "14", "'ei päivä'", true},
+        {13, "15", "45000", true},
+        {14, "16", "'2012-02-30'", true},
+    };
+    for (const char* table : {"to", "toE"}) {
+        for (const Case& c : cases) {
+            book.database().Execute(
+                QStringLiteral("INSERT INTO %1 (%1ID, %1Numero, %1Pvm) VALUES (%2, %3, %4)")
+                    .arg(QString::fromLatin1(table), QString::number(c.key), QString::fromUtf8(c.number),
+                         QString::fromUtf8(c.date)));
+        }
+    }
+    db::Database db = book.database();
+    const RepairLosses losses = CheckRepairedBook(db);
+    for (const auto* period : {&losses.current, &losses.previous}) {
+        SCOPED_TRACE(period == &losses.current ? "to" : "toE");
+        std::vector<qint64> damaged;
+        for (const Case& c : cases) {
+            if (c.damaged) {
+                damaged.push_back(c.key);
+            }
+        }
+        std::sort(damaged.begin(), damaged.end());
+        EXPECT_EQ(period->impossibleVouchers, damaged);
+    }
 }

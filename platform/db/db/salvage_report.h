@@ -1,0 +1,48 @@
+#pragma once
+// What the salvage of a damaged book could bring over of each table, so that a loss that leaves
+// no trace in the salvaged rows can still be told.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+// Rows of a table that did not come over: those after the kept row with key `after` (from the
+// table's start when none) and before the kept row with key `before` (to its end when none).
+// Whether any row lay there cannot be known.
+struct UnreadKeys {
+    std::optional<qint64> after;
+    std::optional<qint64> before;
+};
+
+struct SalvagedTable {
+    QString name;
+    // The table stands in the salvaged book; when it could not be made, nothing came over.
+    bool created = false;
+    // The search for readable rows past a damaged place gave up before it found its end: the
+    // last range runs to the end of the table.
+    bool probeLimit = false;
+    qint64 rows = 0; // rows kept
+    std::vector<UnreadKeys> unread;
+    // The largest key the table's counter had handed out, read from the damaged file: no row
+    // can have a larger key. None when the table has no counter or it could not be read.
+    std::optional<qint64> counter;
+    bool readInFull() const { return created && !probeLimit && unread.empty(); }
+};
+
+struct SalvageReport {
+    // Every table of the damaged book's schema, in its order.
+    std::vector<SalvagedTable> tables;
+    // The table named so, compared without regard to case; nullptr when the schema named none.
+    const SalvagedTable* table(const QString& name) const {
+        for (const SalvagedTable& t : tables) {
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0) {
+                return &t;
+            }
+        }
+        return nullptr;
+    }
+};
+
+} // namespace db

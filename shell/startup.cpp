@@ -58,9 +58,9 @@ bool renameBook(const QString& from, const QString& to) {
     return QFile::rename(from, to);
 }
 
-// A book's write-ahead log travels with it: left behind, it would be replayed into the file that
-// takes the name next.
-const QStringList kSideFiles{QStringLiteral("-wal"), QStringLiteral("-shm")};
+// A book's write-ahead log and rollback journal travel with it: left behind, either would be
+// replayed into the file that takes the name next.
+const QStringList kSideFiles{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 
 bool renameWithSideFiles(const QString& from, const QString& to) {
     for (const QString& side : kSideFiles) {
@@ -332,12 +332,14 @@ bool RepairRoad(const QString& path) {
                     "Kontavan käyttöä."));
         return false;
     }
-    // Side files beside the damaged book that hold no log (an index, an empty log) go, so that the
-    // original is kept as one file; a log with content stays with it.
+    // Side files beside the damaged book that hold no log (an index, an empty log or journal) go, so
+    // that the original is kept as one file; a log or journal with content stays with it.
     if (QFileInfo(path + QStringLiteral("-wal")).size() == 0) {
-        for (const QString& side : kSideFiles) {
-            QFile::remove(path + side);
-        }
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+    }
+    if (QFileInfo(path + QStringLiteral("-journal")).size() == 0) {
+        QFile::remove(path + QStringLiteral("-journal"));
     }
     if (!renameWithSideFiles(path, damaged)) {
         p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu."));

@@ -416,6 +416,23 @@ struct BookStamp {
     bool operator==(const BookStamp&) const = default;
 };
 
+// Why the book's upgrade failed, as the program's connection then tells it to every window.
+const char* const kFullDiskUpgrade =
+    "Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version mukaiseksi.";
+const char* const kFullDiskAdvice = "Vapauta levytilaa ja käynnistä Kontava uudelleen.";
+const char* const kWriteProtectedUpgrade =
+    "Tietokanta on kirjoitussuojatussa tilassa, eikä sen rakennetta voitu päivittää tämän Kontavan version "
+    "mukaiseksi. Muuta tietokanta kirjoitettavaan tilaan ja käynnistä Kontava uudelleen.";
+
+// A book that cannot be read well enough to tell counts as needing nothing.
+UpgradeNeeds upgradeNeededIfReadable(db::Database& book) {
+    try {
+        return UpgradeNeeded(book);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 BookStamp stampOf(const QString& path) {
     BookStamp stamp;
     QFile file(path);
@@ -541,6 +558,12 @@ void StartUp::PrepareTheBook(db::Database& book) {
     };
     const BookStamp before = stampOf(s.DatabasePath);
     bool upgraded = false;
+    // The program's connection then writes nothing of its own into the book, and refuses it with
+    // the reason when it lacks fields or tables the windows read.
+    const auto refuseBook = [&s, &book](int number, const QString& reason) {
+        SharedDBC().UpgradeFailed(s.DatabasePath, db::DbError(number, reason),
+                                  upgradeNeededIfReadable(book).fieldsOrTables);
+    };
     try {
         // A book opened only for reading is not upgraded; nothing is written to it. The shared
         // journal mode and the layer's indexes come only after an upgrade that succeeded, so a
@@ -549,16 +572,19 @@ void StartUp::PrepareTheBook(db::Database& book) {
             UpdateDatabase(book);
             upgraded = true;
             book.CompleteOpen();
+        } else if (upgradeNeededIfReadable(book).fieldsOrTables) {
+            refuseBook(db::err::ReadOnly, tr8(kWriteProtectedUpgrade));
         }
     } catch (const db::DbError& e) {
         if (e.number() == db::err::DiskFull) {
             // "Not changed" only when the book's bytes say so.
             const bool unchanged = stampOf(s.DatabasePath) == before;
             if (!upgraded) {
-                ShowInfo(tr8("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan "
-                             "version mukaiseksi. ") +
+                ShowInfo(tr8(kFullDiskUpgrade) + QLatin1Char(' ') +
                          (unchanged ? tr8("Tietokantaa ei ole muutettu. ") : QString()) +
-                         tr8("Vapauta levytilaa ja käynnistä Kontava uudelleen.\n") + s.DatabasePath);
+                         tr8(kFullDiskAdvice) + QLatin1Char('\n') + s.DatabasePath);
+                refuseBook(db::err::DiskFull,
+                           tr8(kFullDiskUpgrade) + QLatin1Char(' ') + tr8(kFullDiskAdvice));
             } else if (unchanged) {
                 ShowInfo(OpenFailureText(OpenFailure::DiskFull, s.DatabasePath, e.message()));
             } else {
@@ -574,6 +600,9 @@ void StartUp::PrepareTheBook(db::Database& book) {
             ShowInfo(OpenFailureText(OpenFailure::Other, s.DatabasePath, e.message()));
         } else {
             upgradeFailed(e.message());
+            if (e.number() == db::err::ReadOnly) {
+                refuseBook(db::err::ReadOnly, tr8(kWriteProtectedUpgrade));
+            }
         }
     } catch (const std::exception& e) {
         upgradeFailed(QString::fromLocal8Bit(e.what()));

@@ -604,6 +604,8 @@ void Engine::CompactDatabase(const QString& sourcePath, const QString& targetPat
     checkTargetFree(targetPath);
     OpenOptions options;
     options.checkIntegrity = false;
+    // The source is only read: nothing of the layer's own is written into it.
+    options.holdWrites = true;
     Database source(openConnection(sourcePath, options));
     try {
         source.d->run(QStringLiteral("VACUUM INTO ?"), {Value(targetPath)});

@@ -15,6 +15,10 @@ db::Database DBC::AvaaDB() {
                           QStringLiteral("Tietokannan varmistus tai tiivistys on kesken."));
     }
     const QString wanted = Settings().DatabasePath;
+    const auto failed = failedUpgrades_.find(wanted);
+    if (failed != failedUpgrades_.end() && failed->second.refuse) {
+        throw failed->second.reason;
+    }
     if (open_ && wanted == path_ && database_.IsOpen()) {
         return database_;
     }
@@ -22,7 +26,9 @@ db::Database DBC::AvaaDB() {
         SuljeDB();
     }
     try {
-        database_ = db::Engine::OpenDatabase(wanted, BookOpenOptions());
+        db::OpenOptions options = BookOpenOptions();
+        options.holdWrites = failed != failedUpgrades_.end();
+        database_ = db::Engine::OpenDatabase(wanted, options);
     } catch (const db::DbError& e) {
         // A text file named as the book is no damaged book: told as the start-up tells it.
         if (e.number() == db::err::Damaged && JudgeDamagedFile(wanted) == OpenFailure::NotABook) {
@@ -33,6 +39,13 @@ db::Database DBC::AvaaDB() {
     path_ = wanted;
     open_ = true;
     return database_;
+}
+
+void DBC::UpgradeFailed(const QString& path, const db::DbError& reason, bool refuse) {
+    failedUpgrades_.insert_or_assign(path, FailedUpgrade{reason, refuse});
+    if (path_ == path) {
+        SuljeDB();
+    }
 }
 
 void DBC::SuljeDB() noexcept {

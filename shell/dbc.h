@@ -6,6 +6,7 @@
 #include "db/database.h"
 
 #include <QString>
+#include <map>
 
 namespace kontava {
 
@@ -37,6 +38,15 @@ public:
     void EndMaintenance() noexcept { maintenance_ = maintenance_ > 0 ? maintenance_ - 1 : 0; }
     bool InMaintenance() const { return maintenance_ > 0; }
 
+    // A book whose upgrade failed in this run for want of disk space or because it may not be
+    // written: until an upgrade of it succeeds (the settings window's save runs one again),
+    // AvaaDB writes nothing of the connection's own into it (the layer's indexes, the shared
+    // journal mode), and, when the book lacks fields or tables the windows read, refuses it with
+    // reason, so a window tells why it cannot open instead of failing on a missing field.
+    void UpgradeFailed(const QString& path, const db::DbError& reason, bool refuse);
+    void UpgradeSucceeded(const QString& path) { failedUpgrades_.erase(path); }
+    bool UpgradeHasFailed(const QString& path) const { return failedUpgrades_.count(path) > 0; }
+
     // Counts the times a restore put another book's content in place of a file. A record that kept
     // a handle closed by SuljeDB goes on with its book only while this count is unchanged, so stale
     // edits never land by key in restored content.
@@ -49,6 +59,11 @@ private:
     QString path_;
     int maintenance_ = 0;
     quint64 generation_ = 0;
+    struct FailedUpgrade {
+        db::DbError reason;
+        bool refuse;
+    };
+    std::map<QString, FailedUpgrade> failedUpgrades_;
 };
 
 // The one connection of the program, created on first use. ResetSettings() closes and drops it.

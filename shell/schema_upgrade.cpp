@@ -21,11 +21,12 @@ bool sameName(const QString& a, const QString& b) {
 struct Upgrade {
     db::Database& database;
     bool apply = false;
-    bool needed = false;
+    UpgradeNeeds needs;
 
     // True when the step must be done now; notes that something differs while looking.
-    bool differs() {
-        needed = true;
+    bool differs(bool fieldOrTable = false) {
+        needs.any = true;
+        needs.fieldsOrTables = needs.fieldsOrTables || fieldOrTable;
         return apply;
     }
 };
@@ -35,7 +36,7 @@ struct Upgrade {
 void addField(Upgrade& u, const QString& table, const QString& field, DataType type,
               bool emptyDefault = false) {
     db::TableDef def = u.database.TableDefNamed(table);
-    if (FieldExists(def, field) || !u.differs()) {
+    if (FieldExists(def, field) || !u.differs(true)) {
         return;
     }
     db::FieldDef f = def.CreateField(field, type);
@@ -53,7 +54,7 @@ struct FieldSpec {
 
 // A table with a counter key first and the primary-key index "PrimaryKey" over it.
 void createTable(Upgrade& u, const QString& name, std::initializer_list<FieldSpec> fields) {
-    if (TableExists(u.database, name) || !u.differs()) {
+    if (TableExists(u.database, name) || !u.differs(true)) {
         return;
     }
     db::TableDef table = u.database.CreateTableDef(name);
@@ -215,14 +216,18 @@ bool FieldExists(const db::TableDef& table, const QString& name) {
     return false;
 }
 
-void UpdateDatabase(db::Database& database) {
-    Upgrade look{database};
+UpgradeNeeds UpgradeNeeded(db::Database& database) {
+    Upgrade look{database, false, {}};
     steps(look);
-    if (!look.needed) {
+    return look.needs;
+}
+
+void UpdateDatabase(db::Database& database) {
+    if (!UpgradeNeeded(database).any) {
         return;
     }
     db::Transaction transaction(database);
-    Upgrade work{database, true};
+    Upgrade work{database, true, {}};
     steps(work);
     transaction.commit();
     database.RefreshTableDefs();

@@ -16,6 +16,15 @@ namespace kontava {
 // one of the base tables is not changed at all).
 void UpdateDatabase(db::Database& database);
 
+// What UpdateDatabase would change in the book; only reads it.
+struct UpgradeNeeds {
+    bool any = false;
+    // Fields or tables are missing, which the windows read (the stored queries and the currency
+    // formats are read by none).
+    bool fieldsOrTables = false;
+};
+UpgradeNeeds UpgradeNeeded(db::Database& database);
+
 // Existence tests. Names compare without regard to letter case, as the engine looks them up: a
 // table stored as "TK" is the table tk, and creating it again would fail.
 bool TableExists(const db::Database& database, const QString& name);

@@ -60,9 +60,9 @@ bool renameBook(const QString& from, const QString& to) {
     return QFile::rename(from, to);
 }
 
-// A book's write-ahead log travels with it: left behind, it would be replayed into the file that
-// takes the name next.
-const QStringList kSideFiles{QStringLiteral("-wal"), QStringLiteral("-shm")};
+// A book's write-ahead log and rollback journal travel with it: left behind, either would be
+// replayed into the file that takes the name next.
+const QStringList kSideFiles{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 
 bool renameWithSideFiles(const QString& from, const QString& to) {
     for (const QString& side : kSideFiles) {
@@ -483,12 +483,14 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
                     "Kontavan käyttöä."));
         return false;
     }
-    // Side files beside the damaged book that hold no log (an index, an empty log) go, so that the
-    // original is kept as one file; a log with content stays with it.
+    // Side files beside the damaged book that hold no log (an index, an empty log or journal) go, so
+    // that the original is kept as one file; a log or journal with content stays with it.
     if (QFileInfo(path + QStringLiteral("-wal")).size() == 0) {
-        for (const QString& side : kSideFiles) {
-            QFile::remove(path + side);
-        }
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+    }
+    if (QFileInfo(path + QStringLiteral("-journal")).size() == 0) {
+        QFile::remove(path + QStringLiteral("-journal"));
     }
     if (!renameWithSideFiles(path, damaged)) {
         p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu."));
@@ -567,6 +569,23 @@ struct BookStamp {
     bool shm = false;
     bool operator==(const BookStamp&) const = default;
 };
+
+// Why the book's upgrade failed, as the program's connection then tells it to every window.
+const char* const kFullDiskUpgrade =
+    "Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version mukaiseksi.";
+const char* const kFullDiskAdvice = "Vapauta levytilaa ja käynnistä Kontava uudelleen.";
+const char* const kWriteProtectedUpgrade =
+    "Tietokanta on kirjoitussuojatussa tilassa, eikä sen rakennetta voitu päivittää tämän Kontavan version "
+    "mukaiseksi. Muuta tietokanta kirjoitettavaan tilaan ja käynnistä Kontava uudelleen.";
+
+// A book that cannot be read well enough to tell counts as needing nothing.
+UpgradeNeeds upgradeNeededIfReadable(db::Database& book) {
+    try {
+        return UpgradeNeeded(book);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 BookStamp stampOf(const QString& path) {
     BookStamp stamp;
@@ -694,6 +713,12 @@ void StartUp::PrepareTheBook(db::Database& book) {
     };
     const BookStamp before = stampOf(s.DatabasePath);
     bool upgraded = false;
+    // The program's connection then writes nothing of its own into the book, and refuses it with
+    // the reason when it lacks fields or tables the windows read.
+    const auto refuseBook = [&s, &book](int number, const QString& reason) {
+        SharedDBC().UpgradeFailed(s.DatabasePath, db::DbError(number, reason),
+                                  upgradeNeededIfReadable(book).fieldsOrTables);
+    };
     try {
         // A book opened only for reading is not upgraded; nothing is written to it. The shared
         // journal mode and the layer's indexes come only after an upgrade that succeeded, so a
@@ -702,16 +727,19 @@ void StartUp::PrepareTheBook(db::Database& book) {
             UpdateDatabase(book);
             upgraded = true;
             book.CompleteOpen();
+        } else if (upgradeNeededIfReadable(book).fieldsOrTables) {
+            refuseBook(db::err::ReadOnly, tr8(kWriteProtectedUpgrade));
         }
     } catch (const db::DbError& e) {
         if (e.number() == db::err::DiskFull) {
             // "Not changed" only when the book's bytes say so.
             const bool unchanged = stampOf(s.DatabasePath) == before;
             if (!upgraded) {
-                ShowInfo(tr8("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan "
-                             "version mukaiseksi. ") +
+                ShowInfo(tr8(kFullDiskUpgrade) + QLatin1Char(' ') +
                          (unchanged ? tr8("Tietokantaa ei ole muutettu. ") : QString()) +
-                         tr8("Vapauta levytilaa ja käynnistä Kontava uudelleen.\n") + s.DatabasePath);
+                         tr8(kFullDiskAdvice) + QLatin1Char('\n') + s.DatabasePath);
+                refuseBook(db::err::DiskFull,
+                           tr8(kFullDiskUpgrade) + QLatin1Char(' ') + tr8(kFullDiskAdvice));
             } else if (unchanged) {
                 ShowInfo(OpenFailureText(OpenFailure::DiskFull, s.DatabasePath, e.message()));
             } else {
@@ -727,6 +755,9 @@ void StartUp::PrepareTheBook(db::Database& book) {
             ShowInfo(OpenFailureText(OpenFailure::Other, s.DatabasePath, e.message()));
         } else {
             upgradeFailed(e.message());
+            if (e.number() == db::err::ReadOnly) {
+                refuseBook(db::err::ReadOnly, tr8(kWriteProtectedUpgrade));
+            }
         }
     } catch (const std::exception& e) {
         upgradeFailed(QString::fromLocal8Bit(e.what()));

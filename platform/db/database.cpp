@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
@@ -117,6 +118,22 @@ bool hasLogToRead(const QString& path) {
     return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
 }
 
+// A rollback journal left by a crash: the first reader rolls it back into the book. SQLite itself
+// tells it, as a connection that may only read refuses to read past it.
+bool hasHotJournal(const QString& path) {
+    if (QFileInfo(path + QStringLiteral("-journal")).size() <= 0) {
+        return false;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    return rc == SQLITE_READONLY_ROLLBACK;
+}
+
 QString immutableUri(const QString& path) {
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     url.setQuery(QStringLiteral("mode=ro&immutable=1"));
@@ -184,6 +201,46 @@ void enterSharedMode(sqlite3* db, const QString& path) {
     }
 }
 
+// A book with a hot journal is judged on a copy with the journal rolled back there: a damaged book,
+// or another program's database, must not have the journal rolled back into it (the repair keeps
+// the damaged book as it was, with its journal). Throws as the open would; a copy that cannot be
+// made or read judges nothing, and the open goes on.
+void judgeThroughCopy(const QString& path, const OpenOptions& options) {
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("kirja"));
+    if (!folder.isValid() || !QFile::copy(path, copy) ||
+        !QFile::copy(path + QStringLiteral("-journal"), copy + QStringLiteral("-journal"))) {
+        return;
+    }
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        return;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    auto c = std::make_shared<detail::Connection>();
+    c->db = raw;
+    c->path = copy;
+    try {
+        openStep(raw, "SELECT count(*) FROM sqlite_master", path);
+        for (const QString& table : options.requiredTables) {
+            if (!c->tableExists(table)) {
+                openError(err::NotABook,
+                          QStringLiteral("Tiedosto ei ole Kontavan tietokanta (taulu %1 puuttuu)").arg(table),
+                          path);
+            }
+        }
+        if (options.checkIntegrity && openStep(raw, "PRAGMA quick_check(1)", path) != QLatin1String("ok")) {
+            openError(err::Damaged, QStringLiteral("Tietokanta on vioittunut"), path);
+        }
+    } catch (const DbError& e) {
+        if (e.number() == err::Damaged || e.number() == err::NotABook) {
+            throw;
+        }
+    }
+}
+
 std::shared_ptr<detail::Connection> openConnection(const QString& path, const OpenOptions& options) {
     checkPathForOpen(path);
     const QFileInfo info(path);
@@ -201,6 +258,11 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
     const bool writeProtected = ::stat(local.constData(), &st) == 0 && (st.st_mode & 0222) == 0;
     const bool userMayWrite = !writeProtected && ::euidaccess(local.constData(), W_OK) == 0;
     const bool writable = !options.readOnly && userMayWrite;
+    if (writable && hasHotJournal(path)) {
+        judgeThroughCopy(path, options);
+    }
+    // A log with committed rows that this open does not fold into the book when it fails.
+    const bool logToKeep = hasLogToRead(path);
     auto c = std::make_shared<detail::Connection>();
     // SQLite gives a reader of a write-ahead-log book a -wal and a -shm file with the book's own
     // mode: beside a write-protected book they stay write-protected and break every later write.
@@ -244,6 +306,10 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
             detail::createLayerIndexes(*c);
         }
     } catch (...) {
+        // The book may be damaged: the repair keeps it as it was, with its log beside it.
+        if (logToKeep && c->db) {
+            sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
         c->close();
         throw;
     }
@@ -538,6 +604,8 @@ void Engine::CompactDatabase(const QString& sourcePath, const QString& targetPat
     checkTargetFree(targetPath);
     OpenOptions options;
     options.checkIntegrity = false;
+    // The source is only read: nothing of the layer's own is written into it.
+    options.holdWrites = true;
     Database source(openConnection(sourcePath, options));
     try {
         source.d->run(QStringLiteral("VACUUM INTO ?"), {Value(targetPath)});

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
 #include <limits>
@@ -233,17 +234,36 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
     if (QFileInfo(sourcePath).size() == 0) {
         nothingReadable(sourcePath, QStringLiteral("tyhjä tiedosto"));
     }
+    QTemporaryDir copyFolder; // outlives the connection to the copy in it
     Handle src;
     // With no log to read or journal to roll back, the damaged book is read as it lies: no side
-    // files are made beside it, so none is left beside the original that is kept.
+    // files are made beside it, so none is left beside the original that is kept. Otherwise the
+    // book and its log or journal are read from a copy, where the journal can be rolled back and
+    // the log read, so that the original and its side file are kept as they were.
     const bool asItLies = QFileInfo(sourcePath + QStringLiteral("-wal")).size() == 0 &&
                           !QFileInfo::exists(sourcePath + QStringLiteral("-journal"));
+    QString readPath = sourcePath;
+    if (!asItLies) {
+        readPath = copyFolder.filePath(QStringLiteral("kirja"));
+        bool copied = copyFolder.isValid() && QFile::copy(sourcePath, readPath);
+        for (const char* side : {"-wal", "-journal"}) {
+            if (copied && QFileInfo::exists(sourcePath + QLatin1String(side))) {
+                copied = QFile::copy(sourcePath + QLatin1String(side), readPath + QLatin1String(side));
+            }
+        }
+        if (!copied) {
+            throw DbError(err::DiskError,
+                          QStringLiteral("Vioittuneesta tietokannasta ei voitu tehdä työkopiota: ") +
+                              sourcePath);
+        }
+    }
     QUrl uri = QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath());
     uri.setQuery(QStringLiteral("mode=ro&immutable=1"));
     const QByteArray sourceName =
-        asItLies ? uri.toString(QUrl::FullyEncoded).toUtf8() : QFile::encodeName(sourcePath);
+        asItLies ? uri.toString(QUrl::FullyEncoded).toUtf8() : QFile::encodeName(readPath);
     if (sqlite3_open_v2(sourceName.constData(), &src.db,
-                        SQLITE_OPEN_READONLY | (asItLies ? SQLITE_OPEN_URI : 0), nullptr) != SQLITE_OK) {
+                        asItLies ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
         nothingReadable(sourcePath,
                         detail::engineText(sqlite3_errcode(src.db), sqlite3_errmsg(src.db)).toLower());
     }

@@ -143,9 +143,11 @@ int16_t fontSizeFrom(const QString& text, int16_t current) {
 
 // Opens the book for the save or the choice: the missing-book message, the repair road for a
 // damaged book (whose repaired file is then opened), the engine's reason for anything else.
+// A book whose upgrade failed in this run is opened with its writes held until an upgrade succeeds.
 bool openForSettings(const QString& path, db::Database& book) {
     QString engineMessage;
-    OpenFailure failure = OpenBook(path, book, &engineMessage);
+    const bool holdWrites = SharedDBC().UpgradeHasFailed(path);
+    OpenFailure failure = OpenBook(path, book, &engineMessage, false, holdWrites);
     if (failure == OpenFailure::Damaged) {
         db::SalvageReport salvaged;
         if (!RepairRoad(path, &salvaged)) {
@@ -254,6 +256,8 @@ SaveResult SaveSettings(const SettingsFields& f) {
     }
     try {
         UpdateDatabase(book);
+        SharedDBC().UpgradeSucceeded(s.DatabasePath);
+        book.CompleteOpen();
     } catch (...) {
         // An upgrade step that fails leaves the book as it was; the stores below tell whether
         // it can still take the settings, and the log keeps why the upgrade failed.
@@ -360,10 +364,16 @@ std::optional<QString> ChooseDatabase(const QString& current) {
     }
     try {
         UpdateDatabase(book);
+        SharedDBC().UpgradeSucceeded(*chosen);
     } catch (const db::DbError& e) {
         book.Close();
         ShowInfo(tr8("Tiedosto ei ole Kontavan tietokanta: ") + e.message() + QLatin1Char('\n') + *chosen);
         return std::nullopt;
+    }
+    try {
+        book.CompleteOpen();
+    } catch (const db::DbError&) {
+        // The layer's indexes and the shared mode come at a later open.
     }
     Settings().DatabasePath = *chosen;
     LoadSettings(book);
@@ -372,7 +382,11 @@ std::optional<QString> ChooseDatabase(const QString& current) {
 }
 
 std::vector<AccountEntry> ReadAccountEntries(const QString& path) {
-    db::Database book = db::Engine::OpenDatabase(path, BookOpenOptions());
+    // Only read: nothing of the layer's own is written for it (a book whose upgrade failed stays
+    // as it was).
+    db::OpenOptions options = BookOpenOptions();
+    options.holdWrites = true;
+    db::Database book = db::Engine::OpenDatabase(path, options);
     std::vector<AccountEntry> entries;
     try {
         auto rs = book.OpenRecordset(QStringLiteral("SELECT * FROM tl ORDER BY tlNumero"),

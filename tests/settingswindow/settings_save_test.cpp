@@ -4,10 +4,12 @@
 #include "platform/shell/system.h"
 #include "settings_books.h"
 #include "shell/about/service_mail.h"
+#include "shell/dbc.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
 #include "shell/settings_save/font_names.h"
 #include "shell/settings_save/settings_save.h"
+#include "shell/startup.h"
 #include "shell/version.h"
 #include "test_environment.h"
 
@@ -468,6 +470,55 @@ TEST_F(SettingsSave, AFailureHalfWayThroughTheBookChangesNoKey) {
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
     EXPECT_EQ(storedSetting(book, QStringLiteral("Email")), QStringLiteral("rahasto@rampijat.fi"));
     EXPECT_EQ(storedSetting(book, QStringLiteral("MargOik")), QStringLiteral("682"));
+}
+
+// After the start's upgrade met a full disk the program's connection refuses the book; the save,
+// once there is room, runs the upgrade again and the book is the program's again. Until then the
+// save holds back what an open of the layer writes (its indexes, the shared journal mode).
+TEST_F(SettingsSave, ASaveRunsAnUpgradeThatFailedAtTheStartAgainAndGivesTheBookBack) {
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "DROP TABLE vipPohjat; DROP INDEX kontava_vi_vitoID; "
+                               "PRAGMA journal_mode=DELETE; VACUUM;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const auto header = [this] {
+        QFile file(book);
+        return file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+    };
+    const auto refusal = [] {
+        try {
+            SharedDBC().AvaaDB();
+        } catch (const db::DbError& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    {
+        // The disk is full for every connection opened meanwhile.
+        struct FullDisk {
+            FullDisk() { db::Engine::SetGrowthLimit(0); }
+            ~FullDisk() { db::Engine::SetGrowthLimit(-1); }
+        } full;
+        ResetSettings();
+        StartUp().Run();
+        EXPECT_EQ(refusal(), db::err::DiskFull);
+        SaveSettings(validFields(book));
+        EXPECT_EQ(refusal(), db::err::DiskFull);
+        EXPECT_EQ(header().mid(18, 2), QByteArray("\x01\x01", 2)) << "still in its old journal mode";
+    }
+    prompts.clearShown();
+    EXPECT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::Saved)
+        << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(refusal(), 0);
+    EXPECT_TRUE(SharedDBC().AvaaDB().HasTable(QStringLiteral("vipPohjat")));
+    SharedDBC().SuljeDB();
+    EXPECT_EQ(header().mid(18, 2), QByteArray("\x02\x02", 2)) << "in the shared mode once upgraded";
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
 }
 
 TEST_F(SettingsSave, ADamagedBookIsRepairedAndThenTakesTheSettings) {

@@ -252,6 +252,14 @@ void Book::runBeside(const std::string& sql) const {
     execBeside(path, sql);
 }
 
+// The program's connection when it is open (a closed one opens later under the growth limit).
+std::vector<db::Database> Book::programsConnection() const {
+    if (!SharedDBC().IsOpen()) {
+        return {};
+    }
+    return {database()};
+}
+
 void Book::fillDisk(std::initializer_list<db::Database> alsoThrough) {
     std::string sql = "CREATE TABLE IF NOT EXISTS kontava_test_ballast (b BLOB);";
     for (const char* table : kBallastTables) {
@@ -263,7 +271,13 @@ void Book::fillDisk(std::initializer_list<db::Database> alsoThrough) {
         }
     }
     execBeside(path, sql);
-    std::vector<db::Database> connections{database()};
+    // Connections opened while the disk is full (the start-up's, a window's own) cannot grow it
+    // either, also when a test ends with the disk full.
+    static const bool limitLiftedAfterEveryTest =
+        (addTearDownHook([] { db::Engine::SetGrowthLimit(-1); }), true);
+    (void)limitLiftedAfterEveryTest;
+    db::Engine::SetGrowthLimit(0);
+    std::vector<db::Database> connections = programsConnection();
     connections.insert(connections.end(), alsoThrough.begin(), alsoThrough.end());
     for (db::Database& connection : connections) {
         // A read first, so that the connection knows the size the triggers gave the book; a limit
@@ -274,7 +288,8 @@ void Book::fillDisk(std::initializer_list<db::Database> alsoThrough) {
 }
 
 void Book::freeDisk(std::initializer_list<db::Database> alsoThrough) {
-    std::vector<db::Database> connections{database()};
+    db::Engine::SetGrowthLimit(-1);
+    std::vector<db::Database> connections = programsConnection();
     connections.insert(connections.end(), alsoThrough.begin(), alsoThrough.end());
     for (db::Database& connection : connections) {
         connection.Execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));

@@ -69,11 +69,12 @@ public:
     // A key of table Settings, section "KONTAVA" (added or replaced).
     void setSetting(const QString& key, const QString& value);
 
-    // A full disk without a small disk: the program's connection (and any other given) may not grow
-    // the book (PRAGMA max_page_count at the current size), and every row added to or changed in the
-    // vouchers, entries, templates, template rows, models and model rows brings pages of ballast
-    // along, so each such write needs room and fails with SQLITE_FULL (db::err::DiskFull) as on a full
-    // disk. Deletes still go through. freeDisk allows the growth again and takes the ballast away.
+    // A full disk without a small disk: the program's connection when open (and any other given),
+    // and every connection opened until freeDisk, may not grow the book (PRAGMA max_page_count at
+    // the current size), and every row added to or changed in the vouchers, entries, templates,
+    // template rows, models and model rows brings pages of ballast along, so each such write needs
+    // room and fails with SQLITE_FULL (db::err::DiskFull) as on a full disk. Deletes still go
+    // through. freeDisk allows the growth again and takes the ballast away.
     void fillDisk(std::initializer_list<db::Database> alsoThrough = {});
     void freeDisk(std::initializer_list<db::Database> alsoThrough = {});
 
@@ -90,6 +91,9 @@ public:
     std::vector<std::vector<QStringList>> tableRows(const QStringList& tables) const;
 
     QString path;
+
+private:
+    std::vector<db::Database> programsConnection() const;
 };
 
 db::Currency eur(const char* invariantText);

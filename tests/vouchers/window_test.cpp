@@ -6,11 +6,14 @@
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "records/record.h"
+#include "shell/dbc.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/number_text.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "test_book.h"
+#include "test_environment.h"
 #include "vouchers/input_text.h"
 #include "vouchers/journal/journal_print.h"
 #include "vouchers/templates/cTositeTarkistus.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -774,6 +778,135 @@ TEST_F(VoucherWindow, TheFirstActivationAsksAboutTheVoucherCheck) {
     QApplication::processEvents();
     EXPECT_EQ(prompts.texts().size(), 1);
     EXPECT_EQ(opened, 1);
+}
+
+// Regression: on a book that can only be read the check's removals failed and the failure went
+// only to the log, so the window opened as if the vouchers had no shortcomings; a lock of another
+// program got the start-up's text, which bids to start the program again.
+TEST_F(VoucherWindow, TheFirstActivationSaysWhyTheVoucherCheckCouldNotRun) {
+    frmNewTositteet::SetVoucherCheck(ProgramVoucherCheck());
+    const qint32 unbalanced = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Vinossa"));
+    book.addEntry(unbalanced, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>()> hinder; // returns what lifts it
+        QString told;
+    };
+    const Case cases[] = {
+        {"read only",
+         [this] {
+             QFile::setPermissions(book.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             return [this] { QFile::setPermissions(book.path, QFile::ReadOwner | QFile::WriteOwner); };
+         },
+         QStringLiteral("Tositteiden tarkistusta ei voitu tehdä, koska tietokantaa voi vain lukea.\n") +
+             book.path},
+        {"another program writing",
+         [this] {
+             sqlite3* other = nullptr;
+             sqlite3_open(QFile::encodeName(book.path).constData(), &other);
+             sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE tl SET tlNimi = tlNimi;", nullptr, nullptr,
+                          nullptr);
+             const int timeout = db::Engine::BusyTimeout();
+             db::Engine::SetBusyTimeout(100);
+             return [other, timeout] {
+                 db::Engine::SetBusyTimeout(timeout);
+                 sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+                 sqlite3_close(other);
+             };
+         },
+         QStringLiteral("Tositteiden tarkistusta ei voitu tehdä, koska toinen ohjelma kirjoittaa parhaillaan "
+                        "tietokantaan. Mitään ei muutettu. Yritä uudelleen valikon kohdasta Tositteiden "
+                        "tarkistus.\n") +
+             book.path},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedDBC().SuljeDB();
+        const auto lift = c.hinder();
+        prompts.clearShown();
+        open();
+        QApplication::processEvents();
+        window->activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), QStringList{c.told}) << "told once, and no question";
+        lift();
+        closeWindow();
+    }
+    prompts.clearShown();
+    prompts.answerNo();
+    open();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?")});
+}
+
+// Regression: after the start had said "Levy on täynnä … Tietokantaa ei ole muutettu", the first
+// window to open the old book wrote the layer's indexes and the shared journal mode into it, and
+// the voucher window then said "Tositteiden avaus epäonnistui: Kenttää ei löydy: toPaatostosite";
+// an old write-protected book failed the same way. The window tells the real reason, and the book
+// stays byte for byte as it was.
+TEST_F(VoucherWindow, AnOldBookWhoseUpgradeFailedAtTheStartIsLeftAsItWasAndToldWhy) {
+    SharedDBC().SuljeDB();
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(book.path).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(
+                      raw,
+                      "ALTER TABLE \"to\" DROP COLUMN toPaatostosite; DROP TABLE tlTarkastelut; DROP INDEX "
+                      "kontava_vi_vitoID; PRAGMA journal_mode=DELETE; VACUUM;",
+                      nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    {
+        QFile ini(QString::fromStdString((test::iniDir() / "ovkontava.ini").string()));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[KONTAVA]\nDatabase=") + book.path.toUtf8() + '\n');
+    }
+    const auto bytes = [this] {
+        QFile file(book.path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> hinder;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"full disk", [this] { book.fillDisk(); },
+         QStringLiteral("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version "
+                        "mukaiseksi. Vapauta levytilaa ja käynnistä Kontava uudelleen.")},
+        {"write-protected",
+         [this] {
+             book.freeDisk();
+             QFile::setPermissions(book.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             prompts.answerNo(); // "Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?"
+         },
+         QStringLiteral(
+             "Tietokanta on kirjoitussuojatussa tilassa, eikä sen rakennetta voitu päivittää tämän "
+             "Kontavan version mukaiseksi. Muuta tietokanta kirjoitettavaan tilaan ja käynnistä "
+             "Kontava uudelleen.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettings();
+        c.hinder();
+        const QByteArray before = bytes();
+        StartUp start;
+        start.Run();
+        ASSERT_TRUE(start.BookOpened());
+        prompts.clearShown();
+        frmNewTositteet::Open(Mode::Ordinary);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tositteiden avaus epäonnistui: ") + c.reason});
+        EXPECT_EQ(bytes(), before);
+        for (const char* side : {"-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(QFileInfo::exists(book.path + QLatin1String(side))) << side;
+        }
+    }
+    QFile::setPermissions(book.path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(VoucherWindow, ClosingStoresPendingEditsUnlessARowFailsTheCheck) {

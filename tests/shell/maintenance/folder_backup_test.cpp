@@ -173,6 +173,26 @@ TEST_F(FolderBackupTest, ACompactionOnAFullDiskSaysTheBookIsUnchanged) {
     EXPECT_TRUE(opensAndReads(book));
 }
 
+// A book whose upgrade failed at the start (the program's connection refuses it) is still backed
+// up and compacted, and the book set aside is the book as it was: neither the copy nor the
+// compaction wrote the layer's indexes or the shared journal mode into it.
+TEST_F(FolderBackupTest, ABookWhoseUpgradeFailedIsBackedUpAndSetAsideAsItWas) {
+    exec(book, QStringLiteral("DROP INDEX kontava_vi_vitoID; PRAGMA journal_mode=DELETE"));
+    SharedDBC().UpgradeFailed(book, db::DbError(db::err::DiskFull, QStringLiteral("Levy on täynnä")), true);
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(book);
+    Varmistus(progress);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{intro(),
+                           QStringLiteral("Tietokannan varmuuskopiointi ja uudelleenjärjestely valmis.")}));
+    EXPECT_EQ(bookContents(backups + QStringLiteral("/seura.mdb")), contents);
+    EXPECT_EQ(bookContents(book), contents);
+    EXPECT_EQ(bytes(folder + QStringLiteral("/seura.md3")), before);
+}
+
 TEST_F(FolderBackupTest, ABookHeldByAnotherConnectionIsNotRenamedAway) {
     db::Database other = db::Engine::OpenDatabase(book);
     other.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM tl")).Close();

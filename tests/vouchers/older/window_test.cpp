@@ -5,6 +5,7 @@
 #include "platform/recordview/record_view.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/settings.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -1054,6 +1056,62 @@ TEST_F(OlderVoucherWindow, TheFirstActivationOffersTheVoucherCheckOnce) {
     QApplication::processEvents();
     EXPECT_EQ(prompts.texts().size(), 1);
     EXPECT_EQ(opened, 2);
+}
+
+// Regression: on a book that can only be read the check's removals failed and the failure went
+// only to the log, so the window opened as if the vouchers had no shortcomings; a lock of another
+// program got the start-up's text, which bids to start the program again.
+TEST_F(OlderVoucherWindow, TheFirstActivationSaysWhyTheVoucherCheckCouldNotRun) {
+    frmTositteet::SetVoucherCheck(ProgramVoucherCheck());
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Vinossa"));
+    book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>()> hinder; // returns what lifts it
+        QString told;
+    };
+    const Case cases[] = {
+        {"read only",
+         [this] {
+             QFile::setPermissions(book.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             return [this] { QFile::setPermissions(book.path, QFile::ReadOwner | QFile::WriteOwner); };
+         },
+         QStringLiteral("Tositteiden tarkistusta ei voitu tehdä, koska tietokantaa voi vain lukea.\n") +
+             book.path},
+        {"another program writing",
+         [this] {
+             sqlite3* other = nullptr;
+             sqlite3_open(QFile::encodeName(book.path).constData(), &other);
+             sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE tl SET tlNimi = tlNimi;", nullptr, nullptr,
+                          nullptr);
+             const int timeout = db::Engine::BusyTimeout();
+             db::Engine::SetBusyTimeout(100);
+             return [other, timeout] {
+                 db::Engine::SetBusyTimeout(timeout);
+                 sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+                 sqlite3_close(other);
+             };
+         },
+         QStringLiteral("Tositteiden tarkistusta ei voitu tehdä, koska toinen ohjelma kirjoittaa parhaillaan "
+                        "tietokantaan. Mitään ei muutettu. Yritä uudelleen valikon kohdasta Tositteiden "
+                        "tarkistus.\n") +
+             book.path},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedDBC().SuljeDB();
+        const auto lift = c.hinder();
+        prompts.clearShown();
+        open();
+        QApplication::processEvents();
+        window->activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), QStringList{c.told}) << "told once, and no question";
+        lift();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(OlderVoucherWindow, TheProgramsCheckFindsAnUnbalancedVoucher) {

@@ -120,10 +120,11 @@ TEST_F(CheckWindow, ACountThatMeetsAnotherProgramsLockSaysSoAndAsksNothing) {
     db::Engine::SetBusyTimeout(timeout);
     sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
+    // In the words of a lock met while writing: the program runs on, so no restart is bidden.
     EXPECT_EQ(
         prompts.texts(),
-        QStringList{QStringLiteral("Tietokanta on toisen ohjelman käytössä, eikä Kontava voi avata sitä. "
-                                   "Sulje muut tietokantaa käyttävät ohjelmat ja käynnistä Kontava "
-                                   "uudelleen.\n") +
+        QStringList{QStringLiteral("Tositteiden tarkistusta ei voitu tehdä, koska toinen ohjelma kirjoittaa "
+                                   "parhaillaan tietokantaan. Mitään ei muutettu. Yritä uudelleen valikon "
+                                   "kohdasta Tositteiden tarkistus.\n") +
                     Settings().DatabasePath});
 }

@@ -7,7 +7,6 @@
 #include "shell/dialogs/window_command.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "ui_frmTositeTarkistusVirheet.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 
@@ -30,9 +29,19 @@ bool AskToOpenVoucherCheck(const VoucherCheckHooks& check) {
                    QStringLiteral("Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?"),
                    MessageIcon::None) == Answer::Yes;
     } catch (const db::DbError& e) {
-        // A book another program holds locked is told; any other failing check asks nothing.
+        // Why the check could not run is told when another program holds the book locked or the
+        // book can only be read; any other failing check asks nothing.
         if (e.number() == db::err::FileInUse || (e.number() == db::err::Locked && e.sqliteCode() != 0)) {
-            prompts().information(OpenFailureText(OpenFailure::Locked, Settings().DatabasePath, e.message()));
+            prompts().information(
+                QStringLiteral("Tositteiden tarkistusta ei voitu tehdä, koska toinen ohjelma kirjoittaa "
+                               "parhaillaan tietokantaan. Mitään ei muutettu. Yritä uudelleen valikon "
+                               "kohdasta Tositteiden tarkistus.\n") +
+                Settings().DatabasePath);
+        } else if (e.number() == db::err::ReadOnly) {
+            prompts().information(
+                QStringLiteral(
+                    "Tositteiden tarkistusta ei voitu tehdä, koska tietokantaa voi vain lukea.\n") +
+                Settings().DatabasePath);
         } else {
             LogFailure("counting the vouchers' shortcomings");
         }

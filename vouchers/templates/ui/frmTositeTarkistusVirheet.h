@@ -23,7 +23,8 @@ struct VoucherCheckHooks {
 VoucherCheckHooks ProgramVoucherCheck();
 // At the first activation after a load (pending, then cleared): runs the check and, when it finds
 // something, asks "Tositteissa puutteita, haluatko avata tositteiden tarkistusikkunan?" and opens
-// the window on Yes. A failure of the check asks nothing.
+// the window on Yes. A failure of the check asks nothing; when the check could not run because
+// another program holds the book locked or the book can only be read, that is told instead.
 void OfferVoucherCheckOnce(bool& pending, const VoucherCheckHooks& check);
 // The check's True on Yes to the question above; False without findings or on a failure.
 bool AskToOpenVoucherCheck(const VoucherCheckHooks& check);

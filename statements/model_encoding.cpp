@@ -133,7 +133,7 @@ QDate OneYearBack(const QDate& date) {
 }
 
 QDate OneYearBackStart(const QDate& start) {
-    return start.isValid() ? OneYearBack(start.addDays(-1)).addDays(1) : start;
+    return start.isValid() ? start.addYears(-1) : start;
 }
 
 QDate OneYearOn(const QDate& date) {

@@ -93,9 +93,8 @@ db::Currency SignedSum(const QString& saldoPuoli, db::Currency debit, db::Curren
 // maps to the other period's end. This is the mapping of a range's end (and of a single day).
 QDate OneYearBack(const QDate& date);
 QDate OneYearOn(const QDate& date);
-// The start of a range one year back: the day after the mapped day before it, so that ranges
-// that follow each other still follow each other one year back, no day left out or counted twice
-// (28.2.2025 -> 28.2.2024, 1.3.2025 -> 1.3.2024, 29.2.2024 -> 1.3.2023).
+// The start of a range one year back: the same day and month in the year before, 29 February
+// becoming 28 February (28.2.2025 -> 28.2.2024, 29.2.2024 -> 28.2.2023, 1.3.2025 -> 1.3.2024).
 QDate OneYearBackStart(const QDate& start);
 
 } // namespace kontava::statements

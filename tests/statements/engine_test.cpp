@@ -337,6 +337,118 @@ TEST_F(Engine, ARangeFromTheLastDayOfFebruaryComparesFromTheSameDayAYearBack) {
                   L({"-2", "2024-02-27", id(voittoTase), "K", "1", "Automaattikirjaukset"})}));
 }
 
+// "One year back is the same day and month in the year before (29 February becomes 28
+// February)"; "A range that starts on 29 February gives a previous-year range that starts on 28
+// February"; the booking's "One year earlier means the same day and month one year back; 29
+// February becomes 28 February", its previous-period voucher "dated the day before (start one year
+// earlier)". A range's end of 28 February after a leap year still compares up to 29 February, so
+// that a fiscal year 1.3.-28.2. is compared with the whole previous one and its closing balance.
+TEST_F(Engine, OneYearBackFromTheLastDaysOfFebruaryInTheStatementsAndTheBooking) {
+    // Sales in cash on days around the end of February of four years, each amount its own bit so
+    // that every sum tells which days it took.
+    const QDate days[] = {QDate(2023, 1, 1),   QDate(2023, 2, 27), QDate(2023, 2, 28),  QDate(2023, 3, 1),
+                          QDate(2023, 12, 31), QDate(2024, 1, 1),  QDate(2024, 2, 27),  QDate(2024, 2, 28),
+                          QDate(2024, 2, 29),  QDate(2024, 3, 1),  QDate(2024, 12, 31), QDate(2025, 1, 1),
+                          QDate(2025, 2, 27),  QDate(2025, 2, 28), QDate(2025, 3, 1)};
+    struct Sale {
+        QDate date;
+        qint64 amount;
+    };
+    std::vector<Sale> sales;
+    for (const QDate& day : days) {
+        sales.push_back({day, qint64(1) << sales.size()});
+    }
+    const auto sum = [&](const QDate& from, const QDate& to) {
+        qint64 total = 0;
+        for (const Sale& s : sales) {
+            total += from <= s.date && s.date <= to ? s.amount : 0;
+        }
+        return total;
+    };
+    const struct {
+        const char* name;
+        Period period;
+        QDate start, end;
+        QDate startBack, endBack; // the range one year back, as the words above give it
+    } cases[] = {
+        {"a range from 29 February",
+         {QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(2023, 1, 1), QDate(2023, 12, 31)},
+         QDate(2024, 2, 29),
+         QDate(2024, 12, 31),
+         QDate(2023, 2, 28),
+         QDate(2023, 12, 31)},
+        {"a range of 29 February alone",
+         {QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(2023, 1, 1), QDate(2023, 12, 31)},
+         QDate(2024, 2, 29),
+         QDate(2024, 2, 29),
+         QDate(2023, 2, 28),
+         QDate(2023, 2, 28)},
+        {"a range from 28 February after a leap year",
+         {QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2024, 1, 1), QDate(2024, 12, 31)},
+         QDate(2025, 2, 28),
+         QDate(2025, 12, 31),
+         QDate(2024, 2, 28),
+         QDate(2024, 12, 31)},
+        {"a fiscal year ending on 28 February after a leap year",
+         {QDate(2024, 3, 1), QDate(2025, 2, 28), QDate(2023, 3, 1), QDate(2024, 2, 29)},
+         QDate(2024, 3, 1),
+         QDate(2025, 2, 28),
+         QDate(2023, 3, 1),
+         QDate(2024, 2, 29)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Database db = book.database();
+        db::Transaction undo(db);
+        for (const Sale& s : sales) {
+            const QString amount = QString::number(s.amount);
+            if (c.period.start <= s.date && s.date <= c.period.end) {
+                const qint32 v = book.addVoucher(20, s.date);
+                book.addEntry(v, kassa, "D", amount);
+                book.addEntry(v, myynti, "K", amount);
+            } else if (c.period.prevStart <= s.date && s.date <= c.period.prevEnd) {
+                const qint32 v = book.addPreviousVoucher(20, s.date);
+                book.addPreviousEntryTo(v, kassa, "D", amount);
+                book.addPreviousEntryTo(v, myynti, "K", amount);
+            }
+        }
+        period = c.period;
+        const qint64 k = sum(c.start, c.end), ka = sum(c.period.start, c.end);
+        const qint64 e = sum(c.startBack, c.endBack), ea = sum(c.period.prevStart, c.endBack);
+        const QString n = QStringLiteral("%1");
+        auto run = engine();
+        ASSERT_TRUE(run->RunIncomeStatement(tulos, c.start, c.end).ok);
+        EXPECT_EQ(tulaAmounts()[1], L({"Myynti", n.arg(k), n.arg(e), n.arg(ka), n.arg(ea)}));
+        // The profit is the sales: the booked vouchers, each on both profit accounts, show on the
+        // profit line as the statement's own figures, every sale counted once.
+        EXPECT_EQ(tulaAmounts().back(), L({"Ylijäämä", n.arg(k), n.arg(e), n.arg(ka), n.arg(ea)}));
+        const auto booked = [&](const QDate& date, qint64 amount) {
+            const QString day = date.toString(Qt::ISODate);
+            return std::vector<QStringList>{
+                L({"-2", day, id(ylijaama), "K", n.arg(amount), "Automaattikirjaukset"}),
+                L({"-2", day, id(voittoTase), "K", n.arg(amount), "Automaattikirjaukset"})};
+        };
+        auto current = booked(c.end, k);
+        auto previous = booked(c.endBack, e);
+        if (c.start > c.period.start) {
+            for (const QStringList& row : booked(c.start.addDays(-1), ka - k)) {
+                current.push_back(row);
+            }
+            for (const QStringList& row : booked(c.startBack.addDays(-1), ea - e)) {
+                previous.push_back(row);
+            }
+        }
+        EXPECT_EQ(automatic(true), current);
+        EXPECT_EQ(automatic(false), previous);
+        // The balance sheet's previous closing balance runs to the range's end one year back.
+        ASSERT_TRUE(run->RunBalanceSheet(tase, c.start, c.end).ok);
+        EXPECT_EQ(
+            book.rows(QStringLiteral("SELECT taseLoppusaldoEdellinen FROM tase WHERE taseteksti = 'Kassa'")),
+            (std::vector<QStringList>{{n.arg(sum(c.period.prevStart, c.endBack))}}));
+        undo.rollback();
+    }
+}
+
 TEST_F(Engine, LowerCaseSideCountsAsCredit) {
     const qint32 v = book.addVoucher(10, QDate(2012, 5, 5));
     book.addEntry(v, myynti, "d", "10");

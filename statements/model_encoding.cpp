@@ -79,22 +79,37 @@ bool IsNoAccountsList(const QString& mrTilit) {
     return t.isEmpty() || t == QLatin1String("-1,");
 }
 
+namespace {
+
+// One piece of a formula into its term; the first piece that is no term sets the error.
+void readTerm(const QString& mrKaava, const QString& raw, Formula& formula) {
+    const QString piece = raw.trimmed();
+    qint32 key = 0;
+    const bool signOk =
+        !piece.isEmpty() && (piece.at(0) == QLatin1Char('+') || piece.at(0) == QLatin1Char('-'));
+    if (signOk && readKey(piece.mid(1), key) && key != 0) {
+        formula.terms.push_back({piece.at(0) == QLatin1Char('+'), key});
+    } else if (formula.error.isEmpty()) {
+        formula.error = QStringLiteral("Rivin kaava \"%1\" on virheellinen: \"%2\" ei ole kaavan termi.")
+                            .arg(mrKaava.trimmed(), piece);
+    }
+}
+
+} // namespace
+
 Formula ParseFormula(const QString& mrKaava) {
     Formula formula;
     for (const QString& raw : pieces(mrKaava)) {
-        const QString piece = raw.trimmed();
-        FormulaTerm term;
-        qint32 key = 0;
-        const bool signOk =
-            !piece.isEmpty() && (piece.at(0) == QLatin1Char('+') || piece.at(0) == QLatin1Char('-'));
-        if (signOk && readKey(piece.mid(1), key) && key != 0) {
-            term.add = piece.at(0) == QLatin1Char('+');
-            term.key = key;
-            formula.terms.push_back(term);
-        } else if (formula.error.isEmpty()) {
-            formula.error = QStringLiteral("Rivin kaava \"%1\" on virheellinen: \"%2\" ei ole kaavan termi.")
-                                .arg(mrKaava.trimmed(), piece);
-        }
+        readTerm(mrKaava, raw, formula);
+    }
+    return formula;
+}
+
+Formula ParseFirstFormulaTerm(const QString& mrKaava) {
+    Formula formula;
+    const QStringList all = pieces(mrKaava);
+    if (!all.isEmpty()) {
+        readTerm(mrKaava, all.front(), formula);
     }
     return formula;
 }
@@ -118,7 +133,7 @@ QDate OneYearBack(const QDate& date) {
 }
 
 QDate OneYearBackStart(const QDate& start) {
-    return start.isValid() ? OneYearBack(start.addDays(-1)).addDays(1) : start;
+    return start.isValid() ? start.addYears(-1) : start;
 }
 
 QDate OneYearOn(const QDate& date) {

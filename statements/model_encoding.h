@@ -7,7 +7,9 @@
 //
 // mrKaava, the formula of a computed row: terms of a sign ("+" or "-"), a key in decimal and a
 // comma ("+12,-15,"). A positive key is a model row's mrID; a negative key is a model's maID
-// negated and stands for that model's profit row ("+-3," adds the profit of model 3).
+// negated and stands for that model's profit row ("+-3,": model 3). A balance sheet's formula row
+// reads its first term alone, as the model whose profit it shows; in an income statement a term
+// for a model's profit adds nothing.
 //
 // Malformed text is reported as such (a Finnish message naming the text), never passed into SQL.
 
@@ -60,6 +62,10 @@ struct Formula {
 // range, or an empty term between commas makes the formula malformed (the well-formed terms
 // stay in terms).
 Formula ParseFormula(const QString& mrKaava);
+// Reads the first term alone, the only one a balance sheet's formula row reads: what follows it
+// is never looked at. No terms for an empty or blank formula; error set when the first term is
+// malformed.
+Formula ParseFirstFormulaTerm(const QString& mrKaava);
 // One term as the formula buttons append it: "+12," or "--3,".
 QString FormatFormulaTerm(const FormulaTerm& term);
 
@@ -87,9 +93,8 @@ db::Currency SignedSum(const QString& saldoPuoli, db::Currency debit, db::Curren
 // maps to the other period's end. This is the mapping of a range's end (and of a single day).
 QDate OneYearBack(const QDate& date);
 QDate OneYearOn(const QDate& date);
-// The start of a range one year back: the day after the mapped day before it, so that ranges
-// that follow each other still follow each other one year back, no day left out or counted twice
-// (28.2.2025 -> 28.2.2024, 1.3.2025 -> 1.3.2024, 29.2.2024 -> 1.3.2023).
+// The start of a range one year back: the same day and month in the year before, 29 February
+// becoming 28 February (28.2.2025 -> 28.2.2024, 29.2.2024 -> 28.2.2023, 1.3.2025 -> 1.3.2024).
 QDate OneYearBackStart(const QDate& start);
 
 } // namespace kontava::statements

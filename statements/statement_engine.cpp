@@ -11,6 +11,7 @@
 #include "statements/model_rows.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -126,7 +127,6 @@ struct StatementEngine::Impl {
     bool accountsLoaded = false;
     QStringList messages;
     std::set<QString> told;
-    std::vector<qint32> incomeStack; // models whose income statement is being computed
     bool bookingRefused = false;
     bool stopped = false; // the run ended early with what it did so far kept, and printed nothing
     int done = 0;
@@ -157,7 +157,6 @@ struct StatementEngine::Impl {
         accounts.clear();
         messages.clear();
         told.clear();
-        incomeStack.clear();
         bookingRefused = false;
         stopped = false;
         done = 0;
@@ -468,78 +467,57 @@ struct StatementEngine::Impl {
         }
     }
 
-    Amounts formulaTerms(Build& b, const ModelRow& row, const QDate& start, const QDate& end, bool balance) {
-        Amounts total;
-        const Formula f = ParseFormula(row.formula);
+    Formula readFormula(const ModelRow& row, bool firstTermOnly) {
+        const Formula f = firstTermOnly ? ParseFirstFormulaTerm(row.formula) : ParseFormula(row.formula);
         if (!f.ok()) {
             throw Refused{
                 {QStringLiteral("Mallin rivin \"%1\" kaava on virheellinen.\r\n%2").arg(row.text, f.error)}};
         }
-        for (const FormulaTerm& term : f.terms) {
-            Amounts a;
-            if (term.isModelProfit()) {
-                const std::optional<Amounts> p = modelProfit(term.modelId(), start, end, row);
-                if (!p) {
-                    continue;
-                }
-                if (balance) {
-                    // The income from the period start to the end date, and its previous counterpart.
-                    a.a[0] = db::Currency();
-                    a.a[1] = p->a[2];
-                    a.a[2] = p->a[2];
-                    a.a[3] = p->a[3];
-                } else {
-                    a = *p;
-                }
-            } else {
-                const auto it = b.byRow.find(term.rowId());
-                if (it == b.byRow.end()) {
-                    if (!rows->contains(term.rowId())) {
-                        note(QStringLiteral("Mallin rivin \"%1\" kaava viittaa riviin %2, jota ei ole.")
-                                 .arg(row.text)
-                                 .arg(term.rowId()));
-                    }
-                    continue;
-                }
-                a = it->second;
+        return f;
+    }
+
+    // An income statement's formula: each term adds or subtracts the line of its model row written
+    // before it in this statement. A row not written before, and another model's profit, add nothing.
+    Amounts incomeFormula(const Build& b, const ModelRow& row) {
+        Amounts total;
+        for (const FormulaTerm& term : readFormula(row, false).terms) {
+            const auto it = term.isModelProfit() ? b.byRow.end() : b.byRow.find(term.rowId());
+            if (it == b.byRow.end()) {
+                continue;
             }
             if (term.add) {
-                total += a;
+                total += it->second;
             } else {
-                total -= a;
+                total -= it->second;
             }
         }
         return total;
     }
 
-    // The amounts of an income-statement model's profit row over a range, computed in memory.
-    std::optional<Amounts> modelProfit(qint32 maID, const QDate& start, const QDate& end,
-                                       const ModelRow& from) {
+    // A balance sheet's formula row shows the profit of the income-statement model whose id its
+    // first term holds negated, whatever that term's sign: no opening balance, the income from the
+    // period start to the end date as change and closing balance, and its counterpart a year back
+    // as previous closing balance. Zeros when the term names no model or the model no profit row.
+    Amounts balanceFormula(const ModelRow& row, const QDate& start, const QDate& end) {
+        const Formula f = readFormula(row, true);
+        Amounts a;
+        const qint64 model = f.terms.empty() ? 0 : -qint64(f.terms.front().key);
+        if (model <= 0 || model > std::numeric_limits<qint32>::max()) {
+            return a;
+        }
+        const qint32 maID = static_cast<qint32>(model);
+        const Build income = buildIncome(maID, start, end, /*forFormula*/ true);
         const ModelRow* profitRow = firstFlagged(maID, &ModelRow::profit);
-        if (!profitRow) {
-            note(QStringLiteral(
-                     "Mallin rivin \"%1\" kaava viittaa tuloslaskelmamallin %2 voittoriviin, jota ei ole.")
-                     .arg(from.text)
-                     .arg(maID));
-            return std::nullopt;
+        const auto it = profitRow ? income.byRow.find(profitRow->id) : income.byRow.end();
+        if (it != income.byRow.end()) {
+            a.a[1] = it->second.a[2];
+            a.a[2] = it->second.a[2];
+            a.a[3] = it->second.a[3];
         }
-        if (std::find(incomeStack.begin(), incomeStack.end(), maID) != incomeStack.end()) {
-            note(QStringLiteral(
-                     "Mallin rivin \"%1\" kaava viittaa kehässä takaisin malliin %2, ja termi ohitetaan.")
-                     .arg(from.text)
-                     .arg(maID));
-            return std::nullopt;
-        }
-        Build other = buildIncome(maID, start, end, /*forFormula*/ true);
-        const auto it = other.byRow.find(profitRow->id);
-        if (it == other.byRow.end()) {
-            return Amounts{};
-        }
-        return it->second;
+        return a;
     }
 
     Build buildIncome(qint32 maID, const QDate& start, const QDate& end, bool forFormula) {
-        incomeStack.push_back(maID);
         Build b;
         const StatementOptions saved = options;
         if (forFormula) {
@@ -550,9 +528,7 @@ struct StatementEngine::Impl {
         if (const ModelRow* t = firstFlagged(maID, &ModelRow::turnover)) {
             std::set<qint32> visited;
             turnoverOf(*t, start, end, b, visited);
-        } else if (incomeStack.size() == 1) {
-            // The statement's own income statement, or the one a balance sheet's formula row reads;
-            // not another model that an income statement's formula names.
+        } else {
             noteMissingTurnover(maID);
         }
         std::set<qint32> visited;
@@ -560,8 +536,8 @@ struct StatementEngine::Impl {
             const ModelRow& row = rows->at(id);
             visited.insert(id);
             if (row.equation) {
-                Line l = amountLine(LineKind::Formula, 7, row.text, formulaTerms(b, row, start, end, false),
-                                    true, QStringLiteral("**"));
+                Line l = amountLine(LineKind::Formula, 7, row.text, incomeFormula(b, row), true,
+                                    QStringLiteral("**"));
                 b.byRow[row.id] = l.amounts;
                 b.lines.push_back(l);
                 Line after;
@@ -583,7 +559,6 @@ struct StatementEngine::Impl {
             }
         }
         options = saved;
-        incomeStack.pop_back();
         return b;
     }
 
@@ -598,7 +573,6 @@ struct StatementEngine::Impl {
                                 balanceAmounts(row.side, distinct(list.ids), end), groupRow, marker);
             l.entrySide = side;
             l.printGroup = printGroup;
-            b.byRow[row.id] = l.amounts;
             b.lines.push_back(l);
             return;
         }
@@ -621,14 +595,13 @@ struct StatementEngine::Impl {
         addSum(b, row, level, printGroup);
     }
 
-    void balanceFormula(Build& b, const ModelRow& row, int level, const QDate& start, const QDate& end,
-                        int printGroup) {
-        Line l = amountLine(LineKind::Formula, level, row.text, formulaTerms(b, row, start, end, true), false,
-                            QString());
+    void balanceFormulaLine(Build& b, const ModelRow& row, int level, const QDate& start, const QDate& end,
+                            int printGroup) {
+        Line l =
+            amountLine(LineKind::Formula, level, row.text, balanceFormula(row, start, end), false, QString());
         l.tlId = row.tlId;
         l.entrySide = row.entrySide;
         l.printGroup = printGroup;
-        b.byRow[row.id] = l.amounts;
         b.lines.push_back(l);
     }
 
@@ -641,7 +614,7 @@ struct StatementEngine::Impl {
             }
             const int level = depth + 1;
             if (row.equation) {
-                balanceFormula(b, row, level, start, end, printGroup);
+                balanceFormulaLine(b, row, level, start, end, printGroup);
                 continue;
             }
             if (hasSubRows(row.id)) {
@@ -663,7 +636,7 @@ struct StatementEngine::Impl {
             const ModelRow& row = rows->at(id);
             visited.insert(id);
             if (row.equation) {
-                balanceFormula(b, row, 0, start, end, printGroup);
+                balanceFormulaLine(b, row, 0, start, end, printGroup);
             } else {
                 ++printGroup;
                 if (hasSubRows(row.id)) {

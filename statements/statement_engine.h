@@ -84,8 +84,8 @@ struct StatementOptions {
 };
 
 // What an entry point tells its caller: ok false when it was refused (nothing changed), and the
-// Finnish messages to show in order, each once (refusals, the missing-turnover notice, model
-// faults found on the way such as a formula naming a missing row or a cycle in the row tree).
+// Finnish messages to show in order, each once (refusals, the missing-turnover notice, rows whose
+// group links form a cycle). A formula term that finds nothing adds nothing, untold.
 struct Outcome {
     bool ok = true;
     QStringList messages;
@@ -130,8 +130,9 @@ public:
     // emptied and nothing booked), builds the balance sheet at the range's end into tase,
     // prunes it and removes the separators after the top-level totals. The balance figures run
     // from the period start whatever the range's start; the start only bounds the income
-    // statements that formula rows read. The linked income statement is computed in memory, not
-    // written into tula. One transaction.
+    // statements that formula rows read. A formula row shows the profit of the model its first
+    // term names (that model's id negated), computed in memory, not written into tula. One
+    // transaction.
     Outcome RunBalanceSheet(qint32 maID, const QDate& start, const QDate& end, bool bookProfit = true);
     // The profit booking of an income-statement model over a range: deletes every automatic
     // voucher and entry of both periods and writes the new ones (number -2, "Automaattikirjaukset").

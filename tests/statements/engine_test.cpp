@@ -11,6 +11,7 @@
 using namespace kontava;
 using namespace kontava::statements;
 using kontava::test::Book;
+using kontava::test::eur;
 using Row = kontava::test::Book::Row;
 
 namespace {
@@ -195,28 +196,47 @@ TEST_F(Engine, FormulaTermsAreFoundByRowNotByCaption) {
     EXPECT_EQ(rows.back(), L({"Kulut yhteensä", "500", "400", "500", "400"}));
 }
 
-TEST_F(Engine, FormulaNamingAnotherModelsProfitAndMissingRowsAndModels) {
-    // A second income model whose formula adds the first model's profit row and names a row and a
-    // model that do not exist.
+// "In an income statement a term for another model's profit row gets the empty text, since no
+// model row has a negative id"; "A term for another model's profit row (the id part is a negative
+// model id) has no model row, so its text is empty and it adds nothing". A term that finds no row
+// "adds nothing, without notice".
+TEST_F(Engine, AnIncomeTermForAModelsProfitAddsNothingAndNothingIsTold) {
+    // A second income model whose profit row carries the sales (1000, a year back 800), and whose
+    // own formula row names the first model's profit.
     const qint32 toinen = book.addModel(QStringLiteral("Toinen"), 1);
-    book.addRow(toinen, QStringLiteral("Tulos muualta"),
-                {.order = 1, .formula = QStringLiteral("+-%1,+99999,--88888,").arg(tulos), .equation = true});
-    book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
-                            {Book::ids({myynti}), rVoitto});
+    book.addRow(toinen, QStringLiteral("Myynnin tulos"),
+                {.order = 1, .accounts = Book::ids({myynti}), .turnover = true, .profit = true});
+    const qint32 muualta =
+        book.addRow(toinen, QStringLiteral("Tulos muualta"),
+                    {.order = 2, .formula = QStringLiteral("+-%1,").arg(tulos), .equation = true});
+    // The first model's "Tilikauden tulos" adds its group "Varsinainen toiminta": 1000 + 50 - 300 -
+    // 200 in the range and from the start, 800 - 400 a year back; a term after it adds nothing.
+    const QStringList toiminnanTulos = L({"Tilikauden tulos", "550", "400", "550", "400"});
+    const QString terms[] = {
+        QStringLiteral("+-%1,").arg(toinen), QStringLiteral("--%1,").arg(toinen),
+        QStringLiteral("+-%1,").arg(tulos),  // its own model
+        QStringLiteral("+-88888,"),          // no such model
+        QStringLiteral("+99999,"),           // no such row
+        QStringLiteral("+%1,").arg(muualta), // a row of another model
+    };
+    for (const QString& term : terms) {
+        SCOPED_TRACE(term.toStdString());
+        book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
+                                {QStringLiteral("+%1,").arg(toiminta) + term, rTulos});
+        auto e = engine();
+        const Outcome out = e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31), false);
+        ASSERT_TRUE(out.ok);
+        EXPECT_TRUE(out.messages.isEmpty()) << out.messages.join(QLatin1Char('|')).toStdString();
+        const auto rows = tulaAmounts();
+        EXPECT_NE(std::find(rows.begin(), rows.end(), toiminnanTulos), rows.end());
+    }
     auto e = engine();
     const Outcome out = e->RunIncomeStatement(toinen, QDate(2012, 1, 1), QDate(2012, 12, 31), false);
     ASSERT_TRUE(out.ok);
-    // The profit row of the first model now lists the sales account: 1000 / 800.
-    EXPECT_EQ(tulaAmounts().front(), L({"Tulos muualta", "1000", "800", "1000", "800"}));
-    ASSERT_EQ(out.messages.size(), 3) << out.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(out.messages[0],
-              QStringLiteral("Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja liikevaihtoon "
-                             "ei voida laskea ilman liikevaihtorivin määrittelyä."));
-    EXPECT_EQ(out.messages[1],
-              QStringLiteral("Mallin rivin \"Tulos muualta\" kaava viittaa riviin 99999, jota ei ole."));
-    EXPECT_EQ(out.messages[2],
-              QStringLiteral("Mallin rivin \"Tulos muualta\" kaava viittaa tuloslaskelmamallin 88888 "
-                             "voittoriviin, jota ei ole."));
+    EXPECT_TRUE(out.messages.isEmpty()) << out.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tulaAmounts(),
+              (std::vector<QStringList>{L({"Myynnin tulos", "1000", "800", "1000", "800"}),
+                                        L({N, N, N, N, N}), L({"Tulos muualta", "0", "0", "0", "0"})}));
 }
 
 TEST_F(Engine, PruningRemovesEmptyGroupsAndNeverARealLineAfterAPair) {
@@ -317,6 +337,118 @@ TEST_F(Engine, ARangeFromTheLastDayOfFebruaryComparesFromTheSameDayAYearBack) {
                   L({"-2", "2024-02-27", id(voittoTase), "K", "1", "Automaattikirjaukset"})}));
 }
 
+// "One year back is the same day and month in the year before (29 February becomes 28
+// February)"; "A range that starts on 29 February gives a previous-year range that starts on 28
+// February"; the booking's "One year earlier means the same day and month one year back; 29
+// February becomes 28 February", its previous-period voucher "dated the day before (start one year
+// earlier)". A range's end of 28 February after a leap year still compares up to 29 February, so
+// that a fiscal year 1.3.-28.2. is compared with the whole previous one and its closing balance.
+TEST_F(Engine, OneYearBackFromTheLastDaysOfFebruaryInTheStatementsAndTheBooking) {
+    // Sales in cash on days around the end of February of four years, each amount its own bit so
+    // that every sum tells which days it took.
+    const QDate days[] = {QDate(2023, 1, 1),   QDate(2023, 2, 27), QDate(2023, 2, 28),  QDate(2023, 3, 1),
+                          QDate(2023, 12, 31), QDate(2024, 1, 1),  QDate(2024, 2, 27),  QDate(2024, 2, 28),
+                          QDate(2024, 2, 29),  QDate(2024, 3, 1),  QDate(2024, 12, 31), QDate(2025, 1, 1),
+                          QDate(2025, 2, 27),  QDate(2025, 2, 28), QDate(2025, 3, 1)};
+    struct Sale {
+        QDate date;
+        qint64 amount;
+    };
+    std::vector<Sale> sales;
+    for (const QDate& day : days) {
+        sales.push_back({day, qint64(1) << sales.size()});
+    }
+    const auto sum = [&](const QDate& from, const QDate& to) {
+        qint64 total = 0;
+        for (const Sale& s : sales) {
+            total += from <= s.date && s.date <= to ? s.amount : 0;
+        }
+        return total;
+    };
+    const struct {
+        const char* name;
+        Period period;
+        QDate start, end;
+        QDate startBack, endBack; // the range one year back, as the words above give it
+    } cases[] = {
+        {"a range from 29 February",
+         {QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(2023, 1, 1), QDate(2023, 12, 31)},
+         QDate(2024, 2, 29),
+         QDate(2024, 12, 31),
+         QDate(2023, 2, 28),
+         QDate(2023, 12, 31)},
+        {"a range of 29 February alone",
+         {QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(2023, 1, 1), QDate(2023, 12, 31)},
+         QDate(2024, 2, 29),
+         QDate(2024, 2, 29),
+         QDate(2023, 2, 28),
+         QDate(2023, 2, 28)},
+        {"a range from 28 February after a leap year",
+         {QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2024, 1, 1), QDate(2024, 12, 31)},
+         QDate(2025, 2, 28),
+         QDate(2025, 12, 31),
+         QDate(2024, 2, 28),
+         QDate(2024, 12, 31)},
+        {"a fiscal year ending on 28 February after a leap year",
+         {QDate(2024, 3, 1), QDate(2025, 2, 28), QDate(2023, 3, 1), QDate(2024, 2, 29)},
+         QDate(2024, 3, 1),
+         QDate(2025, 2, 28),
+         QDate(2023, 3, 1),
+         QDate(2024, 2, 29)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Database db = book.database();
+        db::Transaction undo(db);
+        for (const Sale& s : sales) {
+            const QString amount = QString::number(s.amount);
+            if (c.period.start <= s.date && s.date <= c.period.end) {
+                const qint32 v = book.addVoucher(20, s.date);
+                book.addEntry(v, kassa, "D", amount);
+                book.addEntry(v, myynti, "K", amount);
+            } else if (c.period.prevStart <= s.date && s.date <= c.period.prevEnd) {
+                const qint32 v = book.addPreviousVoucher(20, s.date);
+                book.addPreviousEntryTo(v, kassa, "D", amount);
+                book.addPreviousEntryTo(v, myynti, "K", amount);
+            }
+        }
+        period = c.period;
+        const qint64 k = sum(c.start, c.end), ka = sum(c.period.start, c.end);
+        const qint64 e = sum(c.startBack, c.endBack), ea = sum(c.period.prevStart, c.endBack);
+        const QString n = QStringLiteral("%1");
+        auto run = engine();
+        ASSERT_TRUE(run->RunIncomeStatement(tulos, c.start, c.end).ok);
+        EXPECT_EQ(tulaAmounts()[1], L({"Myynti", n.arg(k), n.arg(e), n.arg(ka), n.arg(ea)}));
+        // The profit is the sales: the booked vouchers, each on both profit accounts, show on the
+        // profit line as the statement's own figures, every sale counted once.
+        EXPECT_EQ(tulaAmounts().back(), L({"Ylijäämä", n.arg(k), n.arg(e), n.arg(ka), n.arg(ea)}));
+        const auto booked = [&](const QDate& date, qint64 amount) {
+            const QString day = date.toString(Qt::ISODate);
+            return std::vector<QStringList>{
+                L({"-2", day, id(ylijaama), "K", n.arg(amount), "Automaattikirjaukset"}),
+                L({"-2", day, id(voittoTase), "K", n.arg(amount), "Automaattikirjaukset"})};
+        };
+        auto current = booked(c.end, k);
+        auto previous = booked(c.endBack, e);
+        if (c.start > c.period.start) {
+            for (const QStringList& row : booked(c.start.addDays(-1), ka - k)) {
+                current.push_back(row);
+            }
+            for (const QStringList& row : booked(c.startBack.addDays(-1), ea - e)) {
+                previous.push_back(row);
+            }
+        }
+        EXPECT_EQ(automatic(true), current);
+        EXPECT_EQ(automatic(false), previous);
+        // The balance sheet's previous closing balance runs to the range's end one year back.
+        ASSERT_TRUE(run->RunBalanceSheet(tase, c.start, c.end).ok);
+        EXPECT_EQ(
+            book.rows(QStringLiteral("SELECT taseLoppusaldoEdellinen FROM tase WHERE taseteksti = 'Kassa'")),
+            (std::vector<QStringList>{{n.arg(sum(c.period.prevStart, c.endBack))}}));
+        undo.rollback();
+    }
+}
+
 TEST_F(Engine, LowerCaseSideCountsAsCredit) {
     const qint32 v = book.addVoucher(10, QDate(2012, 5, 5));
     book.addEntry(v, myynti, "d", "10");
@@ -376,16 +508,83 @@ TEST_F(Engine, ProfitRowDeeperInTheIncomeModelIsFound) {
         (std::vector<QStringList>{L({"550", "400"})}));
 }
 
-TEST_F(Engine, BalanceFormulaEvaluatesEveryTermWithItsSign) {
-    // Minus the profit, and a second term naming a row: -profit + cash.
-    book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
-                            {QStringLiteral("--%1,+%2,").arg(tulos).arg(bKassa), bTulos});
+// "a formula row of a balance sheet shows the result of an income-statement model; only the
+// first term of its mrKaava is read": "take the first entry, drop its first character (the sign)
+// and read the rest as a number; the income model's id is that number negated". Its amounts:
+// "taseAlkusaldo 0; taseMuutos and taseLoppusaldo both its tulaToteutunutKuluvaAlusta ...;
+// taseLoppusaldoEdellinen its tulaToteutunutEdellinenAlusta", and "when it is not found: all four
+// 0". "A formula whose first term is +12, gives four zero amounts; a second term changes nothing."
+// "Nothing is reported by this Part itself."
+TEST_F(Engine, ABalanceFormulaRowShowsTheProfitOfTheModelItsFirstTermNames) {
+    // The formula row stands inside "Oma pääoma", so both sums above it carry what it shows.
+    book.database().Execute(
+        QStringLiteral("UPDATE mr SET mrBelongsToGroup = ?, mrGroupOrder = 3 WHERE mrID = ?"),
+        {omaPaaoma, bTulos});
+    const qint32 ilman = book.addModel(QStringLiteral("Ilman voittoriviä"), 1);
+    book.addRow(ilman, QStringLiteral("Myynti"), {.order = 1, .accounts = Book::ids({myynti})});
+    // The income model's profit from the period start to the end, and its counterpart a year back:
+    // 1000 + 50 - 300 - 200 and 800 - 400.
+    const db::Currency profit = eur("550"), previousProfit = eur("400");
+    const struct {
+        QString formula;
+        bool named; // the first term names the income model
+    } cases[] = {
+        {QStringLiteral("+-%1,").arg(tulos), true},
+        {QStringLiteral("--%1,").arg(tulos), true},
+        {QStringLiteral("+-%1,+%2,").arg(tulos).arg(bKassa), true},
+        {QStringLiteral("+-%1,-%2,").arg(tulos).arg(vastaavaa), true},
+        {QStringLiteral("+-%1,+abc,").arg(tulos), true}, // a second term that cannot be read
+        {QStringLiteral("+%1,").arg(bKassa), false},
+        {QStringLiteral("+%1,+-%2,").arg(bKassa).arg(tulos), false},
+        {QStringLiteral("+-%1,").arg(ilman), false}, // a model without a profit row
+        {QStringLiteral("+-99999,"), false},         // no such model
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula.toStdString());
+        book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
+                                {c.formula, bTulos});
+        auto e = engine();
+        e->setTurnoverNotice(false); // as the statement window runs a balance sheet
+        const Outcome out = e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
+        ASSERT_TRUE(out.ok) << out.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(out.messages.isEmpty()) << out.messages.join(QLatin1Char('|')).toStdString();
+        const db::Currency f = c.named ? profit : db::Currency();
+        const db::Currency fPrevious = c.named ? previousProfit : db::Currency();
+        // The lines of a text: the formula line (no marker) or a group's sum ("**").
+        const auto amounts = [&](const char* text, bool sum) {
+            return book.rows(
+                QStringLiteral(
+                    "SELECT taseAlkusaldo, taseMuutos, taseLoppusaldo, taseLoppusaldoEdellinen FROM "
+                    "tase WHERE taseteksti = '%1' AND %2")
+                    .arg(QString::fromUtf8(text),
+                         sum ? QStringLiteral("taseMerkki = '**'") : QStringLiteral("taseMerkki IS NULL")));
+        };
+        const auto line = [](db::Currency opening, db::Currency change, db::Currency closing,
+                             db::Currency previous) {
+            return std::vector<QStringList>{{opening.toInvariantText(), change.toInvariantText(),
+                                             closing.toInvariantText(), previous.toInvariantText()}};
+        };
+        EXPECT_EQ(amounts("Tuloslaskelman tulos", false), line(db::Currency(), f, f, fPrevious));
+        // Equity 500 (previous 300) and the booked profit 550 (previous 400), and the formula row.
+        const auto equity = line(eur("500"), eur("550") + f, eur("1050") + f, eur("700") + fPrevious);
+        EXPECT_EQ(amounts("Oma pääoma", true), equity);
+        EXPECT_EQ(amounts("Vastattavaa", true), equity);
+    }
+
+    // A first term that cannot be read is told as the formula's fault, and the run changes nothing.
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = '+abc,+-%1,' WHERE mrID = ?").arg(tulos),
+                            db::Params{bTulos});
+    const auto before = taseRows();
     auto e = engine();
-    ASSERT_TRUE(e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
-    EXPECT_EQ(
-        book.rows(QStringLiteral("SELECT taseAlkusaldo, taseMuutos, taseLoppusaldo, taseLoppusaldoEdellinen "
-                                 "FROM tase WHERE taseteksti = 'Tuloslaskelman tulos'")),
-        (std::vector<QStringList>{L({"500", "0", "500", "300"})}));
+    const Outcome out = e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.messages,
+              QStringList{QStringLiteral(
+                              "Mallin rivin \"Tuloslaskelman tulos\" kaava on virheellinen.\r\nRivin kaava "
+                              "\"+abc,+-%1,\" on virheellinen: \"+abc\" ei ole kaavan termi.")
+                              .arg(tulos)});
+    EXPECT_EQ(taseRows(), before);
 }
 
 TEST_F(Engine, BalancePruningKeepsTopLevelLinesAndRemovesEmptyGroups) {

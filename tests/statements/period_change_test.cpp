@@ -356,6 +356,53 @@ TEST_F(PeriodChangeTest, AProfitShownByAFormulaRowWithAnAccountOpensOnThatAccoun
         (std::vector<QStringList>{QStringList{"K", "420"}}));
 }
 
+// The opening entries come from the balance sheet's lines with an account, "and any formula row
+// whose model row names an account in mrtlID"; such a row "shows the result of an income-statement
+// model; only the first term of its mrKaava is read": "drop its first character (the sign) and
+// read the rest as a number; the income model's id is that number negated".
+TEST_F(PeriodChangeTest, AFormulaRowWithAnAccountOpensOnTheProfitOfTheModelItsFirstTermNames) {
+    const auto asFormula = [&](const QString& formula) {
+        f.book.database().Execute(
+            QStringLiteral("UPDATE mr SET mrIsEquation = True, mrTilit = ' ', mrKaava = ?, "
+                           "mrtlID = ?, mrIsVoitto = False WHERE mrID = ?"),
+            {formula, f.voittoTase, f.rVoitto});
+    };
+    const QString terms[] = {
+        QStringLiteral("+-%1,").arg(f.tulos),
+        QStringLiteral("--%1,").arg(f.tulos),
+        QStringLiteral("+-%1,+%2,").arg(f.tulos).arg(f.rKassa),
+        QStringLiteral("+-%1,-%2,").arg(f.tulos).arg(f.rVelat),
+        QStringLiteral("+-%1,+abc,").arg(f.tulos),
+    };
+    for (const QString& formula : terms) {
+        SCOPED_TRACE(formula.toStdString());
+        db::Database book = f.book.database();
+        db::Transaction undo(book);
+        asFormula(formula);
+        const PeriodChangeResult r = change(f.tase);
+        ASSERT_TRUE(r.ok) << r.messages.join(QLatin1Char('|')).toStdString();
+        // The profit of 2012: 500 + 80 - 120 - 40.
+        EXPECT_EQ(f.book.rows(
+                      QStringLiteral("SELECT viTyyppi, viArvo FROM vi WHERE vitlID = %1").arg(f.voittoTase)),
+                  (std::vector<QStringList>{QStringList{"K", "420"}}));
+        undo.rollback();
+    }
+    // A first term that names no model shows zeros, and the profit account's closing balance would
+    // not open: the change is refused with nothing moved.
+    asFormula(QStringLiteral("+%1,+-%2,").arg(f.rKassa).arg(f.tulos));
+    const auto before = f.contents();
+    const PeriodChangeResult r = change(f.tase);
+    EXPECT_FALSE(r.ok);
+    ASSERT_FALSE(r.messages.isEmpty());
+    EXPECT_TRUE(
+        r.messages[0].startsWith(QStringLiteral("Tilinavausviennit eivät vastaa tasetilien loppusaldoja:")))
+        << r.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(r.messages[0].contains(
+        QStringLiteral("2100 Tilikauden voitto: taseen mukaan 0,00, vientien mukaan kredit 420,00")))
+        << r.messages[0].toStdString();
+    EXPECT_EQ(f.contents(), before);
+}
+
 TEST_F(PeriodChangeTest, WithoutOpeningEntriesThePeriodMovesOnAsItIs) {
     f.book.database().Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES ('vanha')"));
     const auto old = f.vouchers(true);

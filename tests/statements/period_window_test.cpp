@@ -84,6 +84,31 @@ TEST_F(PeriodWindow, OpensShowingThePeriodsAndTheBalanceModelsWithNoneChosen) {
     EXPECT_GE(w.height(), w.minimumSizeHint().height());
 }
 
+// The periods are shown by their labels alone: "start, "-", end" for the current period and for
+// the new one, beside the picture; no caption of the window's own stands above them.
+TEST_F(PeriodWindow, ThePeriodsAreShownAsStartDashEndWithNoCaptionsAboveThem) {
+    frmKaudenVaihto w;
+    w.show();
+    QStringList labels;
+    for (const QLabel* label : w.findChildren<QLabel*>()) {
+        labels << label->objectName();
+    }
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{"Label1", "Label2", "Label4", "Picture1", "lblStatus", "lblTilikausiAlku",
+                                   "lblTilikausiLoppu", "lblTilikausiUusiAlku", "lblTilikausiUusiLoppu"}));
+    EXPECT_EQ(control<QLabel>(w, "Label2")->text(), QStringLiteral("-"));
+    EXPECT_EQ(control<QLabel>(w, "Label4")->text(), QStringLiteral("-"));
+    // Each period reads start, "-", end from left to right, the ending one above the new one.
+    const auto x = [&](const char* name) { return control<QLabel>(w, name)->geometry().x(); };
+    const auto y = [&](const char* name) { return control<QLabel>(w, name)->geometry().y(); };
+    EXPECT_LT(x("lblTilikausiAlku"), x("Label2"));
+    EXPECT_LT(x("Label2"), x("lblTilikausiLoppu"));
+    EXPECT_LT(x("lblTilikausiUusiAlku"), x("Label4"));
+    EXPECT_LT(x("Label4"), x("lblTilikausiUusiLoppu"));
+    EXPECT_EQ(y("lblTilikausiAlku"), y("lblTilikausiLoppu"));
+    EXPECT_LT(y("lblTilikausiAlku"), y("lblTilikausiUusiAlku"));
+}
+
 TEST_F(PeriodWindow, WithoutAChosenModelItAsksForOneAndChangesNothing) {
     const auto before = f.contents();
     frmKaudenVaihto w;

@@ -94,8 +94,9 @@ TEST(StatementPrint, BalanceSheetFormulasDifferBetweenTheTwoTemplates) {
     EXPECT_EQ(concise.sortField(0), QStringLiteral("+{tase.taseID}"));
 }
 
-// Cause: the heading of the previous year's range mapped its start as an end, so a range from
-// 29.2.2024 was headed from February 2023, a month whose last day the range before it holds.
+// "EdJakso= '", start one year earlier as "MMYY", "-", end one year earlier as "MMYY", "'", where
+// "one year earlier means the same day and month one year back (29 February becomes 28 February)":
+// the heading starts where the computation starts.
 TEST(StatementPrint, ThePreviousRangeHeadingStartsWhereTheComputationStarts) {
     test::Book book;
     const struct {
@@ -103,7 +104,7 @@ TEST(StatementPrint, ThePreviousRangeHeadingStartsWhereTheComputationStarts) {
         QDate end;
         QString edJakso;
     } cases[] = {
-        {QDate(2024, 2, 29), QDate(2024, 3, 31), QStringLiteral("EdJakso= '0323-0323'")},
+        {QDate(2024, 2, 29), QDate(2024, 3, 31), QStringLiteral("EdJakso= '0223-0323'")},
         {QDate(2024, 2, 28), QDate(2024, 2, 29), QStringLiteral("EdJakso= '0223-0223'")},
         {QDate(2025, 2, 28), QDate(2025, 2, 28), QStringLiteral("EdJakso= '0224-0224'")},
     };

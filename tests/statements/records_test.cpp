@@ -247,9 +247,11 @@ TEST(OneYear, LastDayOfFebruaryMapsToLastDayOfFebruaryBothWays) {
     EXPECT_EQ(OneYearBack(QDate(2025, 12, 31)), QDate(2024, 12, 31));
 }
 
-// Cause: a range's start mapped as its end does, so a range starting on 28.2.2025 compared from
-// 29.2.2024 and left 28.2.2024 out, and one starting on 29.2.2024 took 28.2.2023 a second time.
-TEST(OneYear, RangesThatFollowEachOtherStillFollowEachOtherOneYearBack) {
+// A range's start goes to "the same day and month in the year before (29 February becomes 28
+// February)". Its end keeps the last day of February, so that ranges that follow each other still
+// follow each other one year back, except where a range starts on 29 February: it starts a year
+// back on the 28th, the day the range before it ends on a year back.
+TEST(OneYear, AStartGoesToTheSameDayAYearBackAndRangesStillFollowEachOther) {
     // Consecutive ranges around February: each range ends the day before the next starts.
     const struct {
         QDate start;
@@ -261,10 +263,10 @@ TEST(OneYear, RangesThatFollowEachOtherStillFollowEachOtherOneYearBack) {
         {QDate(2025, 2, 28), QDate(2024, 2, 28), QDate(2024, 2, 29)},
         {QDate(2025, 3, 1), QDate(2024, 3, 1), QDate(2024, 3, 1)},
         {QDate(2025, 3, 2), QDate(2024, 3, 2), QDate(2024, 12, 31)},
-        // A leap year back to a common year; 29.2.2024 has no day of its own a year back.
+        // A leap year back to a common year.
         {QDate(2024, 1, 1), QDate(2023, 1, 1), QDate(2023, 2, 27)},
         {QDate(2024, 2, 28), QDate(2023, 2, 28), QDate(2023, 2, 28)},
-        {QDate(2024, 2, 29), QDate(2023, 3, 1), QDate(2023, 2, 28)},
+        {QDate(2024, 2, 29), QDate(2023, 2, 28), QDate(2023, 2, 28)},
         {QDate(2024, 3, 1), QDate(2023, 3, 1), QDate(2023, 3, 31)},
         {QDate(2024, 4, 1), QDate(2023, 4, 1), QDate(2023, 12, 31)},
         // A common year back to a common year.
@@ -280,8 +282,11 @@ TEST(OneYear, RangesThatFollowEachOtherStillFollowEachOtherOneYearBack) {
         EXPECT_EQ(OneYearBackStart(r.start), r.startBack);
         EXPECT_EQ(OneYearBack(end), r.endBack);
         if (!last) {
-            // The next range one year back starts the day after this one ends one year back.
-            EXPECT_EQ(OneYearBackStart(table[i + 1].start), OneYearBack(end).addDays(1));
+            const QDate next = table[i + 1].start;
+            const bool leapDay = next.month() == 2 && next.day() == 29;
+            // The next range one year back starts the day after this one ends one year back, or
+            // on that same day where the next one starts on 29 February.
+            EXPECT_EQ(OneYearBackStart(next), OneYearBack(end).addDays(leapDay ? 0 : 1));
         }
     }
     // A period's start and end keep their day whatever the year.

@@ -375,6 +375,46 @@ TEST_F(StatementRun, BothWindowsPrintTheModelsFiguresWithNoNoticeOfModelMistakes
     }
 }
 
+// Both windows run the engine's computation: a balance sheet's formula row "shows the result of an
+// income-statement model; only the first term of its mrKaava is read", its sign dropped; in an
+// income statement "a term for another model's profit row ... adds nothing"; and "Nothing is
+// reported by this Part itself".
+TEST_F(StatementRun, BothWindowsShowTheProfitAFormulaRowsFirstTermNamesAndNoProfitTermsInAnIncomeStatement) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
+                            {QStringLiteral("--%1,+%2,").arg(tulos).arg(bKassa), bTulos});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
+                            {QStringLiteral("+%1,+-%2,").arg(toiminta).arg(tulos), rTulos});
+    // The statement window books the profit that the older window reads: 1000 + 50 - 300 - 200,
+    // a year back 800 - 400.
+    for (const bool olderWindow : {false, true}) {
+        SCOPED_TRACE(olderWindow ? "older window" : "statement window");
+        prompts.clearShown();
+        if (olderWindow) {
+            openOlder();
+        } else {
+            open();
+        }
+        clickNode(ma(tase));
+        run({.wide = true});
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT taseAlkusaldo, taseMuutos, taseLoppusaldo, "
+                                           "taseLoppusaldoEdellinen FROM tase WHERE taseteksti = "
+                                           "'Tuloslaskelman tulos'")),
+                  (std::vector<QStringList>{{"0", "550", "550", "400"}}));
+        const QString printed = linesWith(QStringLiteral("Tuloslaskelman tulos")).value(0);
+        EXPECT_TRUE(printed.contains(QStringLiteral("550,00")) && printed.contains(QStringLiteral("400,00")))
+            << printed.toStdString();
+        clickNode(ma(tulos));
+        run({.wide = true});
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT tulaToteutunutKuluva, tulaToteutunutEdellinen FROM tula "
+                                           "WHERE tulaTeksti = 'Tilikauden tulos'")),
+                  (std::vector<QStringList>{{"550", "400"}}));
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(output->previews, olderWindow ? 4 : 2);
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
+}
+
 // The statement window's last run decides whether the period change tells a missing turnover row
 // of the income statement that its balance sheet's formula row reads.
 TEST_F(StatementRun, ThePeriodChangeTellsAMissingTurnoverRowUnlessTheLastRunWasABalanceSheet) {

@@ -11,6 +11,7 @@
 #include "shell/settings.h"
 #include "test_environment.h"
 
+#include <QFile>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -246,6 +247,26 @@ std::shared_ptr<CapturedOutput> CaptureReports() {
     MainReportControl().setDataSource(std::make_shared<report::DatabaseDataSource>());
     MainReportControl().setOutput(output);
     return output;
+}
+
+std::function<void()> Book::makeReadOnly() const {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    return [p = path] { QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner); };
+}
+
+std::function<void()> Book::holdWriteLock() const {
+    sqlite3* other = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &other);
+    EXPECT_EQ(
+        sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE tl SET tlNimi = tlNimi;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const int timeout = db::Engine::BusyTimeout();
+    db::Engine::SetBusyTimeout(100);
+    return [other, timeout] {
+        db::Engine::SetBusyTimeout(timeout);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    };
 }
 
 void Book::runBeside(const std::string& sql) const {

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -81,6 +82,11 @@ public:
     db::Database database() const;
     // SQL that the program's own layer does not run (triggers), on a connection of the test's own.
     void runBeside(const std::string& sql) const;
+    // What keeps the program from writing, each until the returned function lifts it: the book
+    // file made read-only, or another program holding the book's write lock (with the layer's wait
+    // for a lock cut short).
+    [[nodiscard]] std::function<void()> makeReadOnly() const;
+    [[nodiscard]] std::function<void()> holdWriteLock() const;
     // The single value of a query (Null when there is no row).
     db::Value scalar(const QString& sql, const db::Params& params = {}) const;
     int count(const QString& table, const QString& where = {}) const;

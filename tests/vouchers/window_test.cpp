@@ -793,27 +793,10 @@ TEST_F(VoucherWindow, TheFirstActivationSaysWhyTheVoucherCheckCouldNotRun) {
         QString told;
     };
     const Case cases[] = {
-        {"read only",
-         [this] {
-             QFile::setPermissions(book.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-             return [this] { QFile::setPermissions(book.path, QFile::ReadOwner | QFile::WriteOwner); };
-         },
+        {"read only", [this] { return book.makeReadOnly(); },
          QStringLiteral("Tositteiden tarkistusta ei voitu tehdä, koska tietokantaa voi vain lukea.\n") +
              book.path},
-        {"another program writing",
-         [this] {
-             sqlite3* other = nullptr;
-             sqlite3_open(QFile::encodeName(book.path).constData(), &other);
-             sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE tl SET tlNimi = tlNimi;", nullptr, nullptr,
-                          nullptr);
-             const int timeout = db::Engine::BusyTimeout();
-             db::Engine::SetBusyTimeout(100);
-             return [other, timeout] {
-                 db::Engine::SetBusyTimeout(timeout);
-                 sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-                 sqlite3_close(other);
-             };
-         },
+        {"another program writing", [this] { return book.holdWriteLock(); },
          QStringLiteral("Tositteiden tarkistusta ei voitu tehdä, koska toinen ohjelma kirjoittaa parhaillaan "
                         "tietokantaan. Mitään ei muutettu. Yritä uudelleen valikon kohdasta Tositteiden "
                         "tarkistus.\n") +

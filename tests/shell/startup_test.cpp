@@ -1,5 +1,6 @@
 // The start-up roads, answered by scripted prompts.
 #include "book_fixture.h"
+#include "crashed_book.h"
 #include "db/database.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
@@ -1246,50 +1247,22 @@ TEST_F(StartUpTest, ABookPathLongerThan254CharactersIsReadWhole) {
                     .contains(ini.mid(ini.indexOf("Database="))));
 }
 
-// Leaves the book at path as a crash during sql leaves it: with sql committed in the write-ahead
-// log beside it ("-wal"), or cut off half-way in the rollback-journal mode, its pages already in
-// the book and the journal holding them as they were ("-journal"). Returns the side file's suffix.
-QString crashDuring(const QString& path, bool inLog, const char* sql) {
-    sqlite3* raw = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &raw);
-    if (inLog) {
-        sqlite3_exec(raw, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
-        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_close(raw);
-        return QStringLiteral("-wal");
-    }
-    sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2; BEGIN", nullptr, nullptr, nullptr);
-    const QByteArray before = contents(path);
-    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    const QString crashed = path + QStringLiteral(".kaatunut");
-    QFile::copy(path, crashed);
-    EXPECT_NE(contents(crashed), before) << "the change reached the book before the crash";
-    QFile::copy(path + QStringLiteral("-journal"), crashed + QStringLiteral("-journal"));
-    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
-    QFile::remove(path);
-    QFile::rename(crashed, path);
-    QFile::rename(crashed + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
-    return QStringLiteral("-journal");
-}
-
 // Regression: a damaged book with the write-ahead log of a crash beside it had the log folded into
 // it by the start-up's failed open, so "…OLD" was no longer the damaged file and no "…OLD-wal" was
 // kept; a hot rollback journal was rolled back into it, or failed the repair.
 TEST_F(StartUpTest, ARepairKeepsTheDamagedBookWithItsLogOrJournalByteForByte) {
     struct Case {
         const char* name;
-        bool inLog;
+        test::Crash crash;
         const char* sql;
         const char* held; // 1 in the repaired book: what the log or the journal makes of the book
     };
     const Case cases[] = {
-        {"log", true,
+        {"log", test::Crash::Log,
          "UPDATE tl SET tlNimi = 'Lokissa' WHERE tlNumero = 3000; INSERT INTO tl (tlNumero, tlNimi) VALUES "
          "(4000, 'Lokissa')",
          "SELECT COUNT(*) = 2 FROM tl WHERE tlNimi = 'Lokissa'"},
-        {"journal", false, "UPDATE vi SET viSelite = 'Kesken ' || hex(zeroblob(300))",
+        {"journal", test::Crash::Journal, "UPDATE vi SET viSelite = 'Kesken ' || hex(zeroblob(300))",
          "SELECT COUNT(*) = 0 FROM vi WHERE viSelite LIKE 'Kesken%'"},
     };
     for (const Case& c : cases) {
@@ -1311,7 +1284,7 @@ TEST_F(StartUpTest, ARepairKeepsTheDamagedBookWithItsLogOrJournalByteForByte) {
             book, "SELECT pageno FROM dbstat WHERE name = 'to' AND pagetype = 'leaf' ORDER BY path LIMIT 1");
         const std::vector<qint64> pageSize = rawNumbers(book, "PRAGMA page_size");
         ASSERT_EQ(leaves.size(), 1u);
-        const QString side = crashDuring(book, c.inLog, c.sql);
+        const QString side = test::CrashDuring(book, c.crash, c.sql);
         // A page of vouchers that neither the log nor the journal holds becomes noise.
         QByteArray damaged = contents(book);
         std::fill_n(damaged.data() + (leaves[0] - 1) * pageSize[0], pageSize[0], char(0x5A));

@@ -1,6 +1,7 @@
 // Opening books (and why one does not open), shared connections, copies, compaction, repair,
 // and statements that fail without changing the book.
 #include "book_fixture.h"
+#include "crashed_book.h"
 #include "test_environment.h"
 
 #include <QDir>
@@ -592,60 +593,23 @@ TEST(Repair, AScanThatGivesUpAndATableThatCannotBeMadeAreTold) {
     EXPECT_TRUE(report.table("to")->readInFull());
 }
 
-namespace {
-
-// How a crash leaves a book: with committed rows still in its write-ahead log, or in the middle of
-// a change in the rollback-journal mode, the journal holding the pages as they were before it.
-enum class Crash { Log, Journal };
-
-// Leaves the book at path as a crash during sql would (sql commits in the log, or is cut off in
-// the journal); returns the side file's suffix.
-QString crashDuring(const QString& path, Crash crash, const char* sql) {
-    sqlite3* raw = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &raw);
-    if (crash == Crash::Log) {
-        sqlite3_exec(raw, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
-        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_close(raw);
-        return QStringLiteral("-wal");
-    }
-    // A small cache spills the changed pages into the book before the end; the files are taken
-    // at that moment, as a crash leaves them.
-    sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2; BEGIN", nullptr, nullptr, nullptr);
-    const QByteArray before = dbtest::readFile(path);
-    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    const QString crashed = path + QStringLiteral(".kaatunut");
-    QFile::copy(path, crashed);
-    EXPECT_NE(dbtest::readFile(crashed), before) << "the change reached the book before the crash";
-    QFile::copy(path + QStringLiteral("-journal"), crashed + QStringLiteral("-journal"));
-    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
-    QFile::remove(path);
-    QFile::rename(crashed, path);
-    QFile::rename(crashed + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
-    return QStringLiteral("-journal");
-}
-
-} // namespace
-
 // Regression: an open that failed on a damaged book folded the write-ahead log a crash had left
 // beside it into the book as it closed, and a hot rollback journal was rolled back into it, so the
 // damaged original that the repair keeps was no longer the file as it was, and its log was gone.
 TEST(Repair, ADamagedBookIsKeptWithItsLogOrJournalAndRepairedWithWhatTheyHold) {
     struct Case {
         const char* name;
-        Crash crash;
+        kontava::test::Crash crash;
         const char* sql;
         const char* held; // counts 1 in the repaired book: what the log or journal made of the book
     };
     const Case cases[] = {
-        {"log", Crash::Log,
+        {"log", kontava::test::Crash::Log,
          "UPDATE vi SET viSelite = 'Lokissa' WHERE viID = 7; INSERT INTO tl (tlNumero, tlNimi) VALUES "
          "(5000, 'Lokissa')",
          "SELECT (SELECT COUNT(*) FROM tl WHERE tlNumero = 5000) + (SELECT COUNT(*) FROM vi WHERE viSelite = "
          "'Lokissa') = 2"},
-        {"journal", Crash::Journal, "UPDATE vi SET viSelite = 'Kesken ' || hex(zeroblob(300))",
+        {"journal", kontava::test::Crash::Journal, "UPDATE vi SET viSelite = 'Kesken ' || hex(zeroblob(300))",
          "SELECT COUNT(*) = 0 FROM vi WHERE viSelite LIKE 'Kesken*'"},
     };
     for (const Case& c : cases) {
@@ -658,7 +622,7 @@ TEST(Repair, ADamagedBookIsKeptWithItsLogOrJournalAndRepairedWithWhatTheyHold) {
         // Read before any log is left beside the book.
         const std::vector<qint64> leaves = pagesOf(path, "to", "leaf");
         ASSERT_GT(leaves.size(), 2u);
-        const QString side = crashDuring(path, c.crash, c.sql);
+        const QString side = kontava::test::CrashDuring(path, c.crash, c.sql);
         // A page of vouchers that neither the log nor the journal holds becomes noise.
         QByteArray bytes = dbtest::readFile(path);
         const int bad = int(leaves[leaves.size() / 2]) - 1;
@@ -686,7 +650,8 @@ TEST(Repair, ADamagedBookIsKeptWithItsLogOrJournalAndRepairedWithWhatTheyHold) {
 // A crash in the middle of a change of an intact book is still undone as the book opens.
 TEST(OpenDatabase, AnIntactBookWithAHotJournalHasTheCutChangeUndone) {
     const QString path = bigBook(300);
-    crashDuring(path, Crash::Journal, "UPDATE vi SET viSelite = 'Kesken ' || hex(zeroblob(300))");
+    kontava::test::CrashDuring(path, kontava::test::Crash::Journal,
+                               "UPDATE vi SET viSelite = 'Kesken ' || hex(zeroblob(300))");
     ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
     db::Database book = db::Engine::OpenDatabase(path);
     EXPECT_EQ(count(book, "SELECT COUNT(*) FROM vi WHERE viSelite LIKE 'Kesken*'"), 0);

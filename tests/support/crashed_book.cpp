@@ -1,0 +1,45 @@
+#include "crashed_book.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace kontava::test {
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString CrashDuring(const QString& path, Crash crash, const char* sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &raw);
+    if (crash == Crash::Log) {
+        sqlite3_exec(raw, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(raw);
+        return QStringLiteral("-wal");
+    }
+    // A small cache spills the changed pages into the book before the end; the files are taken
+    // at that moment, as a crash leaves them.
+    sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2; BEGIN", nullptr, nullptr, nullptr);
+    const QByteArray before = bytesOf(path);
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    const QString crashed = path + QStringLiteral(".kaatunut");
+    QFile::copy(path, crashed);
+    EXPECT_NE(bytesOf(crashed), before) << "the change reached the book before the crash";
+    QFile::copy(path + QStringLiteral("-journal"), crashed + QStringLiteral("-journal"));
+    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    QFile::remove(path);
+    QFile::rename(crashed, path);
+    QFile::rename(crashed + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
+    return QStringLiteral("-journal");
+}
+
+} // namespace kontava::test

@@ -502,7 +502,13 @@ struct StatementEngine::Impl {
         const Formula f = readFormula(row, true);
         Amounts a;
         const qint64 model = f.terms.empty() ? 0 : -qint64(f.terms.front().key);
-        if (model <= 0 || model > std::numeric_limits<qint32>::max()) {
+        if (model < std::numeric_limits<qint32>::min() || model > std::numeric_limits<qint32>::max()) {
+            return a;
+        }
+        if (model <= 0) {
+            // No model has such an id, so its turnover row is looked for in vain, as for any model
+            // that does not exist; nothing else is computed.
+            noteMissingTurnover(static_cast<qint32>(model));
             return a;
         }
         const qint32 maID = static_cast<qint32>(model);

@@ -461,6 +461,7 @@ TEST_F(Engine, LowerCaseSideCountsAsCredit) {
 
 TEST_F(Engine, BalanceSheetWithProfitBookingEveryColumnByHand) {
     auto e = engine();
+    e->setTurnoverNotice(false); // as the statement window runs a balance sheet
     const Outcome out = e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
     ASSERT_TRUE(out.ok) << out.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(out.messages.isEmpty());
@@ -585,6 +586,45 @@ TEST_F(Engine, ABalanceFormulaRowShowsTheProfitOfTheModelItsFirstTermNames) {
                               "\"+abc,+-%1,\" on virheellinen: \"+abc\" ei ole kaavan termi.")
                               .arg(tulos)});
     EXPECT_EQ(taseRows(), before);
+}
+
+// "Run `TurnoverAmounts` and then `BuildIncomeStatement` ... for that model": a first term that names
+// no income model looks for that model's turnover row in vain, so where the turnover notice is on
+// (the period change after the statement window ran an income statement) it is told, once, and the
+// row shows zeros.
+TEST_F(Engine, AFormulaRowWhoseFirstTermNamesNoModelMeetsNoTurnoverRow) {
+    const QString notice = QStringLiteral(
+        "Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja liikevaihtoon ei voida laskea ilman "
+        "liikevaihtorivin määrittelyä.");
+    const struct {
+        QString formula;
+        bool told;
+    } cases[] = {
+        {QStringLiteral("+-%1,").arg(tulos), false},
+        {QStringLiteral("+%1,").arg(bKassa), true},
+        {QString(), true},
+        {QStringLiteral("+-99999,"), true},
+    };
+    // The balance check row names the income model too, so only the row of the case looks in vain.
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
+                            {QStringLiteral("+-%1,").arg(tulos), bErotus});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula.toStdString());
+        book.database().Execute(QStringLiteral("UPDATE mr SET mrKaava = ? WHERE mrID = ?"),
+                                {c.formula, bTulos});
+        auto e = engine();
+        e->setTurnoverNotice(true);
+        const Outcome out = e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31));
+        ASSERT_TRUE(out.ok) << out.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(out.messages, c.told ? QStringList{notice} : QStringList());
+        if (c.told) {
+            EXPECT_EQ(book.rows(QStringLiteral("SELECT taseAlkusaldo, taseMuutos, taseLoppusaldo, "
+                                               "taseLoppusaldoEdellinen FROM tase WHERE taseteksti = "
+                                               "'Tuloslaskelman tulos'")),
+                      (std::vector<QStringList>{{QStringLiteral("0"), QStringLiteral("0"),
+                                                 QStringLiteral("0"), QStringLiteral("0")}}));
+        }
+    }
 }
 
 TEST_F(Engine, BalancePruningKeepsTopLevelLinesAndRemovesEmptyGroups) {
@@ -832,6 +872,7 @@ TEST_F(Engine, ARefusedBookingIsToldOnceAndTheStatementIsBuiltWithoutNewAutomati
         c.arrange();
         StatementEngine s(db, period, c.profitAccount);
         const bool balance = c.model != tulos;
+        s.setTurnoverNotice(!balance); // as the statement window runs them
         const Outcome out = balance ? s.RunBalanceSheet(c.model, QDate(2012, 1, 1), QDate(2012, 12, 31))
                                     : s.RunIncomeStatement(c.model, QDate(2012, 1, 1), QDate(2012, 12, 31));
         EXPECT_TRUE(out.ok);
@@ -885,6 +926,7 @@ TEST_F(Engine, ARangeBackwardsOrOutsideThePeriodsIsComputedAsGiven) {
         db::Database db = book.database();
         db::Transaction undo(db);
         auto e = engine();
+        e->setTurnoverNotice(!c.balance); // as the statement window runs them
         const Outcome out = c.balance ? e->RunBalanceSheet(tase, c.start, c.end)
                                       : e->RunIncomeStatement(tulos, c.start, c.end);
         EXPECT_TRUE(out.ok);

@@ -387,19 +387,24 @@ TEST_F(PeriodChangeTest, AFormulaRowWithAnAccountOpensOnTheProfitOfTheModelItsFi
                   (std::vector<QStringList>{QStringList{"K", "420"}}));
         undo.rollback();
     }
-    // A first term that names no model shows zeros, and the profit account's closing balance would
-    // not open: the change is refused with nothing moved.
+    // A first term that names no model shows zeros after that model's turnover row was looked for in
+    // vain ("the turnover notice is shown during phase 1 unless the statement window last ran a
+    // balance sheet"), and the profit account's closing balance would not open: the change is
+    // refused with nothing moved.
     asFormula(QStringLiteral("+%1,+-%2,").arg(f.rKassa).arg(f.tulos));
     const auto before = f.contents();
     const PeriodChangeResult r = change(f.tase);
     EXPECT_FALSE(r.ok);
-    ASSERT_FALSE(r.messages.isEmpty());
+    ASSERT_GE(r.messages.size(), 2);
+    EXPECT_EQ(r.messages[0], QStringLiteral("Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja "
+                                            "liikevaihtoon ei voida laskea ilman liikevaihtorivin "
+                                            "määrittelyä."));
     EXPECT_TRUE(
-        r.messages[0].startsWith(QStringLiteral("Tilinavausviennit eivät vastaa tasetilien loppusaldoja:")))
+        r.messages[1].startsWith(QStringLiteral("Tilinavausviennit eivät vastaa tasetilien loppusaldoja:")))
         << r.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(r.messages[0].contains(
+    EXPECT_TRUE(r.messages[1].contains(
         QStringLiteral("2100 Tilikauden voitto: taseen mukaan 0,00, vientien mukaan kredit 420,00")))
-        << r.messages[0].toStdString();
+        << r.messages[1].toStdString();
     EXPECT_EQ(f.contents(), before);
 }
 

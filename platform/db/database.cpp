@@ -201,6 +201,23 @@ void enterSharedMode(sqlite3* db, const QString& path) {
     }
 }
 
+// What the open learns before anything is written: that the file is a book (its first read also
+// finds a lock held by another), that it is a book of this program (another program's database is
+// left exactly as it was) and, when asked, that it is whole.
+void judgeBook(detail::Connection& c, const OpenOptions& options, const QString& path) {
+    openStep(c.db, "SELECT count(*) FROM sqlite_master", path);
+    for (const QString& table : options.requiredTables) {
+        if (!c.tableExists(table)) {
+            openError(err::NotABook,
+                      QStringLiteral("Tiedosto ei ole Kontavan tietokanta (taulu %1 puuttuu)").arg(table),
+                      path);
+        }
+    }
+    if (options.checkIntegrity && openStep(c.db, "PRAGMA quick_check(1)", path) != QLatin1String("ok")) {
+        openError(err::Damaged, QStringLiteral("Tietokanta on vioittunut"), path);
+    }
+}
+
 // A book with a hot journal is judged on a copy with the journal rolled back there: a damaged book,
 // or another program's database, must not have the journal rolled back into it (the repair keeps
 // the damaged book as it was, with its journal). Throws as the open would; a copy that cannot be
@@ -223,17 +240,7 @@ void judgeThroughCopy(const QString& path, const OpenOptions& options) {
     c->db = raw;
     c->path = copy;
     try {
-        openStep(raw, "SELECT count(*) FROM sqlite_master", path);
-        for (const QString& table : options.requiredTables) {
-            if (!c->tableExists(table)) {
-                openError(err::NotABook,
-                          QStringLiteral("Tiedosto ei ole Kontavan tietokanta (taulu %1 puuttuu)").arg(table),
-                          path);
-            }
-        }
-        if (options.checkIntegrity && openStep(raw, "PRAGMA quick_check(1)", path) != QLatin1String("ok")) {
-            openError(err::Damaged, QStringLiteral("Tietokanta on vioittunut"), path);
-        }
+        judgeBook(*c, options, path);
     } catch (const DbError& e) {
         if (e.number() == err::Damaged || e.number() == err::NotABook) {
             throw;
@@ -273,22 +280,7 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
     c->path = path;
     c->readOnly = !writable;
     try {
-        // The first read tells a book from any other file and finds a lock held by another.
-        openStep(c->db, "SELECT count(*) FROM sqlite_master", path);
-        // Before anything is written: another program's database is left exactly as it was.
-        for (const QString& table : options.requiredTables) {
-            if (!c->tableExists(table)) {
-                openError(err::NotABook,
-                          QStringLiteral("Tiedosto ei ole Kontavan tietokanta (taulu %1 puuttuu)").arg(table),
-                          path);
-            }
-        }
-        if (options.checkIntegrity) {
-            const QString verdict = openStep(c->db, "PRAGMA quick_check(1)", path);
-            if (verdict != QLatin1String("ok")) {
-                openError(err::Damaged, QStringLiteral("Tietokanta on vioittunut"), path);
-            }
-        }
+        judgeBook(*c, options, path);
         if (writable && !options.holdWrites) {
             enterSharedMode(c->db, path);
         }

@@ -1,9 +1,9 @@
 // The start-up roads, answered by scripted prompts.
 #include "book_fixture.h"
-#include "crashed_book.h"
 #include "db/database.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
+#include "raw_book.h"
 #include "shell/book_file_access.h"
 #include "shell/dbc.h"
 #include "shell/settings.h"
@@ -506,32 +506,6 @@ void makeBookWithDamagedIndex(const QString& path, const char* moreRows = "") {
     file.write(QByteArray(int(pageSize), char(0x5A)));
 }
 
-// The integers a query over the book returns, read apart from the program.
-std::vector<qint64> rawNumbers(const QString& path, const char* sql) {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
-    std::vector<qint64> numbers;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        numbers.push_back(sqlite3_column_int64(st, 0));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(raw);
-    return numbers;
-}
-
-std::vector<qint64> rawNumbers(const QString& path, const QByteArray& sql) {
-    return rawNumbers(path, sql.constData());
-}
-
-// The pages of a table's leaves in key order.
-std::vector<qint64> leavesOf(const QString& path, const char* table) {
-    return rawNumbers(path, (QByteArray("SELECT pageno FROM dbstat WHERE name = '") + table +
-                             "' AND pagetype = 'leaf' ORDER BY path")
-                                .constData());
-}
-
 // What the message should say of the stretches of one table lost in the repair, read from the
 // pristine book and the repaired one: each run of keys that did not come over, named by the
 // vouchers of the kept rows on its sides, with the number of rows it held as the upper bound
@@ -548,18 +522,19 @@ QStringList lostStretchLines(const QString& pristine, const QString& repaired, c
     const auto rowName = [&](qint64 key) {
         qint64 voucher = key;
         if (entries) {
-            voucher = rawNumbers(repaired, "SELECT " + vi + "toID FROM " + vi + " WHERE " + vi +
-                                               "ID = " + QByteArray::number(key))
+            voucher = test::RawNumbers(repaired, "SELECT " + vi + "toID FROM " + vi + " WHERE " + vi +
+                                                     "ID = " + QByteArray::number(key))
                           .at(0);
         }
         const QByteArray where = " FROM \"" + to + "\" WHERE " + to + "ID = " + QByteArray::number(voucher);
-        const std::vector<qint64> number = rawNumbers(repaired, "SELECT " + to + "Numero" + where);
+        const std::vector<qint64> number = test::RawNumbers(repaired, "SELECT " + to + "Numero" + where);
         const QString tail = entries ? QStringLiteral(" viennin") : QString();
         if (number.empty()) {
             return QStringLiteral("kadonneen tositteen (tunnus %1)").arg(voucher) + tail;
         }
         const qint64 day =
-            rawNumbers(repaired, "SELECT CAST(strftime('%Y%m%d', " + to + "Pvm) AS INTEGER)" + where).at(0);
+            test::RawNumbers(repaired, "SELECT CAST(strftime('%Y%m%d', " + to + "Pvm) AS INTEGER)" + where)
+                .at(0);
         return QStringLiteral("tositteen %1 (%2.%3.%4)")
                    .arg(number.at(0))
                    .arg(day % 100)
@@ -568,7 +543,7 @@ QStringList lostStretchLines(const QString& pristine, const QString& repaired, c
                tail;
     };
     const std::vector<qint64> kept =
-        rawNumbers(repaired, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid");
+        test::RawNumbers(repaired, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid");
     const std::set<qint64> keptSet(kept.begin(), kept.end());
     QStringList lines;
     std::optional<qint64> after;
@@ -588,7 +563,7 @@ QStringList lostStretchLines(const QString& pristine, const QString& repaired, c
         lost = 0;
     };
     for (const qint64 key :
-         rawNumbers(pristine, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid")) {
+         test::RawNumbers(pristine, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid")) {
         if (keptSet.count(key)) {
             if (lost > 0) {
                 close(key);
@@ -741,9 +716,9 @@ TEST_F(StartUpTest, ARepairThatLostVouchersNamesTheEntriesLeftWithoutThem) {
                 "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
                 "SELECT toID, (SELECT tlID FROM tl WHERE tlNumero = 3000), 'K', toID, 'Myynti' FROM \"to\";"
                 "PRAGMA journal_mode=DELETE;");
-        const std::vector<qint64> leaves = rawNumbers(
+        const std::vector<qint64> leaves = test::RawNumbers(
             book, "SELECT pageno FROM dbstat WHERE name = 'to' AND pagetype = 'leaf' ORDER BY path LIMIT 1");
-        const std::vector<qint64> pageSize = rawNumbers(book, "PRAGMA page_size");
+        const std::vector<qint64> pageSize = test::RawNumbers(book, "PRAGMA page_size");
         ASSERT_EQ(leaves.size(), 1u);
         {
             QByteArray bytes = contents(book);
@@ -765,7 +740,7 @@ TEST_F(StartUpTest, ARepairThatLostVouchersNamesTheEntriesLeftWithoutThem) {
         for (qint64 key = 1; key <= 150; ++key) {
             lost.insert(key);
         }
-        for (const qint64 key : rawNumbers(book, "SELECT toID FROM \"to\"")) {
+        for (const qint64 key : test::RawNumbers(book, "SELECT toID FROM \"to\"")) {
             lost.erase(key);
         }
         ASSERT_FALSE(lost.empty());
@@ -792,7 +767,7 @@ TEST_F(StartUpTest, ARepairThatLostVouchersNamesTheEntriesLeftWithoutThem) {
             << told.toStdString();
         EXPECT_TRUE(told.contains(orphans)) << told.toStdString() << "\n" << orphans.toStdString();
         EXPECT_TRUE(told.contains(compareAdvice(book)));
-        const std::vector<qint64> odd = rawNumbers(
+        const std::vector<qint64> odd = test::RawNumbers(
             book, "SELECT toID FROM \"to\" WHERE toID <= 0 OR (toNumero IS NOT NULL AND "
                   "typeof(toNumero) <> 'integer') OR (toPvm IS NOT NULL AND (typeof(toPvm) <> 'text' "
                   "OR date(toPvm) IS NULL))");
@@ -801,7 +776,7 @@ TEST_F(StartUpTest, ARepairThatLostVouchersNamesTheEntriesLeftWithoutThem) {
                   !odd.empty());
 
         // Nothing was deleted before the message, and the original is kept as one file.
-        EXPECT_EQ(rawNumbers(book, "SELECT COUNT(*) FROM vi").at(0), 300);
+        EXPECT_EQ(test::RawNumbers(book, "SELECT COUNT(*) FROM vi").at(0), 300);
         EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
     }
 }
@@ -844,12 +819,12 @@ void makeBookOfBothPeriods(const QString& path, int current, int previous) {
 TEST_F(StartUpTest, ARepairTellsThePreviousPeriodsLossesBeforeTheVoucherCheckDeletesAnything) {
     const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
     makeBookOfBothPeriods(pristine, 40, 400);
-    const std::vector<qint64> leaves = leavesOf(pristine, "toE");
+    const std::vector<qint64> leaves = test::LeafPages(pristine, "toE");
     ASSERT_GT(leaves.size(), 2u);
     QFile::copy(pristine, book);
     {
         QByteArray bytes = contents(book);
-        const qint64 pageSize = rawNumbers(pristine, "PRAGMA page_size").at(0);
+        const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
         bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), int(pageSize),
                       QByteArray(int(pageSize), '\0'));
         writeFile(book, bytes);
@@ -861,7 +836,7 @@ TEST_F(StartUpTest, ARepairTellsThePreviousPeriodsLossesBeforeTheVoucherCheckDel
     ASSERT_TRUE(startUp.BookOpened());
 
     // The lost vouchers, each with k € and k,25 € on each side.
-    const std::vector<qint64> kept = rawNumbers(book, "SELECT toEID FROM toE ORDER BY toEID");
+    const std::vector<qint64> kept = test::RawNumbers(book, "SELECT toEID FROM toE ORDER BY toEID");
     std::vector<qint64> lost;
     for (qint64 key = 1; key <= 400; ++key) {
         if (!std::binary_search(kept.begin(), kept.end(), key)) {
@@ -898,10 +873,10 @@ TEST_F(StartUpTest, ARepairTellsThePreviousPeriodsLossesBeforeTheVoucherCheckDel
             .join(QLatin1Char('\n')));
 
     // Told before anything was deleted; the voucher check deletes the entries afterwards.
-    EXPECT_EQ(rawNumbers(book, "SELECT COUNT(*) FROM viE").at(0), 1600);
+    EXPECT_EQ(test::RawNumbers(book, "SELECT COUNT(*) FROM viE").at(0), 1600);
     CountVoucherFindings();
     SharedDBC().SuljeDB();
-    EXPECT_EQ(rawNumbers(book, "SELECT COUNT(*) FROM viE").at(0), qint64(1600 - 4 * lost.size()));
+    EXPECT_EQ(test::RawNumbers(book, "SELECT COUNT(*) FROM viE").at(0), qint64(1600 - 4 * lost.size()));
 }
 
 // Regression: losses that leave no orphan went untold: vouchers lost together with their
@@ -911,13 +886,13 @@ TEST_F(StartUpTest, ARepairTellsThePreviousPeriodsLossesBeforeTheVoucherCheckDel
 TEST_F(StartUpTest, ARepairTellsEveryStretchItCouldNotReadByTheVouchersOnItsSides) {
     const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
     makeBookOfBothPeriods(pristine, 300, 300);
-    const qint64 pageSize = rawNumbers(pristine, "PRAGMA page_size").at(0);
+    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
     const auto page = [&](QByteArray& bytes, qint64 number) {
         return bytes.data() + (number - 1) * pageSize;
     };
-    const std::vector<qint64> viLeaves = leavesOf(pristine, "vi");
-    const std::vector<qint64> toLeaves = leavesOf(pristine, "to");
-    const std::vector<qint64> viELeaves = leavesOf(pristine, "viE");
+    const std::vector<qint64> viLeaves = test::LeafPages(pristine, "vi");
+    const std::vector<qint64> toLeaves = test::LeafPages(pristine, "to");
+    const std::vector<qint64> viELeaves = test::LeafPages(pristine, "viE");
     struct Damage {
         const char* name;
         std::function<void(QByteArray&)> ruin;
@@ -975,7 +950,7 @@ TEST_F(StartUpTest, ACleanRepairOfVouchersWithoutDateOrNumberTellsNoLoss) {
               "INSERT INTO viE (viEID, viEtoID, viEtlID, viETyyppi, viEArvo) VALUES (1, 1, 1, 'D', 3), "
               "(2, 1, 1, 'K', 3), (3, 2, 1, 'D', 4), (4, 2, 1, 'K', 4);");
     ASSERT_FALSE(db::Engine::CheckIntegrity(book));
-    ASSERT_EQ(rawNumbers(book, "SELECT COUNT(*) FROM \"to\" WHERE toPvm IS NULL").at(0), 3);
+    ASSERT_EQ(test::RawNumbers(book, "SELECT COUNT(*) FROM \"to\" WHERE toPvm IS NULL").at(0), 3);
     configure(book);
     SetRepairedBookCheck(CheckRepairedBook);
     startUp.Run();
@@ -1280,9 +1255,9 @@ TEST_F(StartUpTest, ARepairKeepsTheDamagedBookWithItsLogOrJournalByteForByte) {
                 "INSERT INTO \"to\" (toNumero, toPvm, toSelite) SELECT i, '2024-01-05', 'Tosite' FROM n;"
                 "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
                 "SELECT toID, 1, s, toID, 'Myynti' FROM \"to\", (SELECT 'D' AS s UNION ALL SELECT 'K');");
-        const std::vector<qint64> leaves = rawNumbers(
+        const std::vector<qint64> leaves = test::RawNumbers(
             book, "SELECT pageno FROM dbstat WHERE name = 'to' AND pagetype = 'leaf' ORDER BY path LIMIT 1");
-        const std::vector<qint64> pageSize = rawNumbers(book, "PRAGMA page_size");
+        const std::vector<qint64> pageSize = test::RawNumbers(book, "PRAGMA page_size");
         ASSERT_EQ(leaves.size(), 1u);
         const QString side = test::CrashDuring(book, c.crash, c.sql);
         // A page of vouchers that neither the log nor the journal holds becomes noise.
@@ -1302,7 +1277,7 @@ TEST_F(StartUpTest, ARepairKeepsTheDamagedBookWithItsLogOrJournalByteForByte) {
         EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
         EXPECT_EQ(contents(book + QStringLiteral("OLD") + side), log);
         EXPECT_FALSE(QFileInfo::exists(book + side)) << "nothing of the damaged book beside the repaired one";
-        EXPECT_EQ(rawNumbers(book, c.held), std::vector<qint64>{1});
+        EXPECT_EQ(test::RawNumbers(book, c.held), std::vector<qint64>{1});
     }
 }
 

@@ -1,7 +1,7 @@
 // Opening books (and why one does not open), shared connections, copies, compaction, repair,
 // and statements that fail without changing the book.
 #include "book_fixture.h"
-#include "crashed_book.h"
+#include "raw_book.h"
 #include "test_environment.h"
 
 #include <QDir>
@@ -409,41 +409,8 @@ TEST(Repair, LeavesIntactAndUnreadableFilesAlone) {
     EXPECT_FALSE(QFileInfo::exists(text + ".vioittunut"));
 }
 
-// The whole numbers a query returns, read apart from the layer.
-std::vector<qint64> rawNumbers(const QString& path, const QByteArray& sql) {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
-    std::vector<qint64> numbers;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        numbers.push_back(sqlite3_column_int64(st, 0));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(raw);
-    return numbers;
-}
-
 std::vector<qint64> rawKeys(const QString& path, const char* table) {
-    return rawNumbers(path, QByteArray("SELECT rowid FROM \"") + table + "\" ORDER BY rowid");
-}
-
-// Pages of a table's b-tree of one type ("leaf", "internal"), in key order.
-std::vector<qint64> pagesOf(const QString& path, const char* table, const char* type) {
-    sqlite3* raw = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &raw);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY path", -1,
-                       &st, nullptr);
-    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, type, -1, SQLITE_STATIC);
-    std::vector<qint64> pages;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        pages.push_back(sqlite3_column_int64(st, 0));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(raw);
-    return pages;
+    return kontava::test::RawNumbers(path, QByteArray("SELECT rowid FROM \"") + table + "\" ORDER BY rowid");
 }
 
 // The stretches of a table's keys that a salvage lost, from the pristine book and the salvaged
@@ -475,7 +442,7 @@ lostStretches(const std::vector<qint64>& pristine, const std::vector<qint64>& ke
 // repair that lost vouchers together with their entries was told as complete.
 TEST(Repair, TellsEveryStretchOfKeysItCouldNotReadAsThePristineBookShows) {
     const QString pristine = bigBook(600);
-    const int pageSize = int(rawNumbers(pristine, "PRAGMA page_size").at(0));
+    const int pageSize = int(kontava::test::RawNumbers(pristine, "PRAGMA page_size").at(0));
     const auto zeroPage = [&](QByteArray& bytes, qint64 page) {
         bytes.replace(int((page - 1) * pageSize), pageSize, QByteArray(pageSize, '\0'));
     };
@@ -483,8 +450,8 @@ TEST(Repair, TellsEveryStretchOfKeysItCouldNotReadAsThePristineBookShows) {
         const char* name;
         std::function<void(QByteArray&)> ruin;
     };
-    const std::vector<qint64> viLeaves = pagesOf(pristine, "vi", "leaf");
-    const std::vector<qint64> toLeaves = pagesOf(pristine, "to", "leaf");
+    const std::vector<qint64> viLeaves = kontava::test::LeafPages(pristine, "vi");
+    const std::vector<qint64> toLeaves = kontava::test::LeafPages(pristine, "to");
     ASSERT_GT(viLeaves.size(), 6u);
     ASSERT_GT(toLeaves.size(), 3u);
     const Damage damages[] = {
@@ -556,7 +523,7 @@ TEST(Repair, AnIntactReadTellsEveryTableReadInFull) {
 // salvaged book, ended without a word.
 TEST(Repair, AScanThatGivesUpAndATableThatCannotBeMadeAreTold) {
     const QString path = bigBook(600);
-    const std::vector<qint64> leaves = pagesOf(path, "vi", "leaf");
+    const std::vector<qint64> leaves = kontava::test::LeafPages(path, "vi");
     {
         sqlite3* raw = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &raw);
@@ -568,7 +535,7 @@ TEST(Repair, AScanThatGivesUpAndATableThatCannotBeMadeAreTold) {
             SQLITE_OK);
         sqlite3_close(raw);
     }
-    const int pageSize = int(rawNumbers(path, "PRAGMA page_size").at(0));
+    const int pageSize = int(kontava::test::RawNumbers(path, "PRAGMA page_size").at(0));
     QByteArray bytes = dbtest::readFile(path);
     bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), pageSize, QByteArray(pageSize, '\0'));
     dbtest::writeFile(path, bytes);
@@ -620,7 +587,7 @@ TEST(Repair, ADamagedBookIsKeptWithItsLogOrJournalAndRepairedWithWhatTheyHold) {
             QFile::rename(made, path);
         }
         // Read before any log is left beside the book.
-        const std::vector<qint64> leaves = pagesOf(path, "to", "leaf");
+        const std::vector<qint64> leaves = kontava::test::LeafPages(path, "to");
         ASSERT_GT(leaves.size(), 2u);
         const QString side = kontava::test::CrashDuring(path, c.crash, c.sql);
         // A page of vouchers that neither the log nor the journal holds becomes noise.

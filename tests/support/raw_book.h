@@ -1,7 +1,9 @@
 #pragma once
-// A book left as a crash leaves it, for the tests of the open and the repair.
+// A book read and left apart from the program, for the tests of the open and the repair.
 
+#include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace kontava::test {
 
@@ -13,5 +15,10 @@ enum class Crash {
 
 // Leaves the book at path as a crash during sql leaves it; returns the side file's suffix.
 QString CrashDuring(const QString& path, Crash crash, const char* sql);
+
+// The whole numbers in the first column of a query over the book, read by SQLite alone.
+std::vector<qint64> RawNumbers(const QString& path, const QByteArray& sql);
+// The leaf pages of a table's b-tree, in key order.
+std::vector<qint64> LeafPages(const QString& path, const char* table);
 
 } // namespace kontava::test

@@ -1,4 +1,4 @@
-#include "crashed_book.h"
+#include "raw_book.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -40,6 +40,25 @@ QString CrashDuring(const QString& path, Crash crash, const char* sql) {
     QFile::rename(crashed, path);
     QFile::rename(crashed + QStringLiteral("-journal"), path + QStringLiteral("-journal"));
     return QStringLiteral("-journal");
+}
+
+std::vector<qint64> RawNumbers(const QString& path, const QByteArray& sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sql.constData();
+    std::vector<qint64> numbers;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        numbers.push_back(sqlite3_column_int64(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return numbers;
+}
+
+std::vector<qint64> LeafPages(const QString& path, const char* table) {
+    return RawNumbers(path, QByteArray("SELECT pageno FROM dbstat WHERE name = '") + table +
+                                "' AND pagetype = 'leaf' ORDER BY path");
 }
 
 } // namespace kontava::test

@@ -1,6 +1,7 @@
 // The older voucher window driven through its controls, offscreen, with scripted prompts.
 #include "amounts_at_the_limits.h"
 #include "book_db.h"
+#include "check_hindrances.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/recordview/record_view.h"
 #include "platform/shell/system.h"
@@ -1065,22 +1066,7 @@ TEST_F(OlderVoucherWindow, TheFirstActivationSaysWhyTheVoucherCheckCouldNotRun) 
     frmTositteet::SetVoucherCheck(ProgramVoucherCheck());
     const qint32 v = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Vinossa"));
     book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("10"));
-    struct Case {
-        const char* name;
-        std::function<std::function<void()>()> hinder; // returns what lifts it
-        QString told;
-    };
-    const Case cases[] = {
-        {"read only", [this] { return book.makeReadOnly(); },
-         QStringLiteral("Tositteiden tarkistusta ei voitu tehdä, koska tietokantaa voi vain lukea.\n") +
-             book.path},
-        {"another program writing", [this] { return book.holdWriteLock(); },
-         QStringLiteral("Tositteiden tarkistusta ei voitu tehdä, koska toinen ohjelma kirjoittaa parhaillaan "
-                        "tietokantaan. Mitään ei muutettu. Yritä uudelleen valikon kohdasta Tositteiden "
-                        "tarkistus.\n") +
-             book.path},
-    };
-    for (const Case& c : cases) {
+    for (const test::CheckHindrance& c : test::VoucherCheckHindrances(book)) {
         SCOPED_TRACE(c.name);
         SharedDBC().SuljeDB();
         const auto lift = c.hinder();

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -926,24 +927,63 @@ TEST_F(VoucherWindow, ASaveThatTheBookRefusesHalfWayIsToldAndStoresNothingUntilI
 }
 
 // Fault: a click into a box showing the blank item kept its blank, so typing 1910 gave " 1910",
-// which matched no account; the click now selects the box's text and the search ignores blanks.
-TEST_F(VoucherWindow, AnAccountTypedAfterAClickIntoTheBoxIsFound) {
+// which matched no account; the click now leaves the blank selected, wherever it put the caret.
+TEST_F(VoucherWindow, AnAccountTypedAfterAClickIntoTheBlankItemIsFound) {
     open();
     click(QStringLiteral("cUusi"));
     QComboBox* choice = combo(QStringLiteral("cmbDebetTili_0"));
-    ASSERT_EQ(choice->currentText(), QStringLiteral(" "));
-    QTest::mouseClick(choice->lineEdit(), Qt::LeftButton);
-    QApplication::processEvents();
-    QTest::keyClicks(choice->lineEdit(), QStringLiteral("1910"));
-    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
-    EXPECT_EQ(choice->currentText(), QStringLiteral("1910 Pankkitili"));
-    EXPECT_EQ(window->debitRows()[0]->tlID(), pankki);
-
-    choice->setFocus(Qt::TabFocusReason);
-    choice->lineEdit()->setText(QStringLiteral("  30 "));
-    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
-    EXPECT_EQ(window->debitRows()[0]->tlID(), myynti);
+    QLineEdit* field = choice->lineEdit();
+    const struct {
+        const char* where;
+        bool atStart;
+        bool pasted;
+    } cases[] = {{"clicked after the blank", false, false},
+                 {"clicked before the blank", true, false},
+                 {"pasted", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        choice->setCurrentIndex(0);
+        choice->setEditText(choice->itemText(0));
+        window->debitRows()[0]->settlID(0);
+        ASSERT_EQ(choice->currentText(), QStringLiteral(" "));
+        const QPoint at(c.atStart ? 1 : field->width() - 2, field->height() / 2);
+        QTest::mouseClick(field, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QStringLiteral("1910"));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(field, QStringLiteral("1910"));
+        }
+        EXPECT_EQ(field->text(), QStringLiteral("1910"));
+        leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+        EXPECT_EQ(choice->currentText(), QStringLiteral("1910 Pankkitili"));
+        EXPECT_EQ(window->debitRows()[0]->tlID(), pankki);
+    }
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// "The search takes the text exactly as typed": no item begins with "19 ", so the search beeps
+// and tells "Valitse tili, jolle vienti tehdään."; the row keeps its account. Regression: blanks
+// around the text were dropped and "19 " found "1910 Pankkitili".
+TEST_F(VoucherWindow, TheAccountSearchTakesTheTextExactlyAsTyped) {
+    open();
+    click(QStringLiteral("cUusi"));
+    QComboBox* choice = combo(QStringLiteral("cmbDebetTili_1"));
+    typeAccount(choice, QStringLiteral("3000 "));
+    leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+    EXPECT_EQ(window->debitRows()[1]->tlID(), myynti) << "a blank after the number is part of the item";
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    for (const char* typed : {"19 ", " 1910", "1910  "}) {
+        SCOPED_TRACE(typed);
+        prompts.clearShown();
+        system.beeps = 0;
+        typeAccount(choice, QString::fromLatin1(typed));
+        leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Valitse tili, jolle vienti tehdään.")});
+        EXPECT_EQ(system.beeps, 1);
+        EXPECT_EQ(window->debitRows()[1]->tlID(), myynti);
+    }
 }
 
 // Only the amount boxes, the date and the description select their text when clicked into; the

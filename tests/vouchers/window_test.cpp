@@ -1065,15 +1065,63 @@ TEST_F(VoucherWindow, AStoredVoucherShowsPlainAmountsAndTheBeginningOfItsAccount
     EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->lineEdit()->cursorPosition(), 0);
 }
 
+// Fault: showing a voucher wrote its description into every one of its entries, so that merely
+// browsing past vouchers whose entries carry descriptions of their own (made in the older window)
+// replaced them. Typing still does: "On every change: curTosite.Selite becomes the text …, and the
+// entry of every position of DebitRows and CreditRows gets the same Selite".
+TEST_F(VoucherWindow, ShowingAVoucherKeepsItsEntriesDescriptionsAndTypingOneCopiesItIntoEveryRow) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Kokous"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("30"),
+                  {false, false, QStringLiteral("Kahvit")});
+    book.addEntry(key, ostot, QStringLiteral("D"), QStringLiteral("20"),
+                  {false, false, QStringLiteral("Pullat")});
+    book.addEntry(key, pankki, QStringLiteral("K"), QStringLiteral("50"));
+    const qint32 other = book.addVoucher(2, QDate(2012, 1, 2), QStringLiteral("Vuokra"));
+    book.addEntry(other, ostot2, QStringLiteral("D"), QStringLiteral("5"),
+                  {false, false, QStringLiteral("Oma")});
+    const auto stored = [this] { return book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}); };
+    const auto before = stored();
+    open();
+    for (const char* step :
+         {"cEnsimmäinen", "cSeuraava", "cEdellinen", "cViimeinen", "cPeru", "cEnsimmäinen"}) {
+        click(QString::fromUtf8(step));
+    }
+    auto* list = get<QListView>(QStringLiteral("lstTositteet"));
+    list->setCurrentIndex(list->model()->index(1, 0));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    ASSERT_EQ(window->curTosite->id(), key);
+    EXPECT_EQ(window->debitRows()[0]->Selite(), QStringLiteral("Kahvit"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    leaveTo(edit(QStringLiteral("tTositepvm")));
+    click(QStringLiteral("cSelaa"));
+    click(QStringLiteral("cTallenna"));
+    click(QStringLiteral("cSeuraava"));
+    EXPECT_EQ(stored(), before);
+
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kokouskahvit"));
+    for (const auto* rows : {&window->debitRows(), &window->creditRows()}) {
+        for (const auto& row : *rows) {
+            EXPECT_EQ(row->Selite(), QStringLiteral("Kokouskahvit")) << "the empty rows too";
+        }
+    }
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT viSelite FROM vi WHERE vitoID = %1 ORDER BY viID").arg(key)),
+              (std::vector<QStringList>{{QStringLiteral("Kokouskahvit")},
+                                        {QStringLiteral("Kokouskahvit")},
+                                        {QStringLiteral("Kokouskahvit")}}));
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 4) << "only the rows with an account or an amount";
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT viSelite FROM vi WHERE vitoID = %1").arg(other)).toString(),
+              QStringLiteral("Oma"));
+}
+
 // Fault: a stored 12,345 was shown as 12,35 and read back from the box, so that merely passing
 // through the box changed the voucher, which its release then stored.
 TEST_F(VoucherWindow, ShowingAndPassingThroughTheAmountsNeverChangesThem) {
     const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Neljä desimaalia"));
-    // The entries carry the voucher's description, which showing it copies into every row.
-    const test::EntryFlags described{false, false, QStringLiteral("Neljä desimaalia")};
-    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("12.345"), described);
-    book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("-0.0001"), described);
-    book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("12.3449"), described);
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("12.345"));
+    book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("-0.0001"));
+    book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("12.3449"));
     book.addVoucher(2, QDate(2012, 1, 2), QStringLiteral("Toinen"));
     const auto stored = [this] { return book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}); };
     const auto before = stored();

@@ -336,7 +336,11 @@ void frmNewTositteet::ShowVoucher() {
         }
         ui->tTositenumero->setText(QString::number(curTosite->Numero()));
         ui->tTositepvm->setText(db::ShortDateText(curTosite->Paiva()));
-        ui->tTositeSelite->setText(curTosite->Selite());
+        {
+            // Showing is no typing: entries made in the older window keep descriptions of their own.
+            const QScopedValueRollback showing(m_showingDescription, true);
+            ui->tTositeSelite->setText(curTosite->Selite());
+        }
         ShowRows(0);
         ShowBalance();
     } else {
@@ -781,6 +785,11 @@ void frmNewTositteet::onDateLeft() {
 
 void frmNewTositteet::onDescriptionChanged() {
     if (!curTosite) {
+        return;
+    }
+    if (m_showingDescription) {
+        // The voucher's own text again: its list line stays in step, and no row is touched.
+        curTosite->setSelite(ui->tTositeSelite->text());
         return;
     }
     Editor.SetDescription(ui->tTositeSelite->text());

@@ -158,6 +158,7 @@ private:
     bool m_inNumberChange = false;
     bool m_inAmountChange = false;
     bool m_showingRows = false;
+    bool m_showingDescription = false;
     // The shown voucher's storing. The one "Uusi" stored is untouched while its number, date and
     // description are as stored.
     using NewVoucherFields = std::tuple<qint32, QDate, QString>;

@@ -394,9 +394,8 @@ TEST_F(VoucherWindow, AnAmountWithoutAnAccountStopsEveryCommandThatLeavesOrStore
     click(QStringLiteral("cEnsimmäinen"));
     const qint32 key = window->curTosite->id();
     type(edit(QStringLiteral("tKreditSumma_3")), QStringLiteral("12"));
-    // "Lisää vientejä" among them. Regression: it stored the row past the check.
-    for (const char* command :
-         {"cUusi", "cTallenna", "cSelaa", "cSeuraava", "cViimeinen", "cLisaaVienteja", "cSulje"}) {
+    // "Lisää vientejä" runs no check: it stores the row as it is (below).
+    for (const char* command : {"cUusi", "cTallenna", "cSelaa", "cSeuraava", "cViimeinen", "cSulje"}) {
         SCOPED_TRACE(command);
         prompts.clearShown();
         click(QString::fromLatin1(command));
@@ -518,6 +517,50 @@ TEST_F(VoucherWindow, AddingARowStoresTheRowsAndScrollsToTheNewLastRow) {
     EXPECT_EQ(window->creditRows()[0]->Arvo(), eur("28"));
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_5")), QStringLiteral("0")) << "slot 7 is the new blank row";
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_4")), QStringLiteral("7"));
+}
+
+// "Re-create DebitRows, CreditRows, EmptyDebitRows and EmptyCreditRows … The entry objects they
+// held are released, and those with changes save themselves on release", then the voucher is shown
+// again; no check runs, and an entry with an amount and no account "is stored like any other".
+// Regression: the button ran the voucher check ("Tarkista tilivalinta.") and stored the voucher's
+// own fields, so that "Peru" could no longer bring back a typed-over description.
+TEST_F(VoucherWindow, AddingARowStoresOnlyTheChangedEntriesAndNeverTheVoucher) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Vuokra"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("100"),
+                  {false, false, QStringLiteral("Vuokra")});
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("7"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra ja vesi"));
+    type(edit(QStringLiteral("tKreditSumma_3")), QStringLiteral("12"));
+    prompts.clearShown();
+    click(QStringLiteral("cLisaaVienteja"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(window->RowCount(), 7);
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT toNumero, toSelite FROM to")),
+              (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("Vuokra")}}))
+        << "the voucher's own fields stay pending";
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT viTyyppi, vitlID, viArvo, viSelite FROM vi ORDER BY viID")),
+              (std::vector<QStringList>{
+                  {QStringLiteral("D"), QString::number(kassa), QStringLiteral("100"),
+                   QStringLiteral("Vuokra ja vesi")},
+                  {QStringLiteral("K"), QStringLiteral("0"), QStringLiteral("12"),
+                   QStringLiteral("Vuokra ja vesi")},
+              }));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("7"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra ja vesi"));
+    EXPECT_EQ(window->creditRows()[0]->Arvo(), eur("12")) << "the stored credit is bound first";
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("7 Vuokra ja vesi")});
+
+    click(QStringLiteral("cPeru"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("1"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra"));
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Vuokra")});
+    // The stored row without an account is the check's to find when the voucher is left.
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tilivalinta.")});
+    EXPECT_EQ(QApplication::focusWidget(), combo(QStringLiteral("cmbKreditTili_0")));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(), QStringLiteral("Vuokra"));
 }
 
 // Regression: a typed account that matched nothing left the last account of the list selected,
@@ -1442,6 +1485,38 @@ TEST_F(FullDiskVoucherWindow, ChangesToAStoredVoucherStayOnScreenUntilTheyAreSto
               }));
     click(QStringLiteral("cSeuraava"));
     EXPECT_EQ(window->curTosite->Numero(), 3);
+}
+
+// "Lisää vientejä" binds the rows anew, which stores their changed entries: a store that the book
+// refuses is told and stops the step, the rows staying as typed.
+TEST_F(FullDiskVoucherWindow, AddingARowThatTheBookRefusesKeepsTheRowsAsTyped) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    book.addEntry(key, ostot, QStringLiteral("D"), QStringLiteral("40"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra ja vesi"));
+    enterCredit(0, QStringLiteral("1910"), QStringLiteral("52,50"));
+    enterDebit(1, QStringLiteral("4010"), QStringLiteral("12,50"));
+    const std::string before = test::allTables(book.path.toStdString());
+
+    book.fillDisk();
+    prompts.clearShown();
+    click(QStringLiteral("cLisaaVienteja"));
+    EXPECT_EQ(prompts.texts(), QStringList{kDiskFull});
+    EXPECT_EQ(window->RowCount(), 6);
+    EXPECT_EQ(test::allTables(book.path.toStdString()), before) << "nothing half-stored";
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra ja vesi"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("12,50"));
+    EXPECT_EQ(window->debitRows()[1]->tlID(), ostot2);
+    EXPECT_EQ(window->creditRows()[0]->Arvo(), eur("52.5"));
+
+    book.freeDisk();
+    prompts.clearShown();
+    click(QStringLiteral("cLisaaVienteja"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(window->RowCount(), 7);
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(key)), 3);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(), QStringLiteral("Vuokra"));
 }
 
 TEST_F(FullDiskVoucherWindow, ATypedNewVoucherStaysOnScreenUntilItIsStoredWhole) {

@@ -598,6 +598,29 @@ bool frmNewTositteet::StorePending() {
     return m_pending.Save();
 }
 
+bool frmNewTositteet::CheckRefusedAmountText() {
+    const LeaveCheck check = Editor.CheckRefusedAmounts();
+    if (check.passed()) {
+        return true;
+    }
+    ShowInfo(check.message());
+    FocusRow(check.debit, check.index, true);
+    return false;
+}
+
+bool frmNewTositteet::StoreChangedEntries() {
+    if (!curTosite || curTosite->IsEmpty()) {
+        return true;
+    }
+    try {
+        Editor.SaveRows();
+    } catch (...) {
+        TellRefusedSave();
+        return false;
+    }
+    return true;
+}
+
 bool frmNewTositteet::LeaveVoucher() {
     return m_pending.Leave([this] { return StorePending(); }, [this] { DropVoucher(); },
                            [this] { LoadVoucher(Editor.EmptyHead); });
@@ -720,9 +743,10 @@ void frmNewTositteet::cmdVoucherCheck() {
 }
 
 void frmNewTositteet::cmdAddRow() {
-    // Rebinding the rows stores their entries, so the voucher must pass its check and be stored
-    // first.
-    if (!ValidateVoucher() || !StorePending()) {
+    // Rebinding the rows stores their changed entries, and only them: the voucher's own fields stay
+    // pending for "Tallenna" or "Peru". A text refused in an amount box would be lost with its row,
+    // and a store the book refuses leaves the rows as typed.
+    if (!CheckRefusedAmountText() || !StoreChangedEntries()) {
         return;
     }
     QScrollBar* bar = ui->scrlViennit;

@@ -70,6 +70,11 @@ public:
     // the voucher stays (False). A voucher that "Uusi" stored and whose first save failed goes
     // from the book when it is left as "Uusi" stored it.
     bool LeaveVoucher();
+    // Before the rows are bound anew: no amount box may hold a refused text (told, the focus
+    // there), and the changed entries are stored, the voucher's own fields not (a refusal of the
+    // book told). False when the rows stay as they are.
+    bool CheckRefusedAmountText();
+    bool StoreChangedEntries();
     void LoadVoucher(std::shared_ptr<cTosite> voucher);
     std::shared_ptr<cTosite> NewVoucher();
     std::shared_ptr<cTosite> NewVoucherFromTemplate(const cTositePohja& pohja);

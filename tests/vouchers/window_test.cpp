@@ -226,6 +226,33 @@ TEST_F(VoucherWindow, TheDifferenceIsRedUntilTheSidesBalance) {
     }
 }
 
+// "EnableVoucherControls(bEnable): sets the enabled state of … lblErotus, lblErotusTeksti, …";
+// Regression: the difference's colour was set for every colour group, so it stayed black (or red)
+// beside the greyed sums when no voucher was shown.
+TEST_F(VoucherWindow, TheDifferenceGreysWithTheSumsWhenNoVoucherIsShown) {
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("40"));
+    QLabel* difference = label(QStringLiteral("lblErotus"));
+    QLabel* debit = label(QStringLiteral("lblDebetSumma"));
+    EXPECT_EQ(difference->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    prompts.answerYes(); // "Haluatko varmasti poistaa valitun tositteen?"
+    click(QStringLiteral("cPoista"));
+    ASSERT_TRUE(window->curTosite->IsEmpty());
+    for (const char* name : {"lblErotus", "lblErotusTeksti", "lblDebetSumma", "lblKreditSumma"}) {
+        EXPECT_FALSE(label(QString::fromLatin1(name))->isEnabled()) << name;
+    }
+    const QColor grey = debit->palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_EQ(difference->palette().color(QPalette::Disabled, QPalette::WindowText), grey);
+    EXPECT_NE(grey, QApplication::palette().color(QPalette::ButtonText)) << "grey is told apart";
+
+    click(QStringLiteral("cUusi"));
+    EXPECT_TRUE(difference->isEnabled());
+    type(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("40"));
+    EXPECT_EQ(difference->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    edit(QStringLiteral("tKreditSumma_0"))->clear();
+}
+
 TEST_F(VoucherWindow, TheCreditFillWritesOnlyAPositiveDifferenceIntoAnEmptyCredit) {
     open();
     click(QStringLiteral("cUusi"));

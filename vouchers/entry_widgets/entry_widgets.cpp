@@ -213,9 +213,13 @@ void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const SideSums&
     debit->setText(CurrencyAmountText(sums.debit));
     credit->setText(CurrencyAmountText(sums.credit));
     difference->setText(CurrencyAmountText(d));
+    // Only the enabled colour: switched off with the voucher's fields, the label greys as they do.
     QPalette palette = difference->palette();
-    palette.setColor(QPalette::WindowText,
-                     d.isZero() ? QApplication::palette().color(QPalette::ButtonText) : QColor(255, 0, 0));
+    const QColor colour =
+        d.isZero() ? QApplication::palette().color(QPalette::ButtonText) : QColor(255, 0, 0);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+    }
     difference->setPalette(palette);
 }
 

@@ -882,9 +882,11 @@ TEST_F(VoucherWindow, TheFirstActivationSaysWhyTheVoucherCheckCouldNotRun) {
 
 // Regression: after the start had said "Levy on täynnä … Tietokantaa ei ole muutettu", the first
 // window to open the old book wrote the layer's indexes and the shared journal mode into it, and
-// the voucher window then said "Tositteiden avaus epäonnistui: Kenttää ei löydy: toPaatostosite";
-// an old write-protected book failed the same way. The window tells the real reason, and the book
-// stays byte for byte as it was.
+// the voucher window then said "Kenttää ei löydy: toPaatostosite"; an old write-protected book
+// failed the same way. The real reason is told, and the book stays byte for byte as it was.
+// "Tositteet": "a failure while opening shows ShowInfo with "Odottamaton virhe: ", the failure
+// number, " / " and the failure's description, then clears it. mAvausviennit and
+// mTilinpaatosviennit clear a failure without a message."
 TEST_F(VoucherWindow, AnOldBookWhoseUpgradeFailedAtTheStartIsLeftAsItWasAndToldWhy) {
     SharedDBC().SuljeDB();
     {
@@ -911,12 +913,13 @@ TEST_F(VoucherWindow, AnOldBookWhoseUpgradeFailedAtTheStartIsLeftAsItWasAndToldW
     struct Case {
         const char* name;
         std::function<void()> hinder;
-        QString reason;
+        QString told;
     };
     const Case cases[] = {
         {"full disk", [this] { book.fillDisk(); },
-         QStringLiteral("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version "
-                        "mukaiseksi. Vapauta levytilaa ja käynnistä Kontava uudelleen.")},
+         QStringLiteral(
+             "Odottamaton virhe: 3026 / Levy on täynnä, eikä tietokannan rakennetta voitu päivittää "
+             "tämän Kontavan version mukaiseksi. Vapauta levytilaa ja käynnistä Kontava uudelleen.")},
         {"write-protected",
          [this] {
              book.freeDisk();
@@ -924,9 +927,9 @@ TEST_F(VoucherWindow, AnOldBookWhoseUpgradeFailedAtTheStartIsLeftAsItWasAndToldW
              prompts.answerNo(); // "Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?"
          },
          QStringLiteral(
-             "Tietokanta on kirjoitussuojatussa tilassa, eikä sen rakennetta voitu päivittää tämän "
-             "Kontavan version mukaiseksi. Muuta tietokanta kirjoitettavaan tilaan ja käynnistä "
-             "Kontava uudelleen.")},
+             "Odottamaton virhe: 3027 / Tietokanta on kirjoitussuojatussa tilassa, eikä sen rakennetta "
+             "voitu päivittää tämän Kontavan version mukaiseksi. Muuta tietokanta kirjoitettavaan tilaan ja "
+             "käynnistä Kontava uudelleen.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -936,11 +939,28 @@ TEST_F(VoucherWindow, AnOldBookWhoseUpgradeFailedAtTheStartIsLeftAsItWasAndToldW
         StartUp start;
         start.Run();
         ASSERT_TRUE(start.BookOpened());
-        prompts.clearShown();
-        frmNewTositteet::Open(Mode::Ordinary);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
-        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tositteiden avaus epäonnistui: ") + c.reason});
+        frmMain& main = WindowRegistry::instance<frmMain>();
+        main.show();
+        const struct {
+            const char* command;
+            bool told;
+        } commands[] = {{"cTositteet", true},
+                        {"mTositteet", true},
+                        {"mAvausviennit", false},
+                        {"mTilinpaatosviennit", false}};
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command.command);
+            prompts.clearShown();
+            const QString name = QString::fromLatin1(command.command);
+            if (name.startsWith(QLatin1Char('c'))) {
+                test::click(&main, name);
+            } else {
+                test::control<QAction>(&main, name)->trigger();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+            EXPECT_EQ(prompts.texts(), command.told ? QStringList{c.told} : QStringList{});
+        }
         EXPECT_EQ(bytes(), before);
         for (const char* side : {"-wal", "-shm", "-journal"}) {
             EXPECT_FALSE(QFileInfo::exists(book.path + QLatin1String(side))) << side;

@@ -80,10 +80,12 @@ void frmNewTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatos
         bPaatostosite = paatostosite;
         bPaatosvienti = paatosvienti;
         setWindowTitle(caption);
-        if (!RunWindowCommand(FailureWording::Lead(QStringLiteral("Tositteiden avaus epäonnistui: ")),
-                              [this] { Load(); })) {
+        try {
+            Load();
+        } catch (...) {
+            // The opener tells the failure in its own words, or passes it over.
             deleteLater();
-            return;
+            throw;
         }
     } else {
         // Only the flags and the caption: the shown voucher and the list stay until the user

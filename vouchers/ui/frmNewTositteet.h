@@ -41,7 +41,8 @@ public:
 
     // How the main window opens the window: sets the four mode flags and the caption, loads the
     // window when it is not loaded, shows it and brings it forward. An open window keeps its list
-    // and its voucher; new vouchers, moves and reports follow the new flags.
+    // and its voucher; new vouchers, moves and reports follow the new flags. A load that fails
+    // throws, after the window is let go.
     void OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
                     const QString& caption);
 

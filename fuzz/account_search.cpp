@@ -55,23 +55,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             int(items.size()), [&items](int i) { return items[i]; }, text);
     };
     const int found = search(typed);
-    const QString prefix = typed.trimmed();
+    // Blanks alone are nothing typed; any other text is searched for as it stands.
+    const bool nothingTyped = typed.trimmed().isEmpty();
     if (found < -1 || found >= items.size()) {
         Fail("the search gave no item and no -1", typed);
     }
-    for (int i = 0; i < (found < 0 && !prefix.isEmpty() ? items.size() : found); ++i) {
-        if (items[i].startsWith(prefix, Qt::CaseInsensitive)) {
+    if (nothingTyped && found != -1) {
+        Fail("blanks alone found an item", typed);
+    }
+    for (int i = 0; i < (found < 0 && !nothingTyped ? items.size() : found); ++i) {
+        if (items[i].startsWith(typed, Qt::CaseInsensitive)) {
             Fail("an earlier item begins with the typed text", typed + QStringLiteral(" / ") + items[i]);
         }
     }
-    if (found >= 0 && (prefix.isEmpty() || !items[found].startsWith(prefix, Qt::CaseInsensitive))) {
+    if (found >= 0 && !items[found].startsWith(typed, Qt::CaseInsensitive)) {
         Fail("the item found does not begin with the typed text",
              typed + QStringLiteral(" / ") + items[found]);
     }
     // The beginning of an item, as typed or in capitals, finds that item or one before it.
     const QString start = items[pick].left(cut);
-    if (start.trimmed().isEmpty() || start.front().isSpace()) {
-        return 0; // blanks before the text are not searched for
+    if (start.trimmed().isEmpty()) {
+        return 0; // blanks alone are no search
     }
     for (const QString& text : {start, start.toUpper(), start.toLower()}) {
         if (text.compare(start, Qt::CaseInsensitive) != 0) {

@@ -26,6 +26,12 @@ QString IntegerOnlyText(QString text, bool minusAllowed);
 // book would not give back unchanged once stored (db::StoresExactly).
 std::optional<db::Currency> ReadAmount(const QString& text);
 
+// The amount that text reads as exactly, for finding stored amounts equal to it: nothing for a text
+// that is no number, and for a number that no stored amount can equal (more than four decimals
+// other than zeros, past the range of the book's money, or one the book would not give back
+// unchanged). Nothing is rounded.
+std::optional<db::Currency> ReadExactAmount(const QString& text);
+
 // An amount as a plain number: no digit grouping, no currency symbol, no trailing zeros (12,5; 0).
 QString PlainAmountText(db::Currency amount);
 // An amount as the sums and balances show it: "1 234,56 €".

@@ -317,6 +317,17 @@ public:
         Record::SaveTogether(records, false);
     }
 
+    // Every row, or none; the head is not written.
+    void SaveRows() const {
+        std::vector<Record*> records;
+        for (const Rows* rows : {&DebitRows, &CreditRows}) {
+            for (const auto& row : *rows) {
+                records.push_back(row.get());
+            }
+        }
+        Record::SaveTogether(records, false);
+    }
+
     // The values of the last read or save back into the head and every row; nothing is written.
     void Undo() {
         m_refused.clear();

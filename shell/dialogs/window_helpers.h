@@ -39,7 +39,7 @@ void NumericOnly(QLineEdit* box, bool minusAllowed);
 void IntegerOnly(QLineEdit* box, bool minusAllowed);
 
 // The typed-prefix search of the account boxes: the first item whose text begins with the typed
-// text, blanks around it ignored and letter case too; -1 when none does or nothing was typed.
+// text as it stands, letter case ignored; -1 when none does or nothing but blanks was typed.
 int FindTypedItem(const QComboBox* box, const QString& typed);
 
 // Removes the first item whose item data (kItemDataRole) equals value; nothing when none does.

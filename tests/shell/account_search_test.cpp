@@ -8,7 +8,9 @@ using namespace kontava;
 
 namespace {
 
-TEST(AccountSearch, FindsTheFirstItemBeginningWithTheTypedText) {
+// "The search takes the text exactly as typed … and stops at the first item whose text begins with
+// the typed text, letters compared without regard to case": blanks around the text are part of it.
+TEST(AccountSearch, FindsTheFirstItemBeginningWithTheTextExactlyAsTyped) {
     const std::vector<QString> items{QStringLiteral(" "), QStringLiteral("1000 Kassa"),
                                      QStringLiteral("1910 Pankki"), QStringLiteral("3000 Myynti"),
                                      QStringLiteral("300 Äänestysmaksut")};
@@ -17,9 +19,11 @@ TEST(AccountSearch, FindsTheFirstItemBeginningWithTheTypedText) {
         int count;
         int expected;
     } cases[] = {
-        {"1", 5, 1},      {"19", 5, 2},     {"  1910 ", 5, 2}, {"1910 pankki", 5, 2}, {"3000 MYY", 5, 3},
-        {"300 ää", 5, 4}, {"300 ÄÄ", 5, 4}, {"300", 5, 3},     {"4", 5, -1},          {"Kassa", 5, -1},
-        {"", 5, -1},      {"   ", 5, -1},   {"3000", 3, -1},   {"1000", 2, 1},        {"1000", 0, -1},
+        {"1", 5, 1},      {"19", 5, 2},     {"1910 pankki", 5, 2}, {"3000 MYY", 5, 3}, {"300 ää", 5, 4},
+        {"300 ÄÄ", 5, 4}, {"300", 5, 3},    {"300 ", 5, 4},        {"3000 ", 5, 3},    {"1910 ", 5, 2},
+        {"19 ", 5, -1},   {" 1910", 5, -1}, {"  1910 ", 5, -1},    {"1910  ", 5, -1},  {"4", 5, -1},
+        {"Kassa", 5, -1}, {"", 5, -1},      {" ", 5, -1},          {"   ", 5, -1},     {"3000", 3, -1},
+        {"1000", 2, 1},   {"1000", 0, -1},
     };
     for (const auto& c : cases) {
         // Only the first count items are there: asking for one past them throws and fails the case.

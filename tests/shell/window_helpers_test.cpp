@@ -56,16 +56,17 @@ TEST(WindowHelpers, SelectAllTextSelectsWholeTextOnly) {
     EXPECT_EQ(box.selectedText(), QStringLiteral("Kassa"));
 }
 
-// Fault: " 1910", typed after a click into a box showing the blank item, matched no account.
-TEST(WindowHelpers, TheTypedPrefixSearchIgnoresBlanksAroundTheTextAndLetterCase) {
+// "The search takes the text exactly as typed": "19 " begins no item, as " 1910" does not; only
+// letter case is ignored.
+TEST(WindowHelpers, TheTypedPrefixSearchTakesTheTextAsTypedIgnoringLetterCase) {
     QComboBox box;
     box.addItems({QStringLiteral(" "), QStringLiteral("1900 Käteisvarat"), QStringLiteral("1910 Pankkitili"),
                   QStringLiteral("3000 Myynti")});
     const struct {
         const char* typed;
         int found;
-    } cases[] = {{"1910", 2},  {" 1910", 2},   {"1910  ", 2}, {"19", 1},   {"3000 m", 3},
-                 {"3000 ", 3}, {"pankki", -1}, {"", -1},      {"   ", -1}, {"1920", -1}};
+    } cases[] = {{"1910", 2},  {" 1910", -1},  {"1910  ", -1}, {"19", 1},   {"19 ", -1}, {"3000 m", 3},
+                 {"3000 ", 3}, {"pankki", -1}, {"", -1},       {"   ", -1}, {"1920", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(FindTypedItem(&box, QString::fromUtf8(c.typed)), c.found) << '"' << c.typed << '"';
     }

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -225,6 +226,33 @@ TEST_F(VoucherWindow, TheDifferenceIsRedUntilTheSidesBalance) {
     }
 }
 
+// "EnableVoucherControls(bEnable): sets the enabled state of … lblErotus, lblErotusTeksti, …";
+// Regression: the difference's colour was set for every colour group, so it stayed black (or red)
+// beside the greyed sums when no voucher was shown.
+TEST_F(VoucherWindow, TheDifferenceGreysWithTheSumsWhenNoVoucherIsShown) {
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("40"));
+    QLabel* difference = label(QStringLiteral("lblErotus"));
+    QLabel* debit = label(QStringLiteral("lblDebetSumma"));
+    EXPECT_EQ(difference->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    prompts.answerYes(); // "Haluatko varmasti poistaa valitun tositteen?"
+    click(QStringLiteral("cPoista"));
+    ASSERT_TRUE(window->curTosite->IsEmpty());
+    for (const char* name : {"lblErotus", "lblErotusTeksti", "lblDebetSumma", "lblKreditSumma"}) {
+        EXPECT_FALSE(label(QString::fromLatin1(name))->isEnabled()) << name;
+    }
+    const QColor grey = debit->palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_EQ(difference->palette().color(QPalette::Disabled, QPalette::WindowText), grey);
+    EXPECT_NE(grey, QApplication::palette().color(QPalette::ButtonText)) << "grey is told apart";
+
+    click(QStringLiteral("cUusi"));
+    EXPECT_TRUE(difference->isEnabled());
+    type(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("40"));
+    EXPECT_EQ(difference->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    edit(QStringLiteral("tKreditSumma_0"))->clear();
+}
+
 TEST_F(VoucherWindow, TheCreditFillWritesOnlyAPositiveDifferenceIntoAnEmptyCredit) {
     open();
     click(QStringLiteral("cUusi"));
@@ -393,9 +421,8 @@ TEST_F(VoucherWindow, AnAmountWithoutAnAccountStopsEveryCommandThatLeavesOrStore
     click(QStringLiteral("cEnsimmäinen"));
     const qint32 key = window->curTosite->id();
     type(edit(QStringLiteral("tKreditSumma_3")), QStringLiteral("12"));
-    // "Lisää vientejä" among them. Regression: it stored the row past the check.
-    for (const char* command :
-         {"cUusi", "cTallenna", "cSelaa", "cSeuraava", "cViimeinen", "cLisaaVienteja", "cSulje"}) {
+    // "Lisää vientejä" runs no check: it stores the row as it is (below).
+    for (const char* command : {"cUusi", "cTallenna", "cSelaa", "cSeuraava", "cViimeinen", "cSulje"}) {
         SCOPED_TRACE(command);
         prompts.clearShown();
         click(QString::fromLatin1(command));
@@ -517,6 +544,50 @@ TEST_F(VoucherWindow, AddingARowStoresTheRowsAndScrollsToTheNewLastRow) {
     EXPECT_EQ(window->creditRows()[0]->Arvo(), eur("28"));
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_5")), QStringLiteral("0")) << "slot 7 is the new blank row";
     EXPECT_EQ(text(QStringLiteral("tDebetSumma_4")), QStringLiteral("7"));
+}
+
+// "Re-create DebitRows, CreditRows, EmptyDebitRows and EmptyCreditRows … The entry objects they
+// held are released, and those with changes save themselves on release", then the voucher is shown
+// again; no check runs, and an entry with an amount and no account "is stored like any other".
+// Regression: the button ran the voucher check ("Tarkista tilivalinta.") and stored the voucher's
+// own fields, so that "Peru" could no longer bring back a typed-over description.
+TEST_F(VoucherWindow, AddingARowStoresOnlyTheChangedEntriesAndNeverTheVoucher) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Vuokra"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("100"),
+                  {false, false, QStringLiteral("Vuokra")});
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("7"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra ja vesi"));
+    type(edit(QStringLiteral("tKreditSumma_3")), QStringLiteral("12"));
+    prompts.clearShown();
+    click(QStringLiteral("cLisaaVienteja"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(window->RowCount(), 7);
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT toNumero, toSelite FROM to")),
+              (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("Vuokra")}}))
+        << "the voucher's own fields stay pending";
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT viTyyppi, vitlID, viArvo, viSelite FROM vi ORDER BY viID")),
+              (std::vector<QStringList>{
+                  {QStringLiteral("D"), QString::number(kassa), QStringLiteral("100"),
+                   QStringLiteral("Vuokra ja vesi")},
+                  {QStringLiteral("K"), QStringLiteral("0"), QStringLiteral("12"),
+                   QStringLiteral("Vuokra ja vesi")},
+              }));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("7"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra ja vesi"));
+    EXPECT_EQ(window->creditRows()[0]->Arvo(), eur("12")) << "the stored credit is bound first";
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("7 Vuokra ja vesi")});
+
+    click(QStringLiteral("cPeru"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("1"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra"));
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Vuokra")});
+    // The stored row without an account is the check's to find when the voucher is left.
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tilivalinta.")});
+    EXPECT_EQ(QApplication::focusWidget(), combo(QStringLiteral("cmbKreditTili_0")));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(), QStringLiteral("Vuokra"));
 }
 
 // Regression: a typed account that matched nothing left the last account of the list selected,
@@ -811,9 +882,11 @@ TEST_F(VoucherWindow, TheFirstActivationSaysWhyTheVoucherCheckCouldNotRun) {
 
 // Regression: after the start had said "Levy on täynnä … Tietokantaa ei ole muutettu", the first
 // window to open the old book wrote the layer's indexes and the shared journal mode into it, and
-// the voucher window then said "Tositteiden avaus epäonnistui: Kenttää ei löydy: toPaatostosite";
-// an old write-protected book failed the same way. The window tells the real reason, and the book
-// stays byte for byte as it was.
+// the voucher window then said "Kenttää ei löydy: toPaatostosite"; an old write-protected book
+// failed the same way. The real reason is told, and the book stays byte for byte as it was.
+// "Tositteet": "a failure while opening shows ShowInfo with "Odottamaton virhe: ", the failure
+// number, " / " and the failure's description, then clears it. mAvausviennit and
+// mTilinpaatosviennit clear a failure without a message."
 TEST_F(VoucherWindow, AnOldBookWhoseUpgradeFailedAtTheStartIsLeftAsItWasAndToldWhy) {
     SharedDBC().SuljeDB();
     {
@@ -840,12 +913,13 @@ TEST_F(VoucherWindow, AnOldBookWhoseUpgradeFailedAtTheStartIsLeftAsItWasAndToldW
     struct Case {
         const char* name;
         std::function<void()> hinder;
-        QString reason;
+        QString told;
     };
     const Case cases[] = {
         {"full disk", [this] { book.fillDisk(); },
-         QStringLiteral("Levy on täynnä, eikä tietokannan rakennetta voitu päivittää tämän Kontavan version "
-                        "mukaiseksi. Vapauta levytilaa ja käynnistä Kontava uudelleen.")},
+         QStringLiteral(
+             "Odottamaton virhe: 3026 / Levy on täynnä, eikä tietokannan rakennetta voitu päivittää "
+             "tämän Kontavan version mukaiseksi. Vapauta levytilaa ja käynnistä Kontava uudelleen.")},
         {"write-protected",
          [this] {
              book.freeDisk();
@@ -853,9 +927,9 @@ TEST_F(VoucherWindow, AnOldBookWhoseUpgradeFailedAtTheStartIsLeftAsItWasAndToldW
              prompts.answerNo(); // "Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?"
          },
          QStringLiteral(
-             "Tietokanta on kirjoitussuojatussa tilassa, eikä sen rakennetta voitu päivittää tämän "
-             "Kontavan version mukaiseksi. Muuta tietokanta kirjoitettavaan tilaan ja käynnistä "
-             "Kontava uudelleen.")},
+             "Odottamaton virhe: 3027 / Tietokanta on kirjoitussuojatussa tilassa, eikä sen rakennetta "
+             "voitu päivittää tämän Kontavan version mukaiseksi. Muuta tietokanta kirjoitettavaan tilaan ja "
+             "käynnistä Kontava uudelleen.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -865,11 +939,28 @@ TEST_F(VoucherWindow, AnOldBookWhoseUpgradeFailedAtTheStartIsLeftAsItWasAndToldW
         StartUp start;
         start.Run();
         ASSERT_TRUE(start.BookOpened());
-        prompts.clearShown();
-        frmNewTositteet::Open(Mode::Ordinary);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
-        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tositteiden avaus epäonnistui: ") + c.reason});
+        frmMain& main = WindowRegistry::instance<frmMain>();
+        main.show();
+        const struct {
+            const char* command;
+            bool told;
+        } commands[] = {{"cTositteet", true},
+                        {"mTositteet", true},
+                        {"mAvausviennit", false},
+                        {"mTilinpaatosviennit", false}};
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command.command);
+            prompts.clearShown();
+            const QString name = QString::fromLatin1(command.command);
+            if (name.startsWith(QLatin1Char('c'))) {
+                test::click(&main, name);
+            } else {
+                test::control<QAction>(&main, name)->trigger();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+            EXPECT_EQ(prompts.texts(), command.told ? QStringList{c.told} : QStringList{});
+        }
         EXPECT_EQ(bytes(), before);
         for (const char* side : {"-wal", "-shm", "-journal"}) {
             EXPECT_FALSE(QFileInfo::exists(book.path + QLatin1String(side))) << side;
@@ -926,24 +1017,63 @@ TEST_F(VoucherWindow, ASaveThatTheBookRefusesHalfWayIsToldAndStoresNothingUntilI
 }
 
 // Fault: a click into a box showing the blank item kept its blank, so typing 1910 gave " 1910",
-// which matched no account; the click now selects the box's text and the search ignores blanks.
-TEST_F(VoucherWindow, AnAccountTypedAfterAClickIntoTheBoxIsFound) {
+// which matched no account; the click now leaves the blank selected, wherever it put the caret.
+TEST_F(VoucherWindow, AnAccountTypedAfterAClickIntoTheBlankItemIsFound) {
     open();
     click(QStringLiteral("cUusi"));
     QComboBox* choice = combo(QStringLiteral("cmbDebetTili_0"));
-    ASSERT_EQ(choice->currentText(), QStringLiteral(" "));
-    QTest::mouseClick(choice->lineEdit(), Qt::LeftButton);
-    QApplication::processEvents();
-    QTest::keyClicks(choice->lineEdit(), QStringLiteral("1910"));
-    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
-    EXPECT_EQ(choice->currentText(), QStringLiteral("1910 Pankkitili"));
-    EXPECT_EQ(window->debitRows()[0]->tlID(), pankki);
-
-    choice->setFocus(Qt::TabFocusReason);
-    choice->lineEdit()->setText(QStringLiteral("  30 "));
-    leaveTo(edit(QStringLiteral("tDebetSumma_0")));
-    EXPECT_EQ(window->debitRows()[0]->tlID(), myynti);
+    QLineEdit* field = choice->lineEdit();
+    const struct {
+        const char* where;
+        bool atStart;
+        bool pasted;
+    } cases[] = {{"clicked after the blank", false, false},
+                 {"clicked before the blank", true, false},
+                 {"pasted", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        choice->setCurrentIndex(0);
+        choice->setEditText(choice->itemText(0));
+        window->debitRows()[0]->settlID(0);
+        ASSERT_EQ(choice->currentText(), QStringLiteral(" "));
+        const QPoint at(c.atStart ? 1 : field->width() - 2, field->height() / 2);
+        QTest::mouseClick(field, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QStringLiteral("1910"));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(field, QStringLiteral("1910"));
+        }
+        EXPECT_EQ(field->text(), QStringLiteral("1910"));
+        leaveTo(edit(QStringLiteral("tDebetSumma_0")));
+        EXPECT_EQ(choice->currentText(), QStringLiteral("1910 Pankkitili"));
+        EXPECT_EQ(window->debitRows()[0]->tlID(), pankki);
+    }
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// "The search takes the text exactly as typed": no item begins with "19 ", so the search beeps
+// and tells "Valitse tili, jolle vienti tehdään."; the row keeps its account. Regression: blanks
+// around the text were dropped and "19 " found "1910 Pankkitili".
+TEST_F(VoucherWindow, TheAccountSearchTakesTheTextExactlyAsTyped) {
+    open();
+    click(QStringLiteral("cUusi"));
+    QComboBox* choice = combo(QStringLiteral("cmbDebetTili_1"));
+    typeAccount(choice, QStringLiteral("3000 "));
+    leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+    EXPECT_EQ(window->debitRows()[1]->tlID(), myynti) << "a blank after the number is part of the item";
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    for (const char* typed : {"19 ", " 1910", "1910  "}) {
+        SCOPED_TRACE(typed);
+        prompts.clearShown();
+        system.beeps = 0;
+        typeAccount(choice, QString::fromLatin1(typed));
+        leaveTo(edit(QStringLiteral("tDebetSumma_1")));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Valitse tili, jolle vienti tehdään.")});
+        EXPECT_EQ(system.beeps, 1);
+        EXPECT_EQ(window->debitRows()[1]->tlID(), myynti);
+    }
 }
 
 // Only the amount boxes, the date and the description select their text when clicked into; the
@@ -1025,15 +1155,63 @@ TEST_F(VoucherWindow, AStoredVoucherShowsPlainAmountsAndTheBeginningOfItsAccount
     EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_0"))->lineEdit()->cursorPosition(), 0);
 }
 
+// Fault: showing a voucher wrote its description into every one of its entries, so that merely
+// browsing past vouchers whose entries carry descriptions of their own (made in the older window)
+// replaced them. Typing still does: "On every change: curTosite.Selite becomes the text …, and the
+// entry of every position of DebitRows and CreditRows gets the same Selite".
+TEST_F(VoucherWindow, ShowingAVoucherKeepsItsEntriesDescriptionsAndTypingOneCopiesItIntoEveryRow) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Kokous"));
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("30"),
+                  {false, false, QStringLiteral("Kahvit")});
+    book.addEntry(key, ostot, QStringLiteral("D"), QStringLiteral("20"),
+                  {false, false, QStringLiteral("Pullat")});
+    book.addEntry(key, pankki, QStringLiteral("K"), QStringLiteral("50"));
+    const qint32 other = book.addVoucher(2, QDate(2012, 1, 2), QStringLiteral("Vuokra"));
+    book.addEntry(other, ostot2, QStringLiteral("D"), QStringLiteral("5"),
+                  {false, false, QStringLiteral("Oma")});
+    const auto stored = [this] { return book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}); };
+    const auto before = stored();
+    open();
+    for (const char* step :
+         {"cEnsimmäinen", "cSeuraava", "cEdellinen", "cViimeinen", "cPeru", "cEnsimmäinen"}) {
+        click(QString::fromUtf8(step));
+    }
+    auto* list = get<QListView>(QStringLiteral("lstTositteet"));
+    list->setCurrentIndex(list->model()->index(1, 0));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    ASSERT_EQ(window->curTosite->id(), key);
+    EXPECT_EQ(window->debitRows()[0]->Selite(), QStringLiteral("Kahvit"));
+    leaveTo(edit(QStringLiteral("tTositeSelite")));
+    leaveTo(edit(QStringLiteral("tTositepvm")));
+    click(QStringLiteral("cSelaa"));
+    click(QStringLiteral("cTallenna"));
+    click(QStringLiteral("cSeuraava"));
+    EXPECT_EQ(stored(), before);
+
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kokouskahvit"));
+    for (const auto* rows : {&window->debitRows(), &window->creditRows()}) {
+        for (const auto& row : *rows) {
+            EXPECT_EQ(row->Selite(), QStringLiteral("Kokouskahvit")) << "the empty rows too";
+        }
+    }
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT viSelite FROM vi WHERE vitoID = %1 ORDER BY viID").arg(key)),
+              (std::vector<QStringList>{{QStringLiteral("Kokouskahvit")},
+                                        {QStringLiteral("Kokouskahvit")},
+                                        {QStringLiteral("Kokouskahvit")}}));
+    EXPECT_EQ(book.count(QStringLiteral("vi")), 4) << "only the rows with an account or an amount";
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT viSelite FROM vi WHERE vitoID = %1").arg(other)).toString(),
+              QStringLiteral("Oma"));
+}
+
 // Fault: a stored 12,345 was shown as 12,35 and read back from the box, so that merely passing
 // through the box changed the voucher, which its release then stored.
 TEST_F(VoucherWindow, ShowingAndPassingThroughTheAmountsNeverChangesThem) {
     const qint32 key = book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Neljä desimaalia"));
-    // The entries carry the voucher's description, which showing it copies into every row.
-    const test::EntryFlags described{false, false, QStringLiteral("Neljä desimaalia")};
-    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("12.345"), described);
-    book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("-0.0001"), described);
-    book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("12.3449"), described);
+    book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("12.345"));
+    book.addEntry(key, pankki, QStringLiteral("D"), QStringLiteral("-0.0001"));
+    book.addEntry(key, myynti, QStringLiteral("K"), QStringLiteral("12.3449"));
     book.addVoucher(2, QDate(2012, 1, 2), QStringLiteral("Toinen"));
     const auto stored = [this] { return book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}); };
     const auto before = stored();
@@ -1354,6 +1532,38 @@ TEST_F(FullDiskVoucherWindow, ChangesToAStoredVoucherStayOnScreenUntilTheyAreSto
               }));
     click(QStringLiteral("cSeuraava"));
     EXPECT_EQ(window->curTosite->Numero(), 3);
+}
+
+// "Lisää vientejä" binds the rows anew, which stores their changed entries: a store that the book
+// refuses is told and stops the step, the rows staying as typed.
+TEST_F(FullDiskVoucherWindow, AddingARowThatTheBookRefusesKeepsTheRowsAsTyped) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    book.addEntry(key, ostot, QStringLiteral("D"), QStringLiteral("40"));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra ja vesi"));
+    enterCredit(0, QStringLiteral("1910"), QStringLiteral("52,50"));
+    enterDebit(1, QStringLiteral("4010"), QStringLiteral("12,50"));
+    const std::string before = test::allTables(book.path.toStdString());
+
+    book.fillDisk();
+    prompts.clearShown();
+    click(QStringLiteral("cLisaaVienteja"));
+    EXPECT_EQ(prompts.texts(), QStringList{kDiskFull});
+    EXPECT_EQ(window->RowCount(), 6);
+    EXPECT_EQ(test::allTables(book.path.toStdString()), before) << "nothing half-stored";
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra ja vesi"));
+    EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("12,50"));
+    EXPECT_EQ(window->debitRows()[1]->tlID(), ostot2);
+    EXPECT_EQ(window->creditRows()[0]->Arvo(), eur("52.5"));
+
+    book.freeDisk();
+    prompts.clearShown();
+    click(QStringLiteral("cLisaaVienteja"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(window->RowCount(), 7);
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(key)), 3);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(), QStringLiteral("Vuokra"));
 }
 
 TEST_F(FullDiskVoucherWindow, ATypedNewVoucherStaysOnScreenUntilItIsStoredWhole) {

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -39,6 +40,25 @@ public:
                                                 text.at(0).isPrint() && box && !isNoNumber(box->text()));
         } else if (event->type() == QEvent::FocusOut) {
             watched->setProperty(kTypedKey, false);
+        }
+        return false;
+    }
+};
+
+// The search takes an account choice's text as it stands, so the blank item's blank may not become
+// part of what is typed after it: a click into a choice that shows nothing but blanks leaves them
+// selected once the click has placed its caret, and what is typed replaces them.
+class BlankItemFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            QPointer<QLineEdit> edit = qobject_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit && !edit->text().isEmpty() && edit->text().trimmed().isEmpty()) {
+                    edit->selectAll();
+                }
+            });
         }
         return false;
     }
@@ -89,8 +109,9 @@ void PrepareAccountChoice(QComboBox* choice, QObject* filter) {
     choice->setCompleter(nullptr);
     InstallEnterAsTab(choice);
     choice->installEventFilter(filter);
-    if (choice->lineEdit()) {
-        choice->lineEdit()->installEventFilter(filter);
+    if (QLineEdit* edit = choice->lineEdit()) {
+        edit->installEventFilter(filter);
+        edit->installEventFilter(new BlankItemFilter(edit));
     }
 }
 
@@ -192,9 +213,13 @@ void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const SideSums&
     debit->setText(CurrencyAmountText(sums.debit));
     credit->setText(CurrencyAmountText(sums.credit));
     difference->setText(CurrencyAmountText(d));
+    // Only the enabled colour: switched off with the voucher's fields, the label greys as they do.
     QPalette palette = difference->palette();
-    palette.setColor(QPalette::WindowText,
-                     d.isZero() ? QApplication::palette().color(QPalette::ButtonText) : QColor(255, 0, 0));
+    const QColor colour =
+        d.isZero() ? QApplication::palette().color(QPalette::ButtonText) : QColor(255, 0, 0);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+    }
     difference->setPalette(palette);
 }
 

@@ -40,8 +40,9 @@ bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& curso
 void TellAndReturnTo(QWidget* field, const QString& message, bool beep);
 
 // The row boxes: Enter moves on, an amount box selects its text when entered, and filter sees
-// their events (an account choice's edit field's too). An amount box also notes each character
-// typed into it, for CutTypedAmount.
+// their events (an account choice's edit field's too). A click into an account choice that shows
+// the blank item leaves the blank selected, so that what is typed replaces it. An amount box also
+// notes each character typed into it, for CutTypedAmount.
 void PrepareAccountChoice(QComboBox* choice, QObject* filter);
 void PrepareAmountBox(QLineEdit* box, QObject* filter);
 

@@ -80,10 +80,12 @@ void frmNewTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatos
         bPaatostosite = paatostosite;
         bPaatosvienti = paatosvienti;
         setWindowTitle(caption);
-        if (!RunWindowCommand(FailureWording::Lead(QStringLiteral("Tositteiden avaus epäonnistui: ")),
-                              [this] { Load(); })) {
+        try {
+            Load();
+        } catch (...) {
+            // The opener tells the failure in its own words, or passes it over.
             deleteLater();
-            return;
+            throw;
         }
     } else {
         // Only the flags and the caption: the shown voucher and the list stay until the user
@@ -336,7 +338,11 @@ void frmNewTositteet::ShowVoucher() {
         }
         ui->tTositenumero->setText(QString::number(curTosite->Numero()));
         ui->tTositepvm->setText(db::ShortDateText(curTosite->Paiva()));
-        ui->tTositeSelite->setText(curTosite->Selite());
+        {
+            // Showing is no typing: entries made in the older window keep descriptions of their own.
+            const QScopedValueRollback showing(m_showingDescription, true);
+            ui->tTositeSelite->setText(curTosite->Selite());
+        }
         ShowRows(0);
         ShowBalance();
     } else {
@@ -594,6 +600,29 @@ bool frmNewTositteet::StorePending() {
     return m_pending.Save();
 }
 
+bool frmNewTositteet::CheckRefusedAmountText() {
+    const LeaveCheck check = Editor.CheckRefusedAmounts();
+    if (check.passed()) {
+        return true;
+    }
+    ShowInfo(check.message());
+    FocusRow(check.debit, check.index, true);
+    return false;
+}
+
+bool frmNewTositteet::StoreChangedEntries() {
+    if (!curTosite || curTosite->IsEmpty()) {
+        return true;
+    }
+    try {
+        Editor.SaveRows();
+    } catch (...) {
+        TellRefusedSave();
+        return false;
+    }
+    return true;
+}
+
 bool frmNewTositteet::LeaveVoucher() {
     return m_pending.Leave([this] { return StorePending(); }, [this] { DropVoucher(); },
                            [this] { LoadVoucher(Editor.EmptyHead); });
@@ -716,9 +745,10 @@ void frmNewTositteet::cmdVoucherCheck() {
 }
 
 void frmNewTositteet::cmdAddRow() {
-    // Rebinding the rows stores their entries, so the voucher must pass its check and be stored
-    // first.
-    if (!ValidateVoucher() || !StorePending()) {
+    // Rebinding the rows stores their changed entries, and only them: the voucher's own fields stay
+    // pending for "Tallenna" or "Peru". A text refused in an amount box would be lost with its row,
+    // and a store the book refuses leaves the rows as typed.
+    if (!CheckRefusedAmountText() || !StoreChangedEntries()) {
         return;
     }
     QScrollBar* bar = ui->scrlViennit;
@@ -781,6 +811,11 @@ void frmNewTositteet::onDateLeft() {
 
 void frmNewTositteet::onDescriptionChanged() {
     if (!curTosite) {
+        return;
+    }
+    if (m_showingDescription) {
+        // The voucher's own text again: its list line stays in step, and no row is touched.
+        curTosite->setSelite(ui->tTositeSelite->text());
         return;
     }
     Editor.SetDescription(ui->tTositeSelite->text());

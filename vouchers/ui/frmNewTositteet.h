@@ -41,7 +41,8 @@ public:
 
     // How the main window opens the window: sets the four mode flags and the caption, loads the
     // window when it is not loaded, shows it and brings it forward. An open window keeps its list
-    // and its voucher; new vouchers, moves and reports follow the new flags.
+    // and its voucher; new vouchers, moves and reports follow the new flags. A load that fails
+    // throws, after the window is let go.
     void OpenInMode(bool avausvienti, bool avaustosite, bool paatosvienti, bool paatostosite,
                     const QString& caption);
 
@@ -70,6 +71,11 @@ public:
     // the voucher stays (False). A voucher that "Uusi" stored and whose first save failed goes
     // from the book when it is left as "Uusi" stored it.
     bool LeaveVoucher();
+    // Before the rows are bound anew: no amount box may hold a refused text (told, the focus
+    // there), and the changed entries are stored, the voucher's own fields not (a refusal of the
+    // book told). False when the rows stay as they are.
+    bool CheckRefusedAmountText();
+    bool StoreChangedEntries();
     void LoadVoucher(std::shared_ptr<cTosite> voucher);
     std::shared_ptr<cTosite> NewVoucher();
     std::shared_ptr<cTosite> NewVoucherFromTemplate(const cTositePohja& pohja);
@@ -158,6 +164,7 @@ private:
     bool m_inNumberChange = false;
     bool m_inAmountChange = false;
     bool m_showingRows = false;
+    bool m_showingDescription = false;
     // The shown voucher's storing. The one "Uusi" stored is untouched while its number, date and
     // description are as stored.
     using NewVoucherFields = std::tuple<qint32, QDate, QString>;

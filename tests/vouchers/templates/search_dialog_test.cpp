@@ -100,6 +100,44 @@ TEST_F(SearchDialog, MissingOrNonNumericCriteriaAreTold) {
     EXPECT_EQ(list()->item(0)->data(Qt::UserRole).toInt(), key);
 }
 
+// "when its text is a number in the user's number format, it is converted to a Currency value …
+// When the text is not a number, show "Viennin arvon tulee olla numeerinen."". Regression: a number
+// that the book cannot hold exactly was told it is not numeric and its criterion dropped. No entry
+// can carry such an amount, so it finds no voucher, and no rounded neighbour either.
+TEST_F(SearchDialog, ANumberThatNoEntryCanCarryIsNoNonNumericTextAndFindsNoVoucher) {
+    const qint32 large = book.addVoucher(1, QDate(2012, 2, 1), QStringLiteral("Laina"));
+    const qint32 small = book.addVoucher(2, QDate(2012, 2, 2), QStringLiteral("Kahvit"));
+    book.addEntry(large, kassa, QStringLiteral("D"), QStringLiteral("274877906944.0006"));
+    book.addEntry(small, kassa, QStringLiteral("K"), QStringLiteral("12.5"));
+    open();
+    const struct {
+        const char* amount;
+        const char* description;
+        std::vector<qint32> found;
+    } cases[] = {
+        {"274877906944,0007", "", {}},
+        {"274877906944,00065", "", {}}, // rounded, it would be the loan's amount
+        {"12,50001", "", {}},
+        {"922337203685478", "", {}}, // past the book's money
+        {"274877906944,0007", "kahvi", {small}},
+        {"274877906944,0006", "", {large}},
+        {"12,500000", "", {small}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        prompts.clearShown();
+        search(QString::fromUtf8(c.amount), QString::fromUtf8(c.description));
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        std::vector<qint32> found;
+        for (int i = 0; i < list()->count(); ++i) {
+            found.push_back(list()->item(i)->data(Qt::UserRole).toInt());
+        }
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(message(),
+                  found.empty() ? QStringLiteral("Ei löytynyt.") : QStringLiteral("Löytyi 1 tosite."));
+    }
+}
+
 TEST_F(SearchDialog, TheChosenVoucherIsHandedBackOnlyByOpen) {
     const qint32 first = book.addVoucher(1, QDate(2012, 2, 1), QStringLiteral("Vuokra"));
     const qint32 second = book.addVoucher(2, QDate(2012, 2, 2), QStringLiteral("Vuokra"));

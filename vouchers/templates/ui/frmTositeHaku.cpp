@@ -68,9 +68,11 @@ void frmTositeHaku::cmdSearch() {
     }
     std::optional<db::Currency> amount;
     if (!amountText.isEmpty()) {
-        amount = ReadAmount(amountText);
-        if (!amount) {
+        if (!IsNumericText(amountText)) {
             ShowInfo(QStringLiteral("Viennin arvon tulee olla numeerinen."));
+        } else {
+            // A number that no entry can carry finds no voucher by its amount.
+            amount = ReadExactAmount(amountText);
         }
     }
     std::optional<QString> description;

@@ -246,7 +246,9 @@ void frmTositteet::wire() {
         });
         option->installEventFilter(this);
     }
-    connect(ui->tSumma, &QLineEdit::textChanged, this, [this] { onAmountChanged(); });
+    // Only what the user types sets the amount: showing an entry or emptying the fields from code
+    // writes nothing into it.
+    connect(ui->tSumma, &QLineEdit::textEdited, this, [this] { onAmountChanged(); });
     connect(ui->tVientiSelite, &QLineEdit::textChanged, this,
             [this](const QString& text) { step([this, &text] { CurrentEntry->setSelite(text); }); });
     SelectAllOnFocus(ui->tSumma);
@@ -956,8 +958,8 @@ void frmTositteet::ShowEntry() {
         ClearEntryFields();
         HighlightEntryRow();
     } else {
-        // Each field's handler writes the value shown back into the entry, which leaves an
-        // unchanged entry unchanged.
+        // The account, side and description handlers write the value shown back into the entry,
+        // which leaves an unchanged entry unchanged; the amount box writes only what is typed.
         const std::shared_ptr<cVienti> entry = CurrentEntry;
         SelectAccountById(ui->cmbTililuettelo, entry->tlID());
         ui->tVientiSelite->setText(entry->Selite());
@@ -1125,9 +1127,11 @@ void frmTositteet::onSideKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void frmTositteet::onAmountChanged() {
-    // A text that is no amount, an empty one included, leaves the entry's amount as it was.
+    // As the voucher window takes a typed amount: an empty text or a lone "-" is 0, so that an
+    // amount erased key by key is not left at its first digit. A text that is no amount leaves
+    // the entry's amount as it was; it is told when the box is left, and refused by every save.
     step([this] {
-        if (const auto amount = ReadAmount(ui->tSumma->text())) {
+        if (const auto amount = TypedAmountValue(ui->tSumma->text())) {
             CurrentEntry->setArvo(*amount);
         }
     });

@@ -853,6 +853,56 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
               1);
 }
 
+// "`tTositenumero` losing the focus with a text that is no number: the text becomes "" and
+// `BeepIfEnabled`"; a number by the regional settings is kept and stored as `NzLong` converts it,
+// "a fraction is rounded to the nearest whole number, a half to the even neighbour". Fault: "12,5"
+// and "2001," were cleared and the voucher stored without a number.
+TEST_F(OlderVoucherWindow, TheNumberKeepsATextThatReadsAsANumberAndStoresItRounded) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 2, 2), QStringLiteral("Selite"));
+    open();
+    QLineEdit* number = edit(QStringLiteral("tTositenumero"));
+    const auto stored = [&] {
+        return book.rows(QStringLiteral("SELECT toNumero, toSelite FROM to WHERE toID = %1").arg(v));
+    };
+    const struct {
+        const char* typed;
+        const char* kept;   // after leaving the field
+        const char* stored; // none: no number
+    } cases[] = {
+        {"12,5", "12,5", "12"},      {"13,5", "13,5", "14"},
+        {"2001,", "2001,", "2001"},  {"1 234,51", "1 234,51", "1235"},
+        {"2147483648", "", nullptr}, {"12b", "", nullptr},
+        {"12.5", "", nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString description = QStringLiteral("Selite %1").arg(++n);
+        const int beeps = system.beeps;
+        type(number, QString::fromLatin1(c.typed));
+        leaveTo(QStringLiteral("tTositeSelite"));
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(system.beeps, beeps + (*c.kept ? 0 : 1));
+        type(edit(QStringLiteral("tTositeSelite")), description);
+        click(QStringLiteral("cTallenna"));
+        const QString shown = c.stored ? QString::fromLatin1(c.stored) : QString();
+        EXPECT_EQ(stored(),
+                  (std::vector<QStringList>{{c.stored ? shown : QStringLiteral("<null>"), description}}));
+        EXPECT_EQ(number->text(), shown);
+        EXPECT_TRUE(prompts.texts().isEmpty());
+    }
+
+    // Saved straight from the field, the number is converted with the voucher's other edits.
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("3.3.2012"));
+    type(number, QStringLiteral("7,5"));
+    action(QStringLiteral("mTallenna"))->trigger();
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT toNumero, toSelite, toPvm FROM to WHERE toID = %1").arg(v)),
+              (std::vector<QStringList>{
+                  {QStringLiteral("8"), QStringLiteral("Vuokra"), QStringLiteral("2012-03-03")}}));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
 // The account box has only the automatic new entry on focus; the amount, the entry description
 // and the voucher fields select their text.
 TEST_F(OlderVoucherWindow, AClickSelectsTheTextOfTheFieldsButNotOfTheAccountBox) {

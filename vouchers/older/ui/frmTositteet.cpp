@@ -126,11 +126,11 @@ void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvie
 }
 
 void frmTositteet::wire() {
-    // A text that is no number or date is stored as none, as leaving the field would make it.
+    // A number is stored rounded to a whole one ("12,5" as 12); a text that is no number or date
+    // is stored as none, as leaving the field would make it.
     BindLineEdit(*m_data1, ui->tTositenumero, QStringLiteral("toNumero"), [](const QString& text) {
-        bool ok = false;
-        const qint32 number = text.trimmed().toInt(&ok);
-        return ok ? db::Value(number) : db::Value();
+        const std::optional<qint32> number = ReadWholeNumber(text);
+        return number ? db::Value(*number) : db::Value();
     });
     BindLineEdit(*m_data1, ui->tTositepvm, QStringLiteral("toPvm"), [](const QString& text) {
         const auto date = db::ReadDate(text);
@@ -761,10 +761,9 @@ void frmTositteet::setVoucherField(const QString& name, const db::Value& value) 
 }
 
 void frmTositteet::onNumberLeft() {
+    // A number by the regional settings stays as typed, "12,5" and "2001," too; the save rounds it.
     QLineEdit* box = ui->tTositenumero;
-    bool ok = false;
-    box->text().trimmed().toInt(&ok);
-    if (!ok) {
+    if (!ReadWholeNumber(box->text())) {
         box->setText(QString());
         BeepIfEnabled();
     }

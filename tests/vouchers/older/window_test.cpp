@@ -729,8 +729,12 @@ TEST_F(OlderVoucherWindow, AnAccountTypedWhereTheProgramPutsTheFocusReplacesTheB
          }},
         {"a click into the amount",
          [&] { QTest::mouseClick(edit(QStringLiteral("tSumma")), Qt::LeftButton); }},
+        // Fault: the click placed its caret after "---" once the entry had selected it.
+        {"a click into the account box's text",
+         [&] { QTest::mouseClick(accountBox()->lineEdit(), Qt::LeftButton); }},
     };
-    for (int n = 1; n <= int(std::size(cases)); ++n) {
+    // One voucher without entries for each case, and one for the arrow.
+    for (int n = 1; n <= int(std::size(cases)) + 1; ++n) {
         book.addVoucher(n, QDate(2012, 1, n));
     }
     open();
@@ -752,7 +756,22 @@ TEST_F(OlderVoucherWindow, AnAccountTypedWhereTheProgramPutsTheFocusReplacesTheB
         // On to the next voucher, which has no entry yet; this one is stored on the way.
         click(QStringLiteral("cSeuraava"));
     }
-    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(pankki)), 4);
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(pankki)),
+              int(std::size(cases)));
+
+    // The arrow, clicked on a voucher without entries, starts the entry and still opens the list;
+    // a later click into the text places its caret and selects nothing.
+    ASSERT_TRUE(window->currentEntry()->IsEmpty());
+    QComboBox* box = accountBox();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(window->currentEntry()->IsEmpty());
+    EXPECT_TRUE(box->view()->isVisible());
+    box->hidePopup();
+    QApplication::processEvents();
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(box->lineEdit()->selectedText(), QString());
 }
 
 TEST_F(OlderVoucherWindow, TheBalanceAccountShowsEveryStoredEntryOfIt) {

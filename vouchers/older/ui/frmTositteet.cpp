@@ -35,6 +35,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <utility>
@@ -828,12 +829,34 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
         onSideKey(key->key(), key->modifiers());
         return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     }
+    if (watched == ui->cmbTililuettelo->lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        m_selectAccountOnRelease = std::exchange(m_accountClickStartedEntry, false);
+        return false;
+    }
+    if (watched == ui->cmbTililuettelo->lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        std::exchange(m_selectAccountOnRelease, false)) {
+        // The click has placed its caret by now: "---" is selected after it, so that a typed
+        // account replaces it.
+        QPointer<QLineEdit> box = ui->cmbTililuettelo->lineEdit();
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) {
+                SelectAllText(box);
+            }
+        });
+        return false;
+    }
     if (IsArrivingAtField(event)) {
         if (watched == ui->cUusiVienti) {
             onNewEntryFocused();
         } else if (watched == ui->cmbTililuettelo || watched == ui->optTyyppi_0 ||
                    watched == ui->optTyyppi_1 || watched == ui->tSumma || watched == ui->tVientiSelite) {
-            entryFieldFocused();
+            if (entryFieldFocused() && watched == ui->cmbTililuettelo &&
+                static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+                // The press that brought the focus comes next, to the text or to the arrow; only one
+                // into the text selects "---" once its caret is placed.
+                m_accountClickStartedEntry = true;
+                QTimer::singleShot(0, this, [this] { m_accountClickStartedEntry = false; });
+            }
         }
         return false;
     }

@@ -4,6 +4,7 @@
 #include "platform/shell/system.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -104,6 +105,47 @@ std::optional<db::Currency> ReadExactAmount(const QString& text) {
         return std::nullopt;
     }
     return amount;
+}
+
+std::optional<qint32> ReadWholeNumber(const QString& text) {
+    const std::optional<QString> number = invariantNumber(text);
+    if (!number) {
+        return std::nullopt;
+    }
+    // Rounded on the digits as typed: through a double "2,50000000000000001" would be a half.
+    QStringView digits(*number);
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    if (negative) {
+        digits = digits.mid(1);
+    }
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QStringView whole = point < 0 ? digits : digits.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
+    while (whole.size() > 1 && whole.front() == QLatin1Char('0')) {
+        whole = whole.mid(1);
+    }
+    if (whole.size() > 10) {
+        return std::nullopt;
+    }
+    qint64 value = whole.toLongLong();
+    if (!fraction.isEmpty()) {
+        const QChar first = fraction.front();
+        const bool moreThanHalf =
+            first > QLatin1Char('5') ||
+            (first == QLatin1Char('5') && std::any_of(fraction.begin() + 1, fraction.end(),
+                                                      [](QChar c) { return c != QLatin1Char('0'); }));
+        const bool half = first == QLatin1Char('5') && !moreThanHalf;
+        if (moreThanHalf || (half && value % 2 != 0)) {
+            ++value;
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()) {
+        return std::nullopt;
+    }
+    return qint32(value);
 }
 
 QString PlainAmountText(db::Currency amount) {

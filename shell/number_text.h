@@ -32,6 +32,11 @@ std::optional<db::Currency> ReadAmount(const QString& text);
 // unchanged). Nothing is rounded.
 std::optional<db::Currency> ReadExactAmount(const QString& text);
 
+// A typed whole number: text that reads as a number, a fraction rounded to the nearest whole
+// number and a half to the even neighbour ("12,5" gives 12, "13,5" gives 14, "2001," 2001).
+// Nothing for any other text, an empty one included, and for a number outside 32 bits.
+std::optional<qint32> ReadWholeNumber(const QString& text);
+
 // An amount as a plain number: no digit grouping, no currency symbol, no trailing zeros (12,5; 0).
 QString PlainAmountText(db::Currency amount);
 // An amount as the sums and balances show it: "1 234,56 €".

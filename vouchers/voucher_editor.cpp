@@ -73,6 +73,13 @@ bool IsRefusedAmountText(const QString& text) {
     return !t.isEmpty() && t != QLatin1String("-") && !ReadAmount(t);
 }
 
+std::optional<db::Currency> TypedAmountValue(const QString& text) {
+    if (IsRefusedAmountText(text)) {
+        return std::nullopt;
+    }
+    return ReadAmount(text).value_or(db::Currency());
+}
+
 LeaveCheck CheckAmountText(const QString& text) {
     LeaveCheck check;
     if (IsRefusedAmountText(text)) {

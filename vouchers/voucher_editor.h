@@ -29,6 +29,9 @@ namespace kontava {
 // Whether an amount box's text is refused: it is no number, or a number past the range of the
 // book's money. An empty text and a lone "-" are no amount typed yet and count as 0.
 bool IsRefusedAmountText(const QString& text);
+// What a typed amount text sets its entry to: the amount it reads as, 0 for an empty text or a
+// lone "-"; nothing for a refused text.
+std::optional<db::Currency> TypedAmountValue(const QString& text);
 
 // What a typed amount becomes: the row holds the amount the text reads as (0 while it reads as
 // none); the text itself is never changed.
@@ -230,9 +233,7 @@ public:
     // sums then show nothing); without it the overflow is thrown.
     TypedAmount TypeAmount(bool debit, int slot, const QString& typed, bool keepWhenOthersOverflow) {
         Row& row = *(debit ? DebitRows : CreditRows)[size_t(slot)];
-        const std::optional<db::Currency> amount =
-            IsRefusedAmountText(typed) ? std::nullopt
-                                       : std::optional(ReadAmount(typed).value_or(db::Currency()));
+        const std::optional<db::Currency> amount = TypedAmountValue(typed);
         TypedAmount result;
         result.refused = !amount;
         const auto noteRefusal = [&] {

@@ -4,6 +4,7 @@
 #include "shell/number_text.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -53,6 +54,48 @@ TEST(NumberText, IsNumericTextReadsFinnishNumbersOnly) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsNumericText(QString::fromUtf8(c.text)), c.numeric) << c.text;
+    }
+}
+
+// A voucher number as typed: a number by the Finnish rules, "a fraction is rounded to the nearest
+// whole number, a half to the even neighbour"; a number outside 32 bits counts as none.
+TEST(NumberText, ReadWholeNumberRoundsHalfToEvenWithin32Bits) {
+    const struct {
+        const char* text;
+        std::optional<qint32> number;
+    } cases[] = {
+        {"12", 12},
+        {" 7 ", 7},
+        {"12,5", 12},
+        {"13,5", 14},
+        {"12,51", 13},
+        {"12,49999999999999999999", 12},
+        {"2,50000000000000000001", 3},
+        {"2001,", 2001},
+        {",5", 0},
+        {",6", 1},
+        {"-2,5", -2},
+        {"-3,5", -4},
+        {"-0,4", 0},
+        {"1 234", 1234},
+        {"0000000000012", 12},
+        {"2147483647", 2147483647},
+        {"2147483647,4", 2147483647},
+        {"2147483647,5", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483648", std::numeric_limits<qint32>::min()},
+        {"-2147483648,5", std::numeric_limits<qint32>::min()},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {",", std::nullopt},
+        {"12b", std::nullopt},
+        {"12.5", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadWholeNumber(QString::fromUtf8(c.text)), c.number) << c.text;
     }
 }
 

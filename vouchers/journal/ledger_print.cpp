@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <set>
 
 namespace kontava {
 namespace {
@@ -26,10 +25,11 @@ Balances accounts(db::Database& database, const QString& column) {
     return result;
 }
 
-// Adds the entries of a selection to the balances of the accounts that exist; the numbers of the
-// vouchers whose entries have no account go to missing when it is given.
+// Adds the entries of a selection to the balances of the accounts that exist; for each entry
+// whose account is missing, its voucher's number goes to missing when it is given, in the order of
+// the entries' account keys (Null first), then of their own keys.
 void addEntries(db::Database& database, EntrySelection which, const Balances& existing, Balances& deltas,
-                std::set<int32_t>* missing) {
+                std::vector<int32_t>* missing) {
     which.rule = SideRule::DebitElseCredit;
     const AccountSums sums = SumEntriesByAccount(database, which);
     bool unknown = sums.withoutAccount.count > 0;
@@ -45,12 +45,12 @@ void addEntries(db::Database& database, EntrySelection which, const Balances& ex
     }
     const EntrySql sql = SelectionSql(which);
     db::Recordset rs = database.OpenRecordset(
-        QStringLiteral("SELECT DISTINCT to.toNumero FROM %1 WHERE %2 AND (vi.vitlID IS NULL OR NOT EXISTS "
-                       "(SELECT * FROM tl WHERE tl.tlID = vi.vitlID))")
+        QStringLiteral("SELECT to.toNumero FROM %1 WHERE %2 AND (vi.vitlID IS NULL OR NOT EXISTS "
+                       "(SELECT * FROM tl WHERE tl.tlID = vi.vitlID)) ORDER BY vi.vitlID, vi.viID")
             .arg(sql.from, sql.where),
         db::RecordsetType::ForwardOnly, sql.params);
     for (; !rs.Eof(); rs.MoveNext()) {
-        missing->insert(NzLong(rs.Field(0), 0));
+        missing->push_back(NzLong(rs.Field(0), 0));
     }
 }
 
@@ -121,10 +121,10 @@ std::vector<int32_t> ComputeClosingBalances(db::Database& database, const QDate&
     database.Execute(QStringLiteral("UPDATE tl SET tlLoppusaldo = tlAlkusaldo"));
     const Balances current = accounts(database, QStringLiteral("tlLoppusaldo"));
     Balances deltas;
-    std::set<int32_t> missing;
+    std::vector<int32_t> missing;
     addEntries(database, modeEntries(entryMode, start, end), current, deltas, &missing);
     storeBalances(database, QStringLiteral("tlLoppusaldo"), current, deltas);
-    return {missing.begin(), missing.end()};
+    return missing;
 }
 
 void MarkPrintedAccounts(db::Database& database, const QDate& start, const QDate& end, bool usedAccountsOnly,

@@ -38,8 +38,9 @@ void ComputeOpeningBalances(db::Database& database, const QDate& start, ReportMo
 
 // tlLoppusaldo := tlAlkusaldo plus the entries of the mode on vouchers numbered 0 and above: every
 // opening entry (opening mode, any date), the closing or the ordinary entries of the range.
-// Returns the numbers of the vouchers, ascending and each once, that have such an entry whose
-// account is missing; those entries are left as they are for the voucher check.
+// Returns, for each such entry whose account is missing, its voucher's number: one per entry, in
+// the order of the entries' account keys (an entry without one first), then of their own keys.
+// Those entries are left as they are for the voucher check.
 std::vector<int32_t> ComputeClosingBalances(db::Database& database, const QDate& start, const QDate& end,
                                             ReportMode entryMode);
 

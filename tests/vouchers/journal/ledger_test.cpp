@@ -8,6 +8,7 @@
 #include "vouchers/journal/ledger_print.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kontava;
 using kontava::test::money;
@@ -48,6 +49,43 @@ protected:
         }
         return result;
     }
+};
+
+// Passes every prompt on to the scripted ones, and notes at each message whether another
+// connection could write to the book then: a box shown inside the computation's transaction would
+// keep the book locked for as long as it stays open.
+class WritableAtEachMessage final : public Prompts {
+public:
+    WritableAtEachMessage(Prompts& next, QString path)
+        : next_(next), path_(std::move(path)), previous_(setPrompts(this)) {}
+    ~WritableAtEachMessage() override { setPrompts(previous_); }
+    WritableAtEachMessage(const WritableAtEachMessage&) = delete;
+    WritableAtEachMessage& operator=(const WritableAtEachMessage&) = delete;
+
+    std::vector<bool> writable;
+
+    void message(MessageIcon icon, const QString& text) override {
+        sqlite3* other = nullptr;
+        sqlite3_open(path_.toUtf8().constData(), &other);
+        writable.push_back(sqlite3_exec(other, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr) ==
+                           SQLITE_OK);
+        sqlite3_close(other);
+        next_.message(icon, text);
+    }
+    Answer question(const QString& text, MessageIcon icon) override { return next_.question(text, icon); }
+    std::optional<QString> input(const QString& prompt, const QString& defaultText) override {
+        return next_.input(prompt, defaultText);
+    }
+    std::optional<QString> openFile(const FileDialogOptions& o) override { return next_.openFile(o); }
+    std::optional<QString> saveFile(const FileDialogOptions& o) override { return next_.saveFile(o); }
+    std::optional<PrinterChoice> choosePrinter(const PrinterChoice& c) override {
+        return next_.choosePrinter(c);
+    }
+
+private:
+    Prompts& next_;
+    QString path_;
+    Prompts* previous_;
 };
 
 struct BalanceCase {
@@ -197,18 +235,33 @@ TEST_F(GeneralLedger, OnlyAccountsWithEntriesOrBalancesWhenAsked) {
     }
 }
 
-// Before, the print deleted such entries; a print never changes the books' entries.
-TEST_F(GeneralLedger, EntriesOnAMissingAccountAreNamedAndLeftInTheBook) {
+// Before, the print deleted such entries; a print never changes the books' entries. "Each such
+// entry gives its own message": a voucher with two of them is named twice, and the messages come
+// in the order of the entries' accounts ("ORDER BY vitlID"), not of the vouchers.
+TEST_F(GeneralLedger, EntriesOnAMissingAccountAreNamedOneByOneAndLeftInTheBook) {
     r.addVoucher(7, {2012, 6, 1}, QStringLiteral("Kadonnut tili"), ReportMode::Ordinary,
                  {{424242, "D", "75"}, {r.pankki, "K", "75"}});
     r.addVoucher(8, {2012, 6, 2}, QStringLiteral("Kaksi kadonnutta"), ReportMode::Ordinary,
                  {{424242, "D", "5"}, {424243, "K", "5"}});
+    r.addVoucher(9, {2012, 6, 3}, QStringLiteral("Reunoilla"), ReportMode::Ordinary,
+                 {{424244, "D", "3"}, {424241, "K", "3"}});
+    const qint32 none = r.addVoucher(10, {2012, 6, 4}, QStringLiteral("Ei tiliä"), ReportMode::Ordinary,
+                                     {{0, "D", "2"}, {0, "K", "2"}});
+    r.book.database().Execute(
+        QStringLiteral("UPDATE vi SET vitlID = Null WHERE vitoID = ? AND viTyyppi = 'K'"), {none});
     const QString before = r.booksSnapshot();
 
-    ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
-    EXPECT_EQ(r.prompts.messages(MessageIcon::None),
-              (QStringList{QStringLiteral("Tarkista tositteen numero 7 viennit."),
-                           QStringLiteral("Tarkista tositteen numero 8 viennit.")}));
+    {
+        WritableAtEachMessage watch(r.prompts, r.book.path);
+        ASSERT_EQ(r.ledger(ReportMode::Ordinary, {2012, 1, 1}, {2012, 12, 31}), ReportRoadEnd::Printed);
+        // Every message waits until the computation's transaction has ended.
+        EXPECT_EQ(watch.writable, std::vector<bool>(7, true));
+    }
+    QStringList expected;
+    for (const int number : {10, 10, 9, 7, 8, 8, 9}) {
+        expected << QStringLiteral("Tarkista tositteen numero %1 viennit.").arg(number);
+    }
+    EXPECT_EQ(r.prompts.messages(MessageIcon::None), expected);
     EXPECT_EQ(r.booksSnapshot(), before);
     EXPECT_EQ(r.printedBalances().value(QStringLiteral("1910 Pankkitili")), row("1050", "350", "875", "525"));
     EXPECT_EQ(r.printedBalances().size(), 5);

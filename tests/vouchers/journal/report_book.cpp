@@ -136,7 +136,8 @@ QString ReportBook::booksSnapshot() const {
         db::Recordset rs = book.database().OpenRecordset(sql, db::RecordsetType::Snapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             for (int i = 0; i < rs.FieldCount(); ++i) {
-                text += rs.Field(i).toString() + QLatin1Char(';');
+                const db::Value value = rs.Field(i);
+                text += (value.isNull() ? QStringLiteral("<null>") : value.toString()) + QLatin1Char(';');
             }
             text += QLatin1Char('\n');
         }

@@ -539,53 +539,37 @@ TEST_F(OlderVoucherWindow, AnAmountThatIsNoAmountLeavesTheEntrysAmount) {
     open();
     QLineEdit* amount = edit(QStringLiteral("tSumma"));
     ASSERT_EQ(amount->text(), QStringLiteral("100"));
-    const struct {
-        const char* text;
-        bool told;
-    } cases[] = {
-        {"", false}, {"-", false}, {"12x", true}, {"1.234,56", true}, {"99999999999999999999", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+    for (const char* typed : {"12x", "1.234,56", "99999999999999999999"}) {
+        SCOPED_TRACE(typed);
+        const QString refused = QString::fromLatin1(typed);
         prompts.clearShown();
         const int beeps = system.beeps;
-        paste(amount, QString::fromLatin1(c.text));
+        paste(amount, refused);
         EXPECT_EQ(window->currentEntry()->Arvo(), eur("100"));
         leaveTo(edit(QStringLiteral("tVientiSelite")));
-        EXPECT_EQ(amount->text(), QString::fromLatin1(c.text)) << "never rewritten";
+        EXPECT_EQ(amount->text(), refused) << "never rewritten";
         QApplication::processEvents();
-        if (c.told) {
-            EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QString::fromLatin1(c.text))});
-            EXPECT_EQ(system.beeps, beeps + 1);
-            EXPECT_EQ(QApplication::focusWidget(), amount);
-            // The save is refused once, and the list stays on the voucher shown.
-            prompts.clearShown();
-            click(QStringLiteral("cTallenna"));
-            EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QString::fromLatin1(c.text))});
-            QListWidget* list = this->list();
-            leaveTo(amount);
-            prompts.clearShown();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->item(1)).center());
-            QApplication::processEvents();
-            EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(QString::fromLatin1(c.text))});
-            EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("1"));
-            EXPECT_EQ(list->currentRow(), 0);
-            EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
-        } else {
-            EXPECT_TRUE(prompts.texts().isEmpty());
-            EXPECT_EQ(system.beeps, beeps);
-            click(QStringLiteral("cTallenna"));
-            EXPECT_TRUE(prompts.texts().isEmpty());
-        }
+        EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(refused)});
+        EXPECT_EQ(system.beeps, beeps + 1);
+        EXPECT_EQ(QApplication::focusWidget(), amount);
+        // The save is refused once, and the list stays on the voucher shown.
+        prompts.clearShown();
+        click(QStringLiteral("cTallenna"));
+        EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(refused)});
+        QListWidget* list = this->list();
+        leaveTo(amount);
+        prompts.clearShown();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), QStringList{NoAmountMessage(refused)});
+        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("1"));
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
         EXPECT_EQ(book.scalar(QStringLiteral("SELECT viArvo FROM vi WHERE viID = %1").arg(e)).toCurrency(),
                   eur("100"));
-        // "Peru", and Ctrl+Z alike, put the entry's amount back without a word.
+        // Ctrl+Z, "Peru", puts the entry's amount back without a word.
         prompts.clearShown();
-        if (c.told) {
-            QTest::keyClick(amount, Qt::Key_Z, Qt::ControlModifier);
-        } else {
-            click(QStringLiteral("cPeru"));
-        }
+        QTest::keyClick(amount, Qt::Key_Z, Qt::ControlModifier);
         QApplication::processEvents();
         EXPECT_TRUE(prompts.texts().isEmpty());
         EXPECT_EQ(amount->text(), QStringLiteral("100"));
@@ -594,6 +578,52 @@ TEST_F(OlderVoucherWindow, AnAmountThatIsNoAmountLeavesTheEntrysAmount) {
     EXPECT_EQ(window->currentEntry()->Arvo(), eur("1234.5"));
     click(QStringLiteral("cTallenna"));
     EXPECT_EQ(gridColumn(4), QStringList{QStringLiteral("1234,5")});
+}
+
+// Fault: an emptied amount box left the entry at the last text that read as an amount, so "150"
+// erased key by key stored D 1 with no message, and "-5" erased to "-" stored -5. As the voucher
+// window takes a typed amount: "otherwise (empty text, a lone "-") it becomes 0".
+TEST_F(OlderVoucherWindow, AnAmountErasedKeyByKeyLeavesTheEntryAtZero) {
+    const struct {
+        const char* typed;
+        int erased;
+        const char* left;
+    } cases[] = {{"150", 3, ""}, {"-5", 1, "-"}, {"x", 1, ""}, {"150x", 4, ""}, {"-5x", 2, "-"}};
+    std::vector<qint32> entries;
+    for (int n = 1; n <= int(std::size(cases)); ++n) {
+        const qint32 v = book.addVoucher(n, QDate(2012, 1, n));
+        entries.push_back(book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("100")));
+    }
+    const qint32 last = book.addVoucher(int(std::size(cases)) + 1, QDate(2012, 2, 1));
+    open();
+    QLineEdit* amount = edit(QStringLiteral("tSumma"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(window->currentEntry()->id(), entries[i]);
+        type(amount, QString::fromLatin1(c.typed));
+        for (int k = 0; k < c.erased; ++k) {
+            QTest::keyClick(amount, Qt::Key_Backspace);
+        }
+        ASSERT_EQ(amount->text(), QString::fromLatin1(c.left));
+        EXPECT_EQ(window->currentEntry()->Arvo(), db::Currency());
+        leaveTo(QStringLiteral("tVientiSelite"));
+        click(QStringLiteral("cSeuraava"));
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_EQ(
+            book.scalar(QStringLiteral("SELECT viArvo FROM vi WHERE viID = %1").arg(entries[i])).toCurrency(),
+            db::Currency());
+    }
+    // A new entry without an account, its amount typed and erased: 0 and no account, never stored.
+    ASSERT_EQ(text(QStringLiteral("tTositenumero")), QString::number(std::size(cases) + 1));
+    click(QStringLiteral("cUusiVienti"));
+    type(amount, QStringLiteral("75"));
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    leaveTo(QStringLiteral("tVientiSelite"));
+    click(QStringLiteral("cEdellinen"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(last)), 0);
 }
 
 // Fault: with "12x" in the amount a click on the grid told the refusal twice, on leaving the box and
@@ -699,8 +729,12 @@ TEST_F(OlderVoucherWindow, AnAccountTypedWhereTheProgramPutsTheFocusReplacesTheB
          }},
         {"a click into the amount",
          [&] { QTest::mouseClick(edit(QStringLiteral("tSumma")), Qt::LeftButton); }},
+        // Fault: the click placed its caret after "---" once the entry had selected it.
+        {"a click into the account box's text",
+         [&] { QTest::mouseClick(accountBox()->lineEdit(), Qt::LeftButton); }},
     };
-    for (int n = 1; n <= int(std::size(cases)); ++n) {
+    // One voucher without entries for each case, and one for the arrow.
+    for (int n = 1; n <= int(std::size(cases)) + 1; ++n) {
         book.addVoucher(n, QDate(2012, 1, n));
     }
     open();
@@ -722,7 +756,22 @@ TEST_F(OlderVoucherWindow, AnAccountTypedWhereTheProgramPutsTheFocusReplacesTheB
         // On to the next voucher, which has no entry yet; this one is stored on the way.
         click(QStringLiteral("cSeuraava"));
     }
-    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(pankki)), 4);
+    EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitlID = %1").arg(pankki)),
+              int(std::size(cases)));
+
+    // The arrow, clicked on a voucher without entries, starts the entry and still opens the list;
+    // a later click into the text places its caret and selects nothing.
+    ASSERT_TRUE(window->currentEntry()->IsEmpty());
+    QComboBox* box = accountBox();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(window->currentEntry()->IsEmpty());
+    EXPECT_TRUE(box->view()->isVisible());
+    box->hidePopup();
+    QApplication::processEvents();
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(box->lineEdit()->selectedText(), QString());
 }
 
 TEST_F(OlderVoucherWindow, TheBalanceAccountShowsEveryStoredEntryOfIt) {
@@ -821,6 +870,56 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
     EXPECT_EQ(book.count(QStringLiteral("to"),
                          QStringLiteral("toNumero = 7 AND toSelite = ' ' AND toPvm = #6/14/2010#")),
               1);
+}
+
+// "`tTositenumero` losing the focus with a text that is no number: the text becomes "" and
+// `BeepIfEnabled`"; a number by the regional settings is kept and stored as `NzLong` converts it,
+// "a fraction is rounded to the nearest whole number, a half to the even neighbour". Fault: "12,5"
+// and "2001," were cleared and the voucher stored without a number.
+TEST_F(OlderVoucherWindow, TheNumberKeepsATextThatReadsAsANumberAndStoresItRounded) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 2, 2), QStringLiteral("Selite"));
+    open();
+    QLineEdit* number = edit(QStringLiteral("tTositenumero"));
+    const auto stored = [&] {
+        return book.rows(QStringLiteral("SELECT toNumero, toSelite FROM to WHERE toID = %1").arg(v));
+    };
+    const struct {
+        const char* typed;
+        const char* kept;   // after leaving the field
+        const char* stored; // none: no number
+    } cases[] = {
+        {"12,5", "12,5", "12"},      {"13,5", "13,5", "14"},
+        {"2001,", "2001,", "2001"},  {"1 234,51", "1 234,51", "1235"},
+        {"2147483648", "", nullptr}, {"12b", "", nullptr},
+        {"12.5", "", nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString description = QStringLiteral("Selite %1").arg(++n);
+        const int beeps = system.beeps;
+        type(number, QString::fromLatin1(c.typed));
+        leaveTo(QStringLiteral("tTositeSelite"));
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(system.beeps, beeps + (*c.kept ? 0 : 1));
+        type(edit(QStringLiteral("tTositeSelite")), description);
+        click(QStringLiteral("cTallenna"));
+        const QString shown = c.stored ? QString::fromLatin1(c.stored) : QString();
+        EXPECT_EQ(stored(),
+                  (std::vector<QStringList>{{c.stored ? shown : QStringLiteral("<null>"), description}}));
+        EXPECT_EQ(number->text(), shown);
+        EXPECT_TRUE(prompts.texts().isEmpty());
+    }
+
+    // Saved straight from the field, the number is converted with the voucher's other edits.
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Vuokra"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("3.3.2012"));
+    type(number, QStringLiteral("7,5"));
+    action(QStringLiteral("mTallenna"))->trigger();
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT toNumero, toSelite, toPvm FROM to WHERE toID = %1").arg(v)),
+              (std::vector<QStringList>{
+                  {QStringLiteral("8"), QStringLiteral("Vuokra"), QStringLiteral("2012-03-03")}}));
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 // The account box has only the automatic new entry on focus; the amount, the entry description

@@ -35,6 +35,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <utility>
@@ -126,11 +127,11 @@ void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvie
 }
 
 void frmTositteet::wire() {
-    // A text that is no number or date is stored as none, as leaving the field would make it.
+    // A number is stored rounded to a whole one ("12,5" as 12); a text that is no number or date
+    // is stored as none, as leaving the field would make it.
     BindLineEdit(*m_data1, ui->tTositenumero, QStringLiteral("toNumero"), [](const QString& text) {
-        bool ok = false;
-        const qint32 number = text.trimmed().toInt(&ok);
-        return ok ? db::Value(number) : db::Value();
+        const std::optional<qint32> number = ReadWholeNumber(text);
+        return number ? db::Value(*number) : db::Value();
     });
     BindLineEdit(*m_data1, ui->tTositepvm, QStringLiteral("toPvm"), [](const QString& text) {
         const auto date = db::ReadDate(text);
@@ -246,7 +247,9 @@ void frmTositteet::wire() {
         });
         option->installEventFilter(this);
     }
-    connect(ui->tSumma, &QLineEdit::textChanged, this, [this] { onAmountChanged(); });
+    // Only what the user types sets the amount: showing an entry or emptying the fields from code
+    // writes nothing into it.
+    connect(ui->tSumma, &QLineEdit::textEdited, this, [this] { onAmountChanged(); });
     connect(ui->tVientiSelite, &QLineEdit::textChanged, this,
             [this](const QString& text) { step([this, &text] { CurrentEntry->setSelite(text); }); });
     SelectAllOnFocus(ui->tSumma);
@@ -759,10 +762,9 @@ void frmTositteet::setVoucherField(const QString& name, const db::Value& value) 
 }
 
 void frmTositteet::onNumberLeft() {
+    // A number by the regional settings stays as typed, "12,5" and "2001," too; the save rounds it.
     QLineEdit* box = ui->tTositenumero;
-    bool ok = false;
-    box->text().trimmed().toInt(&ok);
-    if (!ok) {
+    if (!ReadWholeNumber(box->text())) {
         box->setText(QString());
         BeepIfEnabled();
     }
@@ -827,12 +829,34 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
         onSideKey(key->key(), key->modifiers());
         return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     }
+    if (watched == ui->cmbTililuettelo->lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        m_selectAccountOnRelease = std::exchange(m_accountClickStartedEntry, false);
+        return false;
+    }
+    if (watched == ui->cmbTililuettelo->lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        std::exchange(m_selectAccountOnRelease, false)) {
+        // The click has placed its caret by now: "---" is selected after it, so that a typed
+        // account replaces it.
+        QPointer<QLineEdit> box = ui->cmbTililuettelo->lineEdit();
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) {
+                SelectAllText(box);
+            }
+        });
+        return false;
+    }
     if (IsArrivingAtField(event)) {
         if (watched == ui->cUusiVienti) {
             onNewEntryFocused();
         } else if (watched == ui->cmbTililuettelo || watched == ui->optTyyppi_0 ||
                    watched == ui->optTyyppi_1 || watched == ui->tSumma || watched == ui->tVientiSelite) {
-            entryFieldFocused();
+            if (entryFieldFocused() && watched == ui->cmbTililuettelo &&
+                static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+                // The press that brought the focus comes next, to the text or to the arrow; only one
+                // into the text selects "---" once its caret is placed.
+                m_accountClickStartedEntry = true;
+                QTimer::singleShot(0, this, [this] { m_accountClickStartedEntry = false; });
+            }
         }
         return false;
     }
@@ -956,8 +980,8 @@ void frmTositteet::ShowEntry() {
         ClearEntryFields();
         HighlightEntryRow();
     } else {
-        // Each field's handler writes the value shown back into the entry, which leaves an
-        // unchanged entry unchanged.
+        // The account, side and description handlers write the value shown back into the entry,
+        // which leaves an unchanged entry unchanged; the amount box writes only what is typed.
         const std::shared_ptr<cVienti> entry = CurrentEntry;
         SelectAccountById(ui->cmbTililuettelo, entry->tlID());
         ui->tVientiSelite->setText(entry->Selite());
@@ -1125,9 +1149,11 @@ void frmTositteet::onSideKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void frmTositteet::onAmountChanged() {
-    // A text that is no amount, an empty one included, leaves the entry's amount as it was.
+    // As the voucher window takes a typed amount: an empty text or a lone "-" is 0, so that an
+    // amount erased key by key is not left at its first digit. A text that is no amount leaves
+    // the entry's amount as it was; it is told when the box is left, and refused by every save.
     step([this] {
-        if (const auto amount = ReadAmount(ui->tSumma->text())) {
+        if (const auto amount = TypedAmountValue(ui->tSumma->text())) {
             CurrentEntry->setArvo(*amount);
         }
     });

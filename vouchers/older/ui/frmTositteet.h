@@ -132,6 +132,9 @@ private:
     bool m_listFilling = false;
     int m_rowBeforePress = -1;
     bool m_newEntryRefused = false;
+    // A click into the account box started an entry: its press, then its release, select "---".
+    bool m_accountClickStartedEntry = false;
+    bool m_selectAccountOnRelease = false;
 };
 
 } // namespace kontava

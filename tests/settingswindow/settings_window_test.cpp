@@ -244,8 +244,22 @@ TEST_F(SettingsWindow, DateFieldsAreCheckedWhenLeft) {
         {"tTilikausiAlku", "31.2.2024", "31.12.2024", "", "31.12.2024",
          "Syötä tilikauden aluksi päivämäärä."},
         {"tTilikausiLoppu", "loppu", nullptr, "", nullptr, "Syötä tilikauden lopuksi päivämäärä."},
-        {"tEdTilikausiLoppu", "1.1.", nullptr, "", nullptr, "Syötä edellisen tilikauden lopuksi päivämäärä."},
+        {"tEdTilikausiLoppu", "1.1.2024.", nullptr, "", nullptr,
+         "Syötä edellisen tilikauden lopuksi päivämäärä."},
         {"tTilikausiAlku", "", "31.12.2024", "", "31.12.2024", nullptr},
+        // Read as the other date fields read dates: a short year, a day of this year.
+        {"tTilikausiAlku", "1.7.24", "", "1.7.2024", "30.6.2025", nullptr},
+        {"tEdTilikausiLoppu", " 30.6.2024 ", nullptr, "30.6.2024", nullptr, nullptr},
+        {"tTilikausiLoppu", "2025-6-30", nullptr, "30.6.2025", nullptr, nullptr},
+        // Regression: a plain d.M.yyyy parse took a sign and any year, so "1.7.-2024" filled the end
+        // "30.6.-2023".
+        {"tTilikausiAlku", "1.7.-2024", "", "", "", "Syötä tilikauden aluksi päivämäärä."},
+        {"tTilikausiAlku", "1.7.0024", "", "", "", "Syötä tilikauden aluksi päivämäärä."},
+        {"tEdTilikausiAlku", "1.7.0099", "", "", "", "Syötä edellisen tilikauden aluksi päivämäärä."},
+        {"tTilikausiLoppu", "+30.6.2025", nullptr, "", nullptr, "Syötä tilikauden lopuksi päivämäärä."},
+        {"tEdTilikausiLoppu", "30.6.+2024", nullptr, "", nullptr,
+         "Syötä edellisen tilikauden lopuksi päivämäärä."},
+        {"tTilikausiLoppu", "30.-6.2025", nullptr, "", nullptr, "Syötä tilikauden lopuksi päivämäärä."},
     };
     frmAsetukset& w = open();
     for (const auto& c : cases) {
@@ -260,15 +274,36 @@ TEST_F(SettingsWindow, DateFieldsAreCheckedWhenLeft) {
         if (end && c.endBefore) {
             end->setText(QString::fromUtf8(c.endBefore));
         }
+        const int beeps = system.beeps;
         date->setText(QString::fromUtf8(c.typed));
         leave(date);
         EXPECT_EQ(date->text(), QString::fromUtf8(c.shown));
         if (end && c.endAfter) {
             EXPECT_EQ(end->text(), QString::fromUtf8(c.endAfter));
         }
+        // A text that is no date: "BeepIfEnabled, ShowInfo with the field's message, and the field
+        // is emptied".
         EXPECT_EQ(prompts.messages(MessageIcon::Information),
                   c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        EXPECT_EQ(system.beeps, beeps + (c.message ? 1 : 0));
     }
+}
+
+// A stored date that the fields would refuse still loads as before; the window shows it and the
+// save asks for a date instead of replacing it unasked.
+TEST_F(SettingsWindow, AStoredDateTheFieldsRefuseIsShownAndKept) {
+    const QString old = tempPath(QStringLiteral("vanha.mdb"));
+    makeBook(old, {{QStringLiteral("TilikausiAlku"), QStringLiteral("1.7.0024")},
+                   {QStringLiteral("TilikausiLoppu"), QStringLiteral("30.6.2025")}});
+    startOn(old, QStringLiteral("/varmistus/"));
+    EXPECT_EQ(Settings().PeriodStart, QDate(24, 7, 1));
+    frmAsetukset& w = open();
+    EXPECT_EQ(field(w, "tTilikausiAlku")->text(), QStringLiteral("1.7.0024"));
+    control<QPushButton>(w, "cTallenna")->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Syötä tilikauden aluksi päivämäärä.")});
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(storedSetting(old, QStringLiteral("TilikausiAlku")), QStringLiteral("1.7.0024"));
+    EXPECT_EQ(Settings().PeriodStart, QDate(24, 7, 1));
 }
 
 TEST_F(SettingsWindow, TheBackupFolderGetsItsSeparatorWhenLeft) {

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kontava {
@@ -346,6 +347,73 @@ TEST_F(SettingsWindow, SaveStoresEveryFieldClosesAndRenamesTheMainWindow) {
     EXPECT_EQ(MainReportControl().rightMargin(), 15 * 48);
     EXPECT_EQ(Settings().ProfitAccountID, accountId(book, 3000));
     EXPECT_TRUE(Settings().AutoNewVoucher);
+}
+
+// Regression: the lists completed what was typed, so "10" and Tab stored "1000 Kassa" and "1"
+// became the size 10. "Text typed into an account list that matches no entry stores "0"".
+TEST_F(SettingsWindow, TheListsTakeWhatIsTypedAsItIs) {
+    frmAsetukset& w = open();
+    const auto typeInto = [&w](const char* list, const QString& text) {
+        auto* box = control<QComboBox>(w, list);
+        box->setFocus(Qt::TabFocusReason);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+        EXPECT_EQ(box->currentText(), text) << list;
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(box->currentText(), text) << list;
+    };
+    typeInto("cmbLaskettavaTili", QStringLiteral("10"));
+    typeInto("cmbVoittoTaseella", QStringLiteral("1000 Kassa"));
+    typeInto("cmbFonttiKoko", QStringLiteral("1"));
+    // The beginning of a font the list holds.
+    auto* fonts = control<QComboBox>(w, "cmbFonts");
+    ASSERT_GT(fonts->count(), 0);
+    const QString fontStart = fonts->itemText(0).left(2);
+    ASSERT_TRUE(std::all_of(fontStart.begin(), fontStart.end(), [](QChar c) { return c.unicode() < 128; }));
+    typeInto("cmbFonts", fontStart);
+    EXPECT_TRUE(w.Changed());
+
+    control<QPushButton>(w, "cTallenna")->click();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(storedSetting(book, QStringLiteral("LaskettavaTili")), QStringLiteral("0"));
+    EXPECT_EQ(Settings().CalcAccountID, 0);
+    EXPECT_EQ(storedSetting(book, QStringLiteral("VoittoTaseella")), QString::number(accountId(book, 1000)))
+        << "a typed text equal to an entry is that entry";
+    EXPECT_EQ(storedSetting(book, QStringLiteral("FonttiKoko")), QStringLiteral("1"));
+    EXPECT_EQ(Settings().ReportFontSize, 1);
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Fontti")), fontStart);
+    EXPECT_EQ(Settings().ReportFontName, fontStart);
+}
+
+// Regression: a text box's own undo took Ctrl+Z, so the window's "Peru" ran only from outside the
+// boxes. mPeru "&Peru", Ctrl+Z: "LoadControls shows the program-wide settings again, and the
+// window counts as unchanged afterwards".
+TEST_F(SettingsWindow, CtrlZIsPeruAlsoInATextBox) {
+    frmAsetukset& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* name = field(w, "tYhdistys");
+    QLineEdit* margin = field(w, "tMargVas");
+    QLineEdit* size = control<QComboBox>(w, "cmbFonttiKoko")->lineEdit();
+    const QString marginShown = margin->text();
+    for (QLineEdit* box : {name, margin, size, field(w, "tEmail")}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        retype(name, QStringLiteral("Uusi nimi"));
+        retype(margin, QStringLiteral("25"));
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QStringLiteral("7"));
+        ASSERT_TRUE(w.Changed());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), QStringLiteral("Rämpijät"));
+        EXPECT_EQ(margin->text(), marginShown);
+        EXPECT_FALSE(w.Changed());
+        EXPECT_TRUE(box->hasFocus());
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    control<QPushButton>(w, "cSulje")->click();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << "nothing is left to ask about";
+    EXPECT_TRUE(closed());
 }
 
 TEST_F(SettingsWindow, F3SavesToo) {

@@ -1,5 +1,6 @@
 // The settings file: read every key, write one back, read again. The written key reads back as
-// written, every other key keeps its value, and every other line stays byte for byte.
+// written (blanks around it and a matching pair of quotes are not part of a value), every other key
+// keeps its value, and every other line stays byte for byte.
 #include "ProfileFile.h"
 #include "fuzz_support.h"
 
@@ -89,6 +90,15 @@ std::vector<std::pair<std::string, std::string>> Keys(const std::string& data) {
     return keys;
 }
 
+// A value in a matching pair of double or single quotes reads without the pair.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -148,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string back = Read(section, key, path).value_or("(missing)");
-    if (!Read(section, key, path) || back != Trim(value)) {
+    if (!Read(section, key, path) || back != Unquote(Trim(value))) {
         Fail("the written value does not read back", Show(section) + " / " + Show(key) + " = " + Show(value) +
                                                          "\nread: " + Show(back) + "\nfile:\n" + Show(after));
     }

@@ -384,9 +384,11 @@ bool WriteString(const std::string& section, const std::string& key, const std::
                  const std::string& fileName) {
     const auto sectionName = Trim(section);
     const auto keyName = Trim(key);
-    // Anything that would read back as other lines than the one written is refused.
+    // Anything that would read back as other lines than the one written is refused, and so is a
+    // value that is no UTF-8: the reader would take its bytes for Windows-1252 and give back
+    // another text.
     if (sectionName.empty() || keyName.empty() || HasLineBreakOrNul(section) || HasLineBreakOrNul(key) ||
-        HasLineBreakOrNul(value) || sectionName.find(']') != sectionName.npos ||
+        HasLineBreakOrNul(value) || !IsValidUtf8(value) || sectionName.find(']') != sectionName.npos ||
         keyName.find('=') != keyName.npos || keyName.front() == ';' || keyName.front() == '[') {
         return false;
     }

@@ -14,7 +14,8 @@ namespace ovsetts::profile {
 std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
                       std::size_t bufferSize, const std::string& fileName);
 
-// Writes key=value into the section; false when nothing was written.
+// Writes key=value into the section; false when nothing was written (also for a value that would
+// not read back: a line break, a NUL, bytes that are no UTF-8).
 bool WriteString(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& fileName);
 

@@ -12,6 +12,7 @@
 #include "shell/settings_save/font_names.h"
 #include "statements/ui/frmKaudenVaihto.h"
 #include "ui_frmAsetukset.h"
+#include "vouchers/entry_widgets/entry_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,6 +133,10 @@ void frmAsetukset::connectFields() {
         connect(check, &QCheckBox::clicked, this, &frmAsetukset::markChanged);
     }
     for (QComboBox* box : {ui->cmbFonts, ui->cmbFonttiKoko, ui->cmbVoittoTaseella, ui->cmbLaskettavaTili}) {
+        // What is typed stays as typed: "19" is no account and "1" no size of 10.
+        box->setCompleter(nullptr);
+        // The list hands its keys to its text box past that box's filters.
+        box->installEventFilter(this);
         connect(box, &QComboBox::currentIndexChanged, this, &frmAsetukset::markChanged);
         connect(box, &QComboBox::editTextChanged, this, &frmAsetukset::markChanged);
     }
@@ -147,9 +152,7 @@ void frmAsetukset::connectFields() {
         if (field->objectName().startsWith(u't')) {
             SelectAllOnFocus(field);
         }
-    }
-    for (QLineEdit* field : {ui->tTilikausiAlku, ui->tTilikausiLoppu, ui->tEdTilikausiAlku,
-                             ui->tEdTilikausiLoppu, ui->tVarmistus}) {
+        // Every text box, the lists' too: Ctrl+Z is the window's "Peru".
         field->installEventFilter(this);
     }
 }
@@ -161,7 +164,13 @@ void frmAsetukset::markChanged() {
 }
 
 bool frmAsetukset::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        return IsWindowKey(event, {Qt::Key_Z});
+    }
+    const bool leftOnItsOwn = watched == ui->tTilikausiAlku || watched == ui->tTilikausiLoppu ||
+                              watched == ui->tEdTilikausiAlku || watched == ui->tEdTilikausiLoppu ||
+                              watched == ui->tVarmistus;
+    if (leftOnItsOwn && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A message box or another window taking the focus is no leaving of the field.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {

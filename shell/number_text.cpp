@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -57,12 +58,13 @@ QString IntegerOnlyText(QString text, bool minusAllowed) {
         if (text.isEmpty() || (minusAllowed && text == QLatin1String("-"))) {
             return text;
         }
-        // A number beyond 32 bits is cut like a fraction, so the field always holds a usable value.
+        // The text stays when its value is whole ("12", "12," and "12,0" alike). A number beyond
+        // 32 bits is cut like a fraction, so the field always holds a usable value.
         const std::optional<QString> number = invariantNumber(text);
         bool ok = false;
-        const qlonglong value = number ? number->toLongLong(&ok) : 0;
+        const double value = number ? number->toDouble(&ok) : 0;
         if (ok && value >= std::numeric_limits<int32_t>::min() &&
-            value <= std::numeric_limits<int32_t>::max()) {
+            value <= std::numeric_limits<int32_t>::max() && value == std::trunc(value)) {
             return text;
         }
         text.chop(1);

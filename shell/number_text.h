@@ -17,7 +17,7 @@ namespace kontava {
 bool IsNumericText(const QString& text);
 // Cuts text from its end until it reads as a number (a lone "-" stays when allowed).
 QString NumericOnlyText(QString text, bool minusAllowed);
-// NumericOnlyText, then cuts further until the value is whole and fits 32 bits.
+// NumericOnlyText, then cuts further until the value is whole ("12,0" is) and fits 32 bits.
 QString IntegerOnlyText(QString text, bool minusAllowed);
 
 // A typed amount: text that reads as a number, converted to Currency (four decimals kept, a fifth

@@ -67,7 +67,9 @@ std::optional<int16_t> ParseCopies(const QString& text) {
     // The default rounding mode: a half goes to the even neighbour, as the regional number
     // conversion does.
     const double copies = std::nearbyint(value);
-    if (copies < 1 || copies > std::numeric_limits<int16_t>::max()) {
+    // Any number is taken, also 0 or a negative one (the print road prints one copy for fewer
+    // than one); one past 16 bits is refused like a text that is no number.
+    if (copies < std::numeric_limits<int16_t>::min() || copies > std::numeric_limits<int16_t>::max()) {
         return std::nullopt;
     }
     return static_cast<int16_t>(copies);

@@ -43,7 +43,7 @@ QString ReportFormula(const QString& name, const QString& value);
 QString ReportTemplateFile(const QString& fileName);
 
 // A typed number of copies under the Finnish regional rules, rounded half to even (2,5 gives 2,
-// 3,5 gives 4). Nothing when it is no number or gives fewer than one copy or more than 32767.
+// 3,5 gives 4; 0 and negative numbers too). Nothing when it is no number or lies beyond 16 bits.
 std::optional<int16_t> ParseCopies(const QString& text);
 
 } // namespace kontava

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <cmath>
 #include <db/database.h>
+#include <db/finnish_date.h>
 #include <db/transaction.h>
 #include <dbsettings/dbsettings.h>
 #include <limits>
@@ -175,7 +176,7 @@ bool openForSettings(const QString& path, db::Database& book) {
 } // namespace
 
 std::optional<QDate> ReadFieldDate(const QString& text) {
-    return ParseSettingDate(text);
+    return db::ReadDate(text);
 }
 
 QDate PeriodEndFor(const QDate& start) {

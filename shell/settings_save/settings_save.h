@@ -51,8 +51,10 @@ struct FieldProblem {
 // is no date (an empty one passes), a margin field whose text is no number (also an empty one).
 std::optional<FieldProblem> CheckSettingsFields(const SettingsFields& fields);
 
-// The date check of a date field: nothing for a text that is no date (also an empty one), else
-// the date. The window rewrites a date in the short form (d.M.yyyy) when its field loses focus.
+// The date check of a date field: the date as the other date fields read it (d.M.yyyy, d.M.yy,
+// d.M. for this year, yyyy-M-d; no sign, no year below 100); nothing for a text that is no date
+// (also an empty one). The window rewrites a date in the short form (d.M.yyyy) when its field
+// loses focus. Stored settings are read as they always were (ParseSettingDate).
 std::optional<QDate> ReadFieldDate(const QString& text);
 // The end of a period that starts on start: a year later less a day.
 QDate PeriodEndFor(const QDate& start);

@@ -210,6 +210,14 @@ TEST_F(ChartWindow, TheNumberFieldKeepsDigitsOnly) {
     type(edit("tTilinumero"), QStringLiteral("12a"));
     EXPECT_EQ(edit("tTilinumero")->text(), QStringLiteral("12"));
     EXPECT_EQ(window->curTili->Numero(), 12);
+    // A whole value keeps its text: "the text's value as a Double equals its value converted to a
+    // 32-bit integer".
+    type(edit("tTilinumero"), QStringLiteral("12,0"));
+    EXPECT_EQ(edit("tTilinumero")->text(), QStringLiteral("12,0"));
+    EXPECT_EQ(window->curTili->Numero(), 12);
+    type(edit("tTilinumero"), QStringLiteral("12,5"));
+    EXPECT_EQ(edit("tTilinumero")->text(), QStringLiteral("12,"));
+    EXPECT_EQ(window->curTili->Numero(), 12);
     edit("tTilinumero")->clear();
     EXPECT_EQ(window->curTili->Numero(), 0);
 }

@@ -206,6 +206,24 @@ TEST_F(IniFilesTest, ValuesThatAreNoUtf8AreReadAsWindows1252) {
     EXPECT_EQ(ReadBytes(File()), file + "MultiDb=1\r\n");
 }
 
+// Regression: "kk", byte 0x84, "o" was written as it stood and Save said True, but the next Read
+// gave "kk„o" through the Windows-1252 fallback. "A value written by Save is seen by the next
+// Read": such a value is refused and the file stays as it was.
+TEST_F(IniFilesTest, AValueThatIsNoUtf8IsRefusedAndTheFileStays) {
+    const std::string file = "[KONTAVA]\nNimi=vanha\n";
+    WriteBytes(File(), file);
+    for (const std::string value : {"kk\x84o", "kirjanpit\xF6", "\xC3\x28", "\xED\xA0\x80", "\xC0\xAF",
+                                    "\xF4\x90\x80\x80", "loppuu kesken \xE2\x82"}) {
+        SCOPED_TRACE(value);
+        EXPECT_FALSE(ini.Save(value, "Nimi"));
+        EXPECT_FALSE(ini.Save(value, "Uusi"));
+        EXPECT_EQ(ReadBytes(File()), file);
+        EXPECT_EQ(ini.Read("Nimi"), "vanha");
+    }
+    ASSERT_TRUE(ini.Save("kk\xE2\x80\x9Eo", "Nimi")) << "the same text in UTF-8 is taken";
+    EXPECT_EQ(ini.Read("Nimi"), "kk„o");
+}
+
 TEST_F(IniFilesTest, ExactlyTheLimitIsKept) {
     const std::string value(254, 'y');
     ASSERT_TRUE(ini.Save(value, "Raja"));

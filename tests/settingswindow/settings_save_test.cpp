@@ -215,6 +215,12 @@ TEST_F(SettingsSave, ABadFieldStoresNothingAnywhere) {
         {"tEdTilikausiAlku", "eilen", "Syötä edellisen tilikauden aluksi päivämäärä."},
         {"tTilikausiLoppu", "32.12.2024", "Syötä tilikauden lopuksi päivämäärä."},
         {"tEdTilikausiLoppu", "1.13.2024", "Syötä edellisen tilikauden lopuksi päivämäärä."},
+        // Regression: a plain d.M.yyyy parse took a sign and any year, and stored "1.7.-2024".
+        {"tTilikausiAlku", "1.7.-2024", "Syötä tilikauden aluksi päivämäärä."},
+        {"tTilikausiAlku", "1.7.0024", "Syötä tilikauden aluksi päivämäärä."},
+        {"tEdTilikausiAlku", "-1.7.2023", "Syötä edellisen tilikauden aluksi päivämäärä."},
+        {"tTilikausiLoppu", "+30.6.2025", "Syötä tilikauden lopuksi päivämäärä."},
+        {"tEdTilikausiLoppu", "30.6.0099", "Syötä edellisen tilikauden lopuksi päivämäärä."},
         {"tMargYla", "1O", "Syötä marginaaliksi ainoastaan numeroita."},
         {"tMargAla", "", "Syötä marginaaliksi ainoastaan numeroita."},
     };
@@ -622,8 +628,33 @@ TEST(SettingsFieldTexts, MarginsDatesAndFolders) {
     EXPECT_EQ(PeriodEndFor(QDate(2024, 7, 1)), QDate(2025, 6, 30));
     EXPECT_EQ(PeriodEndFor(QDate(2024, 1, 1)), QDate(2024, 12, 31));
     EXPECT_EQ(PeriodEndFor(QDate(2024, 2, 29)), QDate(2025, 2, 27));
-    EXPECT_FALSE(ReadFieldDate(QStringLiteral("31.2.2024")).has_value());
-    EXPECT_EQ(ReadFieldDate(QStringLiteral("05.03.2024")), QDate(2024, 3, 5));
+    // Dates are read as the other date fields read them.
+    const int year = QDate::currentDate().year();
+    const struct {
+        const char* text;
+        QDate date; // invalid: no date
+    } dates[] = {
+        {"05.03.2024", QDate(2024, 3, 5)},
+        {" 5.3.2024 ", QDate(2024, 3, 5)},
+        {"5.3.24", QDate(2024, 3, 5)},
+        {"5.3.", QDate(year, 3, 5)},
+        {"2024-3-5", QDate(2024, 3, 5)},
+        {"5.3.0100", QDate(100, 3, 5)},
+        {"31.2.2024", {}},
+        {"5.3.-2024", {}},
+        {"5.3.0024", {}},
+        {"5.3.0099", {}},
+        {"+5.3.2024", {}},
+        {"5.3.+2024", {}},
+        {"-5.3.2024", {}},
+        {"5.3.20240", {}},
+        {"", {}},
+    };
+    for (const auto& d : dates) {
+        const auto read = ReadFieldDate(QString::fromLatin1(d.text));
+        EXPECT_EQ(read.value_or(QDate()), d.date) << d.text;
+        EXPECT_EQ(read.has_value(), d.date.isValid()) << d.text;
+    }
     EXPECT_EQ(WithFolderSeparator(QStringLiteral("/a")), QStringLiteral("/a/"));
     EXPECT_EQ(WithFolderSeparator(QStringLiteral("/a/")), QStringLiteral("/a/"));
     EXPECT_EQ(WithFolderSeparator(QString()), QStringLiteral("/"));

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kontava {
@@ -244,8 +245,22 @@ TEST_F(SettingsWindow, DateFieldsAreCheckedWhenLeft) {
         {"tTilikausiAlku", "31.2.2024", "31.12.2024", "", "31.12.2024",
          "Syötä tilikauden aluksi päivämäärä."},
         {"tTilikausiLoppu", "loppu", nullptr, "", nullptr, "Syötä tilikauden lopuksi päivämäärä."},
-        {"tEdTilikausiLoppu", "1.1.", nullptr, "", nullptr, "Syötä edellisen tilikauden lopuksi päivämäärä."},
+        {"tEdTilikausiLoppu", "1.1.2024.", nullptr, "", nullptr,
+         "Syötä edellisen tilikauden lopuksi päivämäärä."},
         {"tTilikausiAlku", "", "31.12.2024", "", "31.12.2024", nullptr},
+        // Read as the other date fields read dates: a short year, a day of this year.
+        {"tTilikausiAlku", "1.7.24", "", "1.7.2024", "30.6.2025", nullptr},
+        {"tEdTilikausiLoppu", " 30.6.2024 ", nullptr, "30.6.2024", nullptr, nullptr},
+        {"tTilikausiLoppu", "2025-6-30", nullptr, "30.6.2025", nullptr, nullptr},
+        // Regression: a plain d.M.yyyy parse took a sign and any year, so "1.7.-2024" filled the end
+        // "30.6.-2023".
+        {"tTilikausiAlku", "1.7.-2024", "", "", "", "Syötä tilikauden aluksi päivämäärä."},
+        {"tTilikausiAlku", "1.7.0024", "", "", "", "Syötä tilikauden aluksi päivämäärä."},
+        {"tEdTilikausiAlku", "1.7.0099", "", "", "", "Syötä edellisen tilikauden aluksi päivämäärä."},
+        {"tTilikausiLoppu", "+30.6.2025", nullptr, "", nullptr, "Syötä tilikauden lopuksi päivämäärä."},
+        {"tEdTilikausiLoppu", "30.6.+2024", nullptr, "", nullptr,
+         "Syötä edellisen tilikauden lopuksi päivämäärä."},
+        {"tTilikausiLoppu", "30.-6.2025", nullptr, "", nullptr, "Syötä tilikauden lopuksi päivämäärä."},
     };
     frmAsetukset& w = open();
     for (const auto& c : cases) {
@@ -260,15 +275,36 @@ TEST_F(SettingsWindow, DateFieldsAreCheckedWhenLeft) {
         if (end && c.endBefore) {
             end->setText(QString::fromUtf8(c.endBefore));
         }
+        const int beeps = system.beeps;
         date->setText(QString::fromUtf8(c.typed));
         leave(date);
         EXPECT_EQ(date->text(), QString::fromUtf8(c.shown));
         if (end && c.endAfter) {
             EXPECT_EQ(end->text(), QString::fromUtf8(c.endAfter));
         }
+        // A text that is no date: "BeepIfEnabled, ShowInfo with the field's message, and the field
+        // is emptied".
         EXPECT_EQ(prompts.messages(MessageIcon::Information),
                   c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        EXPECT_EQ(system.beeps, beeps + (c.message ? 1 : 0));
     }
+}
+
+// A stored date that the fields would refuse still loads as before; the window shows it and the
+// save asks for a date instead of replacing it unasked.
+TEST_F(SettingsWindow, AStoredDateTheFieldsRefuseIsShownAndKept) {
+    const QString old = tempPath(QStringLiteral("vanha.mdb"));
+    makeBook(old, {{QStringLiteral("TilikausiAlku"), QStringLiteral("1.7.0024")},
+                   {QStringLiteral("TilikausiLoppu"), QStringLiteral("30.6.2025")}});
+    startOn(old, QStringLiteral("/varmistus/"));
+    EXPECT_EQ(Settings().PeriodStart, QDate(24, 7, 1));
+    frmAsetukset& w = open();
+    EXPECT_EQ(field(w, "tTilikausiAlku")->text(), QStringLiteral("1.7.0024"));
+    control<QPushButton>(w, "cTallenna")->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Syötä tilikauden aluksi päivämäärä.")});
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(storedSetting(old, QStringLiteral("TilikausiAlku")), QStringLiteral("1.7.0024"));
+    EXPECT_EQ(Settings().PeriodStart, QDate(24, 7, 1));
 }
 
 TEST_F(SettingsWindow, TheBackupFolderGetsItsSeparatorWhenLeft) {
@@ -311,6 +347,73 @@ TEST_F(SettingsWindow, SaveStoresEveryFieldClosesAndRenamesTheMainWindow) {
     EXPECT_EQ(MainReportControl().rightMargin(), 15 * 48);
     EXPECT_EQ(Settings().ProfitAccountID, accountId(book, 3000));
     EXPECT_TRUE(Settings().AutoNewVoucher);
+}
+
+// Regression: the lists completed what was typed, so "10" and Tab stored "1000 Kassa" and "1"
+// became the size 10. "Text typed into an account list that matches no entry stores "0"".
+TEST_F(SettingsWindow, TheListsTakeWhatIsTypedAsItIs) {
+    frmAsetukset& w = open();
+    const auto typeInto = [&w](const char* list, const QString& text) {
+        auto* box = control<QComboBox>(w, list);
+        box->setFocus(Qt::TabFocusReason);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+        EXPECT_EQ(box->currentText(), text) << list;
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(box->currentText(), text) << list;
+    };
+    typeInto("cmbLaskettavaTili", QStringLiteral("10"));
+    typeInto("cmbVoittoTaseella", QStringLiteral("1000 Kassa"));
+    typeInto("cmbFonttiKoko", QStringLiteral("1"));
+    // The beginning of a font the list holds.
+    auto* fonts = control<QComboBox>(w, "cmbFonts");
+    ASSERT_GT(fonts->count(), 0);
+    const QString fontStart = fonts->itemText(0).left(2);
+    ASSERT_TRUE(std::all_of(fontStart.begin(), fontStart.end(), [](QChar c) { return c.unicode() < 128; }));
+    typeInto("cmbFonts", fontStart);
+    EXPECT_TRUE(w.Changed());
+
+    control<QPushButton>(w, "cTallenna")->click();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(storedSetting(book, QStringLiteral("LaskettavaTili")), QStringLiteral("0"));
+    EXPECT_EQ(Settings().CalcAccountID, 0);
+    EXPECT_EQ(storedSetting(book, QStringLiteral("VoittoTaseella")), QString::number(accountId(book, 1000)))
+        << "a typed text equal to an entry is that entry";
+    EXPECT_EQ(storedSetting(book, QStringLiteral("FonttiKoko")), QStringLiteral("1"));
+    EXPECT_EQ(Settings().ReportFontSize, 1);
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Fontti")), fontStart);
+    EXPECT_EQ(Settings().ReportFontName, fontStart);
+}
+
+// Regression: a text box's own undo took Ctrl+Z, so the window's "Peru" ran only from outside the
+// boxes. mPeru "&Peru", Ctrl+Z: "LoadControls shows the program-wide settings again, and the
+// window counts as unchanged afterwards".
+TEST_F(SettingsWindow, CtrlZIsPeruAlsoInATextBox) {
+    frmAsetukset& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* name = field(w, "tYhdistys");
+    QLineEdit* margin = field(w, "tMargVas");
+    QLineEdit* size = control<QComboBox>(w, "cmbFonttiKoko")->lineEdit();
+    const QString marginShown = margin->text();
+    for (QLineEdit* box : {name, margin, size, field(w, "tEmail")}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        retype(name, QStringLiteral("Uusi nimi"));
+        retype(margin, QStringLiteral("25"));
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QStringLiteral("7"));
+        ASSERT_TRUE(w.Changed());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), QStringLiteral("Rämpijät"));
+        EXPECT_EQ(margin->text(), marginShown);
+        EXPECT_FALSE(w.Changed());
+        EXPECT_TRUE(box->hasFocus());
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    control<QPushButton>(w, "cSulje")->click();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << "nothing is left to ask about";
+    EXPECT_TRUE(closed());
 }
 
 TEST_F(SettingsWindow, F3SavesToo) {

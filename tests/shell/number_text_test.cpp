@@ -27,6 +27,16 @@ TEST(NumberText, NumericAndIntegerFiltersCutFromTheEnd) {
         {"7", false, "7", "7"},
         {"12,5", false, "12,5", "12,"},
         {"12,", false, "12,", "12,"},
+        // Regression: "12,0" lost its zero. A text stays when "the text's value as a Double equals
+        // its value converted to a 32-bit integer".
+        {"12,0", false, "12,0", "12,0"},
+        {"12,000", false, "12,000", "12,000"},
+        {"12,05", false, "12,05", "12,0"},
+        {"-7,0", true, "-7,0", "-7,0"},
+        {"1 234,0", false, "1 234,0", "1 234,0"},
+        {"2147483647,0", false, "2147483647,0", "2147483647,0"},
+        {"2147483647,5", false, "2147483647,5", "2147483647,"},
+        {"-2147483648,0", false, "-2147483648,0", "-2147483648,0"},
         {"1 234,56", false, "1 234,56", "1 234,"},
         {"-3,25x", true, "-3,25", "-3,"},
         {"12.5", false, "12", "12"},

@@ -638,6 +638,9 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
         {"7.5", true, "7", 7},
         // Regression: a whole number with a comma or a digit group read as 0.
         {"12,5", false, "12,", 12},
+        // Regression: "12,0" became "12,". "the text's value as a Double equals its value
+        // converted to a 32-bit integer": the text stays.
+        {"12,0", false, "12,0", 12},
         {"1 000", true, "1 000", 1000},
         {"99999999999", false, "999999999", 999999999},
     };

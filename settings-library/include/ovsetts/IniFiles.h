@@ -46,7 +46,8 @@ public:
 
     // Writes sValue under sKey, creating the file, section or key as needed. True when written.
     // A value, key or section name that would break the file's lines (line breaks, '=' in a key,
-    // ']' in a section) is not written.
+    // ']' in a section) is not written, nor a value that is no UTF-8 (Read would give it back as
+    // Windows-1252, another text).
     bool Save(const std::string& sValue, const std::string& sKey) const;
 
     // Stores "Left,Top,Width,Height" of the window under sKey. 0 once the write was tried (its own

@@ -125,12 +125,18 @@ TEST_F(ReportDialogs, PrintOptionsHandTheDestinationAndTheCopiesOn) {
         {1, "abc", true, 1},
         {0, "abc", false, 1},
         {1, "", true, 1},
-        // Fewer than one copy, or more than the control takes, is no valid count either.
-        {1, "0", true, 1},
-        {1, "-1", true, 1},
+        // "When the text of tKopioita reads as a number: PrintCopies := that number rounded to a
+        // whole 16-bit number (any number is taken, also 0 or a negative one)".
+        {1, "0", false, 0},
+        {1, "-1", false, -1},
+        {1, "-0,4", false, 0},
+        {1, "-32768", false, -32768},
+        {0, "0", false, 0},
+        {0, "-3", false, -3},
+        // A number beyond 16 bits is refused like a text that is no number.
         {1, "70000", true, 1},
-        {0, "0", false, 1},
-        {0, "-1", false, 1},
+        {1, "-32769", true, 1},
+        {0, "70000", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.copies) + (c.destination ? " Tulostin" : " Ikkuna"));

@@ -184,7 +184,7 @@ TEST(ReportDialogTexts, DatesAreReadInTheFinnishShortFormsAndDaysThatDoNotExistA
     EXPECT_EQ(db::ShortDateText(QDate()), QString());
 }
 
-TEST(ReportDialogTexts, ParseCopiesRoundsHalvesToEvenAndRefusesFewerThanOneCopy) {
+TEST(ReportDialogTexts, ParseCopiesRoundsHalvesToEvenAndRefusesOnlyNumbersBeyondSixteenBits) {
     // Copies are typed under the user's regional rules, which the program sets to Finnish.
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
@@ -198,11 +198,16 @@ TEST(ReportDialogTexts, ParseCopiesRoundsHalvesToEvenAndRefusesFewerThanOneCopy)
         {"3,5", 4},
         {"1,4", 1},
         {"32767", 32767},
-        {"0", std::nullopt},
-        {"-1", std::nullopt},
-        {"0,4", std::nullopt},
-        {"-0,4", std::nullopt},
+        // "any number is taken, also 0 or a negative one"
+        {"0", 0},
+        {"-1", -1},
+        {"0,4", 0},
+        {"-0,4", 0},
+        {"-2,5", -2},
+        {"-32768", -32768},
         {"32768", std::nullopt},
+        {"32767,5", std::nullopt},
+        {"-32769", std::nullopt},
         {"1e9", std::nullopt},
         {"abc", std::nullopt},
         {"", std::nullopt},

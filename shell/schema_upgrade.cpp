@@ -31,11 +31,28 @@ struct Upgrade {
     }
 };
 
+// A base table that a step looks up is missing: the upgrade stops there. Its own type, so that
+// the steps before it can be kept while any other failure undoes them.
+struct MissingBaseTable {
+    db::DbError error;
+};
+
+db::TableDef baseTable(const Upgrade& u, const QString& name) {
+    try {
+        return u.database.TableDefNamed(name);
+    } catch (const db::DbError& e) {
+        if (e.number() == db::err::ItemNotFound) {
+            throw MissingBaseTable{e};
+        }
+        throw;
+    }
+}
+
 // Fields that earlier versions lacked. Booleans had their default set to an empty text, which
 // left them without a default; the engine gives every Boolean False anyway.
 void addField(Upgrade& u, const QString& table, const QString& field, DataType type,
               bool emptyDefault = false) {
-    db::TableDef def = u.database.TableDefNamed(table);
+    db::TableDef def = baseTable(u, table);
     if (FieldExists(def, field) || !u.differs(true)) {
         return;
     }
@@ -218,19 +235,39 @@ bool FieldExists(const db::TableDef& table, const QString& name) {
 
 UpgradeNeeds UpgradeNeeded(db::Database& database) {
     Upgrade look{database, false, {}};
-    steps(look);
+    try {
+        steps(look);
+    } catch (const MissingBaseTable& missing) {
+        throw missing.error;
+    }
     return look.needs;
 }
 
 void UpdateDatabase(db::Database& database) {
-    if (!UpgradeNeeded(database).any) {
-        return;
+    Upgrade look{database, false, {}};
+    std::optional<db::DbError> stop;
+    try {
+        steps(look);
+    } catch (const MissingBaseTable& missing) {
+        stop = missing.error;
     }
-    db::Transaction transaction(database);
-    Upgrade work{database, true, {}};
-    steps(work);
-    transaction.commit();
-    database.RefreshTableDefs();
+    if (look.needs.any) {
+        db::Transaction transaction(database);
+        Upgrade work{database, true, {}};
+        try {
+            steps(work);
+        } catch (const MissingBaseTable& missing) {
+            // Only the stop foreseen keeps the steps before it.
+            if (!stop) {
+                throw missing.error;
+            }
+        }
+        transaction.commit();
+        database.RefreshTableDefs();
+    }
+    if (stop) {
+        throw *stop;
+    }
 }
 
 } // namespace kontava

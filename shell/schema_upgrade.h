@@ -11,12 +11,14 @@ namespace kontava {
 
 // Adds the missing fields and tables, writes the stored queries viennit, viennitA and viennitL
 // where they are missing or hold another text, and turns "mk" into "€" in the Format of every
-// Currency field. All of it runs in one transaction, and only when something differs: when a step
-// fails, the book is left exactly as it was and the db::DbError goes to the caller (a book without
-// one of the base tables is not changed at all).
+// Currency field. All of it runs in one transaction, and only when something differs. A step that
+// looks up a base table the book lacks ends the upgrade: the steps before it are committed and
+// its db::DbError (err::ItemNotFound) goes to the caller. Any other failure leaves the book exactly
+// as it was and goes to the caller.
 void UpdateDatabase(db::Database& database);
 
-// What UpdateDatabase would change in the book; only reads it.
+// What UpdateDatabase would change in the book; only reads it. A missing base table throws as
+// the upgrade's step does.
 struct UpgradeNeeds {
     bool any = false;
     // Fields or tables are missing, which the windows read (the stored queries and the currency

@@ -117,7 +117,6 @@ void frmService::Send() {
     const auto& s = Settings();
     if (tSender->text().isEmpty()) {
         ShowInfo(QStringLiteral("Täytä vielä lähettäjän sähköpostiosoite."));
-        tSender->setFocus();
         return;
     }
     if (s.SmtpServer.trimmed().isEmpty()) {

@@ -45,9 +45,21 @@ std::optional<QString> CopyBookForMail(QString* reason) {
         return std::nullopt;
     }
     try {
-        // The open book, as the connection sees it: whatever a window has stored is in the copy,
-        // and the live file is never read half-written.
-        SharedDBC().AvaaDB().CopyTo(copy, true);
+        const QString& book = Settings().DatabasePath;
+        if (SharedDBC().UpgradeHasFailed(book)) {
+            // The connection refuses such a book or holds its writes back: the copy is read from
+            // the file by a connection that writes nothing into it, and whose side files go with it.
+            db::OpenOptions options;
+            options.checkIntegrity = false;
+            options.holdWrites = true;
+            db::Database source = db::Engine::OpenDatabase(book, options);
+            source.CopyTo(copy, true);
+            source.Close();
+        } else {
+            // The open book, as the connection sees it: whatever a window has stored is in the
+            // copy, and the live file is never read half-written.
+            SharedDBC().AvaaDB().CopyTo(copy, true);
+        }
         return copy;
     } catch (const db::DbError& e) {
         if (reason) {

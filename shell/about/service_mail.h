@@ -21,8 +21,9 @@ QString ProgramNameAndVersion();
 QString ServiceMailSubject();
 
 // A consistent copy of the book in use, taken with the engine's backup through the program-wide
-// connection while it stays open, in a new temporary file. On failure nothing is left behind and
-// reason (when given) gets the engine's message.
+// connection while it stays open, in a new temporary file. A book whose upgrade failed, which that
+// connection refuses, is copied from its file without anything written into it or left beside it.
+// On failure nothing is left behind and reason (when given) gets the engine's message.
 std::optional<QString> CopyBookForMail(QString* reason = nullptr);
 // Removes the copy (and any side file of it).
 void RemoveBookCopy(const QString& path);

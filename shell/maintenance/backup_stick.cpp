@@ -142,10 +142,10 @@ CompactionResult CompactBookInPlace(const QString& bookPath, MaintenanceProgress
         ReplaceBookFile(temporary, bookPath);
         result.Compacted = true;
     } catch (const std::exception& e) {
-        result.KeptCompactedFile = temporary;
+        // A rename that fails leaves the book as it was, so the compacted copy guards nothing.
+        QFile::remove(temporary);
         result.Failure = QStringLiteral("5. Tiivistetyn tietokannan kopiointi käyttöön ei onnistunut: ") +
-                         ErrorOf(e).Text() +
-                         QStringLiteral("\nTiivistetty tietokanta on tallessa tiedostossa ") + temporary;
+                         ErrorOf(e).Text();
     }
     progress.Finish();
     return result;

@@ -60,14 +60,12 @@ struct CompactionResult {
     bool Compacted = false;
     // The step's text after a failure: "5. Tiivistys ei onnistunut: ...".
     QString Failure;
-    // A complete compacted copy kept beside the book when it could not take the book's place.
-    QString KeptCompactedFile;
 };
 
 // Compacts the book into a temporary file in its own folder and puts that in the book's place in
 // one rename once it is complete. The original stays untouched until then; after a failed
-// compaction the temporary file is removed, after a failed rename both files stay. The shared
-// connection is closed and refuses to reopen the book until the work is done.
+// compaction or a failed rename the temporary file is removed. The shared connection is closed
+// and refuses to reopen the book until the work is done.
 CompactionResult CompactBookInPlace(const QString& bookPath, MaintenanceProgress& progress);
 
 } // namespace kontava

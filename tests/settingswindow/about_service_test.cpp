@@ -1,4 +1,5 @@
 // The About window and the service mail, offscreen; the mail goes to a real server on 127.0.0.1.
+#include "../data/book_db.h"
 #include "local_smtp_server.h"
 #include "platform/mail/smtp_mail.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
@@ -10,12 +11,14 @@
 #include "shell/about/service_mail.h"
 #include "shell/dbc.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "shell/version.h"
 #include "test_environment.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +181,79 @@ TEST_F(ServiceMail, SendsAConsistentCopyOfTheBookToTheServer) {
     EXPECT_EQ(tempFiles(), before);
 }
 
+// Fault: the program's connection refuses a book whose upgrade failed at the start, and the mail
+// said "Tietokannasta ei saatu kopiota: …", although "attachment path := `DatabasePath`": that
+// book is the one the service needs. The copy is read from the file, and nothing is written into
+// the book or beside it, whichever journal mode it is in.
+TEST_F(ServiceMail, ABookWhoseUpgradeFailedAtTheStartIsSentAsItIs) {
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.running());
+    const struct {
+        const char* name;
+        bool sharedMode;
+        bool writeProtected; // else the disk is full
+    } cases[] = {
+        {"write-protected, answered Ei", false, true},
+        {"write-protected, in the shared mode", true, true},
+        {"full disk", false, false},
+        {"full disk, in the shared mode", true, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettings();
+        prompts.clearShown();
+        const QString folder = tempPath(QStringLiteral("kirja%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString old = folder + QStringLiteral("/vanha.mdb");
+        makeOldBook(old);
+        addAccounts(old, {{101, QStringLiteral("Pankki")}});
+        if (!c.sharedMode) {
+            db::Database raw = db::Engine::OpenDatabase(old);
+            raw.Close();
+            QFile::remove(old + QStringLiteral("-wal"));
+            test::BookDb(old.toStdString(), false).exec("PRAGMA journal_mode=DELETE");
+        }
+        writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + old + QLatin1Char('\n'));
+        if (c.writeProtected) {
+            QFile::setPermissions(old, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            prompts.answerNo(); // "Haluatko, että Kontava muuttaa tietokannan kirjoitettavaan tilaan?"
+        } else {
+            db::Engine::SetGrowthLimit(0);
+        }
+        StartUp().Run();
+        db::Engine::SetGrowthLimit(-1);
+        ASSERT_TRUE(SharedDBC().UpgradeHasFailed(old));
+        EXPECT_THROW(SharedDBC().AvaaDB(), db::DbError);
+
+        const auto bytes = [&old] {
+            QFile file(old);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        const QStringList beside = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        prompts.clearShown();
+        Settings().SmtpServer = server.address();
+        Settings().EmailAddress = QStringLiteral("rahasto@rampijat.fi");
+        cSend(open())->click();
+        ASSERT_TRUE(waitForMessage());
+        EXPECT_EQ(prompts.texts(), QStringList{kSent});
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), beside);
+
+        const auto mails = server.mails();
+        ASSERT_EQ(mails.size(), n);
+        const QJsonArray attachments = mails.last()[u"attachments"].toArray();
+        ASSERT_EQ(attachments.size(), 1);
+        EXPECT_EQ(attachments[0][u"filename"].toString(), QStringLiteral("vanha.mdb"));
+        test::BookDb sent(attachments[0][u"saved"].toString().toStdString());
+        EXPECT_EQ(sent.value("SELECT tlNimi FROM tl WHERE tlNumero = 101").text, "Pankki");
+        EXPECT_TRUE(sent.rows("SELECT name FROM sqlite_master WHERE name = 'tk'").empty());
+        QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ServiceMail, ARefusingServerLeavesTheWindowOpenForAnotherTry) {
     LocalSmtpServer server(LocalSmtpOptions{QStringLiteral("550 5.7.1 Postia ei oteta vastaan"), false});
     ASSERT_TRUE(server.running());
@@ -241,9 +317,13 @@ TEST_F(ServiceMail, AMissingSenderOrServerIsToldBeforeAnythingIsSent) {
         Settings().SmtpServer = c.server;
         frmService& w = open();
         w.findChild<QLineEdit*>(QStringLiteral("tSender"))->setText(c.sender);
+        auto* message = w.findChild<QPlainTextEdit*>(QStringLiteral("tMessage"));
+        message->setFocus();
         const QStringList before = tempFiles();
         cSend(w)->click();
         EXPECT_EQ(prompts.texts(), QStringList{c.message});
+        // "stop (the window stays open, nothing is sent)": the focus stays where the user left it.
+        EXPECT_EQ(w.focusWidget(), message);
         EXPECT_TRUE(cSend(w)->isEnabled());
         ASSERT_NE(w.ovs(), nullptr);
         EXPECT_FALSE(w.ovs()->IsSending());

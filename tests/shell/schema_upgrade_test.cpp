@@ -214,20 +214,87 @@ TEST_F(SchemaUpgrade, TablesAndFieldsNamedInAnotherCaseCountAsPresent) {
     EXPECT_EQ(format(book, "vi", "viArvo"), QStringLiteral("#,##0.00 €"));
 }
 
-// Regression: the upgrade ran step by step without a transaction, so a book without ma kept the
-// fields and tables of the steps before the failing one: half upgraded.
-TEST_F(SchemaUpgrade, ABookWithoutMaIsLeftExactlyAsItWas) {
-    book.DeleteTableDef(QStringLiteral("ma"));
-    const std::string before = bookText(path);
-    try {
-        UpdateDatabase(book);
-        ADD_FAILURE() << "the upgrade went past a missing table";
-    } catch (const db::DbError& e) {
-        EXPECT_EQ(e.number(), db::err::ItemNotFound);
+// What each step of the upgrade leaves in the book, in the upgrade's order.
+struct Step {
+    const char* table; // the table the step looks up or creates
+    const char* field; // the field it adds; nullptr for a step that creates the table
+};
+const Step kSteps[] = {
+    {"vi", "viPaatosvienti"},
+    {"viE", "viEPaatosvienti"},
+    {"to", "toPaatostosite"},
+    {"toE", "toEPaatostosite"},
+    {"tk", nullptr},
+    {"tula", "tulamrID"},
+    {"tase", "tasemrID"},
+    {"tl", "tlPrint"},
+    {"Settings", nullptr},
+    {"ma", "maTulosMaID"},
+    {"vi", "viAutomaatti"},
+    {"viennit", nullptr},
+    {"viE", "viEAutomaatti"},
+    {"to", "toAutomaatti"},
+    {"toE", "toEAutomaatti"},
+    {"tlSaldot", nullptr},
+    {"tlTarkastelut", nullptr},
+    {"tpPohjat", nullptr},
+    {"vipPohjat", nullptr},
+};
+
+// Read on a connection of its own, so only what was committed counts.
+bool stepDone(const QString& path, const Step& step) {
+    test::BookDb raw(path.toStdString());
+    const std::string table = step.table;
+    if (step.field) {
+        for (const test::Row& row : raw.rows("PRAGMA table_info(\"" + table + "\")")) {
+            if (row[1].text == step.field) {
+                return true;
+            }
+        }
+        return false;
     }
-    EXPECT_EQ(bookText(path), before);
-    EXPECT_FALSE(book.HasTable(QStringLiteral("tk")));
-    EXPECT_TRUE(book.QueryDefs().isEmpty());
+    return !raw.rows("SELECT name FROM sqlite_master WHERE name = '" + table + "'").empty();
+}
+
+// "A database without table `ma` gets steps 1 to 9 and then stops; the queries and later tables
+// are not created in that run." The steps before the one that looks up a missing base table stay
+// done, and the upgrade fails with that step's error; a book without vi gets no upgrade at all.
+TEST_F(SchemaUpgrade, ABookWithoutABaseTableGetsTheStepsBeforeTheFirstThatLooksItUp) {
+    book.Close();
+    const QString original = tempPath(QStringLiteral("alkuperainen.mdb"));
+    ASSERT_TRUE(QFile::copy(path, original));
+    const struct {
+        const char* missing;
+        std::size_t stepsDone;
+    } cases[] = {{"ma", 9}, {"tula", 5}, {"vi", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        const QString file = tempPath(QStringLiteral("ilman-%1.mdb").arg(QLatin1String(c.missing)));
+        ASSERT_TRUE(QFile::copy(original, file));
+        db::Database old = db::Engine::OpenDatabase(file);
+        old.DeleteTableDef(QString::fromLatin1(c.missing));
+        const std::string before = bookText(file);
+        try {
+            UpdateDatabase(old);
+            ADD_FAILURE() << "the upgrade went past a missing table";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::ItemNotFound);
+        }
+        for (std::size_t i = 0; i < std::size(kSteps); ++i) {
+            if (kSteps[i].table != std::string(c.missing)) {
+                EXPECT_EQ(stepDone(file, kSteps[i]), i < c.stepsDone) << "step " << i + 1;
+            }
+        }
+        if (c.stepsDone == 0) {
+            EXPECT_EQ(bookText(file), before);
+        }
+        EXPECT_EQ(format(old, "tl", "tlAlkusaldo"), QStringLiteral("#,##0.00 mk"));
+        EXPECT_NO_THROW({
+            db::Transaction next(old);
+            next.commit();
+        });
+        old.Close();
+    }
 }
 
 // Regression: every run dropped and re-created the stored queries, so a start that had nothing
@@ -302,6 +369,45 @@ TEST_F(SchemaUpgrade, AFailureAtAnyStepLeavesTheBookAsItWasAndNoTransactionOpen)
         EXPECT_TRUE(succeeded) << fault.name;
         EXPECT_GE(failures, 3) << fault.name;
     }
+}
+
+// Only the stop at a missing base table keeps the steps before it: a full disk on the way there
+// leaves a book without ma as it was, and once there is room the steps 1 to 9 are done together.
+TEST_F(SchemaUpgrade, AFullDiskLeavesABookWithoutMaAsItWas) {
+    book.DeleteTableDef(QStringLiteral("ma"));
+    book.Close();
+    // Without the pages ma left free, every step needs room.
+    test::BookDb(path.toStdString(), false).exec("VACUUM");
+    const QString original = tempPath(QStringLiteral("ilman-ma.mdb"));
+    ASSERT_TRUE(QFile::copy(path, original));
+    int fullDisks = 0;
+    bool stopped = false;
+    for (int n = 0; n < 200 && !stopped; ++n) {
+        SCOPED_TRACE(n);
+        const QString file = tempPath(QStringLiteral("tayteen%1.mdb").arg(n));
+        ASSERT_TRUE(QFile::copy(original, file));
+        db::Engine::SetGrowthLimit(n);
+        db::Database faulty = db::Engine::OpenDatabase(file);
+        db::Engine::SetGrowthLimit(-1);
+        const std::string before = bookText(file);
+        try {
+            UpdateDatabase(faulty);
+            ADD_FAILURE() << "the upgrade went past a missing table";
+        } catch (const db::DbError& e) {
+            if (e.number() == db::err::DiskFull) {
+                ++fullDisks;
+                EXPECT_EQ(bookText(file), before);
+            } else {
+                EXPECT_EQ(e.number(), db::err::ItemNotFound);
+                stopped = true;
+                EXPECT_TRUE(stepDone(file, kSteps[8]));   // Settings
+                EXPECT_FALSE(stepDone(file, kSteps[10])); // vi.viAutomaatti
+            }
+        }
+        faulty.Close();
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_GE(fullDisks, 2);
 }
 
 TEST_F(SchemaUpgrade, TheBooksThatComeWithTheProgramUpgradeCleanly) {

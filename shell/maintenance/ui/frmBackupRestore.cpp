@@ -106,10 +106,7 @@ void frmBackupRestore::cPalauta_Click() {
         return;
     }
 
-    // The open windows save their work before the book is closed under them; one that stays open
-    // keeps the program running, and the restored book waits for the next start.
-    const bool closed = CloseWindowsBeforeEnd(this);
-    const MaintenanceLock lock;
+    SharedDBC().SuljeDB();
     const QString folder = fso_->BuildPath(GetFolder(FolderPersonal), s.AppTitle);
     try {
         if (!fso_->FolderExists(folder)) {
@@ -128,6 +125,12 @@ void frmBackupRestore::cPalauta_Click() {
             target + QLatin1Char(')'))) {
         return;
     }
+    // Only a restore that goes on closes the other windows, each saving its work into the book it
+    // came from; while one stays open with its work, nothing is restored.
+    if (!CloseWindowsBeforeEnd(this)) {
+        return;
+    }
+    const MaintenanceLock lock;
     try {
         fso_->CopyFile(source, target, true);
         SharedDBC().BookReplaced();
@@ -136,12 +139,7 @@ void frmBackupRestore::cPalauta_Click() {
         return;
     }
 
-    if (!TakeBookIntoUseAtNextStart(target, closed ? BookSwitch::Now : BookSwitch::AtNextStart)) {
-        return;
-    }
-    if (!closed) {
-        ShowInfo(QStringLiteral("Tietokanta on palautettu ja se tulee käyttöön, kun ") + s.AppTitle +
-                 QStringLiteral(" seuraavan kerran käynnistetään."));
+    if (!TakeBookIntoUseAtNextStart(target, BookSwitch::Now)) {
         return;
     }
     ShowInfo(QStringLiteral("Tietokantaa on vaihdettu. ") + s.AppTitle +

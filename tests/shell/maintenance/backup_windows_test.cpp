@@ -6,6 +6,7 @@
 #include "shell/maintenance/ui/frmBackupManagement.h"
 #include "shell/maintenance/ui/frmBackupRestore.h"
 #include "shell/settings.h"
+#include "shell/windows_closer.h"
 #include "test_environment.h"
 
 #include <QApplication>
@@ -368,6 +369,88 @@ TEST_F(StickRestoreTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     click(w, "cPalauta");
     EXPECT_EQ(number(restored, QStringLiteral("SELECT COUNT(*) FROM tl WHERE tlNimi = 'Palautettu'")), 1);
     EXPECT_TRUE(system.ended());
+}
+
+// "No ends the handler with nothing restored (the window keeps its state…)": the other windows
+// are closed, each storing its work into the book in use, only when the restore goes on: after
+// "Kyllä", or before the copy when there is no file to replace. A window that stays open with its
+// work stops the restore.
+TEST_F(StickRestoreTest, TheOtherWindowsAreClosedOnlyWhenTheRestoreGoesOn) {
+    const QString question = QStringLiteral("Palautus kirjoittaa yli olemassa olevan tiedoston, korvataanko "
+                                            "tämä tiedosto varmuuskopiolla?\n\n(") +
+                             restored + QLatin1Char(')');
+    const QString done =
+        QStringLiteral("Tietokantaa on vaihdettu. Kontava sammutetaan ja se tulee käynnistää uudestaan.");
+    const struct {
+        const char* name;
+        bool targetExists;
+        bool replace; // the answer to the question, when it is asked
+        bool windowsClose;
+        bool closed; // the closing of the windows was run
+    } cases[] = {
+        {"replacing refused", true, false, true, false},
+        {"replacing agreed", true, true, true, true},
+        {"nothing to replace", false, false, true, true},
+        {"replacing agreed, a window stays open", true, true, false, true},
+        {"nothing to replace, a window stays open", false, false, false, true},
+    };
+    const auto restoredAccounts = [](const QString& path) {
+        return number(path, QStringLiteral("SELECT COUNT(*) FROM tl WHERE tlNimi = 'Palautettu'"));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowRegistry::closeAll();
+        prompts.clearShown();
+        system.endings.clear();
+        Settings().DatabasePath = book;
+        QFile::remove(restored);
+        if (c.targetExists) {
+            bookCopy(QStringLiteral("demo1.mdb"), restored);
+        }
+        const bool restores = c.windowsClose && (c.replace || !c.targetExists);
+        struct Closing {
+            int times = 0;
+            QStringList toldBefore;
+            bool copiedBefore = true;
+        } closing;
+        SetWindowsCloser([&](const QObject*) {
+            ++closing.times;
+            closing.toldBefore = prompts.texts();
+            closing.copiedBefore = QFileInfo::exists(restored) && restoredAccounts(restored) > 0;
+            // The closing window stores its work into the book in use.
+            SharedDBC().AvaaDB().Execute(
+                QStringLiteral("UPDATE tl SET tlNimi = 'Tallennettu' WHERE tlNumero = 1910"));
+            return c.windowsClose;
+        });
+        frmBackupRestore& w = chooseCopy();
+        if (c.targetExists) {
+            c.replace ? prompts.answerYes() : prompts.answerNo();
+        }
+        click(w, "cPalauta");
+        SetWindowsCloser({});
+
+        EXPECT_EQ(closing.times, c.closed ? 1 : 0);
+        if (c.closed) {
+            EXPECT_EQ(closing.toldBefore, c.targetExists ? QStringList{question} : QStringList{});
+            EXPECT_FALSE(closing.copiedBefore);
+            EXPECT_EQ(number(book, QStringLiteral("SELECT COUNT(*) FROM tl WHERE tlNimi = 'Tallennettu'")),
+                      1);
+        }
+        QStringList told = c.targetExists ? QStringList{question} : QStringList{};
+        if (restores) {
+            told << done;
+        }
+        EXPECT_EQ(prompts.texts(), told);
+        EXPECT_EQ(QFileInfo::exists(restored) && restoredAccounts(restored) > 0, restores);
+        EXPECT_EQ(Settings().DatabasePath, restores ? restored : book);
+        EXPECT_EQ(system.ended(), restores);
+        if (!restores) {
+            EXPECT_TRUE(shown(w, "cPalauta"));
+            EXPECT_TRUE(enabled(w, "cPalauta"));
+            EXPECT_FALSE(shown(w, "lblPalautusStatus"));
+        }
+        exec(book, QStringLiteral("UPDATE tl SET tlNimi = 'Käteiskassa' WHERE tlNumero = 1910"));
+    }
 }
 
 TEST_F(StickRestoreTest, ACopyThatIsNoBookIsNotRestored) {

@@ -202,7 +202,10 @@ TEST_F(StickTest, AFailedCompactionLeavesTheBookIntactAndNoTemporaryFile) {
               QStringList{QStringLiteral("seura.mdb")});
 }
 
-TEST_F(StickTest, ACompactedBookThatCannotTakeThePlaceIsKeptBesideTheUntouchedBook) {
+// "On failure delete the temporary file and set `lblVaihe5` to "5. Tiivistetyn tietokannan
+// kopiointi käyttöön ei onnistunut: …"": the book is untouched by the swap that did not happen, so
+// no compacted copy is kept beside it.
+TEST_F(StickTest, ACompactedBookThatCannotTakeThePlaceIsDeletedAndTheBookUntouched) {
     const QString book = useDemoBook();
     const QString contents = bookContents(book);
     // Another connection holds the book: moving a file under it would lose its log.
@@ -212,13 +215,12 @@ TEST_F(StickTest, ACompactedBookThatCannotTakeThePlaceIsKeptBesideTheUntouchedBo
     const CompactionResult result = CompactBookInPlace(book, progress);
     other.Close();
     EXPECT_FALSE(result.Compacted);
-    EXPECT_TRUE(result.Failure.startsWith(
-        QStringLiteral("5. Tiivistetyn tietokannan kopiointi käyttöön ei onnistunut: 3045: ")))
-        << result.Failure.toStdString();
-    EXPECT_TRUE(result.Failure.contains(result.KeptCompactedFile));
+    EXPECT_EQ(result.Failure, QStringLiteral("5. Tiivistetyn tietokannan kopiointi käyttöön ei onnistunut: "
+                                             "3045: Tietokanta on toisen yhteyden lukitsema"));
     EXPECT_EQ(bookContents(book), contents);
-    EXPECT_EQ(bookContents(result.KeptCompactedFile), contents);
     EXPECT_TRUE(opensAndReads(book));
+    EXPECT_EQ(QDir(QFileInfo(book).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("seura.mdb")});
 }
 
 TEST_F(StickTest, NoTemporaryFileInAFolderThatCannotBeWritten) {

@@ -421,13 +421,16 @@ TEST_F(ModelBook, ABalanceRowOffersEveryProfitRowAndShowsItAsTheModelsProfit) {
     EXPECT_EQ(edit("lblKaava")->text(), QStringLiteral("+[Tuloslaskelma A : Voitto/Tappio]"));
 }
 
+// "A formula term whose row has been deleted shows its sign and empty brackets: +[]"; a term that
+// cannot be read is skipped, and "None of these shows a message".
 TEST_F(ModelBook, AStoredFormulaWithLettersOrUnknownRowsIsShownWithoutHarm) {
     const qint32 row =
         book.addRow(tulos, QStringLiteral("Laskettu"),
                     {.order = 3, .formula = QStringLiteral("+%1,+9999,+abc,").arg(tuotot), .equation = true});
     open();
     clickNode(mr(row));
-    EXPECT_TRUE(edit("lblKaava")->text().startsWith(QStringLiteral("+[Tuotot]+[]")));
+    EXPECT_EQ(edit("lblKaava")->text(), QStringLiteral("+[Tuotot]+[]"));
+    EXPECT_EQ(prompts.texts(), QStringList{});
     clickNode(ma(tulos));
     EXPECT_EQ(rowText(row, "mrKaava"), QStringLiteral("+%1,+9999,+abc,").arg(tuotot));
 }

@@ -317,14 +317,15 @@ TEST_F(ModelBook, ShowingARowNeverRewritesItsAccountsAndKeepsIdsTheBoxDoesNotSho
     EXPECT_EQ(window->curModelRow->Tilit(), QStringLiteral("%1,%2,%3,").arg(a1910).arg(a4000).arg(999));
 }
 
-TEST_F(ModelBook, AnAccountListEditedIntoNonsenseIsToldAndNotRewrittenByShowingIt) {
+// "No message is shown by these routines except the two of the group-row rule."
+TEST_F(ModelBook, AnAccountListEditedIntoNonsenseIsShownUntoldAndNotRewrittenByShowingIt) {
     const qint32 row = book.addRow(tulos, QStringLiteral("Sotku"),
                                    {.order = 3, .accounts = QStringLiteral("%1,,x,").arg(a4000)});
     open();
     clickNode(mr(row));
-    ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_FALSE(prompts.texts()[0].isEmpty());
+    EXPECT_EQ(prompts.texts(), QStringList{});
     EXPECT_EQ(markedAccounts(), QStringList{QStringLiteral("4000 Ostot")});
+    EXPECT_FALSE(window->curModelRow->IsChanged());
     clickNode(ma(tulos));
     EXPECT_EQ(rowText(row, "mrTilit"), QStringLiteral("%1,,x,").arg(a4000));
 }

@@ -33,8 +33,8 @@
 // savepoint inside the caller's (the period change). A refused or failed run leaves the book as
 // it was: a database failure propagates as db::DbError after the rollback, a refusal comes back
 // as an Outcome with ok false and its Finnish message. A refused profit booking changes nothing
-// either, but a run goes on without it. A range is taken as given, backwards or outside the
-// periods; only a booking whose vouchers would be dated outside the fiscal period is refused. Bad
+// either, but a run goes on without it. A range is taken as given and booked as given, backwards
+// or outside the periods (the automatic vouchers are then dated outside the fiscal period). Bad
 // input (no rows, rows without accounts, malformed account lists or formulas, no previous period)
 // gives a Finnish message or an empty statement, never an SQL error.
 
@@ -137,8 +137,8 @@ public:
     // The profit booking of an income-statement model over a range: deletes every automatic
     // voucher and entry of both periods and writes the new ones (number -2, "Automaattikirjaukset").
     // Refused, with no change, when the model's profit account or the balance sheet's profit
-    // account is missing or they are the same, or when a voucher would be dated outside the
-    // fiscal period. One transaction (a savepoint inside a caller's).
+    // account is missing or they are the same; any range is booked. One transaction (a savepoint
+    // inside a caller's).
     Outcome BookPeriodProfit(qint32 incomeModelId, const QDate& start, const QDate& end);
     const ProfitSums& profitSums() const;
 

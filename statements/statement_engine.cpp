@@ -9,6 +9,7 @@
 #include "statements/model_checks.h"
 #include "statements/model_encoding.h"
 #include "statements/model_rows.h"
+#include "statements/statement_print.h"
 
 #include <algorithm>
 #include <limits>
@@ -1072,7 +1073,9 @@ Outcome StatementEngine::RunBalanceSheet(qint32 maID, const QDate& start, const 
             }
             d->book_(link, start, end);
         }
-        Build b = d->buildBalance(maID, start, end);
+        // The booking takes the range as typed; the balance sheet runs from the start of the
+        // period that the range's start lies in.
+        Build b = d->buildBalance(maID, BalanceSheetStart(start, d->period.start, d->period.prevStart), end);
         d->cleanUp(b, false);
         d->writeTase(b);
         d->done = d->total - 1;

@@ -13,10 +13,11 @@
 // The callers:
 //  - statement window (print): options from the date dialog (perAccount, usedAccountsOnly,
 //    groupsOnly, showAccountNumbers); RunIncomeStatement(curModel id, start,
-//    end) for type 1, RunBalanceSheet(curModel id, start, end) for type 2 (the dialog's range; the
-//    engine books the linked model's profit itself). A refused booking (no profit account) does
-//    not stop the run: its messages come back and the statement is built without new automatic
-//    vouchers. A balance model without a linked income statement stops the run (ok false). Show out.messages;
+//    end) for type 1, RunBalanceSheet(curModel id, start, end) for type 2 (the dialog's range as
+//    typed; the engine books the linked model's profit itself, then builds from BalanceSheetStart,
+//    which the print's heading takes too). A refused booking (no profit account) does not stop the
+//    run: its messages come back and the statement is built without new automatic vouchers. A
+//    balance model without a linked income statement stops the run (ok false). Show out.messages;
 //    print when out.ok.
 //  - period change, inside its own db::Transaction: ClearStatementTables(); with opening entries
 //    options {.perAccount = true} and RunBalanceSheet(maID, PeriodStart, PeriodEnd); a refused
@@ -125,14 +126,14 @@ public:
     // separator row (cleanUp). One transaction.
     Outcome RunIncomeStatement(qint32 maID, const QDate& start, const QDate& end, bool bookProfit = true);
     // The balance-sheet run: empties the work tables (option), books the profit of the linked
-    // income-statement model (maTulosMaID) over the range when bookProfit (a refused booking is
-    // told and the run goes on; a model without a link stops the run, ok false, with the tables
-    // emptied and nothing booked), builds the balance sheet at the range's end into tase,
-    // prunes it and removes the separators after the top-level totals. The balance figures run
-    // from the period start whatever the range's start; the start only bounds the income
-    // statements that formula rows read. A formula row shows the profit of the model its first
-    // term names (that model's id negated), computed in memory, not written into tula. One
-    // transaction.
+    // income-statement model (maTulosMaID) over the range as given when bookProfit (a refused
+    // booking is told and the run goes on; a model without a link stops the run, ok false, with
+    // the tables emptied and nothing booked), builds the balance sheet at the range's end into
+    // tase, prunes it and removes the separators after the top-level totals. The balance figures
+    // run from the period start whatever the range's start; the build's start, BalanceSheetStart
+    // of the range's start, only bounds the income statements that formula rows read. A formula
+    // row shows the profit of the model its first term names (that model's id negated), computed
+    // in memory, not written into tula. One transaction.
     Outcome RunBalanceSheet(qint32 maID, const QDate& start, const QDate& end, bool bookProfit = true);
     // The profit booking of an income-statement model over a range: deletes every automatic
     // voucher and entry of both periods and writes the new ones (number -2, "Automaattikirjaukset").

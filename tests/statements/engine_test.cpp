@@ -1015,6 +1015,57 @@ TEST_F(Engine, ARangeEndingAfterThePeriodShowsItsOwnResultOnTheProfitLine) {
     }
 }
 
+// The balance-sheet run books first, "BookPeriodProfit(TulosMaID, start, end)", and only then
+// takes the balance-sheet start: "This start is used from here on, for the build and for the
+// formulas".
+TEST_F(Engine, ABalanceSheetBooksTheTypedRangeAndBuildsFromThePeriodStart) {
+    // A previous period of eighteen months, with a sale in its first half year.
+    period = {QDate(2012, 1, 1), QDate(2012, 12, 31), QDate(2010, 7, 1), QDate(2011, 12, 31)};
+    const qint32 v = book.addPreviousVoucher(5, QDate(2010, 9, 1));
+    book.addPreviousEntryTo(v, kassa, "D", "100");
+    book.addPreviousEntryTo(v, myynti, "K", "100");
+    const auto booked = [&](const char* date, const char* side, const char* amount) {
+        std::vector<QStringList> rows;
+        for (qint32 account : {ylijaama, voittoTase}) {
+            rows.push_back(L({"-2", QString::fromUtf8(date), id(account), QString::fromUtf8(side),
+                              QString::fromUtf8(amount), "Automaattikirjaukset"}));
+        }
+        return rows;
+    };
+    const auto both = [](std::vector<QStringList> a, const std::vector<QStringList>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // From March: 50 - 300 - 200; before it the sales 1000. One year back: purchases 400 from
+    // March, and before them the sales 800 and 100 from the previous period's own start.
+    const std::vector<QStringList> current =
+        both(booked("2012-12-31", "D", "450"), booked("2012-02-29", "K", "1000"));
+    const std::vector<QStringList> previous =
+        both(booked("2011-12-31", "D", "400"), booked("2011-02-28", "K", "900"));
+    ASSERT_TRUE(engine()->RunIncomeStatement(tulos, QDate(2012, 3, 1), QDate(2012, 12, 31)).ok);
+    EXPECT_EQ(automatic(true), current);
+    EXPECT_EQ(automatic(false), previous);
+    book.database().Execute(QStringLiteral("DELETE FROM vi WHERE viAutomaatti = True"));
+    book.database().Execute(QStringLiteral("DELETE FROM viE WHERE viEAutomaatti = True"));
+
+    auto e = engine();
+    e->setTurnoverNotice(false);
+    ASSERT_TRUE(e->RunBalanceSheet(tase, QDate(2012, 3, 1), QDate(2012, 12, 31)).ok);
+    EXPECT_EQ(automatic(true), current);
+    EXPECT_EQ(automatic(false), previous);
+    const auto line = [&](const char* text) {
+        return book.rows(QStringLiteral("SELECT taseLoppusaldo, taseLoppusaldoEdellinen FROM tase WHERE "
+                                        "taseteksti = '%1'")
+                             .arg(QString::fromUtf8(text)));
+    };
+    // The whole previous period's result, its first half year included.
+    EXPECT_EQ(line("Tilikauden voitto"), (std::vector<QStringList>{{"550", "500"}}));
+    // The formula row reads the income statement from the period start, not from March.
+    ASSERT_EQ(line("Tuloslaskelman tulos").size(), 1u);
+    EXPECT_EQ(line("Tuloslaskelman tulos").front().front(), QStringLiteral("550"));
+    EXPECT_EQ(line("Tasetarkistus"), (std::vector<QStringList>{{"0", "0"}}));
+}
+
 // The turnover is computed before the profit is booked, so its notice comes first.
 TEST_F(Engine, AnIncomeStatementTellsAMissingTurnoverRowBeforeTheBookingsRefusal) {
     book.database().Execute(QStringLiteral("UPDATE mr SET mrIsLiikevaihto = False"));

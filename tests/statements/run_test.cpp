@@ -613,6 +613,32 @@ TEST_F(StatementRun, ARangeEndingAfterThePeriodPrintsItsOwnResultOnTheProfitLine
     }
 }
 
+// The balance-sheet run books "BookPeriodProfit(TulosMaID, start, end)" before "Balance-sheet
+// start: ... This start is used from here on, for the build and for the formulas".
+TEST_F(StatementRun, ABalanceSheetBooksTheTypedRangeAsTheIncomeStatementDoesAndIsHeadedFromThePeriodStart) {
+    const QString automaticRows = QStringLiteral(
+        "SELECT toPvm, vitlID, viTyyppi, viArvo FROM vi, to WHERE vitoID = toID AND viAutomaatti = True "
+        "UNION ALL SELECT toEPvm, viEtlID, viETyyppi, viEArvo FROM viE, toE WHERE viEtoID = toEID AND "
+        "viEAutomaatti = True ORDER BY 1, 2");
+    const Options range{
+        .wide = true, .start = QStringLiteral("1.3.2012"), .end = QStringLiteral("31.12.2012")};
+    open();
+    clickNode(ma(tulos));
+    run(range);
+    const std::vector<QStringList> incomeBooking = book.rows(automaticRows);
+    // Two vouchers of two entries in each period: the range's, and the one before the range.
+    ASSERT_EQ(incomeBooking.size(), 8u);
+    clickNode(ma(tase));
+    run(range);
+    ASSERT_EQ(output->previews, 2) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(book.rows(automaticRows), incomeBooking);
+    const QString dump = output->dump();
+    EXPECT_TRUE(dump.contains(QStringLiteral("0112-1212"))) << dump.toStdString();
+    EXPECT_FALSE(dump.contains(QStringLiteral("0312"))) << dump.toStdString();
+    EXPECT_TRUE(linesWith(QStringLiteral("Tilikauden voitto")).value(0).contains(QStringLiteral("550,00")))
+        << dump.toStdString();
+}
+
 // ---- The older statement window ----
 
 namespace {

@@ -5,12 +5,14 @@
 #include "db/transaction.h"
 #include "entries/entry_sums.h"
 #include "shell/field_values.h"
-#include "statements/model_encoding.h"
 #include "statements/model_records.h"
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace kontava::statements {
 
@@ -259,30 +261,76 @@ bool MoveRowUp(db::Database& book, cMalliRivi& row) {
     return true;
 }
 
-QString FormulaDisplayText(db::Database& book, const QString& mrKaava) {
-    if (mrKaava.trimmed().isEmpty()) {
-        return QString();
+namespace {
+
+// A formula's pieces as the stored lists are split: blanks at both ends cut, the pieces between
+// commas (an empty one where two commas meet), no empty piece after a last comma, at most 256.
+QStringList formulaPieces(const QString& mrKaava) {
+    QString text = mrKaava.trimmed();
+    if (text.isEmpty()) {
+        return {};
     }
-    const Formula formula = ParseFormula(mrKaava);
+    if (text.endsWith(QLatin1Char(','))) {
+        text.chop(1);
+    }
+    QStringList pieces = text.split(QLatin1Char(','));
+    constexpr qsizetype kMostPieces = 256;
+    if (pieces.size() > kMostPieces) {
+        pieces.resize(kMostPieces);
+    }
+    return pieces;
+}
+
+// A whole number within 32 bits, blanks around it and a sign allowed; nothing otherwise.
+std::optional<qint32> wholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype digits = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            ++digits;
+        } else if (i != 0 || (c != QLatin1Char('+') && c != QLatin1Char('-'))) {
+            return std::nullopt;
+        }
+    }
+    bool ok = false;
+    const qlonglong value = digits > 0 ? t.toLongLong(&ok) : 0;
+    if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<qint32>(value);
+}
+
+} // namespace
+
+QString FormulaDisplayText(db::Database& book, const QString& mrKaava) {
     QString text;
-    for (const FormulaTerm& term : formula.terms) {
-        const QChar sign = term.add ? QLatin1Char('+') : QLatin1Char('-');
-        if (term.rowId() != 0) {
+    for (const QString& piece : formulaPieces(mrKaava)) {
+        // The first character is the sign, whatever it is; a piece whose rest is no number shows
+        // nothing.
+        const qsizetype signLength = piece.size() > 1 && piece.at(0).isHighSurrogate() ? 2 : 1;
+        const QString sign = piece.left(signLength);
+        const std::optional<qint32> key = piece.isEmpty() ? std::nullopt : wholeNumber(piece.mid(signLength));
+        if (!key || *key == 0) {
+            continue;
+        }
+        if (*key > 0) {
             db::Recordset rs = book.OpenRecordset(QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"),
-                                                  db::RecordsetType::ForwardOnly, {term.rowId()});
-            text += sign + QLatin1Char('[') + (rs.Eof() ? QString() : NzString(rs.Field(0), QString())) +
-                    QLatin1Char(']');
-        } else if (term.modelId() != 0) {
+                                                  db::RecordsetType::ForwardOnly, {*key});
+            // A row that is gone shows empty brackets; a row without any text shows nothing.
+            if (rs.Eof()) {
+                text += sign + QStringLiteral("[]");
+            } else if (const db::Value rowText = rs.Field(0); !rowText.isNull()) {
+                text += sign + QLatin1Char('[') + NzString(rowText, QString()) + QLatin1Char(']');
+            }
+        } else if (*key != std::numeric_limits<qint32>::min()) {
             db::Recordset rs = book.OpenRecordset(QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"),
-                                                  db::RecordsetType::ForwardOnly, {term.modelId()});
+                                                  db::RecordsetType::ForwardOnly, {-*key});
             if (!rs.Eof()) {
                 text += sign + QLatin1Char('[') + NzString(rs.Field(0), QString()) +
                         QStringLiteral(" : Voitto/Tappio]");
             }
         }
-    }
-    if (!formula.ok()) {
-        text += QStringLiteral("  (") + formula.error + QLatin1Char(')');
     }
     return text;
 }

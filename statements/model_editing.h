@@ -59,9 +59,11 @@ QString MoveRowTo(db::Database& book, qint32 rowId, qint32 targetModelId, qint32
 bool MoveRowDown(db::Database& book, cMalliRivi& row);
 bool MoveRowUp(db::Database& book, cMalliRivi& row);
 
-// A formula as both statement windows show it: per term its sign and, in square brackets, the
-// row's text, or a model's name and " : Voitto/Tappio" for a model's profit; nothing for a model
-// that is not there. A malformed formula ends with its message in parentheses.
+// A formula as both statement windows show it, piece by piece between the commas: the piece's
+// first character as its sign and, in square brackets, the text of the row its number names
+// (empty brackets for a row that is gone), or for a negative number the model's name and
+// " : Voitto/Tappio". A piece whose rest is no number or 0, a row without any text (Null) and a
+// model that is not there add nothing. Nothing is told: the model checks report malformed formulas.
 QString FormulaDisplayText(db::Database& book, const QString& mrKaava);
 
 } // namespace kontava::statements

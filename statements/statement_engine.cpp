@@ -9,6 +9,7 @@
 #include "statements/model_checks.h"
 #include "statements/model_encoding.h"
 #include "statements/model_rows.h"
+#include "statements/statement_print.h"
 
 #include <algorithm>
 #include <limits>
@@ -928,19 +929,10 @@ struct StatementEngine::Impl {
         loadRows();
         const qint32 p = profitAccountOf(maID);
         const qint32 s = profitAccountId;
-        // The current period's automatic vouchers are dated the range's end and, for a range that
-        // starts after the period start, the day before the range: a date outside the period would
-        // put a voucher into the current period's tables where the period has none.
+        // Any range is booked, also one that ends outside the fiscal period: its vouchers are dated
+        // where the range puts them, and every list, the journal and the voucher check pass over
+        // number -2.
         const bool alsoBefore = period.start.isValid() && start > period.start;
-        const auto inPeriod = [this](const QDate& d) { return period.start <= d && d <= period.end; };
-        if (!inPeriod(end) || (alsoBefore && !inPeriod(start.addDays(-1)))) {
-            refuseBooking({QStringLiteral("Aikavälin %1 - %2 kirjaukset osuisivat tilikauden %3 - %4 "
-                                          "ulkopuolelle.\r\n")
-                               .arg(SettingDateText(start), SettingDateText(end),
-                                    SettingDateText(period.start), SettingDateText(period.end)) +
-                           kNoBooking});
-            return false;
-        }
         if (p == 0 || s == 0 || p == s) {
             QStringList refusals;
             if (p == s && p != 0) {
@@ -1081,7 +1073,9 @@ Outcome StatementEngine::RunBalanceSheet(qint32 maID, const QDate& start, const 
             }
             d->book_(link, start, end);
         }
-        Build b = d->buildBalance(maID, start, end);
+        // The booking takes the range as typed; the balance sheet runs from the start of the
+        // period that the range's start lies in.
+        Build b = d->buildBalance(maID, BalanceSheetStart(start, d->period.start, d->period.prevStart), end);
         d->cleanUp(b, false);
         d->writeTase(b);
         d->done = d->total - 1;

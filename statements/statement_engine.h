@@ -13,10 +13,11 @@
 // The callers:
 //  - statement window (print): options from the date dialog (perAccount, usedAccountsOnly,
 //    groupsOnly, showAccountNumbers); RunIncomeStatement(curModel id, start,
-//    end) for type 1, RunBalanceSheet(curModel id, start, end) for type 2 (the dialog's range; the
-//    engine books the linked model's profit itself). A refused booking (no profit account) does
-//    not stop the run: its messages come back and the statement is built without new automatic
-//    vouchers. A balance model without a linked income statement stops the run (ok false). Show out.messages;
+//    end) for type 1, RunBalanceSheet(curModel id, start, end) for type 2 (the dialog's range as
+//    typed; the engine books the linked model's profit itself, then builds from BalanceSheetStart,
+//    which the print's heading takes too). A refused booking (no profit account) does not stop the
+//    run: its messages come back and the statement is built without new automatic vouchers. A
+//    balance model without a linked income statement stops the run (ok false). Show out.messages;
 //    print when out.ok.
 //  - period change, inside its own db::Transaction: ClearStatementTables(); with opening entries
 //    options {.perAccount = true} and RunBalanceSheet(maID, PeriodStart, PeriodEnd); a refused
@@ -33,8 +34,8 @@
 // savepoint inside the caller's (the period change). A refused or failed run leaves the book as
 // it was: a database failure propagates as db::DbError after the rollback, a refusal comes back
 // as an Outcome with ok false and its Finnish message. A refused profit booking changes nothing
-// either, but a run goes on without it. A range is taken as given, backwards or outside the
-// periods; only a booking whose vouchers would be dated outside the fiscal period is refused. Bad
+// either, but a run goes on without it. A range is taken as given and booked as given, backwards
+// or outside the periods (the automatic vouchers are then dated outside the fiscal period). Bad
 // input (no rows, rows without accounts, malformed account lists or formulas, no previous period)
 // gives a Finnish message or an empty statement, never an SQL error.
 
@@ -125,20 +126,20 @@ public:
     // separator row (cleanUp). One transaction.
     Outcome RunIncomeStatement(qint32 maID, const QDate& start, const QDate& end, bool bookProfit = true);
     // The balance-sheet run: empties the work tables (option), books the profit of the linked
-    // income-statement model (maTulosMaID) over the range when bookProfit (a refused booking is
-    // told and the run goes on; a model without a link stops the run, ok false, with the tables
-    // emptied and nothing booked), builds the balance sheet at the range's end into tase,
-    // prunes it and removes the separators after the top-level totals. The balance figures run
-    // from the period start whatever the range's start; the start only bounds the income
-    // statements that formula rows read. A formula row shows the profit of the model its first
-    // term names (that model's id negated), computed in memory, not written into tula. One
-    // transaction.
+    // income-statement model (maTulosMaID) over the range as given when bookProfit (a refused
+    // booking is told and the run goes on; a model without a link stops the run, ok false, with
+    // the tables emptied and nothing booked), builds the balance sheet at the range's end into
+    // tase, prunes it and removes the separators after the top-level totals. The balance figures
+    // run from the period start whatever the range's start; the build's start, BalanceSheetStart
+    // of the range's start, only bounds the income statements that formula rows read. A formula
+    // row shows the profit of the model its first term names (that model's id negated), computed
+    // in memory, not written into tula. One transaction.
     Outcome RunBalanceSheet(qint32 maID, const QDate& start, const QDate& end, bool bookProfit = true);
     // The profit booking of an income-statement model over a range: deletes every automatic
     // voucher and entry of both periods and writes the new ones (number -2, "Automaattikirjaukset").
     // Refused, with no change, when the model's profit account or the balance sheet's profit
-    // account is missing or they are the same, or when a voucher would be dated outside the
-    // fiscal period. One transaction (a savepoint inside a caller's).
+    // account is missing or they are the same; any range is booked. One transaction (a savepoint
+    // inside a caller's).
     Outcome BookPeriodProfit(qint32 incomeModelId, const QDate& start, const QDate& end);
     const ProfitSums& profitSums() const;
 

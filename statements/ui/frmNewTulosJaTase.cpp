@@ -483,13 +483,9 @@ void frmNewTulosJaTase::FillSumRowList(qint32 maID, qint16 type) {
 void frmNewTulosJaTase::ShowRowAccounts(const QString& tilit) {
     const QScopedValueRollback guard(AccountListLoading, true);
     ui->lblTilit->clear();
-    const statements::AccountList accounts =
-        ui->lstTilit->ShowMarks(tilit, SortedMarkList::CurrentMark::FirstInList).accounts;
-    if (!accounts.ok()) {
-        // The row's stored list is not fully readable: the readable accounts are marked, the rest
-        // stays as stored until the user changes the marks.
-        ShowInfo(accounts.error);
-    }
+    // A stored list that is not fully readable has its readable accounts marked, untold (the model
+    // checks report it); the rest stays as stored until the user changes the marks.
+    ui->lstTilit->ShowMarks(tilit, SortedMarkList::CurrentMark::FirstInList);
 }
 
 void frmNewTulosJaTase::ApplyAccountSelection(bool userChange) {

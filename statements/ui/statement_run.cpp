@@ -26,11 +26,8 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
                               StatementLayout layout) {
     const SettingsState& s = Settings();
     const bool older = layout == StatementLayout::Older;
-    QDate start = s.ReportStartDate;
+    const QDate start = s.ReportStartDate;
     const QDate end = s.ReportEndDate;
-    if (balanceSheet) {
-        start = statements::BalanceSheetStart(start, s.PeriodStart, s.PrevPeriodStart);
-    }
 
     db::Database book = SharedDBC().AvaaDB();
     statements::StatementEngine engine(book, statements::PeriodFromSettings(), s.ProfitAccountID);
@@ -90,7 +87,9 @@ void ComputeAndPrintStatement(const StatementRunView& view, qint32 maID, bool ba
     statements::StatementPrint print;
     print.balanceSheet = balanceSheet;
     print.wide = s.ReportWide;
-    print.start = start;
+    // A balance sheet is headed from the start it was built from; the engine booked the range as typed.
+    print.start =
+        balanceSheet ? statements::BalanceSheetStart(start, s.PeriodStart, s.PrevPeriodStart) : start;
     print.end = end;
     statements::SetPrintPeriod(print, statements::PeriodFromSettings());
     print.associationName = s.AssociationName;

@@ -112,6 +112,31 @@ TEST_F(ChartListing, ABalanceSheetModelWithoutExactlyTwoTopRowsIsToldAndLeftOut)
     }
 }
 
+// The top rows are read with "mrBelongsToGroup = 0": a row whose parent is Null (older books, the
+// older window's new rows) is no top row, so the balance model stays standard and the row is not
+// listed in either model.
+TEST_F(ChartListing, ARowWhoseParentIsNullIsNoTopRow) {
+    const qint32 irrallinen = book.addRow(tase, QStringLiteral("Irrallinen"), {.order = 0});
+    const qint32 vanha =
+        book.addRow(tulos, QStringLiteral("Vanha rivi"), {.order = 0, .accounts = Book::ids({myynti})});
+    db.Execute(QStringLiteral("UPDATE mr SET mrBelongsToGroup = NULL WHERE mrID IN (?, ?)"),
+               {irrallinen, vanha});
+    ClearChartTable(db);
+    EXPECT_TRUE(ListChartByModels(db, tase, tulos, true).isEmpty());
+    const std::vector<QStringList> expected = {
+        line(0, "Varat", 1),      line(1, "Rahat", 1),       line(2, "1100 Pankki", 1),
+        line(2, "1000 Kassa", 1), line(1, " ", 1),           line(0, "Oma ja vieras", 2),
+        line(1, "Pääomat", 2),    line(2, "Edelliset", 2),   line(2, "2000 Oma pääoma", 2),
+        line(0, "Tuotot", 3),     line(1, "3000 Myynti", 3), line(0, "Kulut", 3),
+        line(1, "Ostot", 3),      line(2, "4000 Ostot", 3),  line(1, "Laskettu", 3),
+    };
+    EXPECT_EQ(tk(), expected);
+    // A top row stored with 0 still counts: a third one makes the model non-standard.
+    book.addRow(tase, QStringLiteral("Kolmas"), {.order = 3});
+    ClearChartTable(db);
+    EXPECT_EQ(ListChartByModels(db, tase, tulos, true), QStringList{kBalanceModelNotStandard});
+}
+
 TEST_F(ChartListing, ThePrintShowsTheLinesInModelOrderUnderTheirTitle) {
     std::shared_ptr<test::CapturedOutput> output = test::CaptureReports();
     ClearChartTable(db);

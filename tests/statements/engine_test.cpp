@@ -890,61 +890,180 @@ TEST_F(Engine, ARefusedBookingIsToldOnceAndTheStatementIsBuiltWithoutNewAutomati
     }
 }
 
-// The range is taken as given; only a booking whose vouchers would fall outside the fiscal period
-// is refused, and the statement is built all the same.
-TEST_F(Engine, ARangeBackwardsOrOutsideThePeriodsIsComputedAsGiven) {
-    const QString no = QStringLiteral("\r\nTilikauden ylijäämän kirjauksia ei tehdä.");
-    auto first = engine();
-    ASSERT_TRUE(first->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
-    const auto booked = automatic(true);
+// The range is taken as given and booked as given, as the profit booking books any range: its
+// vouchers fall where the range puts them, also outside the fiscal period.
+TEST_F(Engine, ARangeBackwardsOrOutsideThePeriodsIsComputedAndBookedAsGiven) {
+    const auto booked = [&](const char* date, const char* side, const char* amount) {
+        return std::vector<QStringList>{
+            L({"-2", QString::fromUtf8(date), id(ylijaama), QString::fromUtf8(side),
+               QString::fromUtf8(amount), "Automaattikirjaukset"}),
+            L({"-2", QString::fromUtf8(date), id(voittoTase), QString::fromUtf8(side),
+               QString::fromUtf8(amount), "Automaattikirjaukset"})};
+    };
+    const auto both = [](std::vector<QStringList> a, const std::vector<QStringList>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
     const struct {
         const char* name;
         QDate start;
         QDate end;
         bool balance;
-        QString refusal; // empty: booked
+        std::vector<QStringList> current; // the range's voucher, then the one before the range
     } cases[] = {
-        {"backwards inside the period", QDate(2012, 12, 31), QDate(2012, 1, 1), false, {}},
+        {"backwards inside the period", QDate(2012, 12, 31), QDate(2012, 1, 1), false,
+         both(booked("2012-01-01", "D", "0"), booked("2012-12-30", "D", "0"))},
+        // Nothing in 2015; the whole period's 550 before it.
         {"outside both periods", QDate(2015, 1, 1), QDate(2015, 12, 31), true,
-         QStringLiteral(
-             "Aikavälin 1.1.2015 - 31.12.2015 kirjaukset osuisivat tilikauden 1.1.2012 - 31.12.2012 "
-             "ulkopuolelle.") +
-             no},
+         both(booked("2015-12-31", "D", "0"), booked("2014-12-31", "K", "550"))},
         {"the previous period", QDate(2011, 1, 1), QDate(2011, 12, 31), false,
-         QStringLiteral(
-             "Aikavälin 1.1.2011 - 31.12.2011 kirjaukset osuisivat tilikauden 1.1.2012 - 31.12.2012 "
-             "ulkopuolelle.") +
-             no},
+         booked("2011-12-31", "D", "0")},
+        // Sales 1000 less purchases 300 up to 30.6.2012.
         {"starting after the period", QDate(2013, 2, 1), QDate(2012, 6, 30), false,
-         QStringLiteral(
-             "Aikavälin 1.2.2013 - 30.6.2012 kirjaukset osuisivat tilikauden 1.1.2012 - 31.12.2012 "
-             "ulkopuolelle.") +
-             no},
+         both(booked("2012-06-30", "D", "0"), booked("2013-01-31", "K", "700"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         db::Database db = book.database();
         db::Transaction undo(db);
+        ASSERT_TRUE(engine()->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
         auto e = engine();
         e->setTurnoverNotice(!c.balance); // as the statement window runs them
         const Outcome out = c.balance ? e->RunBalanceSheet(tase, c.start, c.end)
                                       : e->RunIncomeStatement(tulos, c.start, c.end);
         EXPECT_TRUE(out.ok);
-        EXPECT_EQ(out.messages, c.refusal.isEmpty() ? QStringList{} : QStringList{c.refusal});
-        EXPECT_EQ(out.bookingRefused, !c.refusal.isEmpty());
+        EXPECT_EQ(out.messages, QStringList{});
+        EXPECT_FALSE(out.bookingRefused);
         EXPECT_GT(book.count(c.balance ? QStringLiteral("tase") : QStringLiteral("tula")), 0);
-        if (c.refusal.isEmpty()) {
-            // Nothing in the range itself; the period start up to its end before it.
-            for (const QStringList& row : automatic(true)) {
-                EXPECT_TRUE(row.value(1) == QStringLiteral("2012-01-01") ||
-                            row.value(1) == QStringLiteral("2012-12-30"))
-                    << row.join(QLatin1Char('|')).toStdString();
-            }
-        } else {
-            EXPECT_EQ(automatic(true), booked);
-        }
+        EXPECT_EQ(automatic(true), c.current);
         undo.rollback();
     }
+}
+
+// Cause: a range ending after the period end was refused its booking, so the profit line kept the
+// vouchers of an earlier run beside this run's result.
+TEST_F(Engine, ARangeEndingAfterThePeriodShowsItsOwnResultOnTheProfitLine) {
+    const auto booked = [&](const QString& date, const char* side, const char* amount) {
+        return std::vector<QStringList>{L({"-2", date, id(ylijaama), QString::fromUtf8(side),
+                                           QString::fromUtf8(amount), "Automaattikirjaukset"}),
+                                        L({"-2", date, id(voittoTase), QString::fromUtf8(side),
+                                           QString::fromUtf8(amount), "Automaattikirjaukset"})};
+    };
+    const auto both = [](std::vector<QStringList> a, const std::vector<QStringList>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* name;
+        QDate start;
+        QDate end;
+        std::vector<QStringList> current;
+        std::vector<QStringList> previous;
+    } cases[] = {
+        // The whole period's 550; the previous year's 400 one year back.
+        {"from the period start", QDate(2012, 1, 1), QDate(2013, 1, 31),
+         booked(QStringLiteral("2013-01-31"), "K", "550"), booked(QStringLiteral("2012-01-31"), "K", "400")},
+        // Nothing in the range itself; everything before it, up to a day outside the period.
+        {"after the period end", QDate(2013, 2, 1), QDate(2013, 2, 28),
+         both(booked(QStringLiteral("2013-02-28"), "D", "0"),
+              booked(QStringLiteral("2013-01-31"), "K", "550")),
+         both(booked(QStringLiteral("2012-02-29"), "D", "0"),
+              booked(QStringLiteral("2012-01-31"), "K", "400"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool balance : {false, true}) {
+            SCOPED_TRACE(balance ? "balance sheet" : "income statement");
+            db::Database db = book.database();
+            db::Transaction undo(db);
+            // An earlier run leaves its own vouchers: 1000 - 300 up to 30.6.
+            ASSERT_TRUE(engine()->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 6, 30)).ok);
+            auto e = engine();
+            const Outcome out = balance ? e->RunBalanceSheet(tase, c.start, c.end)
+                                        : e->RunIncomeStatement(tulos, c.start, c.end);
+            ASSERT_TRUE(out.ok);
+            EXPECT_FALSE(out.bookingRefused);
+            EXPECT_EQ(automatic(true), c.current);
+            EXPECT_EQ(automatic(false), c.previous);
+            if (balance) {
+                const auto closing = [&](const char* text) {
+                    return book.rows(
+                        QStringLiteral("SELECT taseLoppusaldo, taseLoppusaldoEdellinen FROM tase "
+                                       "WHERE taseteksti = '%1'")
+                            .arg(QString::fromUtf8(text)));
+                };
+                EXPECT_EQ(closing("Tilikauden voitto"), (std::vector<QStringList>{{"550", "400"}}));
+                EXPECT_EQ(closing("Tuloslaskelman tulos"), closing("Tilikauden voitto"));
+                EXPECT_EQ(closing("Tasetarkistus"), (std::vector<QStringList>{{"0", "0"}}));
+            } else {
+                const std::vector<QStringList> lines = tulaAmounts();
+                const auto line = [&](const char* text) {
+                    for (const QStringList& l : lines) {
+                        if (l.value(0) == QString::fromUtf8(text)) {
+                            return l.mid(1);
+                        }
+                    }
+                    return QStringList{};
+                };
+                ASSERT_FALSE(line("Tilikauden tulos").isEmpty());
+                EXPECT_EQ(line("Ylijäämä"), line("Tilikauden tulos"));
+                // From the period start: this year's 550, the previous year's 400.
+                EXPECT_EQ(line("Ylijäämä").mid(2), (QStringList{"550", "400"}));
+            }
+            undo.rollback();
+        }
+    }
+}
+
+// The balance-sheet run books first, "BookPeriodProfit(TulosMaID, start, end)", and only then
+// takes the balance-sheet start: "This start is used from here on, for the build and for the
+// formulas".
+TEST_F(Engine, ABalanceSheetBooksTheTypedRangeAndBuildsFromThePeriodStart) {
+    // A previous period of eighteen months, with a sale in its first half year.
+    period = {QDate(2012, 1, 1), QDate(2012, 12, 31), QDate(2010, 7, 1), QDate(2011, 12, 31)};
+    const qint32 v = book.addPreviousVoucher(5, QDate(2010, 9, 1));
+    book.addPreviousEntryTo(v, kassa, "D", "100");
+    book.addPreviousEntryTo(v, myynti, "K", "100");
+    const auto booked = [&](const char* date, const char* side, const char* amount) {
+        std::vector<QStringList> rows;
+        for (qint32 account : {ylijaama, voittoTase}) {
+            rows.push_back(L({"-2", QString::fromUtf8(date), id(account), QString::fromUtf8(side),
+                              QString::fromUtf8(amount), "Automaattikirjaukset"}));
+        }
+        return rows;
+    };
+    const auto both = [](std::vector<QStringList> a, const std::vector<QStringList>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // From March: 50 - 300 - 200; before it the sales 1000. One year back: purchases 400 from
+    // March, and before them the sales 800 and 100 from the previous period's own start.
+    const std::vector<QStringList> current =
+        both(booked("2012-12-31", "D", "450"), booked("2012-02-29", "K", "1000"));
+    const std::vector<QStringList> previous =
+        both(booked("2011-12-31", "D", "400"), booked("2011-02-28", "K", "900"));
+    ASSERT_TRUE(engine()->RunIncomeStatement(tulos, QDate(2012, 3, 1), QDate(2012, 12, 31)).ok);
+    EXPECT_EQ(automatic(true), current);
+    EXPECT_EQ(automatic(false), previous);
+    book.database().Execute(QStringLiteral("DELETE FROM vi WHERE viAutomaatti = True"));
+    book.database().Execute(QStringLiteral("DELETE FROM viE WHERE viEAutomaatti = True"));
+
+    auto e = engine();
+    e->setTurnoverNotice(false);
+    ASSERT_TRUE(e->RunBalanceSheet(tase, QDate(2012, 3, 1), QDate(2012, 12, 31)).ok);
+    EXPECT_EQ(automatic(true), current);
+    EXPECT_EQ(automatic(false), previous);
+    const auto line = [&](const char* text) {
+        return book.rows(QStringLiteral("SELECT taseLoppusaldo, taseLoppusaldoEdellinen FROM tase WHERE "
+                                        "taseteksti = '%1'")
+                             .arg(QString::fromUtf8(text)));
+    };
+    // The whole previous period's result, its first half year included.
+    EXPECT_EQ(line("Tilikauden voitto"), (std::vector<QStringList>{{"550", "500"}}));
+    // The formula row reads the income statement from the period start, not from March.
+    ASSERT_EQ(line("Tuloslaskelman tulos").size(), 1u);
+    EXPECT_EQ(line("Tuloslaskelman tulos").front().front(), QStringLiteral("550"));
+    EXPECT_EQ(line("Tasetarkistus"), (std::vector<QStringList>{{"0", "0"}}));
 }
 
 // The turnover is computed before the profit is booked, so its notice comes first.

@@ -429,6 +429,25 @@ TEST_F(OlderWindow, FormulaButtonsEditTheFormulaShownLikeTheStatementWindow) {
     EXPECT_EQ(rowText(sum, "mrKaava"), QString());
 }
 
+// The display is the statement window's: a term of a deleted row "shows its sign and empty
+// brackets: +[]", a row whose text holds no value and a piece that is no term add nothing, and
+// "None of these shows a message".
+TEST_F(OlderWindow, AStoredFormulaIsShownAsTheStatementWindowShowsItAndTellsNothing) {
+    const qint32 nimeton = book.addRow(tase, QStringLiteral("x"), {.order = 3});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrTeksti = NULL WHERE mrID = ?"),
+                            db::Params{nimeton});
+    const qint32 sum =
+        book.addRow(tase, QStringLiteral("Summa"),
+                    {.order = 2,
+                     .formula = QStringLiteral("+%1,+%2,-9999,+abc,").arg(vastaavaa).arg(nimeton),
+                     .equation = true});
+    open();
+    clickNode(mr(sum));
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("lblKaava"))->text(),
+              QStringLiteral("+[Vastaavaa]-[]"));
+    EXPECT_EQ(prompts.texts(), QStringList{});
+}
+
 // ---- New models and rows ----
 
 TEST_F(OlderWindow, NewBalanceSheetModelGetsItsMainGroupsWithTheirSides) {

@@ -1,4 +1,5 @@
 // The model records and the stored encodings of a model row.
+#include "statements/model_editing.h"
 #include "statements/model_encoding.h"
 #include "statements/model_records.h"
 #include "test_book.h"
@@ -211,6 +212,49 @@ TEST(FormulaEncoding, ReadsTermsOfRowsAndModelProfitsAndReportsMalformedText) {
     EXPECT_TRUE(ParseFormula(QStringLiteral("+12")).ok());
     for (const char* bad : {"12,", "*12,", "+,", "+0,", "+12,,-3,", "+x,"}) {
         EXPECT_FALSE(ParseFormula(QString::fromUtf8(bad)).ok()) << bad;
+    }
+}
+
+// The display reads each piece between the commas: "sign := its first character; k := the rest of
+// the term as a 32-bit integer"; "a key of 0 adds nothing"; a failing step "is skipped"; "None of
+// these shows a message". "A formula term whose row has been deleted shows its sign and empty
+// brackets: +[]"; a row whose text "holds no value at all" fails to read and adds nothing.
+TEST_F(ModelRecords, AFormulaIsShownPieceByPieceAndTellsNothing) {
+    const qint32 budjetti = book.addModel(QStringLiteral("Budjetti"), 1);
+    const qint32 tuotot = book.addRow(budjetti, QStringLiteral("Tuotot"), {.order = 1});
+    const qint32 kulut = book.addRow(budjetti, QStringLiteral("Kulut"), {.order = 2});
+    const qint32 nimeton = book.addRow(budjetti, QStringLiteral("x"), {.order = 3});
+    const qint32 tyhja = book.addRow(budjetti, QStringLiteral("x"), {.order = 4});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrTeksti = NULL WHERE mrID = ?"), {nimeton});
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrTeksti = '' WHERE mrID = ?"), {tyhja});
+    const auto f = [](const char* pattern, std::initializer_list<qint32> keys) {
+        QString text = QString::fromUtf8(pattern);
+        for (qint32 key : keys) {
+            text = text.arg(key);
+        }
+        return text;
+    };
+    const struct {
+        QString formula;
+        QString shown;
+    } cases[] = {
+        {f("+%1,-%2,+-%3,", {tuotot, kulut, budjetti}),
+         QStringLiteral("+[Tuotot]-[Kulut]+[Budjetti : Voitto/Tappio]")},
+        {f("+%1,+9999,", {tuotot}), QStringLiteral("+[Tuotot]+[]")},
+        {f("+%1,+%2,-%3,", {tuotot, nimeton, kulut}), QStringLiteral("+[Tuotot]-[Kulut]")},
+        {f("+%1,", {tyhja}), QStringLiteral("+[]")},
+        {f("+%1,+-9999,", {tuotot}), QStringLiteral("+[Tuotot]")},
+        {f("+0,+abc,+%1,,+,", {tuotot}), QStringLiteral("+[Tuotot]")},
+        {f("*%1,-%2", {tuotot, kulut}), QStringLiteral("*[Tuotot]-[Kulut]")},
+        {f("  +%1, -%2,  ", {tuotot, budjetti}), QStringLiteral("+[Tuotot] [Budjetti : Voitto/Tappio]")},
+        {f("+ %1 ,++%2,", {tuotot, kulut}), QStringLiteral("+[Tuotot]+[Kulut]")},
+        {f("+%1,+99999999999,+-2147483648,", {tuotot}), QStringLiteral("+[Tuotot]")},
+        {QString(), QString()},
+        {QStringLiteral("   "), QString()},
+    };
+    db::Database db = book.database();
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormulaDisplayText(db, c.formula), c.shown) << c.formula.toStdString();
     }
 }
 

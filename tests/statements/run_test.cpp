@@ -534,19 +534,17 @@ TEST_F(StatementRun, AFailingRunRestoresTheWindowTellsTheErrorAndLeavesTheTables
     EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("viAutomaatti = 1")), 0);
 }
 
-TEST_F(StatementRun, ARangeOutsideThePeriodsOrBackwardsIsPrintedAsGiven) {
+TEST_F(StatementRun, ARangeOutsideThePeriodsOrBackwardsIsPrintedAndBookedAsGiven) {
     open();
     clickNode(ma(tulos));
     const struct {
         QString start;
         QString end;
-        QString told; // the booking's refusal, empty: none
+        std::vector<QStringList>
+            booked; // the dates of the automatic vouchers: the range's end, the day before it
     } cases[] = {
-        {QStringLiteral("1.1.2030"), QStringLiteral("31.12.2030"),
-         QStringLiteral(
-             "Aikavälin 1.1.2030 - 31.12.2030 kirjaukset osuisivat tilikauden 1.1.2012 - 31.12.2012 "
-             "ulkopuolelle.\r\nTilikauden ylijäämän kirjauksia ei tehdä.")},
-        {QStringLiteral("31.12.2012"), QStringLiteral("1.1.2012"), QString()},
+        {QStringLiteral("1.1.2030"), QStringLiteral("31.12.2030"), {{"2029-12-31"}, {"2030-12-31"}}},
+        {QStringLiteral("31.12.2012"), QStringLiteral("1.1.2012"), {{"2012-01-01"}, {"2012-12-30"}}},
     };
     for (const auto& c : cases) {
         prompts.clearShown();
@@ -563,14 +561,82 @@ TEST_F(StatementRun, ARangeOutsideThePeriodsOrBackwardsIsPrintedAsGiven) {
         EXPECT_TRUE(
             output->dump().contains(QStringLiteral("Ajalle : ") + c.start + QStringLiteral(" - ") + c.end))
             << output->dump().toStdString();
-        if (!c.told.isEmpty()) {
-            ASSERT_FALSE(prompts.texts().isEmpty());
-            EXPECT_EQ(prompts.texts().last(), c.told);
-        } else {
-            EXPECT_FALSE(prompts.texts().join(QLatin1Char('|')).contains(QStringLiteral("kirjauksia")));
-        }
+        EXPECT_FALSE(prompts.texts().join(QLatin1Char('|')).contains(QStringLiteral("kirjauksia")));
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT toPvm FROM to WHERE toAutomaatti = True ORDER BY toPvm")),
+                  c.booked);
         EXPECT_TRUE(control<QWidget>(window, QStringLiteral("frameMalli"))->isVisible());
     }
+}
+
+// Cause: a range ending after the period end, typed and accepted with Enter, was refused its
+// booking, so the profit line printed the vouchers of an earlier run beside this run's result.
+TEST_F(StatementRun, ARangeEndingAfterThePeriodPrintsItsOwnResultOnTheProfitLine) {
+    open();
+    clickNode(ma(tulos));
+    run({.wide = false, .start = QStringLiteral("1.1.2012"), .end = QStringLiteral("30.6.2012")});
+    ASSERT_EQ(linesWith(QStringLiteral("Ylijäämä")).value(0), QStringLiteral("Ylijäämä | 700,00 | 400,00"));
+    for (const qint32 model : {tulos, tase}) {
+        SCOPED_TRACE(model == tulos ? "income statement" : "balance sheet");
+        prompts.clearShown();
+        clickNode(ma(model));
+        answerDialogs([&] { click(window, QStringLiteral("cTulosta")); },
+                      {[&](QDialog& d) {
+                           control<QRadioButton>(&d, QStringLiteral("optSuppea"))->setChecked(true);
+                           type(control<QLineEdit>(&d, QStringLiteral("tAlkupvm")),
+                                QStringLiteral("1.1.2012"));
+                           QLineEdit* end = control<QLineEdit>(&d, QStringLiteral("tLoppupvm"));
+                           type(end, QStringLiteral("31.1.2013"));
+                           QTest::keyClick(end, Qt::Key_Return);
+                       },
+                       [](QDialog& p) { click(&p, QStringLiteral("cTulosta")); }});
+        EXPECT_EQ(prompts.texts(), QStringList{});
+        if (model == tulos) {
+            EXPECT_TRUE(output->dump().contains(QStringLiteral("Ajalle : 1.1.2012 - 31.1.2013")))
+                << output->dump().toStdString();
+            EXPECT_EQ(linesWith(QStringLiteral("Tilikauden tulos")).value(0),
+                      QStringLiteral("Tilikauden tulos | 550,00 | 400,00"));
+            EXPECT_EQ(linesWith(QStringLiteral("Ylijäämä")).value(0),
+                      QStringLiteral("Ylijäämä | 550,00 | 400,00"));
+        } else {
+            EXPECT_TRUE(output->dump().contains(QStringLiteral("Kirjanpidon tase : 31.1.2013")))
+                << output->dump().toStdString();
+            for (const char* line : {"Tilikauden voitto", "Tuloslaskelman tulos"}) {
+                EXPECT_TRUE(linesWith(QString::fromUtf8(line)).value(0).contains(QStringLiteral("550,00")))
+                    << output->dump().toStdString();
+            }
+        }
+        // This run's vouchers only: the range's end, and one year back.
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT DISTINCT toPvm FROM to WHERE toAutomaatti = True")),
+                  (std::vector<QStringList>{{"2013-01-31"}}));
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT DISTINCT toEPvm FROM toE WHERE toEAutomaatti = True")),
+                  (std::vector<QStringList>{{"2012-01-31"}}));
+    }
+}
+
+// The balance-sheet run books "BookPeriodProfit(TulosMaID, start, end)" before "Balance-sheet
+// start: ... This start is used from here on, for the build and for the formulas".
+TEST_F(StatementRun, ABalanceSheetBooksTheTypedRangeAsTheIncomeStatementDoesAndIsHeadedFromThePeriodStart) {
+    const QString automaticRows = QStringLiteral(
+        "SELECT toPvm, vitlID, viTyyppi, viArvo FROM vi, to WHERE vitoID = toID AND viAutomaatti = True "
+        "UNION ALL SELECT toEPvm, viEtlID, viETyyppi, viEArvo FROM viE, toE WHERE viEtoID = toEID AND "
+        "viEAutomaatti = True ORDER BY 1, 2");
+    const Options range{
+        .wide = true, .start = QStringLiteral("1.3.2012"), .end = QStringLiteral("31.12.2012")};
+    open();
+    clickNode(ma(tulos));
+    run(range);
+    const std::vector<QStringList> incomeBooking = book.rows(automaticRows);
+    // Two vouchers of two entries in each period: the range's, and the one before the range.
+    ASSERT_EQ(incomeBooking.size(), 8u);
+    clickNode(ma(tase));
+    run(range);
+    ASSERT_EQ(output->previews, 2) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(book.rows(automaticRows), incomeBooking);
+    const QString dump = output->dump();
+    EXPECT_TRUE(dump.contains(QStringLiteral("0112-1212"))) << dump.toStdString();
+    EXPECT_FALSE(dump.contains(QStringLiteral("0312"))) << dump.toStdString();
+    EXPECT_TRUE(linesWith(QStringLiteral("Tilikauden voitto")).value(0).contains(QStringLiteral("550,00")))
+        << dump.toStdString();
 }
 
 // ---- The older statement window ----

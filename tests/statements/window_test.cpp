@@ -317,14 +317,15 @@ TEST_F(ModelBook, ShowingARowNeverRewritesItsAccountsAndKeepsIdsTheBoxDoesNotSho
     EXPECT_EQ(window->curModelRow->Tilit(), QStringLiteral("%1,%2,%3,").arg(a1910).arg(a4000).arg(999));
 }
 
-TEST_F(ModelBook, AnAccountListEditedIntoNonsenseIsToldAndNotRewrittenByShowingIt) {
+// "No message is shown by these routines except the two of the group-row rule."
+TEST_F(ModelBook, AnAccountListEditedIntoNonsenseIsShownUntoldAndNotRewrittenByShowingIt) {
     const qint32 row = book.addRow(tulos, QStringLiteral("Sotku"),
                                    {.order = 3, .accounts = QStringLiteral("%1,,x,").arg(a4000)});
     open();
     clickNode(mr(row));
-    ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_FALSE(prompts.texts()[0].isEmpty());
+    EXPECT_EQ(prompts.texts(), QStringList{});
     EXPECT_EQ(markedAccounts(), QStringList{QStringLiteral("4000 Ostot")});
+    EXPECT_FALSE(window->curModelRow->IsChanged());
     clickNode(ma(tulos));
     EXPECT_EQ(rowText(row, "mrTilit"), QStringLiteral("%1,,x,").arg(a4000));
 }
@@ -421,13 +422,16 @@ TEST_F(ModelBook, ABalanceRowOffersEveryProfitRowAndShowsItAsTheModelsProfit) {
     EXPECT_EQ(edit("lblKaava")->text(), QStringLiteral("+[Tuloslaskelma A : Voitto/Tappio]"));
 }
 
+// "A formula term whose row has been deleted shows its sign and empty brackets: +[]"; a term that
+// cannot be read is skipped, and "None of these shows a message".
 TEST_F(ModelBook, AStoredFormulaWithLettersOrUnknownRowsIsShownWithoutHarm) {
     const qint32 row =
         book.addRow(tulos, QStringLiteral("Laskettu"),
                     {.order = 3, .formula = QStringLiteral("+%1,+9999,+abc,").arg(tuotot), .equation = true});
     open();
     clickNode(mr(row));
-    EXPECT_TRUE(edit("lblKaava")->text().startsWith(QStringLiteral("+[Tuotot]+[]")));
+    EXPECT_EQ(edit("lblKaava")->text(), QStringLiteral("+[Tuotot]+[]"));
+    EXPECT_EQ(prompts.texts(), QStringList{});
     clickNode(ma(tulos));
     EXPECT_EQ(rowText(row, "mrKaava"), QStringLiteral("+%1,+9999,+abc,").arg(tuotot));
 }

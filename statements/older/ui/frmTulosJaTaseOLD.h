@@ -7,9 +7,9 @@
 // What it writes: only what the user changed. Showing a row or a model writes nothing; a change
 // (typed text, side, flag, account marks, formula) begins an edit of the view's current row, which
 // is stored when the view leaves that row, by "Tallenna", by a press in the tree, or when the window
-// closes; "Peru" takes none back. Order, drop,
-// new and delete commands go through the same functions as the statement window's, and so do the
-// statement run, its print and the chart listing (the statements in the older layout).
+// closes; "Peru" takes none back. Order, drop, new and delete commands go through the same functions
+// as the statement window's, and so do the statement run, its print and the chart listing (the
+// statements in the older layout).
 
 #include "statements/ui/model_tree.h"
 

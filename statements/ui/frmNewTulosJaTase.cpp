@@ -20,6 +20,7 @@
 #include "statements/ui/model_tree.h"
 #include "statements/ui/model_window_commands.h"
 #include "ui_frmNewTulosJaTase.h"
+#include "vouchers/entry_widgets/entry_widgets.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -128,6 +129,8 @@ void frmNewTulosJaTase::connectControls() {
     });
     SelectAllOnFocus(ui->tMallinNimi);
     SelectAllOnFocus(ui->tOtsake);
+    ui->tMallinNimi->installEventFilter(this);
+    ui->tOtsake->installEventFilter(this);
     const auto flag = [this](QCheckBox* box, void (cMalliRivi::*set)(bool)) {
         connect(box, &QCheckBox::toggled, this, [this, set](bool on) {
             if (!displaying_ && curModelRow) {
@@ -174,6 +177,10 @@ void frmNewTulosJaTase::closeEvent(QCloseEvent* event) {
 }
 
 bool frmNewTulosJaTase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Ctrl+Z is "Peru" of the model and row, not the typing of one box.
+        return IsWindowKey(event, {Qt::Key_Z});
+    }
     QTreeWidget* tree = ui->tvMalli;
     if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {
         // Every press in the tree first stores the row and the model shown; a refused save keeps
@@ -329,10 +336,17 @@ void frmNewTulosJaTase::DisplayModelDetails() {
         return;
     }
     SetModelControls(true, curModel->Tyyppi());
+    bool protectionChanged = false;
     {
         const QScopedValueRollback guard(displaying_, true);
         ui->tMallinNimi->setText(curModel->Nimi());
+        protectionChanged = ui->chkMaSuojattu->isChecked() != curModel->Suojattu();
         ui->chkMaSuojattu->setChecked(curModel->Suojattu());
+    }
+    // A changed box runs its click: the row shown under the previous model's protection is shown
+    // again, locked or open as this model is.
+    if (protectionChanged) {
+        chkMaSuojattu_Click();
     }
     EnableModelEditControls(*ui, !curModel->Suojattu());
     FillIncomeModelCombo();
@@ -613,6 +627,16 @@ void frmNewTulosJaTase::cUusi_Click() {
     const QString key = NodeKey(p);
     p->setExpanded(true);
     bool madeModel = false;
+    // A balance-sheet model's two main groups; the first is selected and shown.
+    const auto addMainGroups = [this](cMalli& model, QTreeWidgetItem* modelNode) {
+        auto first = model.AddModelRow(QStringLiteral("Vastaavaa"), 0, kDebitSide);
+        QTreeWidgetItem* node =
+            ui->tvMalli->AddNode(modelNode, ModelTree::RowKey(first->id()), first->Teksti());
+        auto second = model.AddModelRow(QStringLiteral("Vastattavaa"), 1, kCreditSide);
+        ui->tvMalli->AddNode(modelNode, ModelTree::RowKey(second->id()), second->Teksti());
+        ui->tvMalli->SelectByCode(node);
+        SetCurrentRow(first);
+    };
     if (ui->tvMalli->IsRoot(p)) {
         const bool balance = p == BalanceRoot();
         auto model = std::make_shared<cMalli>();
@@ -626,11 +650,7 @@ void frmNewTulosJaTase::cUusi_Click() {
         SetCurrentModel(model);
         madeModel = true;
         if (balance) {
-            auto first = model->AddModelRow(QStringLiteral("Vastaavaa"), 0, kDebitSide);
-            ui->tvMalli->AddNode(node, ModelTree::RowKey(first->id()), first->Teksti());
-            auto second = model->AddModelRow(QStringLiteral("Vastattavaa"), 1, kCreditSide);
-            ui->tvMalli->AddNode(node, ModelTree::RowKey(second->id()), second->Teksti());
-            SetCurrentRow(first);
+            addMainGroups(*model, node);
         }
     } else if (ModelTree::IsRowKey(key)) {
         auto row = curModelRow->AddModelRow(QStringLiteral("Uusi rivi"), 0, QString());
@@ -641,12 +661,7 @@ void frmNewTulosJaTase::cUusi_Click() {
         SetCurrentRow(row);
     } else if (ModelTree::IsModelKey(key)) {
         if (p->parent() == BalanceRoot()) {
-            auto first = curModel->AddModelRow(QStringLiteral("Vastaavaa"), 0, kDebitSide);
-            QTreeWidgetItem* node = ui->tvMalli->AddNode(p, ModelTree::RowKey(first->id()), first->Teksti());
-            auto second = curModel->AddModelRow(QStringLiteral("Vastattavaa"), 1, kCreditSide);
-            ui->tvMalli->AddNode(p, ModelTree::RowKey(second->id()), second->Teksti());
-            ui->tvMalli->SelectByCode(node);
-            SetCurrentRow(first);
+            addMainGroups(*curModel, p);
         } else {
             auto row = curModel->AddModelRow(QStringLiteral("Uusi rivi"), 0, kCreditSide);
             row->SetDefaultGroupOrder();

@@ -455,9 +455,6 @@ void SortedMarkList::AddNewAccount(QWidget* parent) {
 }
 
 void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 type) {
-    const QListWidgetItem* was = list->currentItem();
-    const bool wasChosen = was && was->isSelected();
-    const qint32 wasData = was ? was->data(kItemDataRole).toInt() : 0;
     list->setUpdatesEnabled(false);
     list->clear();
     auto add = [list](const QString& text, qint32 data) {
@@ -482,14 +479,6 @@ void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 t
             db::RecordsetType::ForwardOnly, {maID});
         for (; !rs.Eof(); rs.MoveNext()) {
             add(NzString(rs.Field(1), QString()), NzLong(rs.Field(0), 0));
-        }
-    }
-    if (wasChosen) {
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->item(i)->data(kItemDataRole).toInt() == wasData) {
-                list->setCurrentRow(i);
-                break;
-            }
         }
     }
     list->setUpdatesEnabled(true);

@@ -180,7 +180,7 @@ public:
 
 // The rows a formula of the model can name, after "[Ei rivejä]"; for a balance sheet first the
 // profit of every model with a profit row (as the negated model id). The rows by their stored
-// text, in the database's order of texts. A chosen item stays chosen.
+// text, in the database's order of texts. Filled afresh: nothing is chosen.
 void FillSumRowList(QListWidget* list, db::Database& book, qint32 maID, qint16 type);
 // The formula with the row selected in the sum-row list added as a term with the sign; nothing when
 // no row is selected or the formula would not fit its column (the user is told).

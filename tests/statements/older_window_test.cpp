@@ -275,23 +275,99 @@ TEST_F(OlderWindow, AClearedModelNameIsStoredAsOneBlank) {
     EXPECT_EQ(stored.toString(), QStringLiteral(" "));
 }
 
-// Cause: "Peru" did nothing.
-TEST_F(OlderWindow, PeruUndoesThePendingEdits) {
+// "*Cancel* (`cPeru_Click`): does nothing; the button "Peru" and its menu item undo no edit in this
+// window"; "Clicking "Peru" or pressing Ctrl+Z: nothing happens." The edits stay pending and are
+// stored as the window stores every edit.
+TEST_F(OlderWindow, PeruAndCtrlZUndoNothingAndTheEditsAreStoredWhenTheRowIsLeft) {
     open();
     clickNode(mr(myynti));
     type(edit("tOtsake"), QStringLiteral("Muutettu"));
     option("optDebet")->click();
     toggleAccount(QStringLiteral("4000 Ostot"));
     type(edit("tMallinNimi"), QStringLiteral("Toinen nimi"));
-    click(window, QStringLiteral("cPeru"));
-    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti"));
-    EXPECT_EQ(window->FindNode(mr(myynti))->text(0), QStringLiteral("Myynti"));
-    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tuloslaskelma A"));
-    EXPECT_TRUE(option("optKredit")->isChecked());
-    EXPECT_EQ(list("lstTilit")->selectedItems().size(), 1);
     const auto before = modelTables(book);
-    clickNode(mr(kulut));
+    click(window, QStringLiteral("cPeru"));
+    action("mPeru")->trigger();
+    for (const char* name : {"tOtsake", "tMallinNimi"}) {
+        edit(name)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit(name), Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Muutettu"));
+    EXPECT_EQ(window->FindNode(mr(myynti))->text(0), QStringLiteral("Muutettu"));
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Toinen nimi"));
+    EXPECT_TRUE(option("optDebet")->isChecked());
+    EXPECT_EQ(list("lstTilit")->selectedItems().size(), 2);
     EXPECT_EQ(modelTables(book), before);
+
+    clickNode(mr(kulut));
+    EXPECT_EQ(rowText(myynti, "mrTeksti"), QStringLiteral("Muutettu"));
+    EXPECT_EQ(rowText(myynti, "mrSaldoPuoli"), QStringLiteral("D"));
+    EXPECT_EQ(rowText(myynti, "mrTilit"), Book::ids({a3000, a4000}));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), {tulos}).toString(),
+              QStringLiteral("Toinen nimi"));
+
+    // While "Peru" is disabled (the model is protected) the key undoes no typing either.
+    box("chkMaSuojattu")->click();
+    ASSERT_FALSE(action("mPeru")->isEnabled());
+    type(edit("tMallinNimi"), QStringLiteral("Kolmas"));
+    QTest::keyClick(edit("tMallinNimi"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Kolmas"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// "`tvMalli_MouseDown` (errors skipped): first `cTallenna_Click` (saves the shown model and row …)
+// and `RefreshAfterSave`; then the node under the pointer, when there is one, becomes the selected
+// node": a press on the node shown or on empty tree space stores what was typed.
+TEST_F(OlderWindow, APressOnTheShownNodeOrOnEmptyTreeSpaceStoresTheEdits) {
+    open();
+    clickNode(mr(kulut));
+    const QPoint empty(4, tree()->viewport()->height() - 4);
+    ASSERT_FALSE(tree()->itemAt(empty));
+    // On its own node a side, on empty space a flag goes with the text.
+    type(edit("tOtsake"), QStringLiteral("Menot"));
+    option("optDebet")->click();
+    clickNode(mr(kulut));
+    EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Menot"));
+    EXPECT_EQ(rowText(kulut, "mrSaldoPuoli"), QStringLiteral("D"));
+
+    type(edit("tOtsake"), QStringLiteral("Menot yhteensa"));
+    box("chkIsLiikevaihto")->click();
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, empty);
+    EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Menot yhteensa"));
+    EXPECT_TRUE(rowValue(kulut, "mrIsLiikevaihto").toBool());
+    EXPECT_EQ(tree()->currentItem(), window->FindNode(mr(kulut)));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Menot yhteensa"));
+
+    // A press whose save fails is told once and keeps the node and what was typed.
+    refuseRowWrites();
+    type(edit("tOtsake"), QStringLiteral("Ei mahdu"));
+    clickNode(mr(kulut));
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, empty);
+    EXPECT_EQ(prompts.messages(MessageIcon::Critical).size(), 2);
+    EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Menot yhteensa"));
+    EXPECT_EQ(tree()->currentItem(), window->FindNode(mr(kulut)));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Ei mahdu"));
+}
+
+// "Hide `lstSummaRivit`, empty it, add "[Ei rivejä]" with item data −1": the row chosen before a
+// save, or while another row was shown, is not chosen afterwards, so "Summaa" adds nothing.
+TEST_F(OlderWindow, TheSumRowListComesBackWithNothingChosenAfterASaveOrForAnotherRow) {
+    open();
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "after Tallenna" : "another row");
+        clickNode(mr(kulut));
+        chooseSumRow(QStringLiteral("Tuotot"));
+        if (save) {
+            click(window, QStringLiteral("cTallenna"));
+        } else {
+            clickNode(mr(muut));
+        }
+        EXPECT_TRUE(list("lstSummaRivit")->selectedItems().isEmpty());
+        click(window, QStringLiteral("cPlussaa"));
+        EXPECT_TRUE(control<QLineEdit>(window, QStringLiteral("lblKaava"))->text().isEmpty());
+        click(window, QStringLiteral("cTallenna"));
+        EXPECT_EQ(rowText(save ? kulut : muut, "mrKaava"), QString());
+    }
 }
 
 // Cause: closing the window dropped the pending row edits.
@@ -700,7 +776,6 @@ TEST_F(OlderWindow, TheModelChecksRunOneByOneAndTellEachFinding) {
     }
     EXPECT_EQ(rowText(kulut, "mrSaldoPuoli"), QStringLiteral("D"));
     EXPECT_TRUE(option("optKredit")->isChecked()) << "the edit stays on screen";
-    click(window, QStringLiteral("cPeru"));
     book.database().Execute(QStringLiteral("DROP TRIGGER refuse"));
     book.database().Execute(QStringLiteral("UPDATE mr SET mrSaldoPuoli = 'K' WHERE mrID = ?"), {kulut});
 

@@ -254,6 +254,36 @@ TEST_F(ModelBook, NewOnTheRootsMakesModelsAndOnAModelOrRowMakesRowsLast) {
     EXPECT_EQ(rowText(child, "mrSaldoPuoli"), QStringLiteral("D"));
 }
 
+// "after `SetCurrentModel`, the command runs itself once more. In that second run the new model's
+// node is the selected node, so step 6 adds the model's two main groups", and the first of them, made
+// the selected node, is "Vastaavaa": the commands that follow act on that row.
+TEST_F(ModelBook, UusiOnTaseLeavesTheNewVastaavaaRowSelected) {
+    open();
+    for (const bool onRoot : {true, false}) {
+        SCOPED_TRACE(onRoot ? "on the root Tase" : "on a balance-sheet model");
+        if (onRoot) {
+            clickItem(window->BalanceRoot());
+        } else {
+            clickNode(ma(tase));
+        }
+        click(window, QStringLiteral("cUusi"));
+        const qint32 model = window->curModel->id();
+        const qint32 first = window->curModelRow->id();
+        EXPECT_EQ(window->curModelRow->Teksti(), QStringLiteral("Vastaavaa"));
+        EXPECT_EQ(tree()->currentItem(), node(mr(first)));
+        EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(model)), onRoot ? 2 : 4);
+
+        prompts.clearShown();
+        prompts.answerNo();
+        click(window, QStringLiteral("cPoista"));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Poistetaanko näytössä oleva rivi?")});
+        // A second "Uusi" adds a row under "Vastaavaa", no second pair.
+        click(window, QStringLiteral("cUusi"));
+        EXPECT_EQ(window->curModelRow->BelongsToGroup(), first);
+        EXPECT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(model)), onRoot ? 3 : 5);
+    }
+}
+
 TEST_F(ModelBook, DeleteRefusesRootsAndGroupsAndAsksBeforeDeleting) {
     open();
     clickNode(ma(tulos));
@@ -582,6 +612,22 @@ TEST_F(ModelBook, TheSumRowListHoldsTheStoredRowTextsInTheBooksTextOrder) {
     EXPECT_EQ(window->curModelRow->Kaava(), QStringLiteral("+%1,").arg(second));
 }
 
+// "Disable `lstSummaRivit`, empty it and add "[Ei rivejä]" with item data -1": the row chosen while
+// another row was shown is not chosen for the next, so "Summaa" there adds nothing.
+TEST_F(ModelBook, TheSumRowListComesBackWithNothingChosenWhenARowIsShown) {
+    open();
+    for (const bool otherRow : {true, false}) {
+        SCOPED_TRACE(otherRow ? "another row" : "the row again, below its model");
+        clickNode(mr(kulut));
+        chooseSumRow(QStringLiteral("Tuotot"));
+        clickNode(otherRow ? mr(muut) : ma(tulos));
+        EXPECT_TRUE(list("lstSummaRivit")->selectedItems().isEmpty());
+        click(window, QStringLiteral("cPlussaa"));
+        EXPECT_EQ(window->curModelRow->id(), otherRow ? muut : kulut);
+        EXPECT_EQ(window->curModelRow->Kaava(), QString());
+    }
+}
+
 // Cause: an income model whose name the older window had cleared (stored as Null) was missing
 // from the combo, so showing its balance model and saving stored the link as 0.
 TEST_F(ModelBook, AnIncomeModelWithoutANameStaysLinkedAsOneBlank) {
@@ -698,6 +744,75 @@ TEST_F(ModelBook, AProtectedModelCanBeLookedAtButNotChanged) {
     box("chkMaSuojattu")->click();
     EXPECT_TRUE(widget("tOtsake")->isEnabled());
     EXPECT_TRUE(widget("cUusi")->isEnabled());
+}
+
+// "a change of the value runs the box's click handler `chkMaSuojattu_Click` …: it writes the flag
+// back into the model, enables or locks the edit commands and shows the current row again".
+TEST_F(ModelBook, AModelOfAnotherProtectionShowsTheCurrentRowAgainLockedOrOpenAsItIs) {
+    open();
+    clickNode(mr(myynti));
+    box("chkMaSuojattu")->click();
+    clickNode(mr(vastaavaa));
+    EXPECT_TRUE(widget("tOtsake")->isEnabled());
+    // The row of "Tase A" stays current below each model.
+    clickNode(ma(tulos));
+    EXPECT_EQ(window->curModelRow->id(), vastaavaa);
+    for (const char* name : {"tOtsake", "lstTilit", "cPlussaa", "cUusi"}) {
+        EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    }
+    clickNode(ma(tase));
+    for (const char* name : {"tOtsake", "lstTilit", "cPlussaa", "chkUseEquation", "cUusi", "cPeru"}) {
+        EXPECT_TRUE(widget(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(window->curModel->IsChanged()) << "the flag written back is the one stored";
+}
+
+// Showing the row again asks the group-row question again, as the steps give it: once when the row
+// is shown below the model, once more when the protection box changes.
+TEST_F(ModelBook, AGroupWithAccountsShownBelowAModelOfAnotherProtectionIsAskedAboutTwice) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
+                            db::Params{Book::ids({a3000}), tuotot});
+    book.database().Execute(QStringLiteral("UPDATE ma SET maSuojattu = 1 WHERE maID = ?"), db::Params{tase});
+    const QString rule = QStringLiteral(
+        "Pääryhmään ei pidä valita tilejä. Valitse tilejä vain alimman tason ryhmiin.\r\n\r\n");
+    open();
+    prompts.answerNo();
+    clickNode(mr(tuotot));
+    EXPECT_EQ(prompts.texts(), QStringList{rule + QStringLiteral("Poistetaanko tämän ryhmän tilivalinnat?")});
+
+    prompts.clearShown();
+    clickNode(ma(tase));
+    EXPECT_EQ(
+        prompts.texts(),
+        QStringList(
+            2, rule + QStringLiteral("Poista ensin mallin suojaus poistaaksesi tämän ryhmän tilivalinnat.")));
+
+    prompts.clearShown();
+    prompts.answerNo().answerNo();
+    clickNode(ma(tulos));
+    EXPECT_EQ(prompts.texts(),
+              QStringList(2, rule + QStringLiteral("Poistetaanko tämän ryhmän tilivalinnat?")));
+    EXPECT_EQ(rowText(tuotot, "mrTilit"), Book::ids({a3000}));
+}
+
+// "P&eru" (Ctrl+Z): the key is the command also while a text box has the focus, so it takes back the
+// model and the row, not the typing of the one box.
+TEST_F(ModelBook, CtrlZInATextBoxIsPeruOfTheModelAndTheRow) {
+    open();
+    for (const char* focused : {"tOtsake", "tMallinNimi"}) {
+        SCOPED_TRACE(focused);
+        clickNode(mr(kulut));
+        box("chkVoitto")->click();
+        type(edit("tMallinNimi"), QStringLiteral("Muutettu"));
+        type(edit("tOtsake"), QStringLiteral("Menot"));
+        edit(focused)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit(focused), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Kulut"));
+        EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tuloslaskelma A"));
+        EXPECT_FALSE(box("chkVoitto")->isChecked());
+        EXPECT_FALSE(window->curModelRow->IsVoitto());
+        EXPECT_EQ(window->curModel->Nimi(), QStringLiteral("Tuloslaskelma A"));
+    }
 }
 
 TEST_F(ModelBook, FlagBoxesWriteTheRowAndPeruTakesBackTheRowAndTheModel) {

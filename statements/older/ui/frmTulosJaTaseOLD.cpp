@@ -30,6 +30,7 @@
 #include "statements/ui/model_window_commands.h"
 #include "statements/ui/statement_run.h"
 #include "ui_frmTulosJaTaseOLD.h"
+#include "vouchers/entry_widgets/entry_widgets.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -136,6 +137,8 @@ void frmTulosJaTaseOLD::connectControls() {
     });
     SelectAllOnFocus(ui->tMallinNimi);
     SelectAllOnFocus(ui->tOtsake);
+    ui->tMallinNimi->installEventFilter(this);
+    ui->tOtsake->installEventFilter(this);
     ui->tMallinNimi->setMaxLength(50);
     ui->tOtsake->setMaxLength(50);
 
@@ -163,8 +166,12 @@ void frmTulosJaTaseOLD::connectControls() {
 
     ModelTree* tree = ui->tvMalli;
     tree->installEventFilter(this);
+    tree->viewport()->installEventFilter(this);
     AttachTree(tree, this, [this] { tvMalli_Click(); }, ui->cAvaaKaikki,
                {ui->frameMalli, ui->frameLasketaan, ui->frameToolbar});
+    // A click on a node loads it, also the node already shown: a node newly chosen is thus loaded
+    // twice, once as chosen and once as clicked.
+    connect(tree, &QTreeWidget::itemClicked, this, [this] { RunHandler([this] { tvMalli_Click(); }); });
 }
 
 // ---- Closing ----
@@ -186,6 +193,27 @@ void frmTulosJaTaseOLD::closeEvent(QCloseEvent* event) {
 }
 
 bool frmTulosJaTaseOLD::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->tMallinNimi || watched == ui->tOtsake) {
+        // Ctrl+Z is "Peru", which undoes nothing here; the box's own undo does not run either, also
+        // while "Peru" is disabled.
+        return IsWindowKey(event, {Qt::Key_Z}) ||
+               (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->keyCombination() ==
+                                                         QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+    }
+    if (watched == ui->tvMalli->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            // Every press in the tree first stores what the panels show; a refused save keeps the
+            // node and what was typed, and the press and its release go no further.
+            bool saved = false;
+            RunHandler([this, &saved] { saved = cTallenna_Click(); });
+            pressRefused_ = !saved;
+            return pressRefused_;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && pressRefused_) {
+            pressRefused_ = false;
+            return true;
+        }
+    }
     if (watched == ui->tvMalli && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -857,18 +885,7 @@ void frmTulosJaTaseOLD::cSelaa_Click() {
 }
 
 void frmTulosJaTaseOLD::cPeru_Click() {
-    // The pending edits of both views are dropped and the book's values shown again.
-    for (RecordView* view : {data2_, data1_}) {
-        step([view] {
-            if (view->EditMode() != db::EditMode::None) {
-                view->Recordset().CancelUpdate();
-            }
-        });
-        step([view] { view->UpdateControls(); });
-    }
-    step([this] { Data1_Reposition(); });
-    step([this] { Data2_Reposition(); });
-    ShowNodeTexts();
+    // Undoes nothing: the pending edits stay and are stored as every edit of this window is.
 }
 
 void frmTulosJaTaseOLD::cAvaaKaikki_Click() {

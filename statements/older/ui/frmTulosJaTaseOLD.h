@@ -6,9 +6,10 @@
 //
 // What it writes: only what the user changed. Showing a row or a model writes nothing; a change
 // (typed text, side, flag, account marks, formula) begins an edit of the view's current row, which
-// is stored when the view leaves that row, by "Tallenna", or when the window closes. Order, drop,
-// new and delete commands go through the same functions as the statement window's, and so do the
-// statement run, its print and the chart listing (the statements in the older layout).
+// is stored when the view leaves that row, by "Tallenna", by a press in the tree, or when the window
+// closes; "Peru" takes none back. Order, drop, new and delete commands go through the same functions
+// as the statement window's, and so do the statement run, its print and the chart listing (the
+// statements in the older layout).
 
 #include "statements/ui/model_tree.h"
 
@@ -126,7 +127,8 @@ private:
     RecordView* data2_ = nullptr;
     bool loaded_ = false;
     bool AccountListLoading = false;
-    QString shownNode_; // ShownNodeId of the node last loaded into the panels
+    QString shownNode_;         // ShownNodeId of the node last loaded into the panels
+    bool pressRefused_ = false; // the last press in the tree could not store what was pending
 };
 
 } // namespace kontava

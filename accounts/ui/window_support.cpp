@@ -48,13 +48,6 @@ std::optional<int32_t> AccountChooser::Chosen() const {
     return combo_->itemData(chosen_, kItemDataRole).toInt();
 }
 
-QString AccountChooser::ChosenText() const {
-    if (chosen_ < 0 || chosen_ >= combo_->count()) {
-        return QString();
-    }
-    return combo_->itemText(chosen_);
-}
-
 void AccountChooser::Choose(int index) {
     combo_->setCurrentIndex(index);
     chosen_ = index;

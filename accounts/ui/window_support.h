@@ -36,8 +36,6 @@ public:
     void Fill();
     // The data of the chosen item, or nothing when none is chosen.
     std::optional<int32_t> Chosen() const;
-    // The text of the chosen item.
-    QString ChosenText() const;
     void Choose(int index);
 
 private:

@@ -363,14 +363,16 @@ TEST_F(ViewWindows, ClosingTheLedgerWithSuljeEmptiesTheWorkTableButTheCloseBoxDo
     EXPECT_EQ(WindowRegistry::count(), 0);
 }
 
-TEST_F(ViewWindows, TheLedgerPrintNamesItsAccount) {
+// "Otsake= 'Tilitarkastelu'": nothing names the account on the report.
+TEST_F(ViewWindows, TheLedgerPrintIsTitledTilitarkasteluWithoutTheAccount) {
     const auto output = test::CaptureReports();
     auto& w = open<frmTilitarkastelu>();
     choose(&w, QStringLiteral("1000 Kassa"));
     click(&w, QStringLiteral("cPaivita"));
     test::printThrough([&w] { control<QAction>(&w, QStringLiteral("mTulosta"))->trigger(); });
     const QString dump = output->dump();
-    EXPECT_TRUE(dump.contains(QStringLiteral("Tilitarkastelu: 1000 Kassa"))) << dump.toStdString();
+    EXPECT_TRUE(dump.split(u'\n').contains(QStringLiteral("Tilitarkastelu"))) << dump.toStdString();
+    EXPECT_FALSE(dump.contains(QStringLiteral("Kassa"))) << dump.toStdString();
     EXPECT_TRUE(dump.contains(QStringLiteral("1 | 15.1.2012 | Myynti | 100,00 | 0,00 | 100,00")));
     EXPECT_TRUE(dump.contains(QStringLiteral("Yhteensä | 600,00 | 30,00 | 570,00")));
 }

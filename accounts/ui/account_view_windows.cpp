@@ -275,6 +275,12 @@ void frmTilienSaldot::CalcBalances() {
         static_cast<size_t>(std::max<qsizetype>(slots_, static_cast<qsizetype>(balances.rows.size()))),
         BalanceRow{});
     std::copy(balances.rows.begin(), balances.rows.end(), rows_.begin());
+    // The list reaches every row: the count at load may come back after the rows were made for
+    // another count, and the rows are then not made anew.
+    if (static_cast<qsizetype>(rows_.size()) > slots_) {
+        slots_ = static_cast<qsizetype>(rows_.size());
+        grid_->GrowScrollRange(slots_);
+    }
     totals_.Show(balances.totalDebet, balances.totalKredit);
     ShowPage();
 }

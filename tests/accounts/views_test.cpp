@@ -290,6 +290,15 @@ TEST_F(AccountViews, AnAccountHasEntriesWhenAnAmountIsNotZeroInEitherPeriod) {
 
 // ---- reports ----------------------------------------------------------------------------------
 
+// What may refer to an account cannot be read: no blank account is deleted.
+TEST_F(AccountViews, NoBlankAccountIsRemovedWhenTheReferencesCannotBeRead) {
+    book.addAccount(0, QStringLiteral(" "));
+    db::Database db = SharedDBC().AvaaDB();
+    db.Execute(QStringLiteral("DROP TABLE vipPohjat"));
+    EXPECT_TRUE(RemoveLeadingBlankAccounts(db).empty());
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 6);
+}
+
 class AccountReports : public AccountViews {
 protected:
     AccountReports() { Settings().PrintDestination = 0; }

@@ -31,10 +31,8 @@ void PrintAccountBalances(report::ReportControl& control) {
     control.setRunAction(1);
 }
 
-void PrintAccountLedger(report::ReportControl& control, const QString& accountText) {
-    const QString title = QStringLiteral("Tilitarkastelu");
-    prepare(control, "tilitark.rpt",
-            accountText.trimmed().isEmpty() ? title : title + QStringLiteral(": ") + accountText);
+void PrintAccountLedger(report::ReportControl& control) {
+    prepare(control, "tilitark.rpt", QStringLiteral("Tilitarkastelu"));
     control.setSortField(0, QStringLiteral("+{tlTarkastelut.tltID}"));
     control.setRunAction(1);
 }

@@ -15,8 +15,7 @@ class ReportControl;
 
 void PrintAccountList(report::ReportControl& control);
 void PrintAccountBalances(report::ReportControl& control);
-// accountText names the account of the rows in the title ("1910 Pankkitili"); empty when the last
-// fill was for no account.
-void PrintAccountLedger(report::ReportControl& control, const QString& accountText);
+// The rows of tlTarkastelut as the last fill left them; the title names no account.
+void PrintAccountLedger(report::ReportControl& control);
 
 } // namespace kontava

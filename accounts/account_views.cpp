@@ -1,17 +1,21 @@
 #include "accounts/account_views.h"
 
+#include "accounts/account_lists.h"
 #include "accounts/cTilienSaldo.h"
 #include "db/database.h"
+#include "db/errors.h"
 #include "db/text_cut.h"
 #include "db/transaction.h"
 #include "entries/entry_sums.h"
 #include "shell/dbc.h"
 #include "shell/field_values.h"
+#include "shell/settings.h"
 
 #include <QHash>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace kontava {
 
@@ -85,8 +89,50 @@ bool HasEntries(qint32 accountId) {
     return false;
 }
 
+namespace {
+
+// The accounts that the book refers to outside its entries: a statement model row's account list
+// or account, a template row, and the balance and profit accounts of the settings.
+std::set<qint32> accountsReferredTo(db::Database& book) {
+    std::set<qint32> ids;
+    db::Recordset rows =
+        book.OpenRecordset(QStringLiteral("SELECT mrTilit, mrtlID FROM mr"), db::RecordsetType::ForwardOnly);
+    for (; !rows.Eof(); rows.MoveNext()) {
+        for (const qint32 id : ParseAccountList(NzString(rows.Field(0), QString())).ids) {
+            ids.insert(id);
+        }
+        ids.insert(NzLong(rows.Field(1), 0));
+    }
+    rows.Close();
+    db::Recordset templateRows = book.OpenRecordset(QStringLiteral("SELECT DISTINCT viptlID FROM vipPohjat"),
+                                                    db::RecordsetType::ForwardOnly);
+    for (; !templateRows.Eof(); templateRows.MoveNext()) {
+        ids.insert(NzLong(templateRows.Field(0), 0));
+    }
+    templateRows.Close();
+    for (const qint32 id : SettingAccountIDs(book)) {
+        ids.insert(id);
+    }
+    ids.erase(0);
+    return ids;
+}
+
+bool hasAnyEntry(db::Database& book, qint32 id) {
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM vi WHERE vitlID = ?", "SELECT COUNT(*) FROM viE WHERE viEtlID = ?"}) {
+        db::Recordset rs = book.OpenRecordset(QString::fromLatin1(sql), db::RecordsetType::Snapshot, {id});
+        if (NzLong(rs.Field(0), 0) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::vector<qint32> RemoveLeadingBlankAccounts(db::Database& book) {
     std::vector<qint32> removed;
+    std::optional<std::set<qint32>> referred; // read once a blank account is found
     for (;;) {
         qint32 id = 0;
         {
@@ -102,14 +148,14 @@ std::vector<qint32> RemoveLeadingBlankAccounts(db::Database& book) {
             }
             id = NzLong(first.Field(0), 0);
         }
-        bool hasEntries = false;
-        for (const char* sql :
-             {"SELECT COUNT(*) FROM vi WHERE vitlID = ?", "SELECT COUNT(*) FROM viE WHERE viEtlID = ?"}) {
-            db::Recordset rs =
-                book.OpenRecordset(QString::fromLatin1(sql), db::RecordsetType::Snapshot, {id});
-            hasEntries = hasEntries || NzLong(rs.Field(0), 0) > 0;
+        if (!referred) {
+            try {
+                referred = accountsReferredTo(book);
+            } catch (const db::DbError&) {
+                break; // what cannot be read may refer to any account: none is removed
+            }
         }
-        if (hasEntries) {
+        if (referred->contains(id) || hasAnyEntry(book, id)) {
             break;
         }
         book.Execute(QStringLiteral("DELETE FROM tl WHERE tlID = ?"), {id});

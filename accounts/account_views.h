@@ -34,8 +34,10 @@ bool HasEntries(qint32 accountId);
 
 // Deletes the accounts at the head of the chart (by number, then name) whose name is missing or
 // begins with a blank, as "Uusi" leaves an account that is never named; the first account named
-// otherwise ends the removal. An account with any entry in either period is never deleted and
-// ends the removal too: its entries would be left without an account. Gives the keys deleted.
+// otherwise ends the removal. An account that the book refers to is never deleted and ends the
+// removal too, as a named one does: one with any entry in either period, one that a statement
+// model row lists or names, one that a template row names, and the balance and profit accounts of
+// the settings. When those references cannot be read, nothing is deleted. Gives the keys deleted.
 std::vector<qint32> RemoveLeadingBlankAccounts(db::Database& book);
 
 struct BalanceRow {

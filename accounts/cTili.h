@@ -41,6 +41,8 @@ public:
     void setKuvaus(const QString& value) { setText(Description, value); }
     qint32 Numero() const { return longValue(Number); }
     void setNumero(qint32 value);
+    // The number as the last read or save left it: the account's number in the book.
+    qint32 StoredNumero() const { return undoLongValue(Number); }
     // Work columns of the general-ledger print, carried so that a save keeps them.
     db::Currency Alkusaldo() const { return currencyValue(OpeningBalance); }
     void setAlkusaldo(db::Currency value) { setCurrency(OpeningBalance, value); }

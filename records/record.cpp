@@ -241,6 +241,10 @@ qint32 Record::longValue(int column) const {
     return m_isEmpty ? 0 : std::get<qint32>(m_values[column]);
 }
 
+qint32 Record::undoLongValue(int column) const {
+    return m_isEmpty ? 0 : std::get<qint32>(m_undo[column]);
+}
+
 bool Record::boolValue(int column) const {
     return m_isEmpty ? false : std::get<bool>(m_values[column]);
 }

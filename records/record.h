@@ -129,6 +129,8 @@ protected:
     explicit Record(const TableSpec& spec);
 
     qint32 longValue(int column) const;
+    // The value of the undo copy: what the last creation, read or save left; 0 for a placeholder.
+    qint32 undoLongValue(int column) const;
     bool boolValue(int column) const;
     QDate dateValue(int column) const;
     QString textValue(int column) const;

@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 #include <db/database.h>
 #include <dbsettings/dbsettings.h>
@@ -277,6 +278,19 @@ void LoadSettings(db::Database& database) {
     s.ReportEndDate = s.PeriodEnd;
     s.ShowAccountNumbers = true;
     s.SoundEnabled = true;
+}
+
+std::array<int32_t, 2> SettingAccountIDs(db::Database& database) {
+    db::DbSettings table;
+    table.SetDatabase(database);
+    table.SetSection(QString::fromLatin1(kIniSection));
+    const QString zero = QStringLiteral("0");
+    std::array<int32_t, 2> ids{};
+    size_t i = 0;
+    for (const char* key : {"LaskettavaTili", "VoittoTaseella"}) {
+        ids[i++] = toWhole<int32_t>(table.Read(QString::fromLatin1(key), zero)).value_or(0);
+    }
+    return ids;
 }
 
 bool SaveDatabasePath(const QString& path) {

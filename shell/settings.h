@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -114,6 +115,11 @@ bool SwitchBook(const QString& path, BookSwitch when = BookSwitch::Now);
 // number, out of range, a margin whose 48-fold passes 32767, a font size below 1) takes its
 // default and the load goes on; so does a key that cannot be read at all.
 void LoadSettings(db::Database& database);
+
+// The accounts (tlID) that the book's settings name, read as LoadSettings reads them: the balance
+// account (LaskettavaTili) and the profit account (VoittoTaseella), 0 where none is named. A key
+// that cannot be read at all throws.
+std::array<int32_t, 2> SettingAccountIDs(db::Database& database);
 
 // Date texts of table Settings and the settings window: Finnish short dates.
 QString SettingDateText(const QDate& date);                 // d.M.yyyy

@@ -1,9 +1,7 @@
 #pragma once
 // The stored encodings of a model row, read once into numbers, and the sign rule.
 //
-// mrTilit, the accounts of a row: account keys (tlID) in decimal, each followed by a comma, the
-// last one too ("12,15,"). No accounts is one blank " ", empty text or Null. The model checks
-// also treat "-1," as no accounts (IsNoAccountsList).
+// mrTilit, the accounts of a row: see accounts/account_lists.h.
 //
 // mrKaava, the formula of a computed row: terms of a sign ("+" or "-"), a key in decimal and a
 // comma ("+12,-15,"). A positive key is a model row's mrID; a negative key is a model's maID
@@ -13,6 +11,7 @@
 //
 // Malformed text is reported as such (a Finnish message naming the text), never passed into SQL.
 
+#include "accounts/account_lists.h"
 #include "db/currency.h"
 #include "entries/entry_sums.h"
 
@@ -25,20 +24,10 @@ namespace kontava::statements {
 
 // ---- mrTilit ----
 
-struct AccountList {
-    std::vector<qint32> ids; // in stored order; empty for a row without accounts
-    QString error;           // empty when the text was well formed; otherwise the Finnish message
-    bool ok() const { return error.isEmpty(); }
-};
-
-// Reads a stored account list. Blanks around ids are allowed and the last comma may be missing;
-// an empty piece between commas, a piece that is no whole number or one out of the 32-bit range
-// makes the list malformed (error set, ids holds the well-formed ones).
-AccountList ParseAccountList(const QString& mrTilit);
-// The stored form of ids: "12,15,"; empty text for none.
-QString FormatAccountList(std::span<const qint32> ids);
-// True when the text stands for no accounts: Null/empty, blanks only, or the older editor's "-1,".
-bool IsNoAccountsList(const QString& mrTilit);
+using kontava::AccountList;
+using kontava::FormatAccountList;
+using kontava::IsNoAccountsList;
+using kontava::ParseAccountList;
 
 // ---- mrKaava ----
 

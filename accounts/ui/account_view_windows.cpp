@@ -275,6 +275,12 @@ void frmTilienSaldot::CalcBalances() {
         static_cast<size_t>(std::max<qsizetype>(slots_, static_cast<qsizetype>(balances.rows.size()))),
         BalanceRow{});
     std::copy(balances.rows.begin(), balances.rows.end(), rows_.begin());
+    // The list reaches every row: the count at load may come back after the rows were made for
+    // another count, and the rows are then not made anew.
+    if (static_cast<qsizetype>(rows_.size()) > slots_) {
+        slots_ = static_cast<qsizetype>(rows_.size());
+        grid_->GrowScrollRange(slots_);
+    }
     totals_.Show(balances.totalDebet, balances.totalKredit);
     ShowPage();
 }
@@ -349,7 +355,7 @@ frmTilitarkastelu::frmTilitarkastelu(QWidget* parent) : QMainWindow(parent) {
     grid_->InitRows(true);
     RunHandler([this] {
         chooser_->Fill();
-        FillLedger(0, QString());
+        FillLedger(0);
     });
 }
 
@@ -363,9 +369,8 @@ void frmTilitarkastelu::closeEvent(QCloseEvent* event) {
     closeOnUnload(this, event);
 }
 
-void frmTilitarkastelu::FillLedger(qint32 account, const QString& accountText) {
+void frmTilitarkastelu::FillLedger(qint32 account) {
     ledger_ = kontava::FillLedger(account);
-    filledAccountText_ = account == 0 ? QString() : accountText;
     grid_->SetScrollRange(static_cast<qsizetype>(ledger_.rows.size()));
     totals_.Show(ledger_.totalDebet, ledger_.totalKredit);
     ShowPage();
@@ -382,18 +387,18 @@ void frmTilitarkastelu::ShowPage() {
 
 void frmTilitarkastelu::cPaivita_Click() {
     if (const auto account = chooser_->Chosen()) {
-        FillLedger(*account, chooser_->ChosenText());
+        FillLedger(*account);
     }
 }
 
 void frmTilitarkastelu::cSulje_Click() {
     // The work table is left empty by the button, not by the close box.
-    FillLedger(0, QString());
+    FillLedger(0);
     close();
 }
 
 void frmTilitarkastelu::mTulosta_Click() {
-    printRoad(this, [this] { PrintAccountLedger(MainReportControl(), filledAccountText_); });
+    printRoad(this, [this] { PrintAccountLedger(MainReportControl()); });
 }
 
 // ---------------------------------------------------------------------------------------------

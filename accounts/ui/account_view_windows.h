@@ -76,7 +76,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FillLedger(qint32 account, const QString& accountText);
+    void FillLedger(qint32 account);
     void ShowPage();
     void cPaivita_Click();
     void cSulje_Click();
@@ -85,7 +85,6 @@ private:
     PagedListGrid* grid_ = nullptr;
     AccountChooser* chooser_ = nullptr;
     Ledger ledger_;
-    QString filledAccountText_; // the account of the rows in tlTarkastelut
     TotalsRow totals_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "accounts/ui/window_support.h"
 #include "db/errors.h"
-#include "db/text_cut.h"
 #include "platform/prompts/prompts.h"
 #include "platform/widgets/twips.h"
 #include "shell/dialogs/form_position.h"
@@ -46,14 +45,7 @@ frmLisaaTili::frmLisaaTili(QWidget* parent) : QDialog(parent) {
     tKuvaus_->setObjectName(QStringLiteral("tKuvaus"));
     tKuvaus_->setTabChangesFocus(true);
     PlaceTwips(tKuvaus_, 1080, 1080, 3855, 1095);
-    // At most 255 characters, as the column holds.
-    connect(tKuvaus_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = tKuvaus_->toPlainText();
-        if (text.size() > 255) {
-            tKuvaus_->setPlainText(db::cutToUnits(text, 255));
-            tKuvaus_->moveCursor(QTextCursor::End);
-        }
-    });
+    new PlainTextLimit(tKuvaus_, 255); // as the column holds
 
     auto* cLisaa = new QPushButton(QStringLiteral("Lisää"), this);
     cLisaa->setObjectName(QStringLiteral("cLisaa"));

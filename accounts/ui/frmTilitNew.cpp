@@ -20,6 +20,7 @@
 #include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "ui_frmTilitNew.h"
+#include "vouchers/entry_widgets/entry_widgets.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -89,11 +90,15 @@ frmTilitNew::frmTilitNew(QWidget* parent) : QMainWindow(parent), ui(std::make_un
     connect(ui->tTilinumero, &QLineEdit::textChanged, this,
             [this] { RunHandler([this] { tTilinumero_Change(); }); });
     connect(ui->tNimi, &QLineEdit::textChanged, this, [this] { RunHandler([this] { tNimi_Change(); }); });
+    // Before the change handler, so that the record never sees more than the box keeps.
+    kuvausLimit_ = new PlainTextLimit(ui->tKuvaus, 255);
     connect(ui->tKuvaus, &QPlainTextEdit::textChanged, this,
             [this] { RunHandler([this] { tKuvaus_Change(); }); });
     SelectAllOnFocus(ui->tTilinumero);
     SelectAllOnFocus(ui->tNimi);
-    ui->tKuvaus->installEventFilter(this);
+    for (QWidget* box : std::initializer_list<QWidget*>{ui->tTilinumero, ui->tNimi, ui->tKuvaus}) {
+        box->installEventFilter(this);
+    }
 
     // Load.
     LoadFormPosition(this);
@@ -112,8 +117,13 @@ frmTilitNew& frmTilitNew::Open() {
 
 void frmTilitNew::closeEvent(QCloseEvent* event) {
     if (!LeaveCurrent()) {
-        event->ignore();
-        return;
+        // Told already; the account stays with its edits unless the program is ending and the
+        // user lets them go, nothing of them stored.
+        if (!ProgramEnding() || !AskToCloseAndLose()) {
+            event->ignore();
+            return;
+        }
+        curTili->setIsEmpty(true);
     }
     StoreBeforeRelease();
     curTili.reset();
@@ -122,6 +132,10 @@ void frmTilitNew::closeEvent(QCloseEvent* event) {
 }
 
 bool frmTilitNew::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The window's menu keys win over the text boxes' own select-all and undo.
+        return IsWindowKey(event, {Qt::Key_A, Qt::Key_S, Qt::Key_D, Qt::Key_F, Qt::Key_Z});
+    }
     if (watched == ui->tvTilit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -224,7 +238,9 @@ void frmTilitNew::RemoveNode(qint32 key, const QString& suffix) {
 }
 
 bool frmTilitNew::NumberFree() {
-    if (curTili->IsEmpty() || curTili->id() == 0 || !curTili->IsChanged()) {
+    // Only a number typed anew is checked: an account whose stored number another account shares
+    // as well keeps it, and its other fields are saved.
+    if (curTili->IsEmpty() || !curTili->IsChanged() || curTili->Numero() == curTili->StoredNumero()) {
         return true;
     }
     db::Recordset rs = SharedDBC().AvaaDB().OpenRecordset(
@@ -314,9 +330,7 @@ void frmTilitNew::ShowCurrent() {
     ShowFields(true);
     ui->tTilinumero->setText(QString::number(curTili->Numero()));
     ui->tNimi->setText(curTili->Nimi());
-    if (ui->tKuvaus->toPlainText() != curTili->Kuvaus()) {
-        ui->tKuvaus->setPlainText(curTili->Kuvaus());
-    }
+    kuvausLimit_->Show(curTili->Kuvaus());
     const cAlkusaldot sums = curTili->Alkusaldot();
     ui->lblKuluvaDebet->setText(CurrencyAmountText(sums.AlkusaldoDebet()));
     ui->lblKuluvaKredit->setText(CurrencyAmountText(sums.AlkusaldoKredit()));

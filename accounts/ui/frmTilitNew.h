@@ -17,6 +17,8 @@ class frmTilitNew;
 
 namespace kontava {
 
+class PlainTextLimit;
+
 class frmTilitNew : public QMainWindow {
     Q_OBJECT
 
@@ -50,8 +52,8 @@ private:
     void RemoveNode(qint32 key, const QString& suffix);
     std::shared_ptr<cTili> NewAccount();
     void ResetCurrent();
-    // False, with the add-account dialog's message, while the current account's changed number is
-    // another account's.
+    // False, with the add-account dialog's message, while the current account's number differs
+    // from its stored one and is another account's.
     bool NumberFree();
     // Before another account is shown or the window closes: drops a new account still without a
     // number and a name; False (the current account stays) when NumberFree refuses.
@@ -81,6 +83,7 @@ private:
     void tKuvaus_Change();
 
     std::unique_ptr<Ui::frmTilitNew> ui;
+    PlainTextLimit* kuvausLimit_ = nullptr;
     std::array<QTreeWidgetItem*, 10> groups_{};
     bool inNumberChange_ = false;
 };

@@ -102,11 +102,23 @@ void PagedListGrid::ClearRows() {
     }
 }
 
+namespace {
+int scrollMaximum(qsizetype rowCount) {
+    const qsizetype maximum =
+        rowCount < PagedListGrid::kVisibleRows + 1 ? 1 : rowCount - PagedListGrid::kVisibleRows;
+    return static_cast<int>(std::min<qsizetype>(maximum, std::numeric_limits<int>::max()));
+}
+} // namespace
+
 void PagedListGrid::SetScrollRange(qsizetype rowCount) {
-    const qsizetype maximum = rowCount < kVisibleRows + 1 ? 1 : rowCount - kVisibleRows;
     const QSignalBlocker blocker(scrollBar_);
     scrollBar_->setValue(0);
-    scrollBar_->setMaximum(static_cast<int>(std::min<qsizetype>(maximum, std::numeric_limits<int>::max())));
+    scrollBar_->setMaximum(scrollMaximum(rowCount));
+}
+
+void PagedListGrid::GrowScrollRange(qsizetype rowCount) {
+    const QSignalBlocker blocker(scrollBar_);
+    scrollBar_->setMaximum(std::max(scrollBar_->maximum(), scrollMaximum(rowCount)));
 }
 
 int PagedListGrid::FirstShown() const {

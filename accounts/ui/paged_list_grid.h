@@ -48,6 +48,9 @@ public:
 
     // The range rule: value 0, maximum 1 for fewer than 20 rows, else rowCount - 19.
     void SetScrollRange(qsizetype rowCount);
+    // The range for rowCount rows by the same rule where it reaches further, the value kept: the
+    // data grew without the rows being made anew.
+    void GrowScrollRange(qsizetype rowCount);
     int FirstShown() const;
 
     // Writes the 19 rows from index FirstShown() on; indexes from rowCount on are empty.

@@ -7,7 +7,13 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 namespace kontava {
 
@@ -17,6 +23,53 @@ void RunHandler(const std::function<void()>& handler) {
 
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twipsToPixels(QRect(left, top, width, height)));
+}
+
+PlainTextLimit::PlainTextLimit(QPlainTextEdit* box, qsizetype limit)
+    : QObject(box), box_(box), limit_(limit) {
+    // The document tells where the change was; the box's own signal comes after it, when the
+    // document may be changed again.
+    connect(box_->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        const bool typed = !showing_ && added > 0;
+        insertedStart_ = typed ? position : -1;
+        insertedEnd_ = typed ? position + added : -1;
+    });
+    connect(box_, &QPlainTextEdit::textChanged, this, [this] { cutExcess(); });
+}
+
+void PlainTextLimit::Show(const QString& text) {
+    if (box_->toPlainText() == text) {
+        return;
+    }
+    const QScopedValueRollback guard(showing_, true);
+    box_->setPlainText(text);
+}
+
+void PlainTextLimit::cutExcess() {
+    const int first = std::exchange(insertedStart_, -1);
+    int end = std::exchange(insertedEnd_, -1);
+    if (first < 0) {
+        return;
+    }
+    const QString text = box_->toPlainText();
+    const qsizetype excess = text.size() - limit_;
+    if (excess <= 0 || first >= text.size()) {
+        return;
+    }
+    // A whole new text also counts the document's closing paragraph.
+    end = static_cast<int>(std::min<qsizetype>(end, text.size()));
+    // Only what was just put in goes; a longer text shown from the book stays as it is.
+    int start = static_cast<int>(std::max<qsizetype>(end - excess, first));
+    if (start > first && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate()) {
+        --start; // half a pair is no character
+    }
+    QTextCursor cursor(box_->document());
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    box_->setTextCursor(cursor);
 }
 
 AccountChooser::AccountChooser(QComboBox* combo) : QObject(combo), combo_(combo) {
@@ -46,13 +99,6 @@ std::optional<int32_t> AccountChooser::Chosen() const {
         return std::nullopt;
     }
     return combo_->itemData(chosen_, kItemDataRole).toInt();
-}
-
-QString AccountChooser::ChosenText() const {
-    if (chosen_ < 0 || chosen_ >= combo_->count()) {
-        return QString();
-    }
-    return combo_->itemText(chosen_);
 }
 
 void AccountChooser::Choose(int index) {

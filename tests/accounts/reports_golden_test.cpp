@@ -58,7 +58,7 @@ TEST_F(AccountReportsAsBefore, TextAndPdfOfEveryAccountReport) {
     test::expectGoldenPdfText(QStringLiteral("tilisald_pdf.txt"), *output->model);
 
     FillLedger(kassa);
-    PrintAccountLedger(MainReportControl(), QStringLiteral("1000 Kassa"));
+    PrintAccountLedger(MainReportControl());
     test::expectGolden(QStringLiteral("tilitark.txt"), output->dump());
     test::expectGoldenPdfText(QStringLiteral("tilitark_pdf.txt"), *output->model);
 }
@@ -98,7 +98,7 @@ TEST(ExtremeAccountFigures, BalancesAndLedgerPrintsShowEveryDigitAndSign) {
     }
 
     FillLedger(paaoma);
-    PrintAccountLedger(MainReportControl(), QStringLiteral("2000 Oma pääoma"));
+    PrintAccountLedger(MainReportControl());
     ASSERT_TRUE(output->model);
     for (const QString& text : texts()) {
         for (const char* figure : {"-1 002 000 312 131,64", "1 000 999 999 989,99", "-1 000 312 141,65"}) {

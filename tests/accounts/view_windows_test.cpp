@@ -140,6 +140,45 @@ TEST_F(ViewWindows, UpdatingBalancesRecomputesAndRemakesTheRowsForANewAccountCou
     EXPECT_EQ(book.count(QStringLiteral("tlSaldot")), 46);
 }
 
+// Fault: when the account count came back to the count at load between two "Päivitä saldot" (one
+// account deleted, update, one added, update), the list held every account but its scroll range
+// ended one row short, so the last account could not be reached. The position is kept as an
+// update that does not make the rows anew keeps it.
+TEST_F(ViewWindows, EveryBalanceRowCanBeReachedWhenTheCountComesBackToTheCountAtLoad) {
+    for (int i = 0; i < 42; ++i) {
+        book.addAccount(5000 + i, QStringLiteral("Tili %1").arg(i));
+    }
+    auto& w = open<frmTilienSaldot>();
+    QScrollBar* bar = w.grid().scrollBar();
+    ASSERT_EQ(bar->maximum(), 26);
+    const struct {
+        int deleted;
+        const char* last; // the account added after the deletions, which sorts last
+    } sequences[] = {{1, "9001 Lisätty"}, {3, "9002 Lisätty"}};
+    for (const auto& s : sequences) {
+        SCOPED_TRACE(s.deleted);
+        for (int i = 0; i < s.deleted; ++i) {
+            book.database().Execute(QStringLiteral(
+                "DELETE FROM tl WHERE tlID = (SELECT MAX(tlID) FROM tl WHERE tlNumero < 9000)"));
+        }
+        click(&w, QStringLiteral("cPaivitaSaldot"));
+        EXPECT_EQ(bar->maximum(), 26 - s.deleted);
+        for (int i = 1; i < s.deleted; ++i) {
+            book.addAccount(8000 + i, QStringLiteral("Väli %1").arg(i));
+        }
+        const QStringList last = QString::fromUtf8(s.last).split(u' ');
+        book.addAccount(last[0].toInt(), last[1]);
+        bar->setValue(10);
+        click(&w, QStringLiteral("cPaivitaSaldot"));
+        EXPECT_EQ(w.iCountAtLoad, AccountCount()) << "back at the count at load";
+        EXPECT_EQ(bar->value(), 10);
+        EXPECT_EQ(bar->maximum(), 26);
+        bar->setValue(bar->maximum());
+        EXPECT_EQ(w.grid().text(18, 0), QString::fromUtf8(s.last));
+        EXPECT_EQ(book.count(QStringLiteral("tlSaldot")), 45);
+    }
+}
+
 TEST_F(ViewWindows, BalancesPrintWhatTheWindowShows) {
     const auto output = test::CaptureReports();
     auto& w = open<frmTilienSaldot>();
@@ -363,14 +402,16 @@ TEST_F(ViewWindows, ClosingTheLedgerWithSuljeEmptiesTheWorkTableButTheCloseBoxDo
     EXPECT_EQ(WindowRegistry::count(), 0);
 }
 
-TEST_F(ViewWindows, TheLedgerPrintNamesItsAccount) {
+// "Otsake= 'Tilitarkastelu'": nothing names the account on the report.
+TEST_F(ViewWindows, TheLedgerPrintIsTitledTilitarkasteluWithoutTheAccount) {
     const auto output = test::CaptureReports();
     auto& w = open<frmTilitarkastelu>();
     choose(&w, QStringLiteral("1000 Kassa"));
     click(&w, QStringLiteral("cPaivita"));
     test::printThrough([&w] { control<QAction>(&w, QStringLiteral("mTulosta"))->trigger(); });
     const QString dump = output->dump();
-    EXPECT_TRUE(dump.contains(QStringLiteral("Tilitarkastelu: 1000 Kassa"))) << dump.toStdString();
+    EXPECT_TRUE(dump.split(u'\n').contains(QStringLiteral("Tilitarkastelu"))) << dump.toStdString();
+    EXPECT_FALSE(dump.contains(QStringLiteral("Kassa"))) << dump.toStdString();
     EXPECT_TRUE(dump.contains(QStringLiteral("1 | 15.1.2012 | Myynti | 100,00 | 0,00 | 100,00")));
     EXPECT_TRUE(dump.contains(QStringLiteral("Yhteensä | 600,00 | 30,00 | 570,00")));
 }

@@ -290,6 +290,15 @@ TEST_F(AccountViews, AnAccountHasEntriesWhenAnAmountIsNotZeroInEitherPeriod) {
 
 // ---- reports ----------------------------------------------------------------------------------
 
+// What may refer to an account cannot be read: no blank account is deleted.
+TEST_F(AccountViews, NoBlankAccountIsRemovedWhenTheReferencesCannotBeRead) {
+    book.addAccount(0, QStringLiteral(" "));
+    db::Database db = SharedDBC().AvaaDB();
+    db.Execute(QStringLiteral("DROP TABLE vipPohjat"));
+    EXPECT_TRUE(RemoveLeadingBlankAccounts(db).empty());
+    EXPECT_EQ(book.count(QStringLiteral("tl")), 6);
+}
+
 class AccountReports : public AccountViews {
 protected:
     AccountReports() { Settings().PrintDestination = 0; }
@@ -325,27 +334,23 @@ TEST_F(AccountReports, BalancesPrintTheWorkTableWithTotals) {
     EXPECT_GE(lines.indexOf(QStringLiteral("Yhteensä | 698,25 | 181,25 | 517,00")), 0) << dump.toStdString();
 }
 
-TEST_F(AccountReports, LedgerPrintNamesTheAccountInItsTitle) {
-    // Regression: the ledger's print did not tell whose entries it listed.
+// "Otsake= 'Tilitarkastelu'"; "Nothing is refilled first, and nothing names the account on the
+// report". An apostrophe in the account's name no longer reaches the formula at all.
+TEST_F(AccountReports, LedgerPrintIsTitledTilitarkasteluAndNamesNoAccount) {
+    book.database().Execute(
+        QStringLiteral("UPDATE tl SET tlNimi = 'Jäsenten ''lainat''' WHERE tlNumero = 1910"));
     FillLedger(pankki);
-    PrintAccountLedger(MainReportControl(), QStringLiteral("1910 Pankkitili"));
+    PrintAccountLedger(MainReportControl());
     const QString dump = output->dump();
-    EXPECT_EQ(MainReportControl().formula(1), QStringLiteral("Otsake= 'Tilitarkastelu: 1910 Pankkitili'"));
-    EXPECT_TRUE(dump.contains(QStringLiteral("Tilitarkastelu: 1910 Pankkitili"))) << dump.toStdString();
+    EXPECT_EQ(MainReportControl().formula(1), QStringLiteral("Otsake= 'Tilitarkastelu'"));
+    EXPECT_FALSE(dump.contains(QStringLiteral("1910"))) << dump.toStdString();
+    EXPECT_FALSE(dump.contains(QStringLiteral("lainat"))) << dump.toStdString();
     const QStringList lines = dump.split(u'\n');
+    EXPECT_GE(lines.indexOf(QStringLiteral("Tilitarkastelu")), 0) << dump.toStdString();
     const int first = lines.indexOf(QStringLiteral("2 | 15.1.2012 |   | 30,00 | 0,00 | 30,00"));
     EXPECT_GE(first, 0) << dump.toStdString();
     EXPECT_EQ(lines.value(first + 1), QStringLiteral("3 | 10.2.2012 | Pankkiin | 50,25 | 0,00 | 50,25"));
     EXPECT_GE(lines.indexOf(QStringLiteral("Yhteensä | 80,25 | 0,00 | 80,25")), 0);
-}
-
-TEST_F(AccountReports, AnApostropheInTheAccountNameDoesNotBreakTheTitle) {
-    book.database().Execute(
-        QStringLiteral("UPDATE tl SET tlNimi = 'Jäsenten ''lainat''' WHERE tlNumero = 1910"));
-    FillLedger(pankki);
-    PrintAccountLedger(MainReportControl(), QStringLiteral("1910 Jäsenten 'lainat'"));
-    EXPECT_TRUE(output->dump().contains(QStringLiteral("Tilitarkastelu: 1910 Jäsenten 'lainat'")))
-        << output->dump().toStdString();
 }
 
 } // namespace

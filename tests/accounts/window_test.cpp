@@ -4,9 +4,11 @@
 #include "accounts/ui/frmTilikartta.h"
 #include "accounts/ui/frmTilitNew.h"
 #include "gui_helpers.h"
+#include "mainwindow/frmMain.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "records/record.h"
 #include "shell/settings.h"
 #include "test_book.h"
 
@@ -14,6 +16,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <functional>
 
@@ -418,6 +422,159 @@ TEST_F(ChartWindow, ANumberThatAnotherAccountHasIsRefused) {
     EXPECT_EQ(book.count(QStringLiteral("tl"), QStringLiteral("tlNumero = 1920")), 1);
 }
 
+// Fault: in a book that already held two accounts numbered 1000, a change of one's name could not
+// be saved ("Tilinumerolla 1000 löytyy jo tili."), "Peru" did not release the account, and a second
+// new account given only a name was refused as "Tilinumerolla 0 …". Only a number typed anew that
+// another account has is refused.
+TEST_F(ChartWindow, AStoredNumberThatAnotherAccountSharesDoesNotHoldTheAccount) {
+    const qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    const qint32 toinen = book.addAccount(1000, QStringLiteral("Toinen kassa"));
+    const qint32 pankki = book.addAccount(1910, QStringLiteral("Pankki"));
+    open();
+    clickNode(kassa);
+    type(edit("tNimi"), QStringLiteral("Käteinen"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(storedName(kassa), QStringLiteral("Käteinen"));
+    clickNode(toinen);
+    type(edit("tNimi"), QStringLiteral("Käsikassa"));
+    type(edit("tTilinumero"), QStringLiteral("1001"));
+    type(edit("tTilinumero"), QStringLiteral("1000")); // back to its own number
+    clickNode(pankki);
+    EXPECT_EQ(storedName(toinen), QStringLiteral("Käsikassa"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+
+    // The shared number typed into a third account is refused; "Peru" releases it.
+    type(edit("tNimi"), QStringLiteral("Pankkitili"));
+    type(edit("tTilinumero"), QStringLiteral("1000"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tilinumerolla 1000 löytyy jo tili.")});
+    prompts.clearShown();
+    click(window, QStringLiteral("cPeru"));
+    EXPECT_EQ(edit("tTilinumero")->text(), QStringLiteral("1910"));
+    EXPECT_EQ(edit("tNimi")->text(), QStringLiteral("Pankki"));
+    click(window, QStringLiteral("cEdellinen"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_NE(window->curTili->id(), pankki) << "the account may be left";
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT tlNumero, tlNimi FROM tl WHERE tlID = %1").arg(pankki)),
+              (std::vector<QStringList>{{"1910", "Pankki"}}));
+
+    // Two new accounts given only a name: both keep the number 0 they were made with.
+    click(window, QStringLiteral("cUusi"));
+    type(edit("tNimi"), QStringLiteral("Apu 1"));
+    click(window, QStringLiteral("cUusi"));
+    type(edit("tNimi"), QStringLiteral("Apu 2"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT tlNimi FROM tl WHERE tlNumero = 0 ORDER BY tlID")),
+              (std::vector<QStringList>{{"Apu 1"}, {"Apu 2"}}));
+}
+
+// Fault: a number that another account has, typed into the account shown, kept the main window's
+// "Sulje" from ending the program. It asks now, as the voucher windows do; "Ei" keeps the program
+// and the typing, "Kyllä" ends the program without storing the refused edits.
+TEST_F(ChartWindow, TheMainWindowsSuljeAsksBeforeARefusedNumberIsLost) {
+    const QString refused = QStringLiteral("Tilinumerolla 1000 löytyy jo tili.");
+    const QString question = QStringLiteral(
+        "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
+    // The main window tells failed release-saves its own way; the other tests here do not have it.
+    const auto reporter = qScopeGuard([] { SetRecordErrorReporter({}); });
+    book.addAccount(1000, QStringLiteral("Kassa"));
+    book.addAccount(1000, QStringLiteral("Toinen kassa"));
+    const qint32 pankki = book.addAccount(1910, QStringLiteral("Pankki"));
+    frmMain& main = WindowRegistry::instance<frmMain>();
+    main.show();
+    click(&main, QStringLiteral("cTilit"));
+    window = WindowRegistry::find<frmTilitNew>();
+    ASSERT_NE(window, nullptr);
+    clickNode(pankki);
+    type(edit("tNimi"), QStringLiteral("Pankkitili"));
+    type(edit("tTilinumero"), QStringLiteral("1000"));
+
+    prompts.answerNo();
+    click(&main, QStringLiteral("cSulje"));
+    EXPECT_EQ(prompts.texts(), (QStringList{refused, question}));
+    EXPECT_TRUE(system.endings.isEmpty()) << "\"Ei\": the program goes on";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(edit("tTilinumero")->text(), QStringLiteral("1000"));
+
+    prompts.clearShown();
+    prompts.answerYes();
+    control<QAction>(&main, QStringLiteral("mSulje"))->trigger();
+    EXPECT_EQ(prompts.texts(), (QStringList{refused, question}));
+    EXPECT_EQ(system.endings, QList<int>{0});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::find<frmTilitNew>(), nullptr);
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT tlNumero, tlNimi FROM tl WHERE tlID = %1").arg(pankki)),
+              (std::vector<QStringList>{{"1910", "Pankki"}}));
+}
+
+// Fault: clearing the name of account 1000, which a statement model row lists, then "Selaa",
+// deleted the account; one made again under the number got another key, and its entries fell out
+// of the balance sheet. An account that the book refers to ends the removal as a named one does,
+// and an untouched "Uusi" account before it still goes.
+TEST_F(ChartWindow, TheBuildKeepsABlankNamedAccountThatTheBookRefersTo) {
+    const qint32 model = book.addModel(QStringLiteral("Tase"), 2);
+    const struct {
+        const char* name;
+        std::function<void(qint32)> refer;
+    } cases[] = {
+        {"a model row's account list",
+         [&](qint32 id) {
+             Book::Row row;
+             row.accounts = QStringLiteral(" 7, %1 ,").arg(id);
+             book.addRow(model, QStringLiteral("Rahat"), row);
+         }},
+        {"a model row's account",
+         [&](qint32 id) {
+             Book::Row row;
+             row.tlId = id;
+             book.addRow(model, QStringLiteral("Tulos"), row);
+         }},
+        {"a template row",
+         [&](qint32 id) {
+             book.database().Execute(
+                 QStringLiteral(
+                     "INSERT INTO vipPohjat (viptpID, viptlID, vipTyyppi, vipArvo) VALUES (1, ?, 'D', 0)"),
+                 {id});
+         }},
+        {"LaskettavaTili",
+         [&](qint32 id) { book.setSetting(QStringLiteral("LaskettavaTili"), QString::number(id)); }},
+        {"VoittoTaseella",
+         [&](qint32 id) { book.setSetting(QStringLiteral("VoittoTaseella"), QString::number(id)); }},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+        const qint32 later = book.addAccount(2000, QStringLiteral(" "));
+        c.refer(kassa);
+        click(window, QStringLiteral("cSelaa"));
+        clickNode(kassa);
+        edit("tNimi")->setFocus(Qt::TabFocusReason);
+        edit("tNimi")->clear();
+        click(window, QStringLiteral("cTallenna"));
+        click(window, QStringLiteral("cUusi"));
+        const qint32 made = window->curTili->id();
+
+        click(window, QStringLiteral("cSelaa"));
+        EXPECT_EQ(book.count(QStringLiteral("tl"), QStringLiteral("tlID = %1").arg(made)), 0)
+            << "an untouched new account still goes";
+        ASSERT_EQ(book.count(QStringLiteral("tl"), QStringLiteral("tlID = %1").arg(kassa)), 1)
+            << "the account that the book refers to stays";
+        EXPECT_EQ(storedName(kassa), QStringLiteral(" "));
+        EXPECT_EQ(group("1000PN"), QStringList{"1000  "});
+        EXPECT_TRUE(window->FindNode(QString::number(later) + QStringLiteral("ID")))
+            << "the removal ends at it";
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+
+        for (const char* sql : {"DELETE FROM tl", "DELETE FROM mr", "DELETE FROM vipPohjat"}) {
+            book.database().Execute(QString::fromLatin1(sql));
+        }
+        book.setSetting(QStringLiteral("LaskettavaTili"), QStringLiteral("0"));
+        book.setSetting(QStringLiteral("VoittoTaseella"), QStringLiteral("0"));
+    }
+}
+
 // "Uusi" stores an account numbered 0 named " " at once; one never named stays until the tree is
 // built again, which removes it. A name of its own keeps it.
 TEST_F(ChartWindow, ANewAccountNeverNamedGoesAtTheNextBuild) {
@@ -578,6 +735,96 @@ TEST_F(ChartWindow, PrintingWritesAnAccountWhoseRowIsGoneAnew) {
     EXPECT_TRUE(output->dump().contains(QStringLiteral("1000 | Käteinen"))) << output->dump().toStdString();
     EXPECT_FALSE(window->FindNode(QString::number(id) + QStringLiteral("ID")));
     EXPECT_EQ(group("1000PN"), QStringList{"1000 Käteinen"});
+}
+
+// "`tKuvaus` … description, at most 255 characters": what is typed or pasted past it is taken
+// out where it was put in. A longer description already in the book is shown whole, and showing it
+// changes nothing.
+TEST_F(ChartWindow, TheDescriptionHoldsAtMost255Characters) {
+    const qint32 kassa = book.addAccount(1000, QStringLiteral("Kassa"));
+    const qint32 pitka = book.addAccount(1100, QStringLiteral("Pitkä"));
+    const QString stored(300, QLatin1Char('s'));
+    book.database().Execute(QStringLiteral("UPDATE tl SET tlKuvaus = ? WHERE tlID = ?"), {stored, pitka});
+    open();
+    clickNode(kassa);
+    auto* box = control<QPlainTextEdit>(window, QStringLiteral("tKuvaus"));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, QString(300, QLatin1Char('x')));
+    EXPECT_EQ(box->toPlainText(), QString(255, QLatin1Char('x')));
+
+    // A paste into the middle keeps what fits, where it went in; the caret stays after it.
+    box->setPlainText(QString(125, QLatin1Char('a')) + QString(125, QLatin1Char('b')));
+    QTextCursor caret = box->textCursor();
+    caret.setPosition(125);
+    box->setTextCursor(caret);
+    box->insertPlainText(QStringLiteral("0123456789"));
+    EXPECT_EQ(box->toPlainText(),
+              QString(125, QLatin1Char('a')) + QStringLiteral("01234") + QString(125, QLatin1Char('b')));
+    EXPECT_EQ(box->textCursor().position(), 130);
+    // Half a pair of surrogates is no character: the pair goes whole.
+    box->setPlainText(QString(254, QLatin1Char('a')));
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(QStringLiteral("\U0001F600b"));
+    EXPECT_EQ(box->toPlainText(), QString(254, QLatin1Char('a')));
+    box->insertPlainText(QStringLiteral("c\U0001F600"));
+    EXPECT_EQ(box->toPlainText(), QString(254, QLatin1Char('a')) + QStringLiteral("c"));
+    click(window, QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT tlKuvaus FROM tl WHERE tlID = ?"), {kassa}).toString(),
+              QString(254, QLatin1Char('a')) + QStringLiteral("c"));
+
+    clickNode(pitka);
+    EXPECT_EQ(box->toPlainText(), stored);
+    EXPECT_FALSE(window->curTili->IsChanged());
+    clickNode(kassa);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT tlKuvaus FROM tl WHERE tlID = ?"), {pitka}).toString(),
+              stored);
+
+    // The add-account dialog's box holds the same.
+    frmLisaaTili dialog;
+    test::whileModal([&dialog] { dialog.ShowModal(); },
+                     [](QDialog& d) {
+                         auto* kuvaus = control<QPlainTextEdit>(&d, QStringLiteral("tKuvaus"));
+                         kuvaus->setFocus(Qt::TabFocusReason);
+                         QTest::keyClicks(kuvaus, QString(260, QLatin1Char('y')));
+                         EXPECT_EQ(kuvaus->toPlainText(), QString(255, QLatin1Char('y')));
+                         click(&d, QStringLiteral("cPeruuta"));
+                     });
+}
+
+// The keys of the window's table ("Siirry ensimmäiseen [Ctrl+A]", "Peru tehdyt muutokset
+// [Ctrl+Z]", ...) work while a text box has the focus; the box's own select-all and undo do not
+// take them.
+TEST_F(ChartWindow, TheWindowKeysWorkWhileATextBoxHasTheFocus) {
+    book.addAccount(1000, QStringLiteral("Kassa"));
+    book.addAccount(1910, QStringLiteral("Pankki"));
+    book.addAccount(3000, QStringLiteral("Myynti"));
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    click(window, QStringLiteral("cEnsimmäinen"));
+    const auto shown = [this] { return edit("tNimi")->text(); };
+    for (const char* name : {"tTilinumero", "tNimi", "tKuvaus"}) {
+        SCOPED_TRACE(name);
+        auto* box = control<QWidget>(window, QString::fromLatin1(name));
+        const auto key = [box](Qt::Key k) { QTest::keyClick(box, k, Qt::ControlModifier); };
+        box->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_F);
+        EXPECT_EQ(shown(), QStringLiteral("Myynti"));
+        box->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_S);
+        EXPECT_EQ(shown(), QStringLiteral("Pankki"));
+        box->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_A);
+        EXPECT_EQ(shown(), QStringLiteral("Kassa"));
+        box->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_D);
+        EXPECT_EQ(shown(), QStringLiteral("Pankki"));
+        type(edit("tNimi"), QStringLiteral("Muutettu"));
+        box->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Z);
+        EXPECT_EQ(shown(), QStringLiteral("Pankki")) << "Peru puts the stored name back";
+        key(Qt::Key_A);
+    }
+    EXPECT_EQ(book.count(QStringLiteral("tl"), QStringLiteral("tlNimi = 'Muutettu'")), 0);
 }
 
 // ---- the add-account dialog ---------------------------------------------------------------------

@@ -12,7 +12,6 @@
 #include "shell/settings_save/font_names.h"
 #include "statements/ui/frmKaudenVaihto.h"
 #include "ui_frmAsetukset.h"
-#include "vouchers/entry_widgets/entry_widgets.h"
 
 #include <QAction>
 #include <QApplication>

@@ -20,7 +20,6 @@
 #include "shell/reports/report_preparation.h"
 #include "shell/settings.h"
 #include "ui_frmTilitNew.h"
-#include "vouchers/entry_widgets/entry_widgets.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -81,6 +81,15 @@ void SelectAllOnFocus(QLineEdit* box) {
     }
 }
 
+bool IsWindowKey(const QEvent* event, std::initializer_list<int> keys) {
+    if (event->type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->modifiers() == Qt::ControlModifier &&
+           std::find(keys.begin(), keys.end(), key->key()) != keys.end();
+}
+
 int FindTypedItem(const QComboBox* box, const QString& typed) {
     if (!box) {
         return -1;

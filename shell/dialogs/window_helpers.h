@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 class QComboBox;
+class QEvent;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -37,6 +38,9 @@ void InstallEnterAsTab(QWidget* field);
 // and IntegerOnlyText); the caret goes to the end. Windows call them on every change.
 void NumericOnly(QLineEdit* box, bool minusAllowed);
 void IntegerOnly(QLineEdit* box, bool minusAllowed);
+
+// Ctrl with one of keys: the window's menu key wins over a text box's own (Ctrl+A, Ctrl+Z, ...).
+bool IsWindowKey(const QEvent* event, std::initializer_list<int> keys);
 
 // The typed-prefix search of the account boxes: the first item whose text begins with the typed
 // text as it stands, letter case ignored; -1 when none does or nothing but blanks was typed.

@@ -20,7 +20,6 @@
 #include "statements/ui/model_tree.h"
 #include "statements/ui/model_window_commands.h"
 #include "ui_frmNewTulosJaTase.h"
-#include "vouchers/entry_widgets/entry_widgets.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

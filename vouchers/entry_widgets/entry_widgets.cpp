@@ -80,15 +80,6 @@ bool IsArrivingAtField(const QEvent* event) {
     return event->type() == QEvent::FocusIn && isUserFocusReason(event);
 }
 
-bool IsWindowKey(const QEvent* event, std::initializer_list<int> keys) {
-    if (event->type() != QEvent::ShortcutOverride) {
-        return false;
-    }
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->modifiers() == Qt::ControlModifier &&
-           std::find(keys.begin(), keys.end(), key->key()) != keys.end();
-}
-
 bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& cursor) {
     if (!prompts().askYesNo(question, MessageIcon::Question)) {
         return false;

@@ -28,9 +28,6 @@ class cMouseCursor;
 bool IsLeavingField(const QEvent* event);
 bool IsArrivingAtField(const QEvent* event);
 
-// Ctrl with one of keys: the window's menu key wins over a text box's own (Ctrl+A, Ctrl+Z, ...).
-bool IsWindowKey(const QEvent* event, std::initializer_list<int> keys);
-
 // A delete asked with the question icon; on Yes the pointer of window is the hourglass while
 // cursor lives.
 bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& cursor);

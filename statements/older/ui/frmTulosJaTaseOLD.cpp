@@ -30,7 +30,6 @@
 #include "statements/ui/model_window_commands.h"
 #include "statements/ui/statement_run.h"
 #include "ui_frmTulosJaTaseOLD.h"
-#include "vouchers/entry_widgets/entry_widgets.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

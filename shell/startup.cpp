@@ -731,6 +731,7 @@ void StartUp::PrepareTheBook(db::Database& book) {
             refuseBook(db::err::ReadOnly, tr8(kWriteProtectedUpgrade));
         }
     } catch (const db::DbError& e) {
+        LogFailure("the book's upgrade at the start");
         if (e.number() == db::err::DiskFull) {
             // "Not changed" only when the book's bytes say so.
             const bool unchanged = stampOf(s.DatabasePath) == before;

@@ -498,9 +498,8 @@ int Database::Execute(const QString& sql, const Params& params, ExecuteOptions /
     try {
         d->recordsAffected = d->run(t.sql, params);
     } catch (const DbError& e) {
-        // Report the program's own text; the translation is in the message's context.
-        throw DbError(e.number(), e.message() + QStringLiteral(" (SQLite: ") + t.sql + QLatin1Char(')'), sql,
-                      e.sqliteCode());
+        // The program's own statement, and the one SQLite ran, for the log; never in the message.
+        throw DbError(e.number(), e.message(), sql, e.sqliteCode(), t.sql);
     }
     return d->recordsAffected;
 }

@@ -657,6 +657,30 @@ TEST(Execute, FailedStatementsLeaveTheBookAsItWas) {
     EXPECT_EQ(book.RecordsAffected(), 3);
 }
 
+// Regression: every failed statement's message had " (SQLite: " and the statement appended, and
+// the windows showed it as it stood. The message and what() hold no SQL; the error keeps the
+// program's statement and the one SQLite ran, for the log.
+TEST(Execute, AFailedStatementsTextHoldsNoSqlAndItsStatementsAreKeptForTheLog) {
+    db::Database book = db::Engine::OpenDatabase(makeBook());
+    dbtest::addVouchers(book, 2);
+    const QString jet = QStringLiteral("UPDATE vi SET viID = 1 WHERE viTyyppi = 'k'");
+    try {
+        book.Execute(jet);
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::DuplicateKey);
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Sama arvo olisi kahdesti avaimessa tai yksilöivässä indeksissä: "
+                                 "vi.viID"));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("3022: ") + e.message());
+        EXPECT_EQ(e.sql(), jet);
+        ASSERT_FALSE(e.engineSql().isEmpty());
+        EXPECT_NE(e.engineSql(), jet) << "the translation compares the side without regard to case";
+        EXPECT_EQ(e.details(), QString::fromUtf8(e.what()) + QStringLiteral(" [SQL: ") + jet +
+                                   QStringLiteral("] [SQLite: ") + e.engineSql() + QLatin1Char(']'));
+    }
+}
+
 // A single key in braces once bound nothing: it was taken for the options, and the statement ran
 // with its placeholder unbound (Null), changing no row.
 TEST(Execute, ASingleBracedValueIsBoundNotTakenForOptions) {

@@ -231,9 +231,6 @@ QStringList unreadLines(db::Database& book, const db::SalvageReport& salvaged, c
     if (!table) {
         return {label + tr8("taulua ei löytynyt vioittuneesta tietokannasta")};
     }
-    if (!table->created) {
-        return {label + tr8("taulua ei voitu luoda korjattuun tietokantaan")};
-    }
     QStringList lines;
     const size_t shown = 10;
     for (size_t i = 0; i < table->unread.size() && i < shown; ++i) {

@@ -469,7 +469,8 @@ QStringList tableRows(const QString& path, const QString& table) {
 void rawExec(const QString& path, const char* sql, int flags = SQLITE_OPEN_READWRITE) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(raw);
     sqlite3_close(raw);
 }
 
@@ -811,6 +812,81 @@ void makeBookOfBothPeriods(const QString& path, int current, int previous) {
             .arg(previous)
             .toUtf8();
     rawExec(path, sql.constData());
+}
+
+// A book of both periods (makeBookOfBothPeriods) with a leaf of its entries zeroed, at path; the
+// pristine book is kept beside it with the name "koskematon.mdb".
+QByteArray makeBookWithAZeroedLeafOfEntries(const QString& path) {
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    QFile::remove(pristine);
+    makeBookOfBothPeriods(pristine, 300, 100);
+    const std::vector<qint64> leaves = test::LeafPages(pristine, "vi");
+    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    QByteArray bytes = contents(pristine);
+    bytes.replace(int((leaves.at(leaves.size() / 2) - 1) * pageSize), int(pageSize),
+                  QByteArray(int(pageSize), '\0'));
+    writeFile(path, bytes);
+    return bytes;
+}
+
+// Regression: on a full disk the repair put an empty book in the real one's place: the salvage's
+// writes failed unnoticed, the damaged book became "…OLD" and a 0-byte file took its name, which
+// every later start told as "Tiedosto ei ole Kontavan tietokanta" without saying where the book
+// lay. A salvage that cannot write all it read is a failed repair: the Part's failure message,
+// the copy removed, nothing renamed.
+TEST_F(StartUpTest, ARepairOnAFullDiskLeavesTheDamagedBookUnderItsOwnName) {
+    const QByteArray damaged = makeBookWithAZeroedLeafOfEntries(book);
+    configure(book);
+    for (const int pages : {0, 1, 3, 8, 21}) {
+        SCOPED_TRACE(pages);
+        ResetSettings();
+        prompts.clearShown();
+        db::Engine::SetGrowthLimit(pages);
+        StartUp run;
+        run.Run();
+        db::Engine::SetGrowthLimit(-1);
+        EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+        EXPECT_FALSE(run.BookOpened());
+        EXPECT_EQ(contents(book), damaged);
+        for (const char* left : {"2", "2-journal", "OLD", "-journal", "-wal"}) {
+            EXPECT_FALSE(QFileInfo::exists(book + QLatin1String(left))) << left;
+        }
+    }
+    // With room the same book is repaired.
+    ResetSettings();
+    prompts.clearShown();
+    StartUp run;
+    run.Run();
+    EXPECT_TRUE(run.BookOpened()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
+}
+
+// The same on a disk that is full indeed: a small filesystem holding the book.
+TEST_F(StartUpTest, ARepairOnAFullSmallDiskLeavesTheDamagedBookUnderItsOwnName) {
+    test::SmallDisk disk("pieni", 2 << 20);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "this system does not let the test mount a small filesystem";
+    }
+    const QString onDisk = QString::fromStdString((disk.folder() / "seura.mdb").string());
+    const QByteArray damaged = makeBookWithAZeroedLeafOfEntries(onDisk);
+    configure(onDisk);
+    disk.fill(16 * 1024);
+    startUp.Run();
+    EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+    EXPECT_FALSE(startUp.BookOpened());
+    EXPECT_EQ(contents(onDisk), damaged);
+    for (const char* left : {"2", "2-journal", "OLD", "-journal", "-wal"}) {
+        EXPECT_FALSE(QFileInfo::exists(onDisk + QLatin1String(left))) << left;
+    }
+
+    disk.empty();
+    ResetSettings();
+    prompts.clearShown();
+    StartUp run;
+    run.Run();
+    EXPECT_TRUE(run.BookOpened()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contents(onDisk + QStringLiteral("OLD")), damaged);
+    SharedDBC().SuljeDB();
 }
 
 // Regression: a zeroed page of the previous period's vouchers lost them without a word: the
@@ -1278,6 +1354,115 @@ TEST_F(StartUpTest, ARepairKeepsTheDamagedBookWithItsLogOrJournalByteForByte) {
         EXPECT_EQ(contents(book + QStringLiteral("OLD") + side), log);
         EXPECT_FALSE(QFileInfo::exists(book + side)) << "nothing of the damaged book beside the repaired one";
         EXPECT_EQ(test::RawNumbers(book, c.held), std::vector<qint64>{1});
+    }
+}
+
+// A book of 150 vouchers left as a crash in the middle of a change leaves it, its hot journal
+// beside it; when damaged, a leaf of its vouchers that neither holds is noise as well.
+struct CrashedBook {
+    QByteArray book;
+    QByteArray journal;
+};
+CrashedBook makeCrashedBook(const QString& path, bool damaged) {
+    for (const char* suffix : {"", "-journal", "OLD", "OLD-journal", "2"}) {
+        QFile::remove(path + QLatin1String(suffix));
+    }
+    makeBook(path);
+    rawExec(path, "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Pankki');"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                  "INSERT INTO \"to\" (toNumero, toPvm, toSelite) SELECT i, '2024-01-05', 'Tosite' FROM n;"
+                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
+                  "SELECT toID, 1, s, toID, 'Myynti' FROM \"to\", (SELECT 'D' AS s UNION ALL SELECT 'K');");
+    const std::vector<qint64> leaves = test::LeafPages(path, "to");
+    const qint64 pageSize = test::RawNumbers(path, "PRAGMA page_size").at(0);
+    test::CrashDuring(path, test::Crash::Journal, "UPDATE vi SET viSelite = 'Kesken ' || hex(zeroblob(300))");
+    if (damaged) {
+        QByteArray bytes = contents(path);
+        std::fill_n(bytes.data() + (leaves.at(0) - 1) * pageSize, pageSize, char(0x5A));
+        writeFile(path, bytes);
+    }
+    return {contents(path), contents(path + QStringLiteral("-journal"))};
+}
+
+// The start on a crashed book, damaged or not, while the temporary folder cannot hold a copy: the
+// damaged book is kept as "…OLD" with its journal byte for byte, the intact one opens with the
+// cut change undone, and no copy is left beside either.
+void startOnCrashedBooks(const QString& book, ScriptedPrompts& prompts) {
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged" : "intact");
+        ResetSettings();
+        prompts.clearShown();
+        const CrashedBook crashed = makeCrashedBook(book, damaged);
+        ASSERT_GT(crashed.journal.size(), 0);
+        writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book + QLatin1Char('\n'));
+        StartUp run;
+        run.Run();
+        ASSERT_TRUE(run.BookOpened()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        if (damaged) {
+            ASSERT_GE(prompts.texts().size(), 2) << prompts.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(prompts.texts().at(0), kRepairing);
+            EXPECT_EQ(contents(book + QStringLiteral("OLD")), crashed.book);
+            EXPECT_EQ(contents(book + QStringLiteral("OLD-journal")), crashed.journal);
+        } else {
+            EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(book + QStringLiteral("OLD")));
+        }
+        SharedDBC().SuljeDB();
+        EXPECT_FALSE(QFileInfo::exists(book + QStringLiteral("-journal")));
+        EXPECT_EQ(test::RawNumbers(book, "SELECT COUNT(*) FROM vi WHERE viSelite LIKE 'Kesken%'"),
+                  std::vector<qint64>{0});
+        EXPECT_TRUE(QDir(QFileInfo(book).absolutePath())
+                        .entryList({QFileInfo(book).fileName() + QStringLiteral(".kopio-*")},
+                                   QDir::AllEntries | QDir::Hidden)
+                        .isEmpty());
+    }
+}
+
+// Regression: when the copy a crashed book is judged on could not be made in the temporary folder,
+// the open rolled the crash's journal back into the book itself, damaged or not: "…OLD" was then
+// no longer the damaged file and no "…OLD-journal" was kept, while the message said the original
+// was kept. The copy is made beside the book instead.
+TEST_F(StartUpTest, ACrashedBookIsJudgedBesideItWhenTheTemporaryFolderCannotBeUsed) {
+    const std::string missing = (test::tempRoot() / "ei-ole").string();
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    startOnCrashedBooks(book, prompts);
+    ::setenv("TMPDIR", kept.c_str(), 1);
+}
+
+// The same with the temporary folder full indeed; and when the book's own folder is full as well,
+// so that no copy can be made at all, the open is refused with the cause and nothing changes.
+TEST_F(StartUpTest, AFullTemporaryFolderNeverLetsACrashsJournalIntoTheBook) {
+    test::SmallDisk temporary("valiaikainen", 256 * 1024);
+    test::SmallDisk books("kirjat", 2 << 20);
+    if (!temporary.mounted() || !books.mounted()) {
+        GTEST_SKIP() << "this system does not let the test mount a small filesystem";
+    }
+    temporary.fill();
+    const test::SmallDisk::AsTemporaryFolder full(temporary);
+    startOnCrashedBooks(book, prompts);
+
+    const QString onFullDisk = QString::fromStdString((books.folder() / "seura.mdb").string());
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged, no room anywhere" : "intact, no room anywhere");
+        ResetSettings();
+        prompts.clearShown();
+        books.empty();
+        const CrashedBook crashed = makeCrashedBook(onFullDisk, damaged);
+        books.fill();
+        configure(onFullDisk);
+        StartUp run;
+        run.Run();
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{QStringLiteral("Levy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta "
+                                             "levytilaa ja käynnistä Kontava uudelleen. Tietokantaa ei ole "
+                                             "muutettu.\n") +
+                              onFullDisk});
+        EXPECT_FALSE(run.BookOpened());
+        EXPECT_EQ(contents(onFullDisk), crashed.book);
+        EXPECT_EQ(contents(onFullDisk + QStringLiteral("-journal")), crashed.journal);
+        EXPECT_FALSE(QFileInfo::exists(onFullDisk + QStringLiteral("OLD")));
     }
 }
 

@@ -471,13 +471,36 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
                 "tietokannan. Odota hetki."));
     const QString repaired = path + QLatin1Char('2');
     const QString damaged = path + QStringLiteral("OLD");
+    // A road that stops beside a repaired copy or an earlier damaged book names them, so that the
+    // user does not restore an older backup over work that lies in them.
+    const auto whereTheyLie = [&](const QString& repairedCopy) {
+        QString text;
+        if (!repairedCopy.isEmpty()) {
+            text += QLatin1Char('\n') + repairedCopy + repaired;
+        }
+        if (QFileInfo::exists(damaged)) {
+            text += tr8("\nAiemmin vioittunut tietokanta on tallessa nimellä ") + damaged;
+        }
+        return text;
+    };
+    const bool leftOver = QFileInfo::exists(repaired);
     db::SalvageReport report;
     try {
         // Every readable row into a fresh file; the damaged book itself is only read.
         report = db::Engine::SalvageDatabase(path, repaired);
     } catch (const std::exception&) {
+        // An earlier road's copy stops this one: nothing is overwritten.
+        QString whatIsThere;
+        if (leftOver) {
+            whatIsThere =
+                db::Engine::CheckIntegrity(repaired)
+                    ? tr8("Aiemmin korjattu tietokanta on tallessa nimellä ")
+                    : tr8("Korjattua tietokantaa ei voitu tallentaa, koska samanniminen tiedosto on "
+                          "jo olemassa: ");
+        }
         p.plain(tr8("Tietokannan korjaus ei onnistunut. Palauta tietokanta varmuuskopiolta ennen kuin jatkat "
-                    "Kontavan käyttöä."));
+                    "Kontavan käyttöä.") +
+                (leftOver ? whereTheyLie(whatIsThere) : QString()));
         return false;
     }
     // Side files beside the damaged book that hold no log (an index, an empty log or journal) go, so
@@ -490,7 +513,8 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
         QFile::remove(path + QStringLiteral("-journal"));
     }
     if (!renameWithSideFiles(path, damaged)) {
-        p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu."));
+        p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.") +
+                whereTheyLie(tr8("Korjattu tietokanta on tallessa nimellä ")));
         return false;
     }
     if (!renameWithSideFiles(repaired, path)) {

@@ -67,6 +67,10 @@ const QString kUnreadHeader =
     QStringLiteral("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä kohdista on voinut "
                    "kadota tositteita tai vientejä, eikä niiden tarkkaa määrää voida tietää:");
 
+const QString kRenameFailed = QStringLiteral("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.");
+const QString kRepairedCopyAt = QStringLiteral("\nKorjattu tietokanta on tallessa nimellä ");
+const QString kEarlierDamagedAt = QStringLiteral("\nAiemmin vioittunut tietokanta on tallessa nimellä ");
+
 QString compareAdvice(const QString& book) {
     return QStringLiteral("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen "
                           "tietokantaan ") +
@@ -203,7 +207,11 @@ TEST_F(StartUpTest, ARepairThatCannotWriteItsCopyLeavesEveryFileAsItWas) {
     writeFile(book + QStringLiteral("2"), "edellinen yritys");
     configure(book);
     startUp.Run();
-    EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kRepairing, kRepairFailed +
+                                           QStringLiteral("\nKorjattua tietokantaa ei voitu tallentaa, koska "
+                                                          "samanniminen tiedosto on jo olemassa: ") +
+                                           book + QStringLiteral("2")}));
     EXPECT_EQ(contents(book), damaged);
     EXPECT_EQ(contents(book + QStringLiteral("2")), QByteArray("edellinen yritys"));
     EXPECT_FALSE(startUp.BookOpened());
@@ -217,8 +225,8 @@ TEST_F(StartUpTest, ARepairNeverOverwritesAnEarlierDamagedCopy) {
     configure(book);
     startUp.Run();
     EXPECT_EQ(prompts.texts(),
-              (QStringList{kRepairing,
-                           QStringLiteral("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.")}));
+              (QStringList{kRepairing, kRenameFailed + kRepairedCopyAt + book + QStringLiteral("2") +
+                                           kEarlierDamagedAt + book + QStringLiteral("OLD")}));
     EXPECT_EQ(contents(book + QStringLiteral("OLD")), QByteArray("vanhempi vioittunut"));
     EXPECT_EQ(contents(book), damaged);
     EXPECT_TRUE(db::Engine::CheckIntegrity(book + QStringLiteral("2")));
@@ -479,16 +487,9 @@ bool hasSideFiles(const QString& path) {
            QFileInfo::exists(path + QStringLiteral("-shm"));
 }
 
-// A book with three vouchers, six entries and one account (and the rows of moreRows), whose index
-// page of entries by voucher is garbage: the integrity check fails, while every row can still be
-// read.
-void makeBookWithDamagedIndex(const QString& path, const char* moreRows = "") {
-    makeBook(path);
-    rawExec(path, "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Kassa');"
-                  "INSERT INTO [to] (toNumero, toSelite) VALUES (1, 'Yksi'), (2, 'Kaksi'), (3, 'Kolme');"
-                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'D', 10 FROM [to];"
-                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'K', 10 FROM [to];");
-    rawExec(path, moreRows);
+// Makes the book's first index page of entries garbage: the integrity check fails, while every
+// row can still be read.
+void damageIndexOfEntries(const QString& path) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
@@ -505,6 +506,18 @@ void makeBookWithDamagedIndex(const QString& path, const char* moreRows = "") {
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     file.seek((page - 1) * pageSize);
     file.write(QByteArray(int(pageSize), char(0x5A)));
+}
+
+// A book with three vouchers, six entries and one account (and the rows of moreRows), whose index
+// page of entries by voucher is garbage.
+void makeBookWithDamagedIndex(const QString& path, const char* moreRows = "") {
+    makeBook(path);
+    rawExec(path, "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Kassa');"
+                  "INSERT INTO [to] (toNumero, toSelite) VALUES (1, 'Yksi'), (2, 'Kaksi'), (3, 'Kolme');"
+                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'D', 10 FROM [to];"
+                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'K', 10 FROM [to];");
+    rawExec(path, moreRows);
+    damageIndexOfEntries(path);
 }
 
 // What the message should say of the stretches of one table lost in the repair, read from the
@@ -590,6 +603,54 @@ TEST_F(StartUpTest, ARepairTellsWhatTheRepairedBookHoldsAndWhereTheOriginalIs) {
     EXPECT_TRUE(startUp.BookOpened());
     EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
     EXPECT_EQ(tableRows(book, QStringLiteral("to")).size(), 3);
+}
+
+// Regression: a second damage while "…OLD" was kept ended at the rename with no path: the complete
+// repaired copy "…2" lay beside the book unmentioned, and every later start advised restoring a
+// backup, older than that copy, because of it. The road and its texts stay as they were; its
+// messages name the repaired copy and the earlier damaged book, and every file stays as it is.
+TEST_F(StartUpTest, ASecondDamageNamesTheRepairedCopyAndTheEarlierDamagedBook) {
+    makeBookWithDamagedIndex(book);
+    const QByteArray firstDamage = contents(book);
+    configure(book);
+    startUp.Run();
+    ASSERT_TRUE(startUp.Repaired());
+    SharedDBC().SuljeDB();
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    ASSERT_TRUE(QFile::copy(book, pristine));
+    damageIndexOfEntries(book);
+    const QByteArray secondDamage = contents(book);
+
+    const QString repaired = book + QStringLiteral("2");
+    const QString old = book + QStringLiteral("OLD");
+    const QString copyAndOld = kRepairedCopyAt + repaired + kEarlierDamagedAt + old;
+    const struct {
+        const char* start;
+        QString told;
+    } starts[] = {
+        {"the second damage", kRenameFailed + copyAndOld},
+        {"a later start", kRepairFailed +
+                              QStringLiteral("\nAiemmin korjattu tietokanta on tallessa nimellä ") +
+                              repaired + kEarlierDamagedAt + old},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.start);
+        ResetSettings();
+        prompts.clearShown();
+        StartUp run;
+        run.Run();
+        EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, start.told}));
+        EXPECT_FALSE(run.BookOpened());
+        EXPECT_EQ(contents(book), secondDamage);
+        EXPECT_EQ(contents(old), firstDamage);
+        // The copy holds every row of the book before its second damage.
+        ASSERT_TRUE(db::Engine::CheckIntegrity(repaired));
+        for (const char* table : {"to", "vi", "tl", "Settings"}) {
+            EXPECT_EQ(tableRows(repaired, QString::fromLatin1(table)),
+                      tableRows(pristine, QString::fromLatin1(table)))
+                << table;
+        }
+    }
 }
 
 // Regression: a repair that salvaged no voucher, no account and no setting went on as if the

@@ -520,10 +520,59 @@ void makeBookWithDamagedIndex(const QString& path, const char* moreRows = "") {
     damageIndexOfEntries(path);
 }
 
+// How the message names and counts the rows of a table.
+struct RowWords {
+    QString label; // "- tilit: "
+    const char* one;
+    const char* other;
+    bool counter; // the table's counter bounds its keys
+    std::function<QString(qint64)> name;
+};
+
 // What the message should say of the stretches of one table lost in the repair, read from the
-// pristine book and the repaired one: each run of keys that did not come over, named by the
-// vouchers of the kept rows on its sides, with the number of rows it held as the upper bound
-// wherever the message can know one (a kept row after it, or the counter of to and vi).
+// pristine book and the repaired one: each run of keys that did not come over, named by the kept
+// rows on its sides, with the number of rows it held as the upper bound wherever the message can
+// know one (a kept row after it, or the table's counter).
+QStringList stretchLines(const QString& pristine, const QString& repaired, const char* table,
+                         const RowWords& words) {
+    const std::vector<qint64> kept =
+        test::RawNumbers(repaired, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid");
+    const std::set<qint64> keptSet(kept.begin(), kept.end());
+    QStringList lines;
+    std::optional<qint64> after;
+    qint64 lost = 0;
+    const auto close = [&](std::optional<qint64> before) {
+        QString where = after && before ? words.name(*after) + QStringLiteral(" ja ") + words.name(*before) +
+                                              QStringLiteral(" välistä")
+                        : after  ? words.name(*after) + QStringLiteral(" jälkeen")
+                        : before ? words.name(*before) + QStringLiteral(" edeltä")
+                                 : QStringLiteral("koko taulusta");
+        if (before || words.counter) {
+            where += QStringLiteral(", enintään %1 ").arg(lost) +
+                     QString::fromUtf8(lost == 1 ? words.one : words.other);
+        }
+        lines << words.label + where;
+        lost = 0;
+    };
+    for (const qint64 key :
+         test::RawNumbers(pristine, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid")) {
+        if (keptSet.count(key)) {
+            if (lost > 0) {
+                close(key);
+            }
+            after = key;
+        } else {
+            ++lost;
+        }
+    }
+    if (lost > 0) {
+        close(std::nullopt);
+    }
+    return lines;
+}
+
+// The same for the vouchers and entries of either period, named by their vouchers' numbers and
+// dates; the previous period's keys have no counter.
 QStringList lostStretchLines(const QString& pristine, const QString& repaired, const char* table) {
     const QString name = QString::fromLatin1(table);
     const bool previous = name.endsWith(QLatin1Char('E'));
@@ -533,7 +582,7 @@ QStringList lostStretchLines(const QString& pristine, const QString& repaired, c
     const QString label =
         QStringLiteral("- ") + (previous ? QStringLiteral("edellisen tilikauden ") : QString()) +
         (entries ? QStringLiteral("viennit") : QStringLiteral("tositteet")) + QStringLiteral(": ");
-    const auto rowName = [&](qint64 key) {
+    const auto rowName = [=](qint64 key) {
         qint64 voucher = key;
         if (entries) {
             voucher = test::RawNumbers(repaired, "SELECT " + vi + "toID FROM " + vi + " WHERE " + vi +
@@ -556,41 +605,9 @@ QStringList lostStretchLines(const QString& pristine, const QString& repaired, c
                    .arg(day / 10000) +
                tail;
     };
-    const std::vector<qint64> kept =
-        test::RawNumbers(repaired, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid");
-    const std::set<qint64> keptSet(kept.begin(), kept.end());
-    QStringList lines;
-    std::optional<qint64> after;
-    qint64 lost = 0;
-    const auto close = [&](std::optional<qint64> before) {
-        QString where = after && before ? rowName(*after) + QStringLiteral(" ja ") + rowName(*before) +
-                                              QStringLiteral(" välistä")
-                        : after  ? rowName(*after) + QStringLiteral(" jälkeen")
-                        : before ? rowName(*before) + QStringLiteral(" edeltä")
-                                 : QStringLiteral("koko taulusta");
-        if (before || !previous) {
-            where += QStringLiteral(", enintään %1 ").arg(lost) +
-                     (entries ? (lost == 1 ? QStringLiteral("vienti") : QStringLiteral("vientiä"))
-                              : (lost == 1 ? QStringLiteral("tosite") : QStringLiteral("tositetta")));
-        }
-        lines << label + where;
-        lost = 0;
-    };
-    for (const qint64 key :
-         test::RawNumbers(pristine, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid")) {
-        if (keptSet.count(key)) {
-            if (lost > 0) {
-                close(key);
-            }
-            after = key;
-        } else {
-            ++lost;
-        }
-    }
-    if (lost > 0) {
-        close(std::nullopt);
-    }
-    return lines;
+    return stretchLines(
+        pristine, repaired, table,
+        {label, entries ? "vienti" : "tosite", entries ? "vientiä" : "tositetta", !previous, rowName});
 }
 
 TEST_F(StartUpTest, ARepairTellsWhatTheRepairedBookHoldsAndWhereTheOriginalIs) {
@@ -1074,6 +1091,202 @@ TEST_F(StartUpTest, ARepairTellsEveryStretchItCouldNotReadByTheVouchersOnItsSide
         EXPECT_EQ(told.mid(header + 1, stretches.size()), stretches);
         EXPECT_EQ(told.value(header + 1 + stretches.size()), compareAdvice(book));
     }
+}
+
+// The first text of a query over the repaired book, read apart from the program.
+QString firstText(const QString& path, const QByteArray& sql) {
+    const std::vector<QString> texts = test::RawTexts(path, sql);
+    return texts.empty() ? QString() : texts.front();
+}
+
+// Regression: rows of the accounts, the statement models and their rows, the voucher templates and
+// their entries and the book's settings that the salvage could not read were lost without a word;
+// the message told only the vouchers and entries. They are told the same way, each stretch
+// compared here with the pristine book; the work tables stay out.
+TEST_F(StartUpTest, ARepairTellsTheStretchesOfEveryTableButTheWorkTables) {
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    makeBook(pristine);
+    rawExec(
+        pristine,
+        "CREATE TEMP TABLE n AS WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < "
+        "900) SELECT i FROM k;"
+        "INSERT INTO tl (tlNumero, tlNimi) SELECT 1000 + i, 'Tili ' || i FROM n;"
+        "INSERT INTO ma (maNimi, maTyyppi) SELECT 'Malli ' || i, 1 + i % 2 FROM n;"
+        "INSERT INTO mr (mrmaID, mrTeksti) SELECT 1 + i % 300, 'Rivi ' || i FROM n;"
+        "INSERT INTO tpPohjat (Nimi, Selite) SELECT 'Pohja ' || i, 'Kuvaus' FROM n;"
+        "INSERT INTO vipPohjat (viptpID, viptlID, vipTyyppi, vipArvo) SELECT 1 + i % 300, 1, 'D', i FROM n;"
+        "INSERT INTO Settings (setSection, setKey, setString) SELECT 'TESTI', 'Avain' || i, 'Arvo' FROM n;"
+        "INSERT INTO tula (tulaTeksti) SELECT 'Rivi ' || i FROM n;"
+        "INSERT INTO \"to\" (toNumero, toPvm) VALUES (1, '2024-01-05');"
+        "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) VALUES (1, 1, 'D', 5), (1, 2, 'K', 5);"
+        "PRAGMA journal_mode=DELETE;");
+    const auto words = [&](const char* table) -> RowWords {
+        const QString t = QString::fromLatin1(table);
+        const auto row = [this](const char* sql) {
+            return [this, sql](qint64 key) {
+                return firstText(book, QByteArray(sql).replace("?", QByteArray::number(key)));
+            };
+        };
+        if (t == QLatin1String("tl")) {
+            const auto number = row("SELECT tlNumero FROM tl WHERE tlID = ?");
+            return {QStringLiteral("- tilit: "), "tili", "tiliä", true,
+                    [=](qint64 k) { return QStringLiteral("tilin ") + number(k); }};
+        }
+        if (t == QLatin1String("ma")) {
+            const auto name = row("SELECT maNimi FROM ma WHERE maID = ?");
+            return {QStringLiteral("- tulos- ja tasemallit: "), "malli", "mallia", true,
+                    [=](qint64 k) { return QStringLiteral("mallin \"%1\"").arg(name(k)); }};
+        }
+        if (t == QLatin1String("mr")) {
+            const auto model = row("SELECT maNimi FROM ma, mr WHERE maID = mrmaID AND mrID = ?");
+            const auto text = row("SELECT mrTeksti FROM mr WHERE mrID = ?");
+            return {QStringLiteral("- tulos- ja tasemallien rivit: "), "rivi", "riviä", true, [=](qint64 k) {
+                        return QStringLiteral("mallin \"%1\" rivin \"%2\"").arg(model(k), text(k));
+                    }};
+        }
+        if (t == QLatin1String("tpPohjat")) {
+            const auto name = row("SELECT Nimi FROM tpPohjat WHERE tpID = ?");
+            return {QStringLiteral("- tositepohjat: "), "tositepohja", "tositepohjaa", true,
+                    [=](qint64 k) { return QStringLiteral("tositepohjan \"%1\"").arg(name(k)); }};
+        }
+        if (t == QLatin1String("vipPohjat")) {
+            const auto name = row("SELECT Nimi FROM tpPohjat, vipPohjat WHERE tpID = viptpID AND vipID = ?");
+            return {QStringLiteral("- tositepohjien viennit: "), "vienti", "vientiä", true,
+                    [=](qint64 k) { return QStringLiteral("tositepohjan \"%1\" viennin").arg(name(k)); }};
+        }
+        const auto key = row("SELECT setKey FROM Settings WHERE setID = ?");
+        return {QStringLiteral("- asetukset: "), "asetus", "asetusta", true,
+                [=](qint64 k) { return QStringLiteral("asetuksen \"%1\"").arg(key(k)); }};
+    };
+    struct Case {
+        std::vector<const char*> zeroed; // the middle leaf of each
+        const char* mayHaveLost;         // "" when the message tells nothing more
+    };
+    const Case cases[] = {
+        {{"tl"}, "tilejä"},
+        {{"ma"}, "tulos- ja tasemalleja"},
+        {{"mr"}, "tulos- ja tasemallien rivejä"},
+        {{"tpPohjat"}, "tositepohjia"},
+        {{"vipPohjat"}, "tositepohjien vientejä"},
+        {{"Settings"}, "asetuksia"},
+        {{"tl", "Settings"}, "tilejä tai asetuksia"},
+        {{"tula"}, ""},
+    };
+    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zeroed.front());
+        ResetSettings();
+        prompts.clearShown();
+        for (const char* old : {"", "OLD"}) {
+            QFile::remove(book + QLatin1String(old));
+        }
+        QByteArray bytes = contents(pristine);
+        for (const char* table : c.zeroed) {
+            const std::vector<qint64> leaves = test::LeafPages(pristine, table);
+            ASSERT_GE(leaves.size(), 3u) << table;
+            bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), int(pageSize),
+                          QByteArray(int(pageSize), '\0'));
+        }
+        writeFile(book, bytes);
+        configure(book);
+        StartUp run;
+        run.Run();
+        ASSERT_TRUE(run.BookOpened()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        SharedDBC().SuljeDB();
+        if (!*c.mayHaveLost) {
+            EXPECT_EQ(prompts.texts().size(), 2) << prompts.texts().join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        QStringList expected{
+            QStringLiteral("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä "
+                           "kohdista on voinut kadota %1, eikä niiden tarkkaa määrää voida "
+                           "tietää:")
+                .arg(QString::fromUtf8(c.mayHaveLost))};
+        for (const char* table : {"tl", "ma", "mr", "tpPohjat", "vipPohjat", "Settings"}) {
+            expected << stretchLines(pristine, book, table, words(table));
+        }
+        ASSERT_EQ(expected.size(), qsizetype(1 + c.zeroed.size()));
+        expected << compareAdvice(book);
+        ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompts.texts().at(2), expected.join(QLatin1Char('\n')));
+    }
+}
+
+// Regression: vouchers without a number were left out of the count of those left without
+// entries: a damaged page of entries that emptied nine vouchers, two of them without a number,
+// was told as seven. They are counted, and named by their date, as the repaired book shows them.
+TEST_F(StartUpTest, ARepairCountsAndNamesTheVouchersWithoutANumberItLeftWithoutEntries) {
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    makeBookOfBothPeriods(pristine, 300, 0);
+    rawExec(pristine, "UPDATE \"to\" SET toNumero = NULL WHERE toID % 4 = 0;");
+    const std::vector<qint64> leaves = test::LeafPages(pristine, "vi");
+    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    QByteArray bytes = contents(pristine);
+    // A page of entries in the middle: its vouchers are left without entries, or unbalanced.
+    bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), int(pageSize),
+                  QByteArray(int(pageSize), '\0'));
+    writeFile(book, bytes);
+    configure(book);
+    SetRepairedBookCheck(CheckRepairedBook);
+    startUp.Run();
+    SetRepairedBookCheck({});
+    ASSERT_TRUE(startUp.BookOpened());
+    SharedDBC().SuljeDB();
+
+    // The vouchers as the message should list them: by number, then those without one by date.
+    const auto listed = [&](const QByteArray& condition, qsizetype* count) {
+        const QByteArray from = " FROM \"to\" AS t WHERE " + condition;
+        const std::vector<qint64> numbers =
+            test::RawNumbers(book, "SELECT toNumero" + from + " AND toNumero IS NOT NULL ORDER BY toNumero");
+        const std::vector<qint64> days =
+            test::RawNumbers(book, "SELECT CAST(strftime('%Y%m%d', toPvm) AS INTEGER)" + from +
+                                       " AND toNumero IS NULL ORDER BY toPvm, toID");
+        *count = qsizetype(numbers.size() + days.size());
+        QStringList parts;
+        if (!numbers.empty()) {
+            QStringList texts;
+            for (size_t i = 0; i < numbers.size() && i < 20; ++i) {
+                texts << QString::number(numbers[i]);
+            }
+            if (numbers.size() > 20) {
+                texts << QStringLiteral("…");
+            }
+            parts << QStringLiteral("numerot ") + texts.join(QStringLiteral(", "));
+        }
+        if (!days.empty()) {
+            QStringList texts;
+            for (const qint64 day : days) {
+                texts << QStringLiteral("%1.%2.%3").arg(day % 100).arg(day / 100 % 100).arg(day / 10000);
+            }
+            parts << QStringLiteral("ilman numeroa ") + texts.join(QStringLiteral(", "));
+        }
+        return parts.join(QStringLiteral("; "));
+    };
+    qsizetype empty = 0;
+    const QString emptyList = listed("NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)", &empty);
+    const qint64 unnumbered =
+        test::RawNumbers(book, "SELECT COUNT(*) FROM \"to\" AS t WHERE toNumero IS NULL "
+                               "AND NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)")
+            .at(0);
+    ASSERT_GT(unnumbered, 0) << "the damaged page held vouchers without a number";
+    ASSERT_LT(unnumbered, empty);
+    qsizetype unbalanced = 0;
+    const QString unbalancedList =
+        listed("EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND (SELECT SUM(CASE viTyyppi WHEN 'D' THEN "
+               "viArvo ELSE -viArvo END) FROM vi WHERE vitoID = t.toID) <> 0",
+               &unbalanced);
+    QString line =
+        QStringLiteral("Korjauksessa on kadonnut vientejä: %1 tositetta on jäänyt ilman vientejä (")
+            .arg(empty) +
+        emptyList + QLatin1Char(')');
+    if (unbalanced > 0) {
+        line += QStringLiteral(" ja %1 tositteen debet ja kredit eivät täsmää (").arg(unbalanced) +
+                unbalancedList + QLatin1Char(')');
+    }
+    ASSERT_GE(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts.texts().at(2).startsWith(line + QStringLiteral(".\n")))
+        << prompts.texts().at(2).toStdString() << "\n"
+        << line.toStdString();
 }
 
 // A repair that read every row keeps its message, and vouchers without a date or a number, as

@@ -5,6 +5,7 @@
 #include "db/transaction.h"
 #include "shell/dbc.h"
 #include "shell/field_values.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 
 #include <QDebug>
@@ -33,6 +34,7 @@ QString releaseFailureText(const char* table, qint32 id, const QString& detail) 
 
 // The text of the exception being handled; a null text when it tells none.
 QString currentErrorText() {
+    LogFailure("saving a record");
     try {
         throw;
     } catch (const db::DbError& e) {

@@ -22,7 +22,7 @@ void LogFailure(const char* doing) {
     try {
         throw;
     } catch (const db::DbError& e) {
-        failure = QString::number(e.number()) + QStringLiteral(": ") + e.message();
+        failure = e.details();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {

@@ -15,8 +15,9 @@ void ShowWarning(const QString& text);
 void ShowInfoLater(const QString& text);
 void ShowPendingInfo();
 // Writes the exception being handled to the program's log (standard error) with what was being
-// done: for a failure that is rightly not told to the user (best-effort clean-up, a probe, a
-// release on closing). Call only inside a catch block.
+// done, a book's failure with its statements: for a failure that is rightly not told to the user
+// (best-effort clean-up, a probe, a release on closing), and for one that is told, whose
+// statements the message leaves out. Call only inside a catch block.
 void LogFailure(const char* doing);
 
 // The system beep when sounds are on (Settings().SoundEnabled).

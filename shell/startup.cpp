@@ -128,18 +128,47 @@ template <typename Number> QString numberList(const std::vector<Number>& numbers
     return texts.join(QStringLiteral(", "));
 }
 
+// "numerot 3, 8; ilman numeroa 5.1.2024, tunnus 17": the numbered vouchers by number, then those
+// without a number by date, or by key when they have no date; the first twenty of each, then "…".
+QString voucherList(const std::vector<NamedVoucher>& vouchers) {
+    std::vector<qint32> numbers;
+    QStringList unnumbered;
+    qsizetype more = 0;
+    for (const NamedVoucher& v : vouchers) {
+        if (v.number) {
+            numbers.push_back(*v.number);
+        } else if (unnumbered.size() < 20) {
+            unnumbered << (v.date.isValid() ? db::ShortDateText(v.date)
+                                            : tr8("tunnus ") + QString::number(v.key));
+        } else {
+            ++more;
+        }
+    }
+    if (more > 0) {
+        unnumbered << tr8("…");
+    }
+    QStringList parts;
+    if (!numbers.empty()) {
+        parts << tr8("numerot ") + numberList(numbers);
+    }
+    if (!unnumbered.isEmpty()) {
+        parts << tr8("ilman numeroa ") + unnumbered.join(QStringLiteral(", "));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 // The check's findings of one period, each a part of the message; empty when it found nothing.
 QStringList periodParts(const PeriodLosses& losses) {
     QStringList parts;
     if (!losses.withoutEntries.empty()) {
         parts << counted(qint64(losses.withoutEntries.size()), "tosite on jäänyt ilman vientejä",
                          "tositetta on jäänyt ilman vientejä") +
-                     tr8(" (numerot ") + numberList(losses.withoutEntries) + QLatin1Char(')');
+                     tr8(" (") + voucherList(losses.withoutEntries) + QLatin1Char(')');
     }
     if (!losses.unbalanced.empty()) {
         parts << counted(qint64(losses.unbalanced.size()), "tositteen debet ja kredit eivät täsmää",
                          "tositteen debet ja kredit eivät täsmää") +
-                     tr8(" (numerot ") + numberList(losses.unbalanced) + QLatin1Char(')');
+                     tr8(" (") + voucherList(losses.unbalanced) + QLatin1Char(')');
     }
     if (losses.entriesWithoutVoucher > 0) {
         QString part = counted(losses.entriesWithoutVoucher, "vienti on jäänyt ilman tositetta",
@@ -161,49 +190,46 @@ QStringList periodParts(const PeriodLosses& losses) {
     return parts;
 }
 
-// The tables whose salvage is told, with the words that name them.
-struct SalvagedKind {
-    const char* table;
-    bool previous; // toE, viE
-    bool entries;  // vi, viE: a row is named by its voucher
-    const char* label;
-    const char* one;
-    const char* other;
-};
-const SalvagedKind kSalvagedKinds[] = {
-    {"to", false, false, "tositteet", "tosite", "tositetta"},
-    {"vi", false, true, "viennit", "vienti", "vientiä"},
-    {"toE", true, false, "edellisen tilikauden tositteet", "tosite", "tositetta"},
-    {"viE", true, true, "edellisen tilikauden viennit", "vienti", "vientiä"},
-};
-
-// The row with key of a kept table, named in the genitive by its voucher's number and date:
-// "tositteen 12 (5.1.2024)", "tositteen 12 (5.1.2024) viennin".
-QString voucherOfRow(db::Database& book, const SalvagedKind& kind, qint64 key) {
-    const QString to = QString::fromLatin1(kind.previous ? "toE" : "to");
-    const QString vi = QString::fromLatin1(kind.previous ? "viE" : "vi");
-    const auto single = [&book](const QString& sql, qint64 k) {
-        db::Recordset rs = book.OpenRecordset(sql, db::RecordsetType::Snapshot, {db::Value(k)});
-        std::vector<db::Value> values;
-        if (!rs.Eof()) {
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                values.push_back(rs.Field(i));
-            }
+// The values of the first row of a query with one bound key; none when it has no row.
+std::vector<db::Value> firstRow(db::Database& book, const QString& sql, qint64 key) {
+    db::Recordset rs = book.OpenRecordset(sql, db::RecordsetType::Snapshot, {db::Value(key)});
+    std::vector<db::Value> values;
+    if (!rs.Eof()) {
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            values.push_back(rs.Field(i));
         }
-        rs.Close();
-        return values;
-    };
-    const QString tail = kind.entries ? tr8(" viennin") : QString();
+    }
+    rs.Close();
+    return values;
+}
+
+// "tilin 1910", "mallin "Tase"": a row in the genitive by what the user knows it by, or by its
+// key when that is empty ("tilin (tunnus 7)").
+QString namedRow(const char* genitive, const std::vector<db::Value>& row, qint64 key, bool quoted) {
+    const QString name = row.empty() ? QString() : NzString(row[0], QString()).trimmed();
+    if (name.isEmpty()) {
+        return tr8(genitive) + tr8(" (tunnus ") + QString::number(key) + QLatin1Char(')');
+    }
+    return tr8(genitive) + QLatin1Char(' ') + (quoted ? QLatin1Char('"') + name + QLatin1Char('"') : name);
+}
+
+// The voucher of a row of to or toE (entries false) or of an entry of vi or viE, in the genitive
+// by its number and date: "tositteen 12 (5.1.2024)", "tositteen 12 (5.1.2024) viennin".
+QString voucherRow(db::Database& book, bool previous, bool entries, qint64 key) {
+    const QString to = QString::fromLatin1(previous ? "toE" : "to");
+    const QString vi = QString::fromLatin1(previous ? "viE" : "vi");
+    const QString tail = entries ? tr8(" viennin") : QString();
     qint64 voucher = key;
-    if (kind.entries) {
-        const auto entry = single(QStringLiteral("SELECT %1toID FROM [%1] WHERE %1ID = ?").arg(vi), key);
+    if (entries) {
+        const auto entry =
+            firstRow(book, QStringLiteral("SELECT %1toID FROM [%1] WHERE %1ID = ?").arg(vi), key);
         if (entry.empty() || entry[0].kind() != db::Value::Kind::Integer) {
             return tr8("tositteettoman viennin (tunnus ") + QString::number(key) + QLatin1Char(')');
         }
         voucher = entry[0].toInt64();
     }
     const auto row =
-        single(QStringLiteral("SELECT %1Numero, %1Pvm FROM [%1] WHERE %1ID = ?").arg(to), voucher);
+        firstRow(book, QStringLiteral("SELECT %1Numero, %1Pvm FROM [%1] WHERE %1ID = ?").arg(to), voucher);
     if (row.empty()) {
         return tr8("kadonneen tositteen (tunnus ") + QString::number(voucher) + QLatin1Char(')') + tail;
     }
@@ -215,10 +241,79 @@ QString voucherOfRow(db::Database& book, const SalvagedKind& kind, qint64 key) {
     return tr8("tositteen ") + number + tr8(" (") + day + QLatin1Char(')') + tail;
 }
 
-// As voucherOfRow, or by the row's key alone when the repaired book cannot say more.
+// A row of a table whose rows belong to a row of another (a model's rows, a template's entries),
+// in the genitive by the row it belongs to: "mallin "Tase" rivin "Vastaavaa"".
+QString ownedRow(db::Database& book, const QString& ownerSql, const char* ownerGenitive,
+                 const QString& rowSql, const char* genitive, qint64 key) {
+    const auto row = firstRow(book, rowSql, key);
+    if (row.empty() || row[0].kind() != db::Value::Kind::Integer) {
+        return namedRow(genitive, {}, key, true);
+    }
+    const qint64 owner = row[0].toInt64();
+    const auto ownerRow = firstRow(book, ownerSql, owner);
+    const QString whose = ownerRow.empty() ? tr8("kadonneen ") + namedRow(ownerGenitive, {}, owner, true)
+                                           : namedRow(ownerGenitive, ownerRow, owner, true);
+    return whose + QLatin1Char(' ') +
+           (row.size() > 1 ? namedRow(genitive, {row[1]}, key, true) : tr8(genitive));
+}
+
+// The tables whose salvage is told, with the words that name them and their rows. The work tables
+// (tula, tase, tk, tlSaldot, tlTarkastelut) are made anew by the program and are not told.
+struct SalvagedKind {
+    const char* table;
+    bool base;         // a table every book has: its absence from the damaged book is told
+    const char* label; // "- tositteet: "
+    const char* one;
+    const char* other;
+    const char* lost; // what may have been lost, in the partitive plural; none for vouchers and entries
+    QString (*row)(db::Database&, qint64);
+};
+const SalvagedKind kSalvagedKinds[] = {
+    {"to", true, "tositteet", "tosite", "tositetta", nullptr,
+     [](db::Database& b, qint64 k) { return voucherRow(b, false, false, k); }},
+    {"vi", true, "viennit", "vienti", "vientiä", nullptr,
+     [](db::Database& b, qint64 k) { return voucherRow(b, false, true, k); }},
+    {"toE", true, "edellisen tilikauden tositteet", "tosite", "tositetta", nullptr,
+     [](db::Database& b, qint64 k) { return voucherRow(b, true, false, k); }},
+    {"viE", true, "edellisen tilikauden viennit", "vienti", "vientiä", nullptr,
+     [](db::Database& b, qint64 k) { return voucherRow(b, true, true, k); }},
+    {"tl", true, "tilit", "tili", "tiliä", "tilejä",
+     [](db::Database& b, qint64 k) {
+         return namedRow("tilin", firstRow(b, QStringLiteral("SELECT tlNumero FROM tl WHERE tlID = ?"), k), k,
+                         false);
+     }},
+    {"ma", true, "tulos- ja tasemallit", "malli", "mallia", "tulos- ja tasemalleja",
+     [](db::Database& b, qint64 k) {
+         return namedRow("mallin", firstRow(b, QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), k), k,
+                         true);
+     }},
+    {"mr", true, "tulos- ja tasemallien rivit", "rivi", "riviä", "tulos- ja tasemallien rivejä",
+     [](db::Database& b, qint64 k) {
+         return ownedRow(b, QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), "mallin",
+                         QStringLiteral("SELECT mrmaID, mrTeksti FROM mr WHERE mrID = ?"), "rivin", k);
+     }},
+    {"tpPohjat", false, "tositepohjat", "tositepohja", "tositepohjaa", "tositepohjia",
+     [](db::Database& b, qint64 k) {
+         return namedRow("tositepohjan",
+                         firstRow(b, QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = ?"), k), k, true);
+     }},
+    {"vipPohjat", false, "tositepohjien viennit", "vienti", "vientiä", "tositepohjien vientejä",
+     [](db::Database& b, qint64 k) {
+         return ownedRow(b, QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = ?"), "tositepohjan",
+                         QStringLiteral("SELECT viptpID FROM vipPohjat WHERE vipID = ?"), "viennin", k);
+     }},
+    {"Settings", false, "asetukset", "asetus", "asetusta", "asetuksia",
+     [](db::Database& b, qint64 k) {
+         return namedRow("asetuksen",
+                         firstRow(b, QStringLiteral("SELECT setKey FROM Settings WHERE setID = ?"), k), k,
+                         true);
+     }},
+};
+
+// As kind.row, or by the row's key alone when the repaired book cannot say more.
 QString rowName(db::Database& book, const SalvagedKind& kind, qint64 key) {
     try {
-        return voucherOfRow(book, kind, key);
+        return kind.row(book, key);
     } catch (const std::exception&) {
         return tr8("rivin (tunnus ") + QString::number(key) + QLatin1Char(')');
     }
@@ -229,10 +324,8 @@ QStringList unreadLines(db::Database& book, const db::SalvageReport& salvaged, c
     const QString label = tr8("- ") + tr8(kind.label) + tr8(": ");
     const db::SalvagedTable* table = salvaged.table(QString::fromLatin1(kind.table));
     if (!table) {
-        return {label + tr8("taulua ei löytynyt vioittuneesta tietokannasta")};
-    }
-    if (!table->created) {
-        return {label + tr8("taulua ei voitu luoda korjattuun tietokantaan")};
+        return kind.base ? QStringList{label + tr8("taulua ei löytynyt vioittuneesta tietokannasta")}
+                         : QStringList();
     }
     QStringList lines;
     const size_t shown = 10;
@@ -302,17 +395,33 @@ QString lossesText(db::Database& book, const QString& path, const db::SalvageRep
         }
     }
     QStringList unread;
+    QStringList lost; // what the unread stretches may have held
     if (salvaged) {
         for (const SalvagedKind& kind : kSalvagedKinds) {
-            unread << unreadLines(book, *salvaged, kind);
+            const QStringList kindLines = unreadLines(book, *salvaged, kind);
+            unread << kindLines;
+            if (!kindLines.isEmpty()) {
+                // Vouchers and entries go together: a stretch of either may have held both.
+                for (const char* word : kind.lost ? std::vector<const char*>{kind.lost}
+                                                  : std::vector<const char*>{"tositteita", "vientejä"}) {
+                    if (!lost.contains(tr8(word))) {
+                        lost << tr8(word);
+                    }
+                }
+            }
         }
     }
     if (lines.isEmpty() && unread.isEmpty()) {
         return {};
     }
     if (!unread.isEmpty()) {
+        QString what = lost.takeLast();
+        if (!lost.isEmpty()) {
+            what = lost.join(QStringLiteral(", ")) + tr8(" tai ") + what;
+        }
         lines << tr8("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä kohdista on voinut "
-                     "kadota tositteita tai vientejä, eikä niiden tarkkaa määrää voida tietää:")
+                     "kadota ") +
+                     what + tr8(", eikä niiden tarkkaa määrää voida tietää:")
               << unread
               << tr8("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen "
                      "tietokantaan ") +
@@ -474,13 +583,36 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
                 "tietokannan. Odota hetki."));
     const QString repaired = path + QLatin1Char('2');
     const QString damaged = path + QStringLiteral("OLD");
+    // A road that stops beside a repaired copy or an earlier damaged book names them, so that the
+    // user does not restore an older backup over work that lies in them.
+    const auto whereTheyLie = [&](const QString& repairedCopy) {
+        QString text;
+        if (!repairedCopy.isEmpty()) {
+            text += QLatin1Char('\n') + repairedCopy + repaired;
+        }
+        if (QFileInfo::exists(damaged)) {
+            text += tr8("\nAiemmin vioittunut tietokanta on tallessa nimellä ") + damaged;
+        }
+        return text;
+    };
+    const bool leftOver = QFileInfo::exists(repaired);
     db::SalvageReport report;
     try {
         // Every readable row into a fresh file; the damaged book itself is only read.
         report = db::Engine::SalvageDatabase(path, repaired);
     } catch (const std::exception&) {
+        // An earlier road's copy stops this one: nothing is overwritten.
+        QString whatIsThere;
+        if (leftOver) {
+            whatIsThere =
+                db::Engine::CheckIntegrity(repaired)
+                    ? tr8("Aiemmin korjattu tietokanta on tallessa nimellä ")
+                    : tr8("Korjattua tietokantaa ei voitu tallentaa, koska samanniminen tiedosto on "
+                          "jo olemassa: ");
+        }
         p.plain(tr8("Tietokannan korjaus ei onnistunut. Palauta tietokanta varmuuskopiolta ennen kuin jatkat "
-                    "Kontavan käyttöä."));
+                    "Kontavan käyttöä.") +
+                (leftOver ? whereTheyLie(whatIsThere) : QString()));
         return false;
     }
     // Side files beside the damaged book that hold no log (an index, an empty log or journal) go, so
@@ -493,7 +625,8 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
         QFile::remove(path + QStringLiteral("-journal"));
     }
     if (!renameWithSideFiles(path, damaged)) {
-        p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu."));
+        p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.") +
+                whereTheyLie(tr8("Korjattu tietokanta on tallessa nimellä ")));
         return false;
     }
     if (!renameWithSideFiles(repaired, path)) {
@@ -731,6 +864,7 @@ void StartUp::PrepareTheBook(db::Database& book) {
             refuseBook(db::err::ReadOnly, tr8(kWriteProtectedUpgrade));
         }
     } catch (const db::DbError& e) {
+        LogFailure("the book's upgrade at the start");
         if (e.number() == db::err::DiskFull) {
             // "Not changed" only when the book's bytes say so.
             const bool unchanged = stampOf(s.DatabasePath) == before;

@@ -7,8 +7,10 @@
 
 #include "db/database.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kontava {
@@ -49,8 +51,11 @@ QString LockedWhileWritingText(const QString& path);
 // The repair road of a damaged book at path: every readable row is salvaged into path & "2", the
 // damaged file becomes path & "OLD" and the repaired one takes its place. Plain boxes tell the
 // user each step and each failure. Nothing is overwritten or deleted: when a name is taken or a
-// step fails, the road stops with the damaged book still at its place. True when the repaired
-// book is at path; salvaged then gets what the salvage could not bring over.
+// step fails, the road stops with the damaged book still at its place; a salvage that could not
+// bring every table over or write all it read (a full disk) leaves no copy. Where the road stops
+// beside a repaired copy path & "2" (made now, or by an earlier road, which then stops this one)
+// the message names it, and the earlier damaged book path & "OLD" when there is one. True when
+// the repaired book is at path; salvaged then gets what the salvage could not bring over.
 bool RepairRoad(const QString& path, db::SalvageReport* salvaged = nullptr);
 
 // After the repair road opened the repaired book at path: tells the user how many vouchers,
@@ -58,20 +63,32 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged = nullptr);
 // was lost: what the repaired-book check finds in either period (vouchers left without entries or
 // unbalanced, entries whose voucher is gone, voucher rows no voucher can have; the first twenty of
 // each, with the full count) and, from salvaged, each stretch of the vouchers and entries of
-// either period that could not be read, named by the vouchers on its sides, with the advice to
-// compare with the kept original or a backup; and, when one of the main tables came back empty,
+// either period, the accounts, the statement models and their rows, the voucher templates and
+// their entries and the book's settings that could not be read, named by the rows on its sides,
+// with the advice to compare with the kept original or a backup; and, when one of the main tables
+// came back empty,
 // asks whether to go on with it. True to go on. Nothing of the book is deleted here: the voucher
 // check deletes entries without a voucher only later, after this has told of them.
 bool AcceptRepairedBook(db::Database& book, const QString& path, const db::SalvageReport* salvaged = nullptr);
 
-// What a repaired book lost in one period, by voucher number: vouchers left without entries, and
-// vouchers whose debit and credit no longer balance; by voucher key: the vouchers that entries
-// name but that are gone (with those entries' count, account numbers and sums by side), and
-// salvaged voucher rows that no stored voucher can have (a key of 0 or below or beyond a Long, a
-// number or a date of the wrong type; a voucher may lack a number or a date).
+// A voucher as the repair's message names it: by its number, or, when it has none, by its date,
+// or by its key when it has no date either.
+struct NamedVoucher {
+    std::optional<qint32> number;
+    QDate date;
+    qint64 key = 0;
+    bool operator==(const NamedVoucher&) const = default;
+};
+
+// What a repaired book lost in one period: vouchers left without entries, and vouchers whose
+// debit and credit no longer balance (those without a number among them; numbers below 0 stay
+// out); by voucher key: the vouchers that entries name but that are gone (with those entries'
+// count, account numbers and sums by side), and salvaged voucher rows that no stored voucher can
+// have (a key of 0 or below or beyond a Long, a number or a date of the wrong type; a voucher may
+// lack a number or a date).
 struct PeriodLosses {
-    std::vector<qint32> withoutEntries;
-    std::vector<qint32> unbalanced;
+    std::vector<NamedVoucher> withoutEntries;
+    std::vector<NamedVoucher> unbalanced;
     qint64 entriesWithoutVoucher = 0;
     std::vector<qint32> missingVouchers;
     std::vector<qint32> accountsOfThoseEntries;

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -220,32 +222,26 @@ void judgeBook(detail::Connection& c, const OpenOptions& options, const QString&
 
 // A book with a hot journal is judged on a copy with the journal rolled back there: a damaged book,
 // or another program's database, must not have the journal rolled back into it (the repair keeps
-// the damaged book as it was, with its journal). Throws as the open would; a copy that cannot be
-// made or read judges nothing, and the open goes on.
+// the damaged book as it was, with its journal). Throws as the open would; when no place can hold
+// a copy that can be judged, throws why, and the book is not opened.
 void judgeThroughCopy(const QString& path, const OpenOptions& options) {
-    QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("kirja"));
-    if (!folder.isValid() || !QFile::copy(path, copy) ||
-        !QFile::copy(path + QStringLiteral("-journal"), copy + QStringLiteral("-journal"))) {
-        return;
-    }
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close_v2(raw);
-        return;
-    }
-    sqlite3_extended_result_codes(raw, 1);
-    auto c = std::make_shared<detail::Connection>();
-    c->db = raw;
-    c->path = copy;
-    try {
-        judgeBook(*c, options, path);
-    } catch (const DbError& e) {
-        if (e.number() == err::Damaged || e.number() == err::NotABook) {
-            throw;
+    std::optional<DbError> cause;
+    for (const detail::BookCopy::Place place : detail::BookCopy::Places) {
+        try {
+            const detail::BookCopy copy(path, place);
+            auto c = std::make_shared<detail::Connection>();
+            c->db = detail::openRaw(copy.path(), SQLITE_OPEN_READWRITE);
+            c->path = copy.path();
+            judgeBook(*c, options, path);
+            return;
+        } catch (const DbError& e) {
+            if (e.number() == err::Damaged || e.number() == err::NotABook) {
+                throw;
+            }
+            cause = e;
         }
     }
+    throw *cause;
 }
 
 std::shared_ptr<detail::Connection> openConnection(const QString& path, const OpenOptions& options) {
@@ -311,6 +307,73 @@ std::shared_ptr<detail::Connection> openConnection(const QString& path, const Op
 } // namespace
 
 namespace detail {
+
+namespace {
+
+// The layer's failure for a file operation that failed with errno.
+DbError fileFailure(int error, const QString& path) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return DbError(err::DiskFull, QStringLiteral("Levy on täynnä: ") + nativePath(path));
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return DbError(err::NoPermission,
+                       QStringLiteral("Ei oikeutta kirjoittaa kansioon: ") + nativePath(path));
+    default:
+        return DbError(err::DiskError, QStringLiteral("Levyvirhe: ") + nativePath(path));
+    }
+}
+
+} // namespace
+
+BookCopy::BookCopy(const QString& path, Place place) {
+    const QString folder =
+        place == Place::Temporary ? QDir::tempPath() + QStringLiteral("/kontava-") : path + QLatin1Char('.');
+    QByteArray name = QFile::encodeName(folder) + "kopio-XXXXXX";
+    if (!::mkdtemp(name.data())) {
+        throw fileFailure(errno, path);
+    }
+    m_folder = QFile::decodeName(name);
+    m_path = m_folder + QStringLiteral("/kirja");
+    for (const char* side : {"", "-wal", "-journal"}) {
+        const QString from = path + QLatin1String(side);
+        if (*side && !QFileInfo::exists(from)) {
+            continue;
+        }
+        std::error_code failed;
+        std::filesystem::copy_file(QFile::encodeName(from).toStdString(),
+                                   QFile::encodeName(m_path + QLatin1String(side)).toStdString(), failed);
+        if (failed) {
+            const int error = failed.value();
+            std::filesystem::remove_all(QFile::encodeName(m_folder).toStdString(), failed);
+            throw fileFailure(error, path);
+        }
+    }
+}
+
+BookCopy::~BookCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(m_folder).toStdString(), ignored);
+}
+
+std::unique_ptr<BookCopy> copyOfBook(const QString& path) {
+    std::optional<DbError> cause;
+    for (const BookCopy::Place place : BookCopy::Places) {
+        try {
+            return std::make_unique<BookCopy>(path, place);
+        } catch (const DbError& e) {
+            cause = e;
+        }
+    }
+    throw *cause;
+}
+
+int growthLimit() {
+    return g_growthLimit.load();
+}
 
 sqlite3* openRaw(const QString& path, int flags, const QString& uri) {
     sqlite3* db = nullptr;
@@ -498,9 +561,8 @@ int Database::Execute(const QString& sql, const Params& params, ExecuteOptions /
     try {
         d->recordsAffected = d->run(t.sql, params);
     } catch (const DbError& e) {
-        // Report the program's own text; the translation is in the message's context.
-        throw DbError(e.number(), e.message() + QStringLiteral(" (SQLite: ") + t.sql + QLatin1Char(')'), sql,
-                      e.sqliteCode());
+        // The program's own statement, and the one SQLite ran, for the log; never in the message.
+        throw DbError(e.number(), e.message(), sql, e.sqliteCode(), t.sql);
     }
     return d->recordsAffected;
 }

@@ -2,18 +2,20 @@
 
 namespace db {
 
-namespace {
-std::string describe(int number, const QString& message, const QString& sql) {
-    QString text = QString::number(number) + QStringLiteral(": ") + message;
-    if (!sql.isEmpty()) {
-        text += QStringLiteral(" [SQL: ") + sql + QLatin1Char(']');
-    }
-    return text.toStdString();
-}
-} // namespace
+DbError::DbError(int number, const QString& message, const QString& sql, int sqliteCode,
+                 const QString& engineSql)
+    : std::runtime_error((QString::number(number) + QStringLiteral(": ") + message).toStdString()),
+      m_number(number), m_sqliteCode(sqliteCode), m_message(message), m_sql(sql), m_engineSql(engineSql) {}
 
-DbError::DbError(int number, const QString& message, const QString& sql, int sqliteCode)
-    : std::runtime_error(describe(number, message, sql)), m_number(number), m_sqliteCode(sqliteCode),
-      m_message(message), m_sql(sql) {}
+QString DbError::details() const {
+    QString text = QString::fromUtf8(what());
+    if (!m_sql.isEmpty()) {
+        text += QStringLiteral(" [SQL: ") + m_sql + QLatin1Char(']');
+    }
+    if (!m_engineSql.isEmpty() && m_engineSql != m_sql) {
+        text += QStringLiteral(" [SQLite: ") + m_engineSql + QLatin1Char(']');
+    }
+    return text;
+}
 
 } // namespace db

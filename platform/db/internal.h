@@ -187,6 +187,34 @@ void createMissingLayerIndexes(Connection& c);
 sqlite3* openRaw(const QString& path, int flags, const QString& uri = {});
 QString fileKeyOf(const QString& path);
 
+// A copy of a book and its log or journal, in a folder of its own that goes with the object: a
+// book that may be damaged is read, and a crash's journal rolled back, in such a copy, so that the
+// book and its side files stay as they were.
+class BookCopy {
+public:
+    // Where a copy is made: the temporary folder first, beside the book when the temporary folder
+    // cannot hold it.
+    enum class Place { Temporary, BesideTheBook };
+    static constexpr Place Places[] = {Place::Temporary, Place::BesideTheBook};
+    // Copies the book at path, with its "-wal" and "-journal" when they exist. Throws the cause
+    // (err::DiskFull, err::NoPermission or err::DiskError, naming the book) when the place cannot
+    // hold the copy; nothing is left there then.
+    BookCopy(const QString& path, Place place);
+    ~BookCopy();
+    BookCopy(const BookCopy&) = delete;
+    BookCopy& operator=(const BookCopy&) = delete;
+    QString path() const { return m_path; }
+
+private:
+    QString m_folder;
+    QString m_path;
+};
+// The copy in the first place that can hold it; the last place's cause when none can.
+std::unique_ptr<BookCopy> copyOfBook(const QString& path);
+
+// The limit Engine::SetGrowthLimit set for connections opened now; negative when none.
+int growthLimit();
+
 // Counter keys handed out at AddNew: reserved in the book (its sqlite_sequence moved on), so that
 // no connection of any process gets one twice, and kept in this process's memory as well.
 qint64 reserveCounter(Connection& c, const QString& table);

@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -43,14 +43,24 @@ struct Prepared {
         QStringLiteral("Vioittuneesta tietokannasta ei voitu lukea mitään (%1): %2").arg(why, path));
 }
 
+// The failure of a statement on the salvaged book: a failed salvage, whatever the statement.
+[[noreturn]] void copyFailed(sqlite3* db, int rc, const QString& sql) {
+    const int code = sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc;
+    const char* message = sqlite3_errmsg(db);
+    if (detail::diskFull(code, db)) {
+        throw DbError(err::DiskFull, detail::engineText(SQLITE_FULL, message), sql, code);
+    }
+    throw DbError(detail::jetNumber(code, message), detail::engineText(code, message), sql, code);
+}
+
+// Runs statements on the salvaged book; their failure is returned, not passed over.
+int execOn(sqlite3* db, const QString& sql) {
+    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
 void execOrThrow(sqlite3* db, const QString& sql) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-    const QByteArray text(message ? message : sqlite3_errstr(rc));
-    sqlite3_free(message);
-    if (rc != SQLITE_OK) {
-        throw DbError(detail::jetNumber(rc, text.constData()), detail::engineText(rc, text.constData()), sql,
-                      rc);
+    if (const int rc = execOn(db, sql); rc != SQLITE_OK) {
+        copyFailed(db, rc, sql);
     }
 }
 
@@ -60,9 +70,11 @@ struct SchemaEntry {
     QString sql;
 };
 
-// Copies the rows of one table. A damaged page breaks a scan; the scan then probes for the next
-// rowid that can be reached and carries on from there, so rows on both sides of it are kept. Each
-// stretch of keys between two kept rows that may have held rows it could not keep is told.
+// Copies the rows of one table, made in dst already. A damaged page breaks a scan; the scan then
+// probes for the next rowid that can be reached and carries on from there, so rows on both sides
+// of it are kept. Each stretch of keys between two kept rows that may have held rows it could not
+// keep is told. A failure of dst itself (a full disk) throws: a copy that lacks rows for want of
+// room is no repair.
 SalvagedTable salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
     SalvagedTable told;
     told.name = table;
@@ -101,8 +113,7 @@ SalvagedTable salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
         rowidAlias = pks == 1 && integerPk;
     }
     if (columns.isEmpty()) {
-        lose();
-        return told;
+        throw DbError(err::Damaged, QStringLiteral("Taulua %1 ei ole korjatussa tietokannassa").arg(table));
     }
     // Seeks go straight to a position (>=): a seek past a damaged page must not touch it.
     const QString selectSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
@@ -117,14 +128,13 @@ SalvagedTable salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
     for (int i = 0; i < insertColumns.size(); ++i) {
         marks << QStringLiteral("?");
     }
-    Prepared insert(
-        dst, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                 .arg(quoted, insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    const QString insertSql =
+        QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+            .arg(quoted, insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    Prepared insert(dst, insertSql);
     if (!insert.ok()) {
-        lose();
-        return told;
+        copyFailed(dst, insert.rc, insertSql);
     }
-    told.created = true;
     Prepared select(src, selectSql);
     Prepared probe(src, probeSql);
     if (!select.ok() || !probe.ok()) {
@@ -162,10 +172,14 @@ SalvagedTable salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
                 sqlite3_bind_value(insert.stmt, i - first + 1, sqlite3_column_value(select.stmt, i));
             }
             // A row the salvaged table refuses is lost as much as one that could not be read.
-            if (sqlite3_step(insert.stmt) == SQLITE_DONE && sqlite3_changes(dst) > 0) {
+            const int inserted = sqlite3_step(insert.stmt);
+            if (inserted == SQLITE_DONE && sqlite3_changes(dst) > 0) {
                 keep(last);
-            } else {
+            } else if (inserted == SQLITE_DONE || (inserted & 0xFF) == SQLITE_CONSTRAINT ||
+                       (inserted & 0xFF) == SQLITE_MISMATCH) {
                 lose();
+            } else {
+                copyFailed(dst, inserted, insertSql);
             }
         }
         if (rc == SQLITE_DONE || last == Highest) {
@@ -234,29 +248,18 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
     if (QFileInfo(sourcePath).size() == 0) {
         nothingReadable(sourcePath, QStringLiteral("tyhjä tiedosto"));
     }
-    QTemporaryDir copyFolder; // outlives the connection to the copy in it
-    Handle src;
     // With no log to read or journal to roll back, the damaged book is read as it lies: no side
     // files are made beside it, so none is left beside the original that is kept. Otherwise the
     // book and its log or journal are read from a copy, where the journal can be rolled back and
     // the log read, so that the original and its side file are kept as they were.
     const bool asItLies = QFileInfo(sourcePath + QStringLiteral("-wal")).size() == 0 &&
                           !QFileInfo::exists(sourcePath + QStringLiteral("-journal"));
-    QString readPath = sourcePath;
+    std::unique_ptr<detail::BookCopy> copy; // outlives the connection to it
     if (!asItLies) {
-        readPath = copyFolder.filePath(QStringLiteral("kirja"));
-        bool copied = copyFolder.isValid() && QFile::copy(sourcePath, readPath);
-        for (const char* side : {"-wal", "-journal"}) {
-            if (copied && QFileInfo::exists(sourcePath + QLatin1String(side))) {
-                copied = QFile::copy(sourcePath + QLatin1String(side), readPath + QLatin1String(side));
-            }
-        }
-        if (!copied) {
-            throw DbError(err::DiskError,
-                          QStringLiteral("Vioittuneesta tietokannasta ei voitu tehdä työkopiota: ") +
-                              sourcePath);
-        }
+        copy = detail::copyOfBook(sourcePath);
     }
+    Handle src;
+    const QString readPath = copy ? copy->path() : sourcePath;
     QUrl uri = QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteFilePath());
     uri.setQuery(QStringLiteral("mode=ro&immutable=1"));
     const QByteArray sourceName =
@@ -310,11 +313,25 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
     detail::registerFunctions(dst.db);
     SalvageReport report;
     try {
+        if (const int growth = detail::growthLimit(); growth >= 0) {
+            // The new file's every page is growth; SQLite reads a limit of 0 as none.
+            execOrThrow(dst.db, QStringLiteral("PRAGMA max_page_count=%1").arg(std::max(growth, 1)));
+        }
         execOrThrow(dst.db, QStringLiteral("PRAGMA synchronous=OFF; BEGIN"));
+        // Every table of the damaged book is made, or the salvage fails: a copy without one of
+        // them is no repair.
         for (const SchemaEntry& e : schema) {
-            if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_")) &&
-                !e.sql.isEmpty()) {
-                sqlite3_exec(dst.db, e.sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+            if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_"))) {
+                const int rc = e.sql.isEmpty() ? SQLITE_ERROR : execOn(dst.db, e.sql);
+                if ((rc & 0xFF) == SQLITE_ERROR) {
+                    throw DbError(
+                        err::Damaged,
+                        QStringLiteral("Taulua %1 ei voitu luoda korjattuun tietokantaan").arg(e.name), e.sql,
+                        rc);
+                }
+                if (rc != SQLITE_OK) {
+                    copyFailed(dst.db, rc, e.sql);
+                }
             }
         }
         for (const SchemaEntry& e : schema) {
@@ -324,6 +341,11 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
         }
         // Counters continue where they were, not below a key that was handed out already.
         {
+            const QString updateSql =
+                QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1");
+            const QString insertSql =
+                QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT "
+                               "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)");
             Prepared seq(src.db, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
             while (seq.ok() && sqlite3_step(seq.stmt) == SQLITE_ROW) {
                 for (SalvagedTable& t : report.tables) {
@@ -331,24 +353,32 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
                         t.counter = sqlite3_column_int64(seq.stmt, 1);
                     }
                 }
-                Prepared upd(dst.db,
-                             QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
-                Prepared ins(dst.db,
-                             QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT "
-                                            "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"));
-                for (Prepared* p : {&upd, &ins}) {
-                    if (p->ok()) {
-                        sqlite3_bind_value(p->stmt, 1, sqlite3_column_value(seq.stmt, 0));
-                        sqlite3_bind_value(p->stmt, 2, sqlite3_column_value(seq.stmt, 1));
-                        sqlite3_step(p->stmt);
+                for (const QString& sql : {updateSql, insertSql}) {
+                    // A copy without any counter table has no sequence to continue.
+                    Prepared p(dst.db, sql);
+                    if ((p.rc & 0xFF) == SQLITE_ERROR) {
+                        break;
+                    }
+                    if (!p.ok()) {
+                        copyFailed(dst.db, p.rc, sql);
+                    }
+                    sqlite3_bind_value(p.stmt, 1, sqlite3_column_value(seq.stmt, 0));
+                    sqlite3_bind_value(p.stmt, 2, sqlite3_column_value(seq.stmt, 1));
+                    if (const int rc = sqlite3_step(p.stmt); rc != SQLITE_DONE) {
+                        copyFailed(dst.db, rc, sql);
                     }
                 }
             }
         }
-        // Indexes, views and triggers last; one that no longer fits the salvaged rows is left out.
+        // Indexes, views and triggers last. One that no longer fits the salvaged rows, or whose
+        // damaged text no longer reads, is left out; the layer and the upgrade make again those
+        // the program needs. Any other failure is the copy's own.
         for (const SchemaEntry& e : schema) {
             if (e.type != QLatin1String("table") && !e.sql.isEmpty()) {
-                sqlite3_exec(dst.db, e.sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+                const int rc = execOn(dst.db, e.sql);
+                if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_ERROR && (rc & 0xFF) != SQLITE_CONSTRAINT) {
+                    copyFailed(dst.db, rc, e.sql);
+                }
             }
         }
         execOrThrow(dst.db, QStringLiteral("COMMIT"));
@@ -361,6 +391,7 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
         sqlite3_close_v2(dst.db);
         dst.db = nullptr;
         QFile::remove(targetPath);
+        QFile::remove(targetPath + QStringLiteral("-journal"));
         throw;
     }
     return report;

@@ -100,6 +100,7 @@ bool RunWindowCommand(const FailureWording& wording, const std::function<void()>
         command();
         return true;
     } catch (...) {
+        LogFailure("a window's command");
         const QString text = wording.currentText();
         if (onFailure) {
             onFailure();

@@ -315,6 +315,7 @@ SaveResult SaveSettings(const SettingsFields& f) {
         save(margRight.stored, "MargOik");
         transaction.commit();
     } catch (const db::DbError& e) {
+        LogFailure("saving the book's settings");
         book.Close();
         ShowInfo(tr8(kNotStoredText) + QLatin1Char('\n') + e.message());
         return {SaveOutcome::BookNotStored, {}};
@@ -367,6 +368,7 @@ std::optional<QString> ChooseDatabase(const QString& current) {
         UpdateDatabase(book);
         SharedDBC().UpgradeSucceeded(*chosen);
     } catch (const db::DbError& e) {
+        LogFailure("upgrading the chosen book");
         book.Close();
         ShowInfo(tr8("Tiedosto ei ole Kontavan tietokanta: ") + e.message() + QLatin1Char('\n') + *chosen);
         return std::nullopt;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -447,12 +448,33 @@ TEST_F(SettingsSave, AFailureHalfWayThroughTheBookChangesNoKey) {
             "BEGIN SELECT RAISE(ABORT, 'estetty'); END";
         execRaw(book, sql.c_str());
     }
+    // A full disk: every change of a key needs room, and no connection opened now may grow the book.
+    execRaw(book, "CREATE TABLE painolasti (b BLOB); CREATE TRIGGER painolasti_Settings AFTER UPDATE ON "
+                  "Settings WHEN (SELECT COUNT(*) FROM sqlite_master WHERE name = 'taysi') > 0 BEGIN INSERT "
+                  "INTO painolasti VALUES (zeroblob(16384)); END");
+    struct FullDisk {
+        FullDisk(const QString& path) : book(path) {
+            execRaw(book, "CREATE TABLE taysi (x)");
+            db::Engine::SetGrowthLimit(0);
+        }
+        ~FullDisk() {
+            db::Engine::SetGrowthLimit(-1);
+            execRaw(book, "DROP TABLE taysi");
+        }
+        QString book;
+    };
+    // The texts hold the book's own words, never a statement (once " (SQLite: UPDATE Settings …)").
     const struct {
         const char* what;
         void (*spoil)(SettingsFields&);
+        bool fullDisk;
+        const char* told;
     } cases[] = {
-        {"a font name over 255 characters", [](SettingsFields& f) { f.cmbFonts = QString(256, u'F'); }},
-        {"a key the book refuses", [](SettingsFields& f) { f.tEmail = QStringLiteral("esto@rampijat.fi"); }},
+        {"a font name over 255 characters", [](SettingsFields& f) { f.cmbFonts = QString(256, u'F'); }, false,
+         "Asetukseen mahtuu enintään 255 merkkiä (avain Fontti)"},
+        {"a key the book refuses", [](SettingsFields& f) { f.tEmail = QStringLiteral("esto@rampijat.fi"); },
+         false, "estetty"},
+        {"a full disk", [](SettingsFields&) {}, true, "Levy on täynnä"},
     };
     const QStringList before = settingsRows(book);
     ASSERT_EQ(before.size(), 3);
@@ -461,10 +483,14 @@ TEST_F(SettingsSave, AFailureHalfWayThroughTheBookChangesNoKey) {
         prompts.clearShown();
         SettingsFields f = validFields(book);
         c.spoil(f);
-        EXPECT_EQ(SaveSettings(f).outcome, SaveOutcome::BookNotStored);
+        {
+            const std::optional<FullDisk> full =
+                c.fullDisk ? std::optional<FullDisk>(std::in_place, book) : std::nullopt;
+            EXPECT_EQ(SaveSettings(f).outcome, SaveOutcome::BookNotStored);
+        }
         const QStringList messages = prompts.messages(MessageIcon::Information);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith(kNotStored + u'\n')) << messages[0].toStdString();
+        EXPECT_EQ(messages[0], kNotStored + u'\n' + QString::fromUtf8(c.told)) << messages[0].toStdString();
         EXPECT_EQ(settingsRows(book), before);
         EXPECT_EQ(Settings().AssociationName, QStringLiteral("Vanha nimi"));
         EXPECT_EQ(Settings().PeriodStart, QDate(2024, 1, 1));

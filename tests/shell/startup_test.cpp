@@ -67,6 +67,10 @@ const QString kUnreadHeader =
     QStringLiteral("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä kohdista on voinut "
                    "kadota tositteita tai vientejä, eikä niiden tarkkaa määrää voida tietää:");
 
+const QString kRenameFailed = QStringLiteral("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.");
+const QString kRepairedCopyAt = QStringLiteral("\nKorjattu tietokanta on tallessa nimellä ");
+const QString kEarlierDamagedAt = QStringLiteral("\nAiemmin vioittunut tietokanta on tallessa nimellä ");
+
 QString compareAdvice(const QString& book) {
     return QStringLiteral("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen "
                           "tietokantaan ") +
@@ -203,7 +207,11 @@ TEST_F(StartUpTest, ARepairThatCannotWriteItsCopyLeavesEveryFileAsItWas) {
     writeFile(book + QStringLiteral("2"), "edellinen yritys");
     configure(book);
     startUp.Run();
-    EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kRepairing, kRepairFailed +
+                                           QStringLiteral("\nKorjattua tietokantaa ei voitu tallentaa, koska "
+                                                          "samanniminen tiedosto on jo olemassa: ") +
+                                           book + QStringLiteral("2")}));
     EXPECT_EQ(contents(book), damaged);
     EXPECT_EQ(contents(book + QStringLiteral("2")), QByteArray("edellinen yritys"));
     EXPECT_FALSE(startUp.BookOpened());
@@ -217,8 +225,8 @@ TEST_F(StartUpTest, ARepairNeverOverwritesAnEarlierDamagedCopy) {
     configure(book);
     startUp.Run();
     EXPECT_EQ(prompts.texts(),
-              (QStringList{kRepairing,
-                           QStringLiteral("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.")}));
+              (QStringList{kRepairing, kRenameFailed + kRepairedCopyAt + book + QStringLiteral("2") +
+                                           kEarlierDamagedAt + book + QStringLiteral("OLD")}));
     EXPECT_EQ(contents(book + QStringLiteral("OLD")), QByteArray("vanhempi vioittunut"));
     EXPECT_EQ(contents(book), damaged);
     EXPECT_TRUE(db::Engine::CheckIntegrity(book + QStringLiteral("2")));
@@ -469,7 +477,8 @@ QStringList tableRows(const QString& path, const QString& table) {
 void rawExec(const QString& path, const char* sql, int flags = SQLITE_OPEN_READWRITE) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(raw);
     sqlite3_close(raw);
 }
 
@@ -478,16 +487,9 @@ bool hasSideFiles(const QString& path) {
            QFileInfo::exists(path + QStringLiteral("-shm"));
 }
 
-// A book with three vouchers, six entries and one account (and the rows of moreRows), whose index
-// page of entries by voucher is garbage: the integrity check fails, while every row can still be
-// read.
-void makeBookWithDamagedIndex(const QString& path, const char* moreRows = "") {
-    makeBook(path);
-    rawExec(path, "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Kassa');"
-                  "INSERT INTO [to] (toNumero, toSelite) VALUES (1, 'Yksi'), (2, 'Kaksi'), (3, 'Kolme');"
-                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'D', 10 FROM [to];"
-                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'K', 10 FROM [to];");
-    rawExec(path, moreRows);
+// Makes the book's first index page of entries garbage: the integrity check fails, while every
+// row can still be read.
+void damageIndexOfEntries(const QString& path) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
@@ -506,10 +508,71 @@ void makeBookWithDamagedIndex(const QString& path, const char* moreRows = "") {
     file.write(QByteArray(int(pageSize), char(0x5A)));
 }
 
+// A book with three vouchers, six entries and one account (and the rows of moreRows), whose index
+// page of entries by voucher is garbage.
+void makeBookWithDamagedIndex(const QString& path, const char* moreRows = "") {
+    makeBook(path);
+    rawExec(path, "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Kassa');"
+                  "INSERT INTO [to] (toNumero, toSelite) VALUES (1, 'Yksi'), (2, 'Kaksi'), (3, 'Kolme');"
+                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'D', 10 FROM [to];"
+                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) SELECT toID, 1, 'K', 10 FROM [to];");
+    rawExec(path, moreRows);
+    damageIndexOfEntries(path);
+}
+
+// How the message names and counts the rows of a table.
+struct RowWords {
+    QString label; // "- tilit: "
+    const char* one;
+    const char* other;
+    bool counter; // the table's counter bounds its keys
+    std::function<QString(qint64)> name;
+};
+
 // What the message should say of the stretches of one table lost in the repair, read from the
-// pristine book and the repaired one: each run of keys that did not come over, named by the
-// vouchers of the kept rows on its sides, with the number of rows it held as the upper bound
-// wherever the message can know one (a kept row after it, or the counter of to and vi).
+// pristine book and the repaired one: each run of keys that did not come over, named by the kept
+// rows on its sides, with the number of rows it held as the upper bound wherever the message can
+// know one (a kept row after it, or the table's counter).
+QStringList stretchLines(const QString& pristine, const QString& repaired, const char* table,
+                         const RowWords& words) {
+    const std::vector<qint64> kept =
+        test::RawNumbers(repaired, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid");
+    const std::set<qint64> keptSet(kept.begin(), kept.end());
+    QStringList lines;
+    std::optional<qint64> after;
+    qint64 lost = 0;
+    const auto close = [&](std::optional<qint64> before) {
+        QString where = after && before ? words.name(*after) + QStringLiteral(" ja ") + words.name(*before) +
+                                              QStringLiteral(" välistä")
+                        : after  ? words.name(*after) + QStringLiteral(" jälkeen")
+                        : before ? words.name(*before) + QStringLiteral(" edeltä")
+                                 : QStringLiteral("koko taulusta");
+        if (before || words.counter) {
+            where += QStringLiteral(", enintään %1 ").arg(lost) +
+                     QString::fromUtf8(lost == 1 ? words.one : words.other);
+        }
+        lines << words.label + where;
+        lost = 0;
+    };
+    for (const qint64 key :
+         test::RawNumbers(pristine, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid")) {
+        if (keptSet.count(key)) {
+            if (lost > 0) {
+                close(key);
+            }
+            after = key;
+        } else {
+            ++lost;
+        }
+    }
+    if (lost > 0) {
+        close(std::nullopt);
+    }
+    return lines;
+}
+
+// The same for the vouchers and entries of either period, named by their vouchers' numbers and
+// dates; the previous period's keys have no counter.
 QStringList lostStretchLines(const QString& pristine, const QString& repaired, const char* table) {
     const QString name = QString::fromLatin1(table);
     const bool previous = name.endsWith(QLatin1Char('E'));
@@ -519,7 +582,7 @@ QStringList lostStretchLines(const QString& pristine, const QString& repaired, c
     const QString label =
         QStringLiteral("- ") + (previous ? QStringLiteral("edellisen tilikauden ") : QString()) +
         (entries ? QStringLiteral("viennit") : QStringLiteral("tositteet")) + QStringLiteral(": ");
-    const auto rowName = [&](qint64 key) {
+    const auto rowName = [=](qint64 key) {
         qint64 voucher = key;
         if (entries) {
             voucher = test::RawNumbers(repaired, "SELECT " + vi + "toID FROM " + vi + " WHERE " + vi +
@@ -542,41 +605,9 @@ QStringList lostStretchLines(const QString& pristine, const QString& repaired, c
                    .arg(day / 10000) +
                tail;
     };
-    const std::vector<qint64> kept =
-        test::RawNumbers(repaired, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid");
-    const std::set<qint64> keptSet(kept.begin(), kept.end());
-    QStringList lines;
-    std::optional<qint64> after;
-    qint64 lost = 0;
-    const auto close = [&](std::optional<qint64> before) {
-        QString where = after && before ? rowName(*after) + QStringLiteral(" ja ") + rowName(*before) +
-                                              QStringLiteral(" välistä")
-                        : after  ? rowName(*after) + QStringLiteral(" jälkeen")
-                        : before ? rowName(*before) + QStringLiteral(" edeltä")
-                                 : QStringLiteral("koko taulusta");
-        if (before || !previous) {
-            where += QStringLiteral(", enintään %1 ").arg(lost) +
-                     (entries ? (lost == 1 ? QStringLiteral("vienti") : QStringLiteral("vientiä"))
-                              : (lost == 1 ? QStringLiteral("tosite") : QStringLiteral("tositetta")));
-        }
-        lines << label + where;
-        lost = 0;
-    };
-    for (const qint64 key :
-         test::RawNumbers(pristine, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid")) {
-        if (keptSet.count(key)) {
-            if (lost > 0) {
-                close(key);
-            }
-            after = key;
-        } else {
-            ++lost;
-        }
-    }
-    if (lost > 0) {
-        close(std::nullopt);
-    }
-    return lines;
+    return stretchLines(
+        pristine, repaired, table,
+        {label, entries ? "vienti" : "tosite", entries ? "vientiä" : "tositetta", !previous, rowName});
 }
 
 TEST_F(StartUpTest, ARepairTellsWhatTheRepairedBookHoldsAndWhereTheOriginalIs) {
@@ -589,6 +620,54 @@ TEST_F(StartUpTest, ARepairTellsWhatTheRepairedBookHoldsAndWhereTheOriginalIs) {
     EXPECT_TRUE(startUp.BookOpened());
     EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
     EXPECT_EQ(tableRows(book, QStringLiteral("to")).size(), 3);
+}
+
+// Regression: a second damage while "…OLD" was kept ended at the rename with no path: the complete
+// repaired copy "…2" lay beside the book unmentioned, and every later start advised restoring a
+// backup, older than that copy, because of it. The road and its texts stay as they were; its
+// messages name the repaired copy and the earlier damaged book, and every file stays as it is.
+TEST_F(StartUpTest, ASecondDamageNamesTheRepairedCopyAndTheEarlierDamagedBook) {
+    makeBookWithDamagedIndex(book);
+    const QByteArray firstDamage = contents(book);
+    configure(book);
+    startUp.Run();
+    ASSERT_TRUE(startUp.Repaired());
+    SharedDBC().SuljeDB();
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    ASSERT_TRUE(QFile::copy(book, pristine));
+    damageIndexOfEntries(book);
+    const QByteArray secondDamage = contents(book);
+
+    const QString repaired = book + QStringLiteral("2");
+    const QString old = book + QStringLiteral("OLD");
+    const QString copyAndOld = kRepairedCopyAt + repaired + kEarlierDamagedAt + old;
+    const struct {
+        const char* start;
+        QString told;
+    } starts[] = {
+        {"the second damage", kRenameFailed + copyAndOld},
+        {"a later start", kRepairFailed +
+                              QStringLiteral("\nAiemmin korjattu tietokanta on tallessa nimellä ") +
+                              repaired + kEarlierDamagedAt + old},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.start);
+        ResetSettings();
+        prompts.clearShown();
+        StartUp run;
+        run.Run();
+        EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, start.told}));
+        EXPECT_FALSE(run.BookOpened());
+        EXPECT_EQ(contents(book), secondDamage);
+        EXPECT_EQ(contents(old), firstDamage);
+        // The copy holds every row of the book before its second damage.
+        ASSERT_TRUE(db::Engine::CheckIntegrity(repaired));
+        for (const char* table : {"to", "vi", "tl", "Settings"}) {
+            EXPECT_EQ(tableRows(repaired, QString::fromLatin1(table)),
+                      tableRows(pristine, QString::fromLatin1(table)))
+                << table;
+        }
+    }
 }
 
 // Regression: a repair that salvaged no voucher, no account and no setting went on as if the
@@ -813,6 +892,81 @@ void makeBookOfBothPeriods(const QString& path, int current, int previous) {
     rawExec(path, sql.constData());
 }
 
+// A book of both periods (makeBookOfBothPeriods) with a leaf of its entries zeroed, at path; the
+// pristine book is kept beside it with the name "koskematon.mdb".
+QByteArray makeBookWithAZeroedLeafOfEntries(const QString& path) {
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    QFile::remove(pristine);
+    makeBookOfBothPeriods(pristine, 300, 100);
+    const std::vector<qint64> leaves = test::LeafPages(pristine, "vi");
+    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    QByteArray bytes = contents(pristine);
+    bytes.replace(int((leaves.at(leaves.size() / 2) - 1) * pageSize), int(pageSize),
+                  QByteArray(int(pageSize), '\0'));
+    writeFile(path, bytes);
+    return bytes;
+}
+
+// Regression: on a full disk the repair put an empty book in the real one's place: the salvage's
+// writes failed unnoticed, the damaged book became "…OLD" and a 0-byte file took its name, which
+// every later start told as "Tiedosto ei ole Kontavan tietokanta" without saying where the book
+// lay. A salvage that cannot write all it read is a failed repair: the Part's failure message,
+// the copy removed, nothing renamed.
+TEST_F(StartUpTest, ARepairOnAFullDiskLeavesTheDamagedBookUnderItsOwnName) {
+    const QByteArray damaged = makeBookWithAZeroedLeafOfEntries(book);
+    configure(book);
+    for (const int pages : {0, 1, 3, 8, 21}) {
+        SCOPED_TRACE(pages);
+        ResetSettings();
+        prompts.clearShown();
+        db::Engine::SetGrowthLimit(pages);
+        StartUp run;
+        run.Run();
+        db::Engine::SetGrowthLimit(-1);
+        EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+        EXPECT_FALSE(run.BookOpened());
+        EXPECT_EQ(contents(book), damaged);
+        for (const char* left : {"2", "2-journal", "OLD", "-journal", "-wal"}) {
+            EXPECT_FALSE(QFileInfo::exists(book + QLatin1String(left))) << left;
+        }
+    }
+    // With room the same book is repaired.
+    ResetSettings();
+    prompts.clearShown();
+    StartUp run;
+    run.Run();
+    EXPECT_TRUE(run.BookOpened()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
+}
+
+// The same on a disk that is full indeed: a small filesystem holding the book.
+TEST_F(StartUpTest, ARepairOnAFullSmallDiskLeavesTheDamagedBookUnderItsOwnName) {
+    test::SmallDisk disk("pieni", 2 << 20);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "this system does not let the test mount a small filesystem";
+    }
+    const QString onDisk = QString::fromStdString((disk.folder() / "seura.mdb").string());
+    const QByteArray damaged = makeBookWithAZeroedLeafOfEntries(onDisk);
+    configure(onDisk);
+    disk.fill(16 * 1024);
+    startUp.Run();
+    EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+    EXPECT_FALSE(startUp.BookOpened());
+    EXPECT_EQ(contents(onDisk), damaged);
+    for (const char* left : {"2", "2-journal", "OLD", "-journal", "-wal"}) {
+        EXPECT_FALSE(QFileInfo::exists(onDisk + QLatin1String(left))) << left;
+    }
+
+    disk.empty();
+    ResetSettings();
+    prompts.clearShown();
+    StartUp run;
+    run.Run();
+    EXPECT_TRUE(run.BookOpened()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contents(onDisk + QStringLiteral("OLD")), damaged);
+    SharedDBC().SuljeDB();
+}
+
 // Regression: a zeroed page of the previous period's vouchers lost them without a word: the
 // repaired-book check looked at this period only, and the first opening of the voucher window
 // deleted their entries.
@@ -937,6 +1091,202 @@ TEST_F(StartUpTest, ARepairTellsEveryStretchItCouldNotReadByTheVouchersOnItsSide
         EXPECT_EQ(told.mid(header + 1, stretches.size()), stretches);
         EXPECT_EQ(told.value(header + 1 + stretches.size()), compareAdvice(book));
     }
+}
+
+// The first text of a query over the repaired book, read apart from the program.
+QString firstText(const QString& path, const QByteArray& sql) {
+    const std::vector<QString> texts = test::RawTexts(path, sql);
+    return texts.empty() ? QString() : texts.front();
+}
+
+// Regression: rows of the accounts, the statement models and their rows, the voucher templates and
+// their entries and the book's settings that the salvage could not read were lost without a word;
+// the message told only the vouchers and entries. They are told the same way, each stretch
+// compared here with the pristine book; the work tables stay out.
+TEST_F(StartUpTest, ARepairTellsTheStretchesOfEveryTableButTheWorkTables) {
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    makeBook(pristine);
+    rawExec(
+        pristine,
+        "CREATE TEMP TABLE n AS WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < "
+        "900) SELECT i FROM k;"
+        "INSERT INTO tl (tlNumero, tlNimi) SELECT 1000 + i, 'Tili ' || i FROM n;"
+        "INSERT INTO ma (maNimi, maTyyppi) SELECT 'Malli ' || i, 1 + i % 2 FROM n;"
+        "INSERT INTO mr (mrmaID, mrTeksti) SELECT 1 + i % 300, 'Rivi ' || i FROM n;"
+        "INSERT INTO tpPohjat (Nimi, Selite) SELECT 'Pohja ' || i, 'Kuvaus' FROM n;"
+        "INSERT INTO vipPohjat (viptpID, viptlID, vipTyyppi, vipArvo) SELECT 1 + i % 300, 1, 'D', i FROM n;"
+        "INSERT INTO Settings (setSection, setKey, setString) SELECT 'TESTI', 'Avain' || i, 'Arvo' FROM n;"
+        "INSERT INTO tula (tulaTeksti) SELECT 'Rivi ' || i FROM n;"
+        "INSERT INTO \"to\" (toNumero, toPvm) VALUES (1, '2024-01-05');"
+        "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo) VALUES (1, 1, 'D', 5), (1, 2, 'K', 5);"
+        "PRAGMA journal_mode=DELETE;");
+    const auto words = [&](const char* table) -> RowWords {
+        const QString t = QString::fromLatin1(table);
+        const auto row = [this](const char* sql) {
+            return [this, sql](qint64 key) {
+                return firstText(book, QByteArray(sql).replace("?", QByteArray::number(key)));
+            };
+        };
+        if (t == QLatin1String("tl")) {
+            const auto number = row("SELECT tlNumero FROM tl WHERE tlID = ?");
+            return {QStringLiteral("- tilit: "), "tili", "tiliä", true,
+                    [=](qint64 k) { return QStringLiteral("tilin ") + number(k); }};
+        }
+        if (t == QLatin1String("ma")) {
+            const auto name = row("SELECT maNimi FROM ma WHERE maID = ?");
+            return {QStringLiteral("- tulos- ja tasemallit: "), "malli", "mallia", true,
+                    [=](qint64 k) { return QStringLiteral("mallin \"%1\"").arg(name(k)); }};
+        }
+        if (t == QLatin1String("mr")) {
+            const auto model = row("SELECT maNimi FROM ma, mr WHERE maID = mrmaID AND mrID = ?");
+            const auto text = row("SELECT mrTeksti FROM mr WHERE mrID = ?");
+            return {QStringLiteral("- tulos- ja tasemallien rivit: "), "rivi", "riviä", true, [=](qint64 k) {
+                        return QStringLiteral("mallin \"%1\" rivin \"%2\"").arg(model(k), text(k));
+                    }};
+        }
+        if (t == QLatin1String("tpPohjat")) {
+            const auto name = row("SELECT Nimi FROM tpPohjat WHERE tpID = ?");
+            return {QStringLiteral("- tositepohjat: "), "tositepohja", "tositepohjaa", true,
+                    [=](qint64 k) { return QStringLiteral("tositepohjan \"%1\"").arg(name(k)); }};
+        }
+        if (t == QLatin1String("vipPohjat")) {
+            const auto name = row("SELECT Nimi FROM tpPohjat, vipPohjat WHERE tpID = viptpID AND vipID = ?");
+            return {QStringLiteral("- tositepohjien viennit: "), "vienti", "vientiä", true,
+                    [=](qint64 k) { return QStringLiteral("tositepohjan \"%1\" viennin").arg(name(k)); }};
+        }
+        const auto key = row("SELECT setKey FROM Settings WHERE setID = ?");
+        return {QStringLiteral("- asetukset: "), "asetus", "asetusta", true,
+                [=](qint64 k) { return QStringLiteral("asetuksen \"%1\"").arg(key(k)); }};
+    };
+    struct Case {
+        std::vector<const char*> zeroed; // the middle leaf of each
+        const char* mayHaveLost;         // "" when the message tells nothing more
+    };
+    const Case cases[] = {
+        {{"tl"}, "tilejä"},
+        {{"ma"}, "tulos- ja tasemalleja"},
+        {{"mr"}, "tulos- ja tasemallien rivejä"},
+        {{"tpPohjat"}, "tositepohjia"},
+        {{"vipPohjat"}, "tositepohjien vientejä"},
+        {{"Settings"}, "asetuksia"},
+        {{"tl", "Settings"}, "tilejä tai asetuksia"},
+        {{"tula"}, ""},
+    };
+    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zeroed.front());
+        ResetSettings();
+        prompts.clearShown();
+        for (const char* old : {"", "OLD"}) {
+            QFile::remove(book + QLatin1String(old));
+        }
+        QByteArray bytes = contents(pristine);
+        for (const char* table : c.zeroed) {
+            const std::vector<qint64> leaves = test::LeafPages(pristine, table);
+            ASSERT_GE(leaves.size(), 3u) << table;
+            bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), int(pageSize),
+                          QByteArray(int(pageSize), '\0'));
+        }
+        writeFile(book, bytes);
+        configure(book);
+        StartUp run;
+        run.Run();
+        ASSERT_TRUE(run.BookOpened()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        SharedDBC().SuljeDB();
+        if (!*c.mayHaveLost) {
+            EXPECT_EQ(prompts.texts().size(), 2) << prompts.texts().join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        QStringList expected{
+            QStringLiteral("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä "
+                           "kohdista on voinut kadota %1, eikä niiden tarkkaa määrää voida "
+                           "tietää:")
+                .arg(QString::fromUtf8(c.mayHaveLost))};
+        for (const char* table : {"tl", "ma", "mr", "tpPohjat", "vipPohjat", "Settings"}) {
+            expected << stretchLines(pristine, book, table, words(table));
+        }
+        ASSERT_EQ(expected.size(), qsizetype(1 + c.zeroed.size()));
+        expected << compareAdvice(book);
+        ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompts.texts().at(2), expected.join(QLatin1Char('\n')));
+    }
+}
+
+// Regression: vouchers without a number were left out of the count of those left without
+// entries: a damaged page of entries that emptied nine vouchers, two of them without a number,
+// was told as seven. They are counted, and named by their date, as the repaired book shows them.
+TEST_F(StartUpTest, ARepairCountsAndNamesTheVouchersWithoutANumberItLeftWithoutEntries) {
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    makeBookOfBothPeriods(pristine, 300, 0);
+    rawExec(pristine, "UPDATE \"to\" SET toNumero = NULL WHERE toID % 4 = 0;");
+    const std::vector<qint64> leaves = test::LeafPages(pristine, "vi");
+    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    QByteArray bytes = contents(pristine);
+    // A page of entries in the middle: its vouchers are left without entries, or unbalanced.
+    bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), int(pageSize),
+                  QByteArray(int(pageSize), '\0'));
+    writeFile(book, bytes);
+    configure(book);
+    SetRepairedBookCheck(CheckRepairedBook);
+    startUp.Run();
+    SetRepairedBookCheck({});
+    ASSERT_TRUE(startUp.BookOpened());
+    SharedDBC().SuljeDB();
+
+    // The vouchers as the message should list them: by number, then those without one by date.
+    const auto listed = [&](const QByteArray& condition, qsizetype* count) {
+        const QByteArray from = " FROM \"to\" AS t WHERE " + condition;
+        const std::vector<qint64> numbers =
+            test::RawNumbers(book, "SELECT toNumero" + from + " AND toNumero IS NOT NULL ORDER BY toNumero");
+        const std::vector<qint64> days =
+            test::RawNumbers(book, "SELECT CAST(strftime('%Y%m%d', toPvm) AS INTEGER)" + from +
+                                       " AND toNumero IS NULL ORDER BY toPvm, toID");
+        *count = qsizetype(numbers.size() + days.size());
+        QStringList parts;
+        if (!numbers.empty()) {
+            QStringList texts;
+            for (size_t i = 0; i < numbers.size() && i < 20; ++i) {
+                texts << QString::number(numbers[i]);
+            }
+            if (numbers.size() > 20) {
+                texts << QStringLiteral("…");
+            }
+            parts << QStringLiteral("numerot ") + texts.join(QStringLiteral(", "));
+        }
+        if (!days.empty()) {
+            QStringList texts;
+            for (const qint64 day : days) {
+                texts << QStringLiteral("%1.%2.%3").arg(day % 100).arg(day / 100 % 100).arg(day / 10000);
+            }
+            parts << QStringLiteral("ilman numeroa ") + texts.join(QStringLiteral(", "));
+        }
+        return parts.join(QStringLiteral("; "));
+    };
+    qsizetype empty = 0;
+    const QString emptyList = listed("NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)", &empty);
+    const qint64 unnumbered =
+        test::RawNumbers(book, "SELECT COUNT(*) FROM \"to\" AS t WHERE toNumero IS NULL "
+                               "AND NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)")
+            .at(0);
+    ASSERT_GT(unnumbered, 0) << "the damaged page held vouchers without a number";
+    ASSERT_LT(unnumbered, empty);
+    qsizetype unbalanced = 0;
+    const QString unbalancedList =
+        listed("EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND (SELECT SUM(CASE viTyyppi WHEN 'D' THEN "
+               "viArvo ELSE -viArvo END) FROM vi WHERE vitoID = t.toID) <> 0",
+               &unbalanced);
+    QString line =
+        QStringLiteral("Korjauksessa on kadonnut vientejä: %1 tositetta on jäänyt ilman vientejä (")
+            .arg(empty) +
+        emptyList + QLatin1Char(')');
+    if (unbalanced > 0) {
+        line += QStringLiteral(" ja %1 tositteen debet ja kredit eivät täsmää (").arg(unbalanced) +
+                unbalancedList + QLatin1Char(')');
+    }
+    ASSERT_GE(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts.texts().at(2).startsWith(line + QStringLiteral(".\n")))
+        << prompts.texts().at(2).toStdString() << "\n"
+        << line.toStdString();
 }
 
 // A repair that read every row keeps its message, and vouchers without a date or a number, as
@@ -1278,6 +1628,115 @@ TEST_F(StartUpTest, ARepairKeepsTheDamagedBookWithItsLogOrJournalByteForByte) {
         EXPECT_EQ(contents(book + QStringLiteral("OLD") + side), log);
         EXPECT_FALSE(QFileInfo::exists(book + side)) << "nothing of the damaged book beside the repaired one";
         EXPECT_EQ(test::RawNumbers(book, c.held), std::vector<qint64>{1});
+    }
+}
+
+// A book of 150 vouchers left as a crash in the middle of a change leaves it, its hot journal
+// beside it; when damaged, a leaf of its vouchers that neither holds is noise as well.
+struct CrashedBook {
+    QByteArray book;
+    QByteArray journal;
+};
+CrashedBook makeCrashedBook(const QString& path, bool damaged) {
+    for (const char* suffix : {"", "-journal", "OLD", "OLD-journal", "2"}) {
+        QFile::remove(path + QLatin1String(suffix));
+    }
+    makeBook(path);
+    rawExec(path, "INSERT INTO tl (tlNumero, tlNimi) VALUES (1910, 'Pankki');"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                  "INSERT INTO \"to\" (toNumero, toPvm, toSelite) SELECT i, '2024-01-05', 'Tosite' FROM n;"
+                  "INSERT INTO vi (vitoID, vitlID, viTyyppi, viArvo, viSelite) "
+                  "SELECT toID, 1, s, toID, 'Myynti' FROM \"to\", (SELECT 'D' AS s UNION ALL SELECT 'K');");
+    const std::vector<qint64> leaves = test::LeafPages(path, "to");
+    const qint64 pageSize = test::RawNumbers(path, "PRAGMA page_size").at(0);
+    test::CrashDuring(path, test::Crash::Journal, "UPDATE vi SET viSelite = 'Kesken ' || hex(zeroblob(300))");
+    if (damaged) {
+        QByteArray bytes = contents(path);
+        std::fill_n(bytes.data() + (leaves.at(0) - 1) * pageSize, pageSize, char(0x5A));
+        writeFile(path, bytes);
+    }
+    return {contents(path), contents(path + QStringLiteral("-journal"))};
+}
+
+// The start on a crashed book, damaged or not, while the temporary folder cannot hold a copy: the
+// damaged book is kept as "…OLD" with its journal byte for byte, the intact one opens with the
+// cut change undone, and no copy is left beside either.
+void startOnCrashedBooks(const QString& book, ScriptedPrompts& prompts) {
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged" : "intact");
+        ResetSettings();
+        prompts.clearShown();
+        const CrashedBook crashed = makeCrashedBook(book, damaged);
+        ASSERT_GT(crashed.journal.size(), 0);
+        writeIni(QStringLiteral("[KONTAVA]\nDatabase=") + book + QLatin1Char('\n'));
+        StartUp run;
+        run.Run();
+        ASSERT_TRUE(run.BookOpened()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        if (damaged) {
+            ASSERT_GE(prompts.texts().size(), 2) << prompts.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(prompts.texts().at(0), kRepairing);
+            EXPECT_EQ(contents(book + QStringLiteral("OLD")), crashed.book);
+            EXPECT_EQ(contents(book + QStringLiteral("OLD-journal")), crashed.journal);
+        } else {
+            EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(book + QStringLiteral("OLD")));
+        }
+        SharedDBC().SuljeDB();
+        EXPECT_FALSE(QFileInfo::exists(book + QStringLiteral("-journal")));
+        EXPECT_EQ(test::RawNumbers(book, "SELECT COUNT(*) FROM vi WHERE viSelite LIKE 'Kesken%'"),
+                  std::vector<qint64>{0});
+        EXPECT_TRUE(QDir(QFileInfo(book).absolutePath())
+                        .entryList({QFileInfo(book).fileName() + QStringLiteral(".kopio-*")},
+                                   QDir::AllEntries | QDir::Hidden)
+                        .isEmpty());
+    }
+}
+
+// Regression: when the copy a crashed book is judged on could not be made in the temporary folder,
+// the open rolled the crash's journal back into the book itself, damaged or not: "…OLD" was then
+// no longer the damaged file and no "…OLD-journal" was kept, while the message said the original
+// was kept. The copy is made beside the book instead.
+TEST_F(StartUpTest, ACrashedBookIsJudgedBesideItWhenTheTemporaryFolderCannotBeUsed) {
+    const std::string missing = (test::tempRoot() / "ei-ole").string();
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    startOnCrashedBooks(book, prompts);
+    ::setenv("TMPDIR", kept.c_str(), 1);
+}
+
+// The same with the temporary folder full indeed; and when the book's own folder is full as well,
+// so that no copy can be made at all, the open is refused with the cause and nothing changes.
+TEST_F(StartUpTest, AFullTemporaryFolderNeverLetsACrashsJournalIntoTheBook) {
+    test::SmallDisk temporary("valiaikainen", 256 * 1024);
+    test::SmallDisk books("kirjat", 2 << 20);
+    if (!temporary.mounted() || !books.mounted()) {
+        GTEST_SKIP() << "this system does not let the test mount a small filesystem";
+    }
+    temporary.fill();
+    const test::SmallDisk::AsTemporaryFolder full(temporary);
+    startOnCrashedBooks(book, prompts);
+
+    const QString onFullDisk = QString::fromStdString((books.folder() / "seura.mdb").string());
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged, no room anywhere" : "intact, no room anywhere");
+        ResetSettings();
+        prompts.clearShown();
+        books.empty();
+        const CrashedBook crashed = makeCrashedBook(onFullDisk, damaged);
+        books.fill();
+        configure(onFullDisk);
+        StartUp run;
+        run.Run();
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{QStringLiteral("Levy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta "
+                                             "levytilaa ja käynnistä Kontava uudelleen. Tietokantaa ei ole "
+                                             "muutettu.\n") +
+                              onFullDisk});
+        EXPECT_FALSE(run.BookOpened());
+        EXPECT_EQ(contents(onFullDisk), crashed.book);
+        EXPECT_EQ(contents(onFullDisk + QStringLiteral("-journal")), crashed.journal);
+        EXPECT_FALSE(QFileInfo::exists(onFullDisk + QStringLiteral("OLD")));
     }
 }
 

@@ -88,6 +88,28 @@ TEST(WindowCommand, EachWordingTellsEachKindOfFailureAsTheWindowsDo) {
     }
 }
 
+// Regression: a failed statement's text was shown with the statement itself appended. The window
+// tells the book's words; the statements go to the log.
+TEST(WindowCommand, AFailedStatementIsToldWithoutItsSqlAndLoggedWithIt) {
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    ScriptedPrompts prompts;
+    EXPECT_FALSE(RunWindowCommand(FailureWording::Numbered(), [] {
+        throw db::DbError(db::err::DiskFull, QStringLiteral("Levy on täynnä"),
+                          QStringLiteral("INSERT INTO vi (viArvo) VALUES (?)"), 13,
+                          QStringLiteral("INSERT INTO vi (viArvo) VALUES (?1)"));
+    }));
+    qInstallMessageHandler(before);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tietokantavirhe 3026: Levy on täynnä")});
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged[0],
+              QStringLiteral("Kontava: a window's command failed: 3026: Levy on täynnä [SQL: INSERT "
+                             "INTO vi (viArvo) VALUES (?)] [SQLite: INSERT INTO vi (viArvo) VALUES "
+                             "(?1)]"));
+}
+
 TEST(WindowCommand, ACommandThatRunsThroughTellsNothingAndNeedsNoPuttingBack) {
     ScriptedPrompts prompts;
     bool ran = false;

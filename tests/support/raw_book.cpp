@@ -56,6 +56,21 @@ std::vector<qint64> RawNumbers(const QString& path, const QByteArray& sql) {
     return numbers;
 }
 
+std::vector<QString> RawTexts(const QString& path, const QByteArray& sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sql.constData();
+    std::vector<QString> texts;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        texts.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                          sqlite3_column_bytes(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return texts;
+}
+
 std::vector<qint64> LeafPages(const QString& path, const char* table) {
     return RawNumbers(path, QByteArray("SELECT pageno FROM dbstat WHERE name = '") + table +
                                 "' AND pagetype = 'leaf' ORDER BY path");

@@ -18,6 +18,8 @@ QString CrashDuring(const QString& path, Crash crash, const char* sql);
 
 // The whole numbers in the first column of a query over the book, read by SQLite alone.
 std::vector<qint64> RawNumbers(const QString& path, const QByteArray& sql);
+// The texts in the first column of a query over the book, read by SQLite alone (Null as "").
+std::vector<QString> RawTexts(const QString& path, const QByteArray& sql);
 // The leaf pages of a table's b-tree, in key order.
 std::vector<qint64> LeafPages(const QString& path, const char* table);
 

@@ -1,11 +1,15 @@
 #include "test_environment.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -114,6 +118,58 @@ AsUserWhoMayNotWrite::~AsUserWhoMayNotWrite() {
         ADD_FAILURE() << "could not become root again";
     }
     chownTree(g_root, 0);
+}
+
+SmallDisk::SmallDisk(const char* name, std::size_t bytes) : folder_(g_root / name) {
+    fs::create_directories(folder_);
+    const std::string options = "size=" + std::to_string(bytes);
+    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+}
+
+SmallDisk::~SmallDisk() {
+    if (mounted_) {
+        ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+}
+
+void SmallDisk::fill(std::size_t room) {
+    const fs::path ballast = folder_ / "painolasti";
+    std::FILE* file = std::fopen(ballast.c_str(), "ab");
+    if (!file) {
+        ADD_FAILURE() << "no ballast file on the small disk";
+        return;
+    }
+    const std::vector<char> block(4096, 0);
+    for (;;) {
+        struct statvfs disk {};
+        if (::statvfs(folder_.c_str(), &disk) != 0) {
+            break;
+        }
+        const std::size_t free = std::size_t(disk.f_bavail) * disk.f_frsize;
+        if (free <= room) {
+            break;
+        }
+        const std::size_t n = std::min(block.size(), free - room);
+        if (std::fwrite(block.data(), 1, n, file) != n || std::fflush(file) != 0) {
+            break;
+        }
+    }
+    std::fclose(file);
+}
+
+void SmallDisk::empty() {
+    std::error_code ignored;
+    fs::remove(folder_ / "painolasti", ignored);
+}
+
+SmallDisk::AsTemporaryFolder::AsTemporaryFolder(const SmallDisk& disk) {
+    const char* now = std::getenv("TMPDIR");
+    before_ = now ? now : "";
+    ::setenv("TMPDIR", disk.folder().c_str(), 1);
+}
+
+SmallDisk::AsTemporaryFolder::~AsTemporaryFolder() {
+    ::setenv("TMPDIR", before_.c_str(), 1);
 }
 
 void addTearDownHook(std::function<void()> hook) {

@@ -2,8 +2,10 @@
 // Per-test sandbox shared by every test executable: each test runs with the settings-file
 // folder, documents folder and program folder in a fresh temporary folder of its own.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace kontava::test {
 
@@ -38,6 +40,38 @@ public:
 
 private:
     bool switched_ = false;
+};
+
+// A folder of the test on a small filesystem of its own (tmpfs of the given size), for the tests
+// of a full disk; unmounted when the object goes. Mounting needs root's right to mount: where the
+// system refuses it, mounted() is false and the test skips.
+class SmallDisk {
+public:
+    SmallDisk(const char* name, std::size_t bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    std::filesystem::path folder() const { return folder_; }
+    // Fills the disk with ballast until at most room bytes are free; empty() takes it away.
+    void fill(std::size_t room = 0);
+    void empty();
+    // For its lifetime the program's temporary folder (TMPDIR) is this disk.
+    class AsTemporaryFolder {
+    public:
+        explicit AsTemporaryFolder(const SmallDisk& disk);
+        ~AsTemporaryFolder();
+        AsTemporaryFolder(const AsTemporaryFolder&) = delete;
+        AsTemporaryFolder& operator=(const AsTemporaryFolder&) = delete;
+
+    private:
+        std::string before_;
+    };
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
 };
 
 // Installs the listener and pins time zone and locale; called by both mains.

@@ -1007,9 +1007,8 @@ TEST_F(VoucherWindow, ASaveThatTheBookRefusesHalfWayIsToldAndStoresNothingUntilI
     const std::string before = test::allTables(file);
     test::failNthWrite(file, "vi", "INSERT", 2);
     click(QStringLiteral("cTallenna"));
-    ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("Tietokantavirhe ")))
-        << prompts.texts()[0].toStdString();
+    // The book's own words, and no statement.
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tietokantavirhe 3000: kirjoitus estetty")});
     EXPECT_EQ(test::allTables(file), before);
 
     test::dropFailures(file);
@@ -1637,11 +1636,10 @@ TEST_F(FullDiskVoucherWindow, ANewVoucherThatCannotBeRemovedEitherIsNamed) {
     click(QStringLiteral("cSulje"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
-    ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_TRUE(prompts.texts()[0].startsWith(
-        QStringLiteral("Tyhjää tositetta 1 ei voitu poistaa, joten se jäi tietokantaan ilman vientejä.\n\n"
-                       "Tietokantavirhe ")))
-        << prompts.texts()[0].toStdString();
+    // Regression: the deleting statement was shown after the book's words.
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Tyhjää tositetta 1 ei voitu poistaa, joten se jäi tietokantaan ilman "
+                                   "vientejä.\n\nTietokantavirhe 3000: kirjoitus estetty")});
     EXPECT_EQ(vouchers(), 1);
     test::dropFailures(book.path.toStdString());
 }

@@ -30,6 +30,7 @@ ReportRoadEnd guarded(const QString& failurePrefix, const VoucherWindowHooks& wi
         }
         return road();
     } catch (const db::DbError& e) {
+        LogFailure("a report");
         number = e.number();
         description = e.message();
     } catch (const report::ReportException& e) {

@@ -7,6 +7,7 @@
 #include "shell/field_values.h"
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -181,34 +182,61 @@ PeriodLosses periodLosses(db::Database& book, BookPeriod period) {
     const auto sql = [&](const char* text) {
         return QString::fromLatin1(text).replace(QLatin1String("%1"), to).replace(QLatin1String("%2"), vi);
     };
-    const auto number = [](const db::Recordset& rs) { return storedLong(rs.Field(1)); };
+    // A voucher by its number, or by its date or key when it has none; nothing for a number below
+    // 0 or one no voucher can have (told as a damaged row).
+    const auto named = [](const db::Recordset& rs) -> std::optional<NamedVoucher> {
+        const db::Value numero = rs.Field(1);
+        const std::optional<qint32> number = storedLong(numero);
+        if (!numero.isNull() && (!number || *number < 0)) {
+            return std::nullopt;
+        }
+        return NamedVoucher{number, NzDate(rs.Field(2), QDate()), rs.Field(0).toInt64()};
+    };
+    // Numbered vouchers by number, those without one after them by date.
+    const auto inOrder = [](std::vector<NamedVoucher>& vouchers) {
+        std::stable_sort(vouchers.begin(), vouchers.end(), [](const NamedVoucher& a, const NamedVoucher& b) {
+            if (a.number.has_value() != b.number.has_value()) {
+                return a.number.has_value();
+            }
+            if (a.number != b.number) {
+                return a.number < b.number;
+            }
+            if (a.date.isValid() != b.date.isValid()) {
+                return a.date.isValid();
+            }
+            return a.date != b.date ? a.date < b.date : a.key < b.key;
+        });
+    };
     PeriodLosses losses;
 
-    // As the voucher check's balance finding: numbered vouchers that are not automatic.
+    // As the voucher check's balance finding, vouchers without a number included: those that are
+    // not automatic.
     if (const std::set<qint32> unbalanced = unbalancedVouchers(book, period); !unbalanced.empty()) {
         db::Recordset rs = book.OpenRecordset(
-            sql("SELECT %1ID, %1Numero FROM [%1] WHERE %1Numero >= 0 AND %1Automaatti = False ORDER BY %1ID"),
+            sql("SELECT %1ID, %1Numero, %1Pvm FROM [%1] WHERE (%1Numero >= 0 OR %1Numero IS NULL) AND "
+                "%1Automaatti = False ORDER BY %1ID"),
             db::RecordsetType::ForwardOnly);
         for (; !rs.Eof(); rs.MoveNext()) {
-            const auto n = number(rs);
-            if (n && unbalanced.count(NzLong(rs.Field(0), 0))) {
-                losses.unbalanced.push_back(*n);
+            const auto voucher = named(rs);
+            if (voucher && unbalanced.count(NzLong(rs.Field(0), 0))) {
+                losses.unbalanced.push_back(*voucher);
             }
         }
         rs.Close();
+        inOrder(losses.unbalanced);
     }
 
-    db::Recordset rs =
-        book.OpenRecordset(sql("SELECT t.%1ID, t.%1Numero FROM [%1] AS t WHERE t.%1Numero >= 0 "
-                               "AND NOT EXISTS (SELECT * FROM [%2] WHERE %2toID = t.%1ID) "
-                               "ORDER BY t.%1Numero, t.%1ID"),
-                           db::RecordsetType::ForwardOnly);
+    db::Recordset rs = book.OpenRecordset(
+        sql("SELECT t.%1ID, t.%1Numero, t.%1Pvm FROM [%1] AS t WHERE (t.%1Numero >= 0 OR t.%1Numero IS NULL) "
+            "AND NOT EXISTS (SELECT * FROM [%2] WHERE %2toID = t.%1ID) ORDER BY t.%1ID"),
+        db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (const auto n = number(rs)) {
-            losses.withoutEntries.push_back(*n);
+        if (const auto voucher = named(rs)) {
+            losses.withoutEntries.push_back(*voucher);
         }
     }
     rs.Close();
+    inOrder(losses.withoutEntries);
 
     // Entries whose voucher the repair lost: the check would delete them without a word.
     std::set<qint32> vouchers;

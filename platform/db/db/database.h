@@ -129,8 +129,12 @@ public:
     // and an empty text returned. Nothing readable (no SQLite book at all) throws err::Damaged
     // and leaves the file untouched.
     static QString RepairDatabase(const QString& path);
-    // Salvages into targetPath, which must not exist; the source is only read. Tells, table by
-    // table, what could not be brought over.
+    // Salvages into targetPath, which must not exist; the source is only read (a book with a log
+    // or a journal through a copy of it, in the temporary folder or beside the book). Tells, table
+    // by table, what could not be brought over. Every table of the source is made in the target,
+    // and every write to the target must succeed: otherwise (a table that cannot be made, a full
+    // disk) it throws and removes the target, so no salvage leaves a copy short of a table or of
+    // rows it read.
     static SalvageReport SalvageDatabase(const QString& sourcePath, const QString& targetPath);
     // How many seeks a salvage may spend on one table finding where its rows read again past
     // damage (default 20000); past it the rest of the table counts as unread. For tests.

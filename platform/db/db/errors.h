@@ -52,21 +52,28 @@ inline constexpr int InvalidNull = 94;   // a typed read of Null
 } // namespace err
 
 // Carries the Jet-like number, the SQLite result code (0 when SQLite was not involved), the
-// message and the SQL text in effect (empty when none).
+// message and the SQL text in effect (empty when none), with the statement SQLite ran for it when
+// that differs. The message and what() ("<number>: <message>") are texts a user may be shown, so
+// they never hold SQL; the statements are for the log (details()).
 class DbError : public std::runtime_error {
 public:
-    DbError(int number, const QString& message, const QString& sql = {}, int sqliteCode = 0);
+    DbError(int number, const QString& message, const QString& sql = {}, int sqliteCode = 0,
+            const QString& engineSql = {});
 
     int number() const noexcept { return m_number; }
     int sqliteCode() const noexcept { return m_sqliteCode; }
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
+    QString engineSql() const { return m_engineSql; }
+    // what() and the statements, for the log.
+    QString details() const;
 
 private:
     int m_number;
     int m_sqliteCode;
     QString m_message;
     QString m_sql;
+    QString m_engineSql;
 };
 
 } // namespace db

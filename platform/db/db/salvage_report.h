@@ -18,8 +18,6 @@ struct UnreadKeys {
 
 struct SalvagedTable {
     QString name;
-    // The table stands in the salvaged book; when it could not be made, nothing came over.
-    bool created = false;
     // The search for readable rows past a damaged place gave up before it found its end: the
     // last range runs to the end of the table.
     bool probeLimit = false;
@@ -28,11 +26,11 @@ struct SalvagedTable {
     // The largest key the table's counter had handed out, read from the damaged file: no row
     // can have a larger key. None when the table has no counter or it could not be read.
     std::optional<qint64> counter;
-    bool readInFull() const { return created && !probeLimit && unread.empty(); }
+    bool readInFull() const { return !probeLimit && unread.empty(); }
 };
 
 struct SalvageReport {
-    // Every table of the damaged book's schema, in its order.
+    // Every table of the damaged book's schema, in its order; each stands in the salvaged book.
     std::vector<SalvagedTable> tables;
     // The table named so, compared without regard to case; nullptr when the schema named none.
     const SalvagedTable* table(const QString& name) const {

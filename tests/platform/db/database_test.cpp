@@ -495,7 +495,6 @@ TEST(Repair, TellsEveryStretchOfKeysItCouldNotReadAsThePristineBookShows) {
             EXPECT_EQ(told, lost);
             EXPECT_EQ(table->readInFull(), lost.empty());
             EXPECT_EQ(table->rows, qint64(kept.size()));
-            EXPECT_TRUE(table->created);
             EXPECT_FALSE(table->probeLimit);
             lostTables += lost.empty() ? 0 : 1;
         }
@@ -519,22 +518,10 @@ TEST(Repair, AnIntactReadTellsEveryTableReadInFull) {
     EXPECT_EQ(report.table("puuttuva"), nullptr);
 }
 
-// Regression: a scan that gave up at its probe limit, and a table that could not be made in the
-// salvaged book, ended without a word.
-TEST(Repair, AScanThatGivesUpAndATableThatCannotBeMadeAreTold) {
+// Regression: a scan that gave up at its probe limit ended without a word.
+TEST(Repair, AScanThatGivesUpIsTold) {
     const QString path = bigBook(600);
     const std::vector<qint64> leaves = kontava::test::LeafPages(path, "vi");
-    {
-        sqlite3* raw = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &raw);
-        ASSERT_EQ(
-            sqlite3_exec(raw,
-                         "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLE ma (' "
-                         "WHERE name = 'ma'",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-        sqlite3_close(raw);
-    }
     const int pageSize = int(kontava::test::RawNumbers(path, "PRAGMA page_size").at(0));
     QByteArray bytes = dbtest::readFile(path);
     bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), pageSize, QByteArray(pageSize, '\0'));
@@ -551,13 +538,73 @@ TEST(Repair, AScanThatGivesUpAndATableThatCannotBeMadeAreTold) {
     EXPECT_TRUE(vi->unread[0].after.has_value());
     EXPECT_FALSE(vi->unread[0].before.has_value()) << "the rest of the table counts as unread";
     EXPECT_EQ(vi->rows, *vi->unread[0].after);
-
-    const db::SalvagedTable* ma = report.table("ma");
-    ASSERT_NE(ma, nullptr);
-    EXPECT_FALSE(ma->created);
-    EXPECT_FALSE(ma->readInFull());
-    EXPECT_EQ(ma->rows, 0);
     EXPECT_TRUE(report.table("to")->readInFull());
+}
+
+// Regression: a table that could not be made in the salvaged book (its definition damaged, or no
+// room for it) was passed over, and the copy without it went on as a repaired book.
+TEST(Repair, ATableThatCannotBeMadeFailsTheSalvageAndLeavesNoCopy) {
+    const QString path = bigBook(50);
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &raw);
+        ASSERT_EQ(
+            sqlite3_exec(raw,
+                         "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLE ma (' "
+                         "WHERE name = 'ma'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const QByteArray before = dbtest::readFile(path);
+    const QString target = tempPath("pelastettu.mdb");
+    try {
+        db::Engine::SalvageDatabase(path, target);
+        ADD_FAILURE() << "a copy without table ma counted as salvaged";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Damaged);
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(target + "-journal"));
+    EXPECT_EQ(dbtest::readFile(path), before);
+}
+
+// Regression: on a full disk the salvage's writes failed and were passed over; the commit of an
+// empty copy went through and passed its integrity check, so an empty file took the book's place.
+// Whatever the room, the salvage now brings over every row it reads, or fails and leaves no copy.
+TEST(Repair, ASalvageOnAFullDiskBringsOverAllItReadsOrLeavesNoCopy) {
+    const QString path = bigBook(300);
+    const std::vector<qint64> leaves = kontava::test::LeafPages(path, "vi");
+    const int pageSize = int(kontava::test::RawNumbers(path, "PRAGMA page_size").at(0));
+    QByteArray bytes = dbtest::readFile(path);
+    bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), pageSize, QByteArray(pageSize, '\0'));
+    dbtest::writeFile(path, bytes);
+    const QString unlimited = tempPath("ilman-rajaa.mdb");
+    db::Engine::SalvageDatabase(path, unlimited);
+    const char* const tables[] = {"to", "vi", "tl", "ma", "mr", "Settings", "kontava_properties"};
+    int failed = 0;
+    int salvaged = 0;
+    for (const int pages : {0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 1000}) {
+        SCOPED_TRACE(pages);
+        const QString target = tempPath(QStringLiteral("pelastettu-%1.mdb").arg(pages));
+        db::Engine::SetGrowthLimit(pages);
+        const auto lift = qScopeGuard([] { db::Engine::SetGrowthLimit(-1); });
+        try {
+            db::Engine::SalvageDatabase(path, target);
+            ++salvaged;
+            for (const char* table : tables) {
+                EXPECT_EQ(rawKeys(target, table), rawKeys(unlimited, table)) << table;
+            }
+        } catch (const db::DbError& e) {
+            ++failed;
+            EXPECT_EQ(e.number(), db::err::DiskFull) << e.details().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_FALSE(QFileInfo::exists(target + "-journal"));
+        }
+        EXPECT_EQ(dbtest::readFile(path), bytes);
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(salvaged, 0);
 }
 
 // Regression: an open that failed on a damaged book folded the write-ahead log a crash had left
@@ -655,6 +702,30 @@ TEST(Execute, FailedStatementsLeaveTheBookAsItWas) {
     EXPECT_EQ(count(book, "SELECT MIN(viID) FROM vi"), 1);
     EXPECT_EQ(book.Execute("DELETE * FROM vi WHERE viTyyppi = 'k'", db::Inconsistent), 3);
     EXPECT_EQ(book.RecordsAffected(), 3);
+}
+
+// Regression: every failed statement's message had " (SQLite: " and the statement appended, and
+// the windows showed it as it stood. The message and what() hold no SQL; the error keeps the
+// program's statement and the one SQLite ran, for the log.
+TEST(Execute, AFailedStatementsTextHoldsNoSqlAndItsStatementsAreKeptForTheLog) {
+    db::Database book = db::Engine::OpenDatabase(makeBook());
+    dbtest::addVouchers(book, 2);
+    const QString jet = QStringLiteral("UPDATE vi SET viID = 1 WHERE viTyyppi = 'k'");
+    try {
+        book.Execute(jet);
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::DuplicateKey);
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Sama arvo olisi kahdesti avaimessa tai yksilöivässä indeksissä: "
+                                 "vi.viID"));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("3022: ") + e.message());
+        EXPECT_EQ(e.sql(), jet);
+        ASSERT_FALSE(e.engineSql().isEmpty());
+        EXPECT_NE(e.engineSql(), jet) << "the translation compares the side without regard to case";
+        EXPECT_EQ(e.details(), QString::fromUtf8(e.what()) + QStringLiteral(" [SQL: ") + jet +
+                                   QStringLiteral("] [SQLite: ") + e.engineSql() + QLatin1Char(']'));
+    }
 }
 
 // A single key in braces once bound nothing: it was taken for the options, and the statement ran

@@ -240,16 +240,16 @@ TEST_F(VoucherCheck, ARepairedBookIsCheckedInEachPeriodOnItsOwnWithoutDeletingAn
 
     db::Database db = book.database();
     const RepairLosses losses = CheckRepairedBook(db);
-    EXPECT_EQ(losses.current.withoutEntries, std::vector<qint32>{2});
-    EXPECT_EQ(losses.current.unbalanced, std::vector<qint32>{3});
+    EXPECT_EQ(losses.current.withoutEntries, std::vector<NamedVoucher>({{2, QDate(2012, 1, 2), 2}}));
+    EXPECT_EQ(losses.current.unbalanced, std::vector<NamedVoucher>({{3, QDate(2012, 1, 3), 3}}));
     EXPECT_EQ(losses.current.entriesWithoutVoucher, 1);
     EXPECT_EQ(losses.current.missingVouchers, std::vector<qint32>{99});
     EXPECT_EQ(losses.current.accountsOfThoseEntries, std::vector<qint32>{1000});
     EXPECT_EQ(losses.current.debitOfThoseEntries, test::eur("5"));
     EXPECT_EQ(losses.current.creditOfThoseEntries, test::eur("0"));
 
-    EXPECT_EQ(losses.previous.withoutEntries, std::vector<qint32>{7});
-    EXPECT_EQ(losses.previous.unbalanced, std::vector<qint32>{8});
+    EXPECT_EQ(losses.previous.withoutEntries, std::vector<NamedVoucher>({{7, QDate(2011, 1, 2), 2}}));
+    EXPECT_EQ(losses.previous.unbalanced, std::vector<NamedVoucher>({{8, QDate(2011, 1, 3), 3}}));
     EXPECT_EQ(losses.previous.entriesWithoutVoucher, 3);
     EXPECT_EQ(losses.previous.missingVouchers, (std::vector<qint32>{50, 51}));
     EXPECT_EQ(losses.previous.accountsOfThoseEntries, (std::vector<qint32>{1000, 3000}));
@@ -260,6 +260,59 @@ TEST_F(VoucherCheck, ARepairedBookIsCheckedInEachPeriodOnItsOwnWithoutDeletingAn
 
     EXPECT_EQ(book.count(QStringLiteral("vi")), 4);
     EXPECT_EQ(book.count(QStringLiteral("viE")), 6);
+}
+
+// Regression: vouchers without a number were left out of those told as left without entries or
+// unbalanced, so a damaged page that emptied nine vouchers, two of them unnumbered, was told as
+// seven. Every such voucher counts, numbered ones by number and the others by date or key;
+// numbers below 0 stay out, as do automatic vouchers from the unbalanced ones.
+TEST_F(VoucherCheck, ARepairedBooksVouchersWithoutANumberAreCountedAndNamedByDateOrKey) {
+    for (const char* table : {"to", "toE"}) {
+        SCOPED_TRACE(table);
+        const QString t = QString::fromLatin1(table);
+        const QString v = t == QLatin1String("to") ? QStringLiteral("vi") : QStringLiteral("viE");
+        const auto voucher = [&](qint64 key, const char* number, const char* date) {
+            book.database().Execute(
+                QStringLiteral("INSERT INTO %1 (%1ID, %1Numero, %1Pvm) VALUES (%2, %3, %4)")
+                    .arg(t, QString::number(key), QString::fromLatin1(number), QString::fromLatin1(date)));
+        };
+        const auto entry = [&](qint64 key, qint64 voucherKey, const char* side, const char* amount) {
+            book.database().Execute(
+                QStringLiteral(
+                    "INSERT INTO %1 (%1ID, %1toID, %1tlID, %1Tyyppi, %1Arvo) VALUES (?, ?, ?, ?, ?)")
+                    .arg(v),
+                {db::Value(key), db::Value(voucherKey), db::Value(kassa),
+                 db::Value(QString::fromLatin1(side)), test::eur(amount)});
+        };
+        // Left without entries: numbered 4 and 2, unnumbered on two days and one without a date,
+        // one numbered below 0 (out).
+        voucher(1, "4", "'2012-02-01'");
+        voucher(2, "NULL", "'2012-03-05'");
+        voucher(3, "2", "'2012-01-01'");
+        voucher(4, "NULL", "NULL");
+        voucher(5, "NULL", "'2012-01-20'");
+        voucher(6, "-1", "'2012-01-21'");
+        // Unbalanced: numbered 9, unnumbered on one day; an automatic unnumbered one (out).
+        voucher(7, "9", "'2012-04-01'");
+        entry(1, 7, "D", "10");
+        voucher(8, "NULL", "'2012-04-02'");
+        entry(2, 8, "K", "3");
+        voucher(9, "NULL", "'2012-04-03'");
+        entry(3, 9, "K", "4");
+        book.database().Execute(QStringLiteral("UPDATE %1 SET %1Automaatti = True WHERE %1ID = 9").arg(t));
+
+        db::Database db = book.database();
+        const RepairLosses losses = CheckRepairedBook(db);
+        const PeriodLosses& period = t == QLatin1String("to") ? losses.current : losses.previous;
+        EXPECT_EQ(period.withoutEntries, (std::vector<NamedVoucher>{{2, QDate(2012, 1, 1), 3},
+                                                                    {4, QDate(2012, 2, 1), 1},
+                                                                    {std::nullopt, QDate(2012, 1, 20), 5},
+                                                                    {std::nullopt, QDate(2012, 3, 5), 2},
+                                                                    {std::nullopt, QDate(), 4}}));
+        EXPECT_EQ(period.unbalanced, (std::vector<NamedVoucher>{{9, QDate(2012, 4, 1), 7},
+                                                                {std::nullopt, QDate(2012, 4, 2), 8}}));
+        EXPECT_TRUE(period.impossibleVouchers.empty());
+    }
 }
 
 // Regression: every voucher without a date or a number counted as a damaged row, although the

@@ -730,11 +730,10 @@ TEST_F(FullDiskTemplateEditor, ANewTemplateThatCannotBeRemovedEitherIsNamed) {
     click(QStringLiteral("cSulje"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::find<frmTositepohja>(), nullptr);
-    ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral(
-        "Uutta tositepohjaa ei voitu poistaa, joten se jäi tietokantaan tyhjänä ja nimettömänä.\n\n"
-        "Tietokantavirhe ")))
-        << prompts.texts()[0].toStdString();
+    // Regression: the deleting statement was shown after the book's words.
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Uutta tositepohjaa ei voitu poistaa, joten se jäi "
+                                                          "tietokantaan tyhjänä ja nimettömänä.\n\n"
+                                                          "Tietokantavirhe 3000: kirjoitus estetty")});
     EXPECT_EQ(book.count(QStringLiteral("tpPohjat")), 1);
     dropFailures(book.path.toStdString());
 }

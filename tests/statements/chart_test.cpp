@@ -82,19 +82,22 @@ protected:
     static QStringList line(int level, const char* text, int part) {
         return {QString::number(level), QString::fromUtf8(text), QString::number(part)};
     }
+    // The fixture's two models listed whole, with account numbers.
+    static std::vector<QStringList> fullListing() {
+        return {
+            line(0, "Varat", 1),      line(1, "Rahat", 1),       line(2, "1100 Pankki", 1),
+            line(2, "1000 Kassa", 1), line(1, " ", 1),           line(0, "Oma ja vieras", 2),
+            line(1, "Pääomat", 2),    line(2, "Edelliset", 2),   line(2, "2000 Oma pääoma", 2),
+            line(0, "Tuotot", 3),     line(1, "3000 Myynti", 3), line(0, "Kulut", 3),
+            line(1, "Ostot", 3),      line(2, "4000 Ostot", 3),  line(1, "Laskettu", 3),
+        };
+    }
 };
 
 TEST_F(ChartListing, BothModelsInModelOrderWithTheirAccountsAfterTheirSubRows) {
     ClearChartTable(db);
     EXPECT_TRUE(ListChartByModels(db, tase, tulos, true).isEmpty());
-    const std::vector<QStringList> expected = {
-        line(0, "Varat", 1),      line(1, "Rahat", 1),       line(2, "1100 Pankki", 1),
-        line(2, "1000 Kassa", 1), line(1, " ", 1),           line(0, "Oma ja vieras", 2),
-        line(1, "Pääomat", 2),    line(2, "Edelliset", 2),   line(2, "2000 Oma pääoma", 2),
-        line(0, "Tuotot", 3),     line(1, "3000 Myynti", 3), line(0, "Kulut", 3),
-        line(1, "Ostot", 3),      line(2, "4000 Ostot", 3),  line(1, "Laskettu", 3),
-    };
-    EXPECT_EQ(tk(), expected);
+    EXPECT_EQ(tk(), fullListing());
     // Without account numbers the labels are the names.
     ClearChartTable(db);
     ListChartByModels(db, tase, tulos, false);
@@ -123,14 +126,7 @@ TEST_F(ChartListing, ARowWhoseParentIsNullIsNoTopRow) {
                {irrallinen, vanha});
     ClearChartTable(db);
     EXPECT_TRUE(ListChartByModels(db, tase, tulos, true).isEmpty());
-    const std::vector<QStringList> expected = {
-        line(0, "Varat", 1),      line(1, "Rahat", 1),       line(2, "1100 Pankki", 1),
-        line(2, "1000 Kassa", 1), line(1, " ", 1),           line(0, "Oma ja vieras", 2),
-        line(1, "Pääomat", 2),    line(2, "Edelliset", 2),   line(2, "2000 Oma pääoma", 2),
-        line(0, "Tuotot", 3),     line(1, "3000 Myynti", 3), line(0, "Kulut", 3),
-        line(1, "Ostot", 3),      line(2, "4000 Ostot", 3),  line(1, "Laskettu", 3),
-    };
-    EXPECT_EQ(tk(), expected);
+    EXPECT_EQ(tk(), fullListing());
     // A top row stored with 0 still counts: a third one makes the model non-standard.
     book.addRow(tase, QStringLiteral("Kolmas"), {.order = 3});
     ClearChartTable(db);

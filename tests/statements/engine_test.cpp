@@ -63,6 +63,8 @@ protected:
                                  "viE, toE WHERE viEtoID = toEID AND viEAutomaatti = True ORDER BY viEID"));
     }
     QString id(qint32 v) const { return QString::number(v); }
+    // The two automatic entries of one profit voucher, as automatic() gives them.
+    std::vector<QStringList> booked(const QString& date, const char* side, const char* amount) const;
 
     db::Database db_;
 };
@@ -76,6 +78,21 @@ QStringList L(std::initializer_list<QString> values) {
                                             : v);
     }
     return list;
+}
+
+std::vector<QStringList> Engine::booked(const QString& date, const char* side, const char* amount) const {
+    std::vector<QStringList> entries;
+    for (const qint32 account : {ylijaama, voittoTase}) {
+        entries.push_back(L({"-2", date, id(account), QString::fromUtf8(side), QString::fromUtf8(amount),
+                             "Automaattikirjaukset"}));
+    }
+    return entries;
+}
+
+// Two vouchers' entries, a's first.
+std::vector<QStringList> both(std::vector<QStringList> a, const std::vector<QStringList>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 QString pct(double numerator, double divisor) {
@@ -893,17 +910,6 @@ TEST_F(Engine, ARefusedBookingIsToldOnceAndTheStatementIsBuiltWithoutNewAutomati
 // The range is taken as given and booked as given, as the profit booking books any range: its
 // vouchers fall where the range puts them, also outside the fiscal period.
 TEST_F(Engine, ARangeBackwardsOrOutsideThePeriodsIsComputedAndBookedAsGiven) {
-    const auto booked = [&](const char* date, const char* side, const char* amount) {
-        return std::vector<QStringList>{
-            L({"-2", QString::fromUtf8(date), id(ylijaama), QString::fromUtf8(side),
-               QString::fromUtf8(amount), "Automaattikirjaukset"}),
-            L({"-2", QString::fromUtf8(date), id(voittoTase), QString::fromUtf8(side),
-               QString::fromUtf8(amount), "Automaattikirjaukset"})};
-    };
-    const auto both = [](std::vector<QStringList> a, const std::vector<QStringList>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
     const struct {
         const char* name;
         QDate start;
@@ -943,16 +949,6 @@ TEST_F(Engine, ARangeBackwardsOrOutsideThePeriodsIsComputedAndBookedAsGiven) {
 // Cause: a range ending after the period end was refused its booking, so the profit line kept the
 // vouchers of an earlier run beside this run's result.
 TEST_F(Engine, ARangeEndingAfterThePeriodShowsItsOwnResultOnTheProfitLine) {
-    const auto booked = [&](const QString& date, const char* side, const char* amount) {
-        return std::vector<QStringList>{L({"-2", date, id(ylijaama), QString::fromUtf8(side),
-                                           QString::fromUtf8(amount), "Automaattikirjaukset"}),
-                                        L({"-2", date, id(voittoTase), QString::fromUtf8(side),
-                                           QString::fromUtf8(amount), "Automaattikirjaukset"})};
-    };
-    const auto both = [](std::vector<QStringList> a, const std::vector<QStringList>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
     const struct {
         const char* name;
         QDate start;

@@ -898,11 +898,8 @@ QByteArray makeBookWithAZeroedLeafOfEntries(const QString& path) {
     const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
     QFile::remove(pristine);
     makeBookOfBothPeriods(pristine, 300, 100);
-    const std::vector<qint64> leaves = test::LeafPages(pristine, "vi");
-    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
     QByteArray bytes = contents(pristine);
-    bytes.replace(int((leaves.at(leaves.size() / 2) - 1) * pageSize), int(pageSize),
-                  QByteArray(int(pageSize), '\0'));
+    test::ZeroMiddleLeaf(bytes, pristine, "vi");
     writeFile(path, bytes);
     return bytes;
 }
@@ -973,14 +970,11 @@ TEST_F(StartUpTest, ARepairOnAFullSmallDiskLeavesTheDamagedBookUnderItsOwnName) 
 TEST_F(StartUpTest, ARepairTellsThePreviousPeriodsLossesBeforeTheVoucherCheckDeletesAnything) {
     const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
     makeBookOfBothPeriods(pristine, 40, 400);
-    const std::vector<qint64> leaves = test::LeafPages(pristine, "toE");
-    ASSERT_GT(leaves.size(), 2u);
+    ASSERT_GT(test::LeafPages(pristine, "toE").size(), 2u);
     QFile::copy(pristine, book);
     {
         QByteArray bytes = contents(book);
-        const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
-        bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), int(pageSize),
-                      QByteArray(int(pageSize), '\0'));
+        test::ZeroMiddleLeaf(bytes, pristine, "toE");
         writeFile(book, bytes);
     }
     configure(book);
@@ -1172,7 +1166,6 @@ TEST_F(StartUpTest, ARepairTellsTheStretchesOfEveryTableButTheWorkTables) {
         {{"tl", "Settings"}, "tilejä tai asetuksia"},
         {{"tula"}, ""},
     };
-    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zeroed.front());
         ResetSettings();
@@ -1182,10 +1175,8 @@ TEST_F(StartUpTest, ARepairTellsTheStretchesOfEveryTableButTheWorkTables) {
         }
         QByteArray bytes = contents(pristine);
         for (const char* table : c.zeroed) {
-            const std::vector<qint64> leaves = test::LeafPages(pristine, table);
-            ASSERT_GE(leaves.size(), 3u) << table;
-            bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), int(pageSize),
-                          QByteArray(int(pageSize), '\0'));
+            ASSERT_GE(test::LeafPages(pristine, table).size(), 3u) << table;
+            test::ZeroMiddleLeaf(bytes, pristine, table);
         }
         writeFile(book, bytes);
         configure(book);
@@ -1219,12 +1210,9 @@ TEST_F(StartUpTest, ARepairCountsAndNamesTheVouchersWithoutANumberItLeftWithoutE
     const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
     makeBookOfBothPeriods(pristine, 300, 0);
     rawExec(pristine, "UPDATE \"to\" SET toNumero = NULL WHERE toID % 4 = 0;");
-    const std::vector<qint64> leaves = test::LeafPages(pristine, "vi");
-    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
     QByteArray bytes = contents(pristine);
     // A page of entries in the middle: its vouchers are left without entries, or unbalanced.
-    bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), int(pageSize),
-                  QByteArray(int(pageSize), '\0'));
+    test::ZeroMiddleLeaf(bytes, pristine, "vi");
     writeFile(book, bytes);
     configure(book);
     SetRepairedBookCheck(CheckRepairedBook);

@@ -76,4 +76,12 @@ std::vector<qint64> LeafPages(const QString& path, const char* table) {
                                 "' AND pagetype = 'leaf' ORDER BY path");
 }
 
+void ZeroMiddleLeaf(QByteArray& bytes, const QString& path, const char* table) {
+    const std::vector<qint64> leaves = LeafPages(path, table);
+    ASSERT_FALSE(leaves.empty()) << table;
+    const qint64 pageSize = RawNumbers(path, "PRAGMA page_size").at(0);
+    bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), int(pageSize),
+                  QByteArray(int(pageSize), '\0'));
+}
+
 } // namespace kontava::test

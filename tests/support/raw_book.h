@@ -22,5 +22,8 @@ std::vector<qint64> RawNumbers(const QString& path, const QByteArray& sql);
 std::vector<QString> RawTexts(const QString& path, const QByteArray& sql);
 // The leaf pages of a table's b-tree, in key order.
 std::vector<qint64> LeafPages(const QString& path, const char* table);
+// Zeroes, in bytes (a copy of the book at path), the middle leaf page of a table, as a disk that
+// lost one page of it leaves the book.
+void ZeroMiddleLeaf(QByteArray& bytes, const QString& path, const char* table);
 
 } // namespace kontava::test

@@ -521,10 +521,8 @@ TEST(Repair, AnIntactReadTellsEveryTableReadInFull) {
 // Regression: a scan that gave up at its probe limit ended without a word.
 TEST(Repair, AScanThatGivesUpIsTold) {
     const QString path = bigBook(600);
-    const std::vector<qint64> leaves = kontava::test::LeafPages(path, "vi");
-    const int pageSize = int(kontava::test::RawNumbers(path, "PRAGMA page_size").at(0));
     QByteArray bytes = dbtest::readFile(path);
-    bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), pageSize, QByteArray(pageSize, '\0'));
+    kontava::test::ZeroMiddleLeaf(bytes, path, "vi");
     dbtest::writeFile(path, bytes);
     db::Engine::SetSalvageProbeLimit(3);
     const auto restore = qScopeGuard([] { db::Engine::SetSalvageProbeLimit(20000); });
@@ -574,10 +572,8 @@ TEST(Repair, ATableThatCannotBeMadeFailsTheSalvageAndLeavesNoCopy) {
 // Whatever the room, the salvage now brings over every row it reads, or fails and leaves no copy.
 TEST(Repair, ASalvageOnAFullDiskBringsOverAllItReadsOrLeavesNoCopy) {
     const QString path = bigBook(300);
-    const std::vector<qint64> leaves = kontava::test::LeafPages(path, "vi");
-    const int pageSize = int(kontava::test::RawNumbers(path, "PRAGMA page_size").at(0));
     QByteArray bytes = dbtest::readFile(path);
-    bytes.replace(int((leaves[leaves.size() / 2] - 1) * pageSize), pageSize, QByteArray(pageSize, '\0'));
+    kontava::test::ZeroMiddleLeaf(bytes, path, "vi");
     dbtest::writeFile(path, bytes);
     const QString unlimited = tempPath("ilman-rajaa.mdb");
     db::Engine::SalvageDatabase(path, unlimited);

@@ -626,7 +626,7 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
     click(QStringLiteral("cUusi"));
     // The number: "IntegerOnly on the field with a lone minus sign not allowed", which cuts the
     // text from its end without a sound; "then curTosite.Numero becomes the text's whole-number
-    // value when the text reads as a number, else 0".
+    // value when the text reads as a number, else 0". A minus sign is refused with a beep.
     const struct {
         const char* typed;
         bool pasted;
@@ -650,7 +650,7 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
         EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.kept));
         EXPECT_EQ(window->curTosite->Numero(), c.number);
     }
-    EXPECT_EQ(system.beeps, 0) << "no beep";
+    EXPECT_EQ(system.beeps, 1) << "only the minus sign beeps";
     EXPECT_TRUE(prompts.texts().isEmpty());
 
     // Amounts: a typed character that leaves no number is cut away; a lone "-" and an empty box

@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QValidator>
 #include <climits>
 
 namespace kontava {
@@ -44,6 +45,17 @@ namespace {
 
 constexpr int kVisibleRows = 6;
 constexpr int kHourglass = 11;
+
+// A voucher keeps a number of 0 or more: negative numbers are the general ledger's auxiliary
+// vouchers, which its next print deletes. An edit that would bring a minus sign into the number is
+// refused whole, so the box keeps its text and caret; the window sounds the refusal.
+class NoMinusSign : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& /*pos*/) const override {
+        return input.contains(QLatin1Char('-')) || input.contains(QChar(0x2212)) ? Invalid : Acceptable;
+    }
+};
 
 } // namespace
 
@@ -156,6 +168,8 @@ void frmNewTositteet::wire() {
         }
     });
 
+    ui->tTositenumero->setValidator(new NoMinusSign(ui->tTositenumero));
+    connect(ui->tTositenumero, &QLineEdit::inputRejected, this, [] { BeepIfEnabled(); });
     connect(ui->tTositenumero, &QLineEdit::textChanged, this, [this] { onNumberChanged(); });
     connect(ui->tTositepvm, &QLineEdit::textChanged, this, [this] { onDateChanged(); });
     connect(ui->tTositeSelite, &QLineEdit::textChanged, this, [this] { onDescriptionChanged(); });

@@ -800,6 +800,91 @@ TEST_F(VoucherWindow, NavigationBeepsAtTheEndsAndNeverReachesTheAuxiliaryVoucher
     EXPECT_EQ(window->curTosite->Numero(), 2);
 }
 
+// A move whose target is the voucher shown stores it first and then reads it from the book, so the
+// window, its list line and the book agree. Regression: the target was read before the shown
+// voucher stored its edits, so the window showed the old description while the book held the
+// typed one, and the next save wrote the old one back.
+TEST_F(VoucherWindow, AMoveToTheVoucherShownShowsWhatItStored) {
+    const qint32 first = book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    book.addEntry(first, ostot, QStringLiteral("D"), QStringLiteral("320"),
+                  {.description = QStringLiteral("Vuokra")});
+    book.addEntry(first, pankki, QStringLiteral("K"), QStringLiteral("320"),
+                  {.description = QStringLiteral("Vuokra")});
+    const qint32 last = book.addVoucher(2, QDate(2012, 1, 20), QStringLiteral("Sähkö"));
+    book.addEntry(last, ostot, QStringLiteral("D"), QStringLiteral("80"),
+                  {.description = QStringLiteral("Sähkö")});
+    book.addEntry(last, pankki, QStringLiteral("K"), QStringLiteral("80"),
+                  {.description = QStringLiteral("Sähkö")});
+    const struct {
+        const char* name;
+        const char* show;
+        std::function<void()> move;
+        qint32 key;
+        int line;
+    } moves[] = {
+        {"Ensimm. on the first", "cEnsimmäinen", [this] { click(QStringLiteral("cEnsimmäinen")); }, first, 0},
+        {"Ctrl+A in the description box", "cEnsimmäinen",
+         [this] {
+             edit(QStringLiteral("tTositeSelite"))->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+         },
+         first, 0},
+        {"Viim. on the last", "cViimeinen", [this] { click(QStringLiteral("cViimeinen")); }, last, 1},
+    };
+    open();
+    int n = 0;
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        const QString typed = QStringLiteral("Muutettu selite %1").arg(++n);
+        click(QString::fromUtf8(m.show));
+        type(edit(QStringLiteral("tTositeSelite")), typed);
+        type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("1234,5"));
+        type(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("1234,5"));
+        m.move();
+        EXPECT_EQ(window->curTosite->id(), m.key);
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), typed);
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1234,5"));
+        EXPECT_EQ(listLines().value(m.line), QStringLiteral("%1 %2").arg(m.line + 1).arg(typed));
+        EXPECT_EQ(get<QListView>(QStringLiteral("lstTositteet"))->currentIndex().row(), m.line);
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(m.key)),
+                  std::vector<QStringList>{{typed}});
+        EXPECT_EQ(
+            book.rows(
+                QStringLiteral("SELECT viArvo, viSelite FROM vi WHERE vitoID = %1 ORDER BY viID LIMIT 2")
+                    .arg(m.key)),
+            (std::vector<QStringList>{{QStringLiteral("1234.5"), typed}, {QStringLiteral("1234.5"), typed}}));
+
+        // Edited on and stored, nothing of the old voucher comes back.
+        type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+        enterDebit(1, QStringLiteral("1000"), QStringLiteral("10"));
+        typeAccount(combo(QStringLiteral("cmbKreditTili_1")), QStringLiteral("3000"));
+        leaveTo(edit(QStringLiteral("tKreditSumma_1")));
+        type(edit(QStringLiteral("tKreditSumma_1")), QStringLiteral("10"));
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+        click(QStringLiteral("cTallenna"));
+        EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(m.key)).toDate(),
+                  QDate(2012, 3, 5));
+        EXPECT_EQ(
+            book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(m.key)).toString(),
+            typed);
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT DISTINCT viSelite FROM vi WHERE vitoID = %1").arg(m.key)),
+                  std::vector<QStringList>{{typed}});
+        EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(m.key)), 4);
+
+        // A click on its own list line changes and stores nothing.
+        type(edit(QStringLiteral("tTositeSelite")), typed + QStringLiteral(" ja vielä"));
+        const auto before = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+        auto* list = get<QListView>(QStringLiteral("lstTositteet"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(m.line, 0)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), typed + QStringLiteral(" ja vielä"));
+        click(QStringLiteral("cPeru"));
+    }
+}
+
 TEST_F(VoucherWindow, UndoShowsTheStoredValuesAgainAndWritesNothing) {
     const qint32 key = book.addVoucher(3, QDate(2012, 3, 3), QStringLiteral("Tallessa"));
     book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("8"));

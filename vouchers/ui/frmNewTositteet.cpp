@@ -696,10 +696,16 @@ void frmNewTositteet::navigate(std::shared_ptr<cTosite> (cTosite::*step)(bool, b
         beep(); // at either end, whatever the sound setting
         return;
     }
+    const qint32 key = found->id();
+    found.reset();
     if (!LeaveVoucher()) {
         return;
     }
-    LoadVoucher(std::move(found));
+    // Read after the shown voucher is stored: the target may be that voucher itself.
+    auto voucher = std::make_shared<cTosite>();
+    if (voucher->Read(key)) {
+        LoadVoucher(std::move(voucher));
+    }
 }
 
 void frmNewTositteet::cmdFirst() {

@@ -590,6 +590,108 @@ TEST_F(VoucherWindow, AddingARowStoresOnlyTheChangedEntriesAndNeverTheVoucher) {
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(), QStringLiteral("Vuokra"));
 }
 
+// "Peru" after "Lisää vientejä" gives every row the description it had when the voucher was shown
+// or last stored by "Tallenna", with no comparison of texts; the rows the rebinding stored are
+// stored again by the next save or release. Regression: the rebinding stored the typed description
+// in the rows and took it as their undo copy, so "Peru" gave back only the voucher's own.
+TEST_F(VoucherWindow, UndoAfterAddingARowGivesEveryRowBackItsDescription) {
+    const QString old = QStringLiteral("Kerhohuoneen vuokra, tammikuu");
+    const QString own = QStringLiteral("Oma");
+    const qint32 key = book.addVoucher(2, QDate(2012, 1, 31), old);
+    book.addEntry(key, ostot, QStringLiteral("D"), QStringLiteral("320"), {.description = old});
+    book.addEntry(key, pankki, QStringLiteral("K"), QStringLiteral("320"), {.description = old});
+    const qint32 ownEntry =
+        book.addEntry(key, ostot2, QStringLiteral("D"), QStringLiteral("5"), {.description = own});
+    book.addEntry(key, kassa, QStringLiteral("K"), QStringLiteral("5"), {.description = old});
+    book.addVoucher(3, QDate(2012, 2, 1), QStringLiteral("Seuraava"));
+    // The voucher's description, then its entries' in the order stored (the own one third).
+    const auto stored = [this, key] {
+        QStringList all{
+            book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString()};
+        for (const QStringList& row :
+             book.rows(QStringLiteral("SELECT viSelite FROM vi WHERE vitoID = %1 ORDER BY viID").arg(key))) {
+            all += row;
+        }
+        return all;
+    };
+    const auto expected = [&](const QString& text, const QString& third, int added = 0) {
+        QStringList all{text, text, text, third, text};
+        for (int i = 0; i < added; ++i) {
+            all += text;
+        }
+        return all;
+    };
+    const auto rowsHold = [&](const QString& text, const QString& third) {
+        for (const auto* rows : {&window->debitRows(), &window->creditRows()}) {
+            for (const auto& row : *rows) {
+                EXPECT_EQ(row->Selite(), row->id() == ownEntry ? third : text) << "entry " << row->id();
+            }
+        }
+    };
+    const auto addRow = [this] { click(QStringLiteral("cLisaaVienteja")); };
+    open();
+    QLineEdit* description = edit(QStringLiteral("tTositeSelite"));
+    click(QStringLiteral("cEnsimmäinen"));
+
+    type(description, QStringLiteral("Muutettu selite"));
+    addRow();
+    EXPECT_EQ(stored(), (QStringList{old} + QStringList(4, QStringLiteral("Muutettu selite"))))
+        << "the rebinding stores the rows, not the voucher";
+    click(QStringLiteral("cPeru"));
+    EXPECT_EQ(description->text(), old);
+    rowsHold(old, own);
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(stored(), expected(old, own));
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("2 ") + old, QStringLiteral("3 Seuraava")}));
+
+    // Twice bound anew, with a row stored in between: it was new when the voucher was shown.
+    type(description, QStringLiteral("AAA"));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_2")), QStringLiteral("1000"));
+    leaveTo(edit(QStringLiteral("tKreditSumma_2")));
+    type(edit(QStringLiteral("tKreditSumma_2")), QStringLiteral("7"));
+    addRow();
+    type(description, QStringLiteral("BBB"));
+    addRow();
+    EXPECT_EQ(stored(), (QStringList{old} + QStringList(5, QStringLiteral("BBB"))));
+    click(QStringLiteral("cPeru"));
+    rowsHold(old, own);
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(stored(), expected(old, own, 1));
+
+    // The typed text equals the row's own: the row still keeps it, the others get theirs.
+    type(description, own);
+    addRow();
+    click(QStringLiteral("cPeru"));
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(stored(), expected(old, own, 1));
+
+    // Stored whole by "Tallenna", the new text is what "Peru" keeps.
+    type(description, QStringLiteral("Uusi selite"));
+    addRow();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(stored(), expected(QStringLiteral("Uusi selite"), QStringLiteral("Uusi selite"), 1));
+    click(QStringLiteral("cPeru"));
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(stored(), expected(QStringLiteral("Uusi selite"), QStringLiteral("Uusi selite"), 1));
+
+    // Released by closing the window after "Peru".
+    type(description, QStringLiteral("CCC"));
+    addRow();
+    click(QStringLiteral("cPeru"));
+    closeWindow();
+    EXPECT_EQ(stored(), expected(QStringLiteral("Uusi selite"), QStringLiteral("Uusi selite"), 1));
+
+    // Browsing, "Peru" on the way, writes nothing.
+    book.database().Execute(QStringLiteral("UPDATE vi SET viSelite = ? WHERE viID = ?"), {own, ownEntry});
+    const auto before = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+    open();
+    for (const char* step : {"cEnsimmäinen", "cPeru", "cSeuraava", "cEdellinen", "cPeru", "cViimeinen"}) {
+        click(QString::fromUtf8(step));
+    }
+    closeWindow();
+    EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
+}
+
 // Regression: a typed account that matched nothing left the last account of the list selected,
 // and it was taken when the choice lost the focus again.
 TEST_F(VoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheRowsAccount) {

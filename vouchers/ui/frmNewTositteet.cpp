@@ -611,7 +611,11 @@ void frmNewTositteet::cmdSave() {
 }
 
 bool frmNewTositteet::StorePending() {
-    return m_pending.Save();
+    if (!m_pending.Save()) {
+        return false;
+    }
+    Editor.NoteStoredDescriptions();
+    return true;
 }
 
 bool frmNewTositteet::CheckRefusedAmountText() {
@@ -629,7 +633,7 @@ bool frmNewTositteet::StoreChangedEntries() {
         return true;
     }
     try {
-        Editor.SaveRows();
+        Editor.SaveRowsToRebind();
     } catch (...) {
         TellRefusedSave();
         return false;

@@ -111,6 +111,8 @@ LeftAmount LeaveAmountField(const QString& text) {
 }
 
 bool VoucherEditor::Load(std::shared_ptr<cTosite> voucher) {
+    // The same voucher bound again keeps what its rows had when it was shown.
+    const bool shown = voucher != Current;
     SetCurrent(std::move(voucher));
     const RecordCollection<cVienti> debits = Current->GetViennit(kDebitSide);
     const RecordCollection<cVienti> credits = Current->GetViennit(kCreditSide);
@@ -120,6 +122,10 @@ bool VoucherEditor::Load(std::shared_ptr<cTosite> voucher) {
         ResizeRows(needed);
     }
     FillRows(debits, credits, [this](const QString& side) { return Current->AddNewVienti(side); });
+    if (shown) {
+        m_descriptionsToUndo.clear();
+        NoteStoredDescriptions();
+    }
     return grew;
 }
 
@@ -149,6 +155,51 @@ void VoucherEditor::SetDescription(const QString& text) const {
         for (const auto& entry : *rows) {
             if (entry) {
                 entry->setSelite(text);
+            }
+        }
+    }
+}
+
+void VoucherEditor::SaveRowsToRebind() {
+    std::vector<cVienti*> unstored;
+    for (const Rows* rows : {&DebitRows, &CreditRows}) {
+        for (const auto& row : *rows) {
+            if (row && !row->IsEmpty() && row->id() == 0) {
+                unstored.push_back(row.get());
+            }
+        }
+    }
+    SaveRows();
+    for (const cVienti* row : unstored) {
+        if (row->id() != 0) {
+            m_descriptionsToUndo.emplace(row->id(), std::nullopt);
+        }
+    }
+}
+
+void VoucherEditor::NoteStoredDescriptions() {
+    for (const Rows* rows : {&DebitRows, &CreditRows}) {
+        for (const auto& row : *rows) {
+            if (row && !row->IsEmpty() && row->id() != 0) {
+                m_descriptionsToUndo[row->id()] = row->Selite();
+            }
+        }
+    }
+}
+
+void VoucherEditor::Undo() {
+    EntryEditor::Undo();
+    // The undo copy of a row that the rebinding stored, or made, holds the text typed since.
+    for (const Rows* rows : {&DebitRows, &CreditRows}) {
+        for (const auto& row : *rows) {
+            if (!row || row->IsEmpty()) {
+                continue;
+            }
+            if (row->id() == 0) {
+                row->setSelite(Current->Selite());
+            } else if (const auto found = m_descriptionsToUndo.find(row->id());
+                       found != m_descriptionsToUndo.end()) {
+                row->setSelite(found->second.value_or(Current->Selite()));
             }
         }
     }

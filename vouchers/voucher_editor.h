@@ -378,9 +378,24 @@ public:
     // The description of the voucher and of every row.
     void SetDescription(const QString& text) const;
 
+    // The changed rows stored before they are bound anew to the same voucher ("Lisää vientejä"),
+    // the voucher not; as SaveRows. Undo still gives each of them the description it had before.
+    void SaveRowsToRebind();
+    // After the voucher and its rows are stored whole: their descriptions are what Undo gives back.
+    void NoteStoredDescriptions();
+    // The voucher and every row back to their last read or save (nothing is written), each row
+    // with the description it had when the voucher was shown or last stored whole, also when a
+    // rebinding stored it since; that row is then stored again by the next save or release.
+    void Undo();
+
     // A voucher may be left or saved when no row has an amount without an account; its date and
     // balance are the voucher check's concern. No voucher passes.
     LeaveCheck CheckBeforeLeaving() const;
+
+private:
+    // The description of each stored entry when the voucher was shown or last stored whole, by
+    // entry key; none for an entry that was new then, which takes the voucher's own.
+    std::map<qint32, std::optional<QString>> m_descriptionsToUndo;
 };
 
 } // namespace kontava

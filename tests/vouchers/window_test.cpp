@@ -590,6 +590,108 @@ TEST_F(VoucherWindow, AddingARowStoresOnlyTheChangedEntriesAndNeverTheVoucher) {
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to")).toString(), QStringLiteral("Vuokra"));
 }
 
+// "Peru" after "Lisää vientejä" gives every row the description it had when the voucher was shown
+// or last stored by "Tallenna", with no comparison of texts; the rows the rebinding stored are
+// stored again by the next save or release. Regression: the rebinding stored the typed description
+// in the rows and took it as their undo copy, so "Peru" gave back only the voucher's own.
+TEST_F(VoucherWindow, UndoAfterAddingARowGivesEveryRowBackItsDescription) {
+    const QString old = QStringLiteral("Kerhohuoneen vuokra, tammikuu");
+    const QString own = QStringLiteral("Oma");
+    const qint32 key = book.addVoucher(2, QDate(2012, 1, 31), old);
+    book.addEntry(key, ostot, QStringLiteral("D"), QStringLiteral("320"), {.description = old});
+    book.addEntry(key, pankki, QStringLiteral("K"), QStringLiteral("320"), {.description = old});
+    const qint32 ownEntry =
+        book.addEntry(key, ostot2, QStringLiteral("D"), QStringLiteral("5"), {.description = own});
+    book.addEntry(key, kassa, QStringLiteral("K"), QStringLiteral("5"), {.description = old});
+    book.addVoucher(3, QDate(2012, 2, 1), QStringLiteral("Seuraava"));
+    // The voucher's description, then its entries' in the order stored (the own one third).
+    const auto stored = [this, key] {
+        QStringList all{
+            book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString()};
+        for (const QStringList& row :
+             book.rows(QStringLiteral("SELECT viSelite FROM vi WHERE vitoID = %1 ORDER BY viID").arg(key))) {
+            all += row;
+        }
+        return all;
+    };
+    const auto expected = [&](const QString& text, const QString& third, int added = 0) {
+        QStringList all{text, text, text, third, text};
+        for (int i = 0; i < added; ++i) {
+            all += text;
+        }
+        return all;
+    };
+    const auto rowsHold = [&](const QString& text, const QString& third) {
+        for (const auto* rows : {&window->debitRows(), &window->creditRows()}) {
+            for (const auto& row : *rows) {
+                EXPECT_EQ(row->Selite(), row->id() == ownEntry ? third : text) << "entry " << row->id();
+            }
+        }
+    };
+    const auto addRow = [this] { click(QStringLiteral("cLisaaVienteja")); };
+    open();
+    QLineEdit* description = edit(QStringLiteral("tTositeSelite"));
+    click(QStringLiteral("cEnsimmäinen"));
+
+    type(description, QStringLiteral("Muutettu selite"));
+    addRow();
+    EXPECT_EQ(stored(), (QStringList{old} + QStringList(4, QStringLiteral("Muutettu selite"))))
+        << "the rebinding stores the rows, not the voucher";
+    click(QStringLiteral("cPeru"));
+    EXPECT_EQ(description->text(), old);
+    rowsHold(old, own);
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(stored(), expected(old, own));
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("2 ") + old, QStringLiteral("3 Seuraava")}));
+
+    // Twice bound anew, with a row stored in between: it was new when the voucher was shown.
+    type(description, QStringLiteral("AAA"));
+    typeAccount(combo(QStringLiteral("cmbKreditTili_2")), QStringLiteral("1000"));
+    leaveTo(edit(QStringLiteral("tKreditSumma_2")));
+    type(edit(QStringLiteral("tKreditSumma_2")), QStringLiteral("7"));
+    addRow();
+    type(description, QStringLiteral("BBB"));
+    addRow();
+    EXPECT_EQ(stored(), (QStringList{old} + QStringList(5, QStringLiteral("BBB"))));
+    click(QStringLiteral("cPeru"));
+    rowsHold(old, own);
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(stored(), expected(old, own, 1));
+
+    // The typed text equals the row's own: the row still keeps it, the others get theirs.
+    type(description, own);
+    addRow();
+    click(QStringLiteral("cPeru"));
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(stored(), expected(old, own, 1));
+
+    // Stored whole by "Tallenna", the new text is what "Peru" keeps.
+    type(description, QStringLiteral("Uusi selite"));
+    addRow();
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(stored(), expected(QStringLiteral("Uusi selite"), QStringLiteral("Uusi selite"), 1));
+    click(QStringLiteral("cPeru"));
+    click(QStringLiteral("cSelaa"));
+    EXPECT_EQ(stored(), expected(QStringLiteral("Uusi selite"), QStringLiteral("Uusi selite"), 1));
+
+    // Released by closing the window after "Peru".
+    type(description, QStringLiteral("CCC"));
+    addRow();
+    click(QStringLiteral("cPeru"));
+    closeWindow();
+    EXPECT_EQ(stored(), expected(QStringLiteral("Uusi selite"), QStringLiteral("Uusi selite"), 1));
+
+    // Browsing, "Peru" on the way, writes nothing.
+    book.database().Execute(QStringLiteral("UPDATE vi SET viSelite = ? WHERE viID = ?"), {own, ownEntry});
+    const auto before = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+    open();
+    for (const char* step : {"cEnsimmäinen", "cPeru", "cSeuraava", "cEdellinen", "cPeru", "cViimeinen"}) {
+        click(QString::fromUtf8(step));
+    }
+    closeWindow();
+    EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
+}
+
 // Regression: a typed account that matched nothing left the last account of the list selected,
 // and it was taken when the choice lost the focus again.
 TEST_F(VoucherWindow, ATypedAccountFindsByPrefixOrKeepsTheRowsAccount) {
@@ -626,7 +728,7 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
     click(QStringLiteral("cUusi"));
     // The number: "IntegerOnly on the field with a lone minus sign not allowed", which cuts the
     // text from its end without a sound; "then curTosite.Numero becomes the text's whole-number
-    // value when the text reads as a number, else 0".
+    // value when the text reads as a number, else 0". A minus sign is refused with a beep.
     const struct {
         const char* typed;
         bool pasted;
@@ -650,7 +752,7 @@ TEST_F(VoucherWindow, BadInputKeepsTheFieldsSaneAndStoresNothingWrong) {
         EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.kept));
         EXPECT_EQ(window->curTosite->Numero(), c.number);
     }
-    EXPECT_EQ(system.beeps, 0) << "no beep";
+    EXPECT_EQ(system.beeps, 1) << "only the minus sign beeps";
     EXPECT_TRUE(prompts.texts().isEmpty());
 
     // Amounts: a typed character that leaves no number is cut away; a lone "-" and an empty box
@@ -798,6 +900,91 @@ TEST_F(VoucherWindow, NavigationBeepsAtTheEndsAndNeverReachesTheAuxiliaryVoucher
     auto* list = get<QListView>(QStringLiteral("lstTositteet"));
     list->setCurrentIndex(list->model()->index(1, 0));
     EXPECT_EQ(window->curTosite->Numero(), 2);
+}
+
+// A move whose target is the voucher shown stores it first and then reads it from the book, so the
+// window, its list line and the book agree. Regression: the target was read before the shown
+// voucher stored its edits, so the window showed the old description while the book held the
+// typed one, and the next save wrote the old one back.
+TEST_F(VoucherWindow, AMoveToTheVoucherShownShowsWhatItStored) {
+    const qint32 first = book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+    book.addEntry(first, ostot, QStringLiteral("D"), QStringLiteral("320"),
+                  {.description = QStringLiteral("Vuokra")});
+    book.addEntry(first, pankki, QStringLiteral("K"), QStringLiteral("320"),
+                  {.description = QStringLiteral("Vuokra")});
+    const qint32 last = book.addVoucher(2, QDate(2012, 1, 20), QStringLiteral("Sähkö"));
+    book.addEntry(last, ostot, QStringLiteral("D"), QStringLiteral("80"),
+                  {.description = QStringLiteral("Sähkö")});
+    book.addEntry(last, pankki, QStringLiteral("K"), QStringLiteral("80"),
+                  {.description = QStringLiteral("Sähkö")});
+    const struct {
+        const char* name;
+        const char* show;
+        std::function<void()> move;
+        qint32 key;
+        int line;
+    } moves[] = {
+        {"Ensimm. on the first", "cEnsimmäinen", [this] { click(QStringLiteral("cEnsimmäinen")); }, first, 0},
+        {"Ctrl+A in the description box", "cEnsimmäinen",
+         [this] {
+             edit(QStringLiteral("tTositeSelite"))->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+         },
+         first, 0},
+        {"Viim. on the last", "cViimeinen", [this] { click(QStringLiteral("cViimeinen")); }, last, 1},
+    };
+    open();
+    int n = 0;
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        const QString typed = QStringLiteral("Muutettu selite %1").arg(++n);
+        click(QString::fromUtf8(m.show));
+        type(edit(QStringLiteral("tTositeSelite")), typed);
+        type(edit(QStringLiteral("tDebetSumma_0")), QStringLiteral("1234,5"));
+        type(edit(QStringLiteral("tKreditSumma_0")), QStringLiteral("1234,5"));
+        m.move();
+        EXPECT_EQ(window->curTosite->id(), m.key);
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), typed);
+        EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("1234,5"));
+        EXPECT_EQ(listLines().value(m.line), QStringLiteral("%1 %2").arg(m.line + 1).arg(typed));
+        EXPECT_EQ(get<QListView>(QStringLiteral("lstTositteet"))->currentIndex().row(), m.line);
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(m.key)),
+                  std::vector<QStringList>{{typed}});
+        EXPECT_EQ(
+            book.rows(
+                QStringLiteral("SELECT viArvo, viSelite FROM vi WHERE vitoID = %1 ORDER BY viID LIMIT 2")
+                    .arg(m.key)),
+            (std::vector<QStringList>{{QStringLiteral("1234.5"), typed}, {QStringLiteral("1234.5"), typed}}));
+
+        // Edited on and stored, nothing of the old voucher comes back.
+        type(edit(QStringLiteral("tTositepvm")), QStringLiteral("5.3.2012"));
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+        enterDebit(1, QStringLiteral("1000"), QStringLiteral("10"));
+        typeAccount(combo(QStringLiteral("cmbKreditTili_1")), QStringLiteral("3000"));
+        leaveTo(edit(QStringLiteral("tKreditSumma_1")));
+        type(edit(QStringLiteral("tKreditSumma_1")), QStringLiteral("10"));
+        leaveTo(edit(QStringLiteral("tTositeSelite")));
+        click(QStringLiteral("cTallenna"));
+        EXPECT_EQ(book.scalar(QStringLiteral("SELECT toPvm FROM to WHERE toID = %1").arg(m.key)).toDate(),
+                  QDate(2012, 3, 5));
+        EXPECT_EQ(
+            book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(m.key)).toString(),
+            typed);
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT DISTINCT viSelite FROM vi WHERE vitoID = %1").arg(m.key)),
+                  std::vector<QStringList>{{typed}});
+        EXPECT_EQ(book.count(QStringLiteral("vi"), QStringLiteral("vitoID = %1").arg(m.key)), 4);
+
+        // A click on its own list line changes and stores nothing.
+        type(edit(QStringLiteral("tTositeSelite")), typed + QStringLiteral(" ja vielä"));
+        const auto before = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+        auto* list = get<QListView>(QStringLiteral("lstTositteet"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(m.line, 0)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), typed + QStringLiteral(" ja vielä"));
+        click(QStringLiteral("cPeru"));
+    }
 }
 
 TEST_F(VoucherWindow, UndoShowsTheStoredValuesAgainAndWritesNothing) {

@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QValidator>
 #include <climits>
 
 namespace kontava {
@@ -44,6 +45,17 @@ namespace {
 
 constexpr int kVisibleRows = 6;
 constexpr int kHourglass = 11;
+
+// A voucher keeps a number of 0 or more: negative numbers are the general ledger's auxiliary
+// vouchers, which its next print deletes. An edit that would bring a minus sign into the number is
+// refused whole, so the box keeps its text and caret; the window sounds the refusal.
+class NoMinusSign : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& /*pos*/) const override {
+        return input.contains(QLatin1Char('-')) || input.contains(QChar(0x2212)) ? Invalid : Acceptable;
+    }
+};
 
 } // namespace
 
@@ -156,6 +168,8 @@ void frmNewTositteet::wire() {
         }
     });
 
+    ui->tTositenumero->setValidator(new NoMinusSign(ui->tTositenumero));
+    connect(ui->tTositenumero, &QLineEdit::inputRejected, this, [] { BeepIfEnabled(); });
     connect(ui->tTositenumero, &QLineEdit::textChanged, this, [this] { onNumberChanged(); });
     connect(ui->tTositepvm, &QLineEdit::textChanged, this, [this] { onDateChanged(); });
     connect(ui->tTositeSelite, &QLineEdit::textChanged, this, [this] { onDescriptionChanged(); });
@@ -597,7 +611,11 @@ void frmNewTositteet::cmdSave() {
 }
 
 bool frmNewTositteet::StorePending() {
-    return m_pending.Save();
+    if (!m_pending.Save()) {
+        return false;
+    }
+    Editor.NoteStoredDescriptions();
+    return true;
 }
 
 bool frmNewTositteet::CheckRefusedAmountText() {
@@ -615,7 +633,7 @@ bool frmNewTositteet::StoreChangedEntries() {
         return true;
     }
     try {
-        Editor.SaveRows();
+        Editor.SaveRowsToRebind();
     } catch (...) {
         TellRefusedSave();
         return false;
@@ -682,10 +700,16 @@ void frmNewTositteet::navigate(std::shared_ptr<cTosite> (cTosite::*step)(bool, b
         beep(); // at either end, whatever the sound setting
         return;
     }
+    const qint32 key = found->id();
+    found.reset();
     if (!LeaveVoucher()) {
         return;
     }
-    LoadVoucher(std::move(found));
+    // Read after the shown voucher is stored: the target may be that voucher itself.
+    auto voucher = std::make_shared<cTosite>();
+    if (voucher->Read(key)) {
+        LoadVoucher(std::move(voucher));
+    }
 }
 
 void frmNewTositteet::cmdFirst() {

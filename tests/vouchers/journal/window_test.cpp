@@ -1,6 +1,7 @@
 // The journal and the general ledger from the voucher window's menu, offscreen, through the real
 // date and print-options dialogs and the program's report control.
 #include "platform/report/report_text_dump.h"
+#include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "report_book.h"
 #include "report_dialogs.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -117,4 +119,95 @@ TEST_F(ReportMenus, AnAmountWithoutAccountStopsBothReports) {
                   QStringList{QStringLiteral("Tarkista tilivalinta.")});
     }
     EXPECT_EQ(r.output->runs, 0);
+}
+
+// A minus sign, typed or pasted, never enters the voucher number: the box keeps its text and its
+// caret, with a beep, and every save keeps the voucher's number. Regression: "-299" (a minus typed
+// before 299) was stored, and the next general ledger deleted the voucher with its entries as one
+// of its own auxiliary vouchers.
+TEST_F(ReportMenus, AMinusSignNeverEntersTheVoucherNumberSoTheLedgerDeletesOnlyItsAuxiliaryVouchers) {
+    RecordingSystemServices system;
+    open(Mode::Ordinary);
+    auto* number = window->findChild<QLineEdit*>(QStringLiteral("tTositenumero"));
+    auto* date = window->findChild<QLineEdit*>(QStringLiteral("tTositepvm"));
+    const auto click = [this](const char* button) {
+        QTest::mouseClick(window->findChild<QPushButton*>(QString::fromUtf8(button)), Qt::LeftButton);
+    };
+    click("cEnsimmäinen");
+    click("cSeuraava");
+    test::type(number, QStringLiteral("299"));
+    click("cTallenna");
+    const qint32 key = window->curTosite->id();
+    const auto stored = [this] {
+        return r.book.rows(
+            QStringLiteral("SELECT toID, toNumero, toSelite FROM to WHERE toNumero >= 0 UNION ALL "
+                           "SELECT viID, vitoID, vitlID || viTyyppi || viArvo FROM vi WHERE vitoID IN "
+                           "(SELECT toID FROM to WHERE toNumero >= 0) ORDER BY 1, 2"));
+    };
+    const auto before = stored();
+    const QString minus(QChar(0x2212));
+    const auto typeKey = [number](const QString& text) {
+        QTest::sendKeyEvent(QTest::Click, number, Qt::Key_unknown, text, Qt::NoModifier);
+    };
+    const auto pasteKeys = [number](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+    };
+    const struct {
+        const char* name;
+        int caret; // -1: the whole text selected
+        std::function<void()> input;
+    } cases[] = {
+        {"a minus typed before 299", 0, [number] { QTest::keyClicks(number, QStringLiteral("-")); }},
+        {"a minus typed after 299", 3, [number] { QTest::keyClick(number, Qt::Key_Minus); }},
+        {"the keypad's minus between the digits", 1,
+         [number] { QTest::keyClick(number, Qt::Key_Minus, Qt::KeypadModifier); }},
+        {"the minus sign typed", 0, [&] { typeKey(minus); }},
+        {"-5 pasted over the whole number", -1, [&] { pasteKeys(QStringLiteral("-5")); }},
+        {"a lone minus pasted", 2, [&] { pasteKeys(QStringLiteral("-")); }},
+        {"the minus sign and 299 put in whole", -1, [number, minus] { number->insert(minus + "299"); }},
+    };
+    int beeps = 0;
+    for (const auto& c : cases) {
+        for (const bool tab : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (tab ? ", Tab and Tallenna" : ", F3"));
+            number->setFocus(Qt::TabFocusReason);
+            if (c.caret < 0) {
+                number->selectAll();
+            } else {
+                number->setCursorPosition(c.caret);
+            }
+            c.input();
+            EXPECT_EQ(number->text(), QStringLiteral("299"));
+            if (c.caret < 0) {
+                EXPECT_EQ(number->selectedText(), QStringLiteral("299"));
+            } else {
+                EXPECT_EQ(number->cursorPosition(), c.caret);
+            }
+            EXPECT_EQ(system.beeps, ++beeps);
+            if (tab) {
+                QTest::keyClick(number, Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), date);
+                click("cTallenna");
+            } else {
+                QTest::keyClick(number, Qt::Key_F3);
+            }
+            EXPECT_EQ(r.book.scalar(QStringLiteral("SELECT toNumero FROM to WHERE toID = ?"), {key}).toLong(),
+                      299);
+        }
+    }
+    Settings().SoundEnabled = false;
+    number->setCursorPosition(0);
+    QTest::keyClicks(number, QStringLiteral("-"));
+    EXPECT_EQ(number->text(), QStringLiteral("299"));
+    EXPECT_EQ(system.beeps, beeps) << "the beep follows the sound setting";
+    EXPECT_EQ(stored(), before);
+
+    trigger("mPaakirja", {dates(QStringLiteral("1.1.2012"), QStringLiteral("31.12.2012")), printToWindow()});
+    ASSERT_EQ(r.output->runs, 1) << r.prompts.texts().join('\n').toStdString();
+    EXPECT_EQ(stored(), before) << "nothing deleted but the auxiliary vouchers";
+    EXPECT_EQ(r.book.count(QStringLiteral("to"), QStringLiteral("toSelite = 'Automaattikirjaukset'")), 0);
+    const QStringList printed = r.lines();
+    EXPECT_EQ(printed.count(QStringLiteral("299 | 15.1.2012 | Vuokra tammikuu | %1").arg(money("400"))), 2)
+        << printed.join('\n').toStdString();
 }

@@ -1,16 +1,18 @@
 // The statement models of every book the build makes: each account of the chart stands in exactly
 // one row of the book's income-statement and balance-sheet models, and both statements run with
 // the profit booking, the balance sheet balancing; the model checks find nothing in them. And the
-// demonstration book's statements where its periods are unusual.
+// demonstration book's statements and chart listing where its models or periods are unusual.
 #include "db/database.h"
 #include "shell/field_values.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
+#include "statements/chart_listing.h"
 #include "statements/model_checks.h"
 #include "statements/model_encoding.h"
 #include "statements/statement_engine.h"
 #include "test_environment.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -178,4 +180,27 @@ TEST_F(DemoBook, APreviousPeriodLongerThanAYearBalancesTheBalanceSheetsPreviousC
               (std::vector<QStringList>{{"1436.77", "2436.77"}}));
     EXPECT_EQ(rows(line.arg(QStringLiteral("Tilikauden tulos"))),
               (std::vector<QStringList>{{"1436.77", "2436.77"}}));
+}
+
+// Cause: the listing took as top rows only those whose parent is stored as 0, so a row whose
+// parent is Null, which the statements count, was missing with its accounts.
+TEST_F(DemoBook, TheChartListingHoldsARowWhoseParentIsNullWithItsAccounts) {
+    book.Execute(QStringLiteral("UPDATE mr SET mrBelongsToGroup = NULL WHERE mrID = 13"));
+    ClearChartTable(book);
+    EXPECT_TRUE(ListChartByModels(book, balance, income, true).isEmpty());
+    const std::vector<QStringList> lines =
+        rows(QStringLiteral("SELECT tkTyyppi, tkTeksti, tkParam FROM tk ORDER BY tkID"));
+    const std::vector<QStringList> expected = {
+        {"0", "Yleisavustukset", "3"},     {"1", "9500 Kunnan toiminta-avustus", "3"},
+        {"1", "9510 Valtionavustus", "3"}, {"1", "9520 Muut yleisavustukset", "3"},
+        {"0", "Tuloverot", "3"},
+    };
+    const auto at = std::search(lines.begin(), lines.end(), expected.begin(), expected.end());
+    EXPECT_NE(at, lines.end()) << [&] {
+        QStringList all;
+        for (const QStringList& l : lines) {
+            all << l.join(QLatin1Char('|'));
+        }
+        return all.join(QLatin1Char('\n')).toStdString();
+    }();
 }

@@ -30,8 +30,10 @@ public:
     Listing(db::Database& book, bool showAccountNumbers)
         : book_(book), showNumbers_(showAccountNumbers), rows_(book) {}
 
+    // A row whose parent is Null is a top row here too, as the statements and the editor tree take
+    // it: the listing holds every row whose accounts the statements count.
     bool listBalance(qint32 maID) {
-        const std::vector<qint32> tops = topRows(maID);
+        const std::vector<qint32> tops = rows_.topRows(maID);
         if (tops.size() != 2) {
             return false;
         }
@@ -44,7 +46,7 @@ public:
     }
 
     void listIncome(qint32 maID) {
-        for (qint32 top : topRows(maID)) {
+        for (qint32 top : rows_.topRows(maID)) {
             if (!rows_.at(top).equation) {
                 addRowLine(top, 0, 3);
                 listRows(top, 0, 3);
@@ -53,14 +55,6 @@ public:
     }
 
 private:
-    // The rows whose parent is stored as 0; a row whose parent is Null is no top row of the listing
-    // (nor anyone's child), so it is not listed.
-    std::vector<qint32> topRows(qint32 maID) const {
-        std::vector<qint32> tops = rows_.topRows(maID);
-        std::erase_if(tops, [this](qint32 id) { return rows_.at(id).parentNull; });
-        return tops;
-    }
-
     const std::vector<qint32>& childrenOf(qint32 id) const { return rows_.childrenOf(id); }
 
     // A row's own accounts come after its sub-rows; a row with sub-rows at the level the listing

@@ -19,9 +19,7 @@ ModelRows::ModelRows(db::Database& book) {
         ModelRow r;
         r.id = NzLong(rs.Field(0), 0);
         r.model = NzLong(rs.Field(1), 0);
-        const db::Value parent = rs.Field(2);
-        r.parent = NzLong(parent, 0);
-        r.parentNull = parent.isNull();
+        r.parent = NzLong(rs.Field(2), 0);
         r.order = NzLong(rs.Field(3), 0);
         r.text = NzString(rs.Field(4), QString());
         if (const db::Value side = rs.Field(5); !side.isNull()) {

@@ -17,10 +17,9 @@ namespace kontava::statements {
 
 struct ModelRow {
     qint32 id = 0;
-    qint32 model = 0;        // mrmaID
-    qint32 parent = 0;       // mrBelongsToGroup; 0 (or Null) for a top-level row
-    bool parentNull = false; // mrBelongsToGroup is Null (older books, the older window's new rows)
-    qint32 order = 0;        // mrGroupOrder
+    qint32 model = 0;  // mrmaID
+    qint32 parent = 0; // mrBelongsToGroup; 0 (or Null) for a top-level row
+    qint32 order = 0;  // mrGroupOrder
     QString text;
     QString side; // mrSaldoPuoli; Null read as empty
     bool sideNull = true;

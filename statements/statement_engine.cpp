@@ -933,6 +933,11 @@ struct StatementEngine::Impl {
         // where the range puts them, and every list, the journal and the voucher check pass over
         // number -2.
         const bool alsoBefore = period.start.isValid() && start > period.start;
+        // A previous period longer than a year begins before the range one year back: the rest of
+        // it is booked too, or the balance sheet's previous column, counted from the previous
+        // period's start, would miss that part's result.
+        const bool alsoBeforePrevious =
+            alsoBefore || (period.prevStart.isValid() && period.prevStart < OneYearBackStart(start));
         if (p == 0 || s == 0 || p == s) {
             QStringList refusals;
             if (p == s && p != 0) {
@@ -969,7 +974,7 @@ struct StatementEngine::Impl {
         }
         step();
         writeAutomaticVoucher(false, OneYearBack(end), profit.previous, p, s);
-        if (alsoBefore) {
+        if (alsoBeforePrevious) {
             writeAutomaticVoucher(false, OneYearBackStart(start).addDays(-1),
                                   profit.previousFromStart - profit.previous, p, s);
         }

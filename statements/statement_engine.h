@@ -136,7 +136,10 @@ public:
     // in memory, not written into tula. One transaction.
     Outcome RunBalanceSheet(qint32 maID, const QDate& start, const QDate& end, bool bookProfit = true);
     // The profit booking of an income-statement model over a range: deletes every automatic
-    // voucher and entry of both periods and writes the new ones (number -2, "Automaattikirjaukset").
+    // voucher and entry of both periods and writes the new ones (number -2, "Automaattikirjaukset"):
+    // one per period for the range, and a second one for the part of the period before it when the
+    // range starts after the period start, in the previous period also when that period begins
+    // before the range one year back (a previous period longer than a year).
     // Refused, with no change, when the model's profit account or the balance sheet's profit
     // account is missing or they are the same; any range is booked. One transaction (a savepoint
     // inside a caller's).

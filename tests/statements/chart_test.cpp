@@ -7,6 +7,7 @@
 #include "statements/chart_listing.h"
 #include "test_book.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kontava;
@@ -115,22 +116,34 @@ TEST_F(ChartListing, ABalanceSheetModelWithoutExactlyTwoTopRowsIsToldAndLeftOut)
     }
 }
 
-// The top rows are read with "mrBelongsToGroup = 0": a row whose parent is Null (older books, the
-// older window's new rows) is no top row, so the balance model stays standard and the row is not
-// listed in either model.
-TEST_F(ChartListing, ARowWhoseParentIsNullIsNoTopRow) {
-    const qint32 irrallinen = book.addRow(tase, QStringLiteral("Irrallinen"), {.order = 0});
-    const qint32 vanha =
-        book.addRow(tulos, QStringLiteral("Vanha rivi"), {.order = 0, .accounts = Book::ids({myynti})});
-    db.Execute(QStringLiteral("UPDATE mr SET mrBelongsToGroup = NULL WHERE mrID IN (?, ?)"),
-               {irrallinen, vanha});
+// Cause: a row whose parent is Null (older books, the older window's new rows) was no top row of
+// the listing, so the listing left out a row, and its accounts, that the statements count.
+TEST_F(ChartListing, ARowWhoseParentIsNullIsATopRowAsInTheStatements) {
+    db.Execute(QStringLiteral("UPDATE mr SET mrBelongsToGroup = NULL WHERE mrID IN (?, ?, ?)"),
+               {vastaavaa, vastattavaa, tuotot});
     ClearChartTable(db);
     EXPECT_TRUE(ListChartByModels(db, tase, tulos, true).isEmpty());
     EXPECT_EQ(tk(), fullListing());
-    // A top row stored with 0 still counts: a third one makes the model non-standard.
-    book.addRow(tase, QStringLiteral("Kolmas"), {.order = 3});
+    // One more such row in the income model is listed in its place, with its accounts.
+    const qint32 vanha =
+        book.addRow(tulos, QStringLiteral("Vanha rivi"), {.order = 0, .accounts = Book::ids({ostot})});
+    db.Execute(QStringLiteral("UPDATE mr SET mrBelongsToGroup = NULL WHERE mrID = ?"), {vanha});
+    ClearChartTable(db);
+    EXPECT_TRUE(ListChartByModels(db, tase, tulos, true).isEmpty());
+    std::vector<QStringList> expected = fullListing();
+    const auto income = std::find(expected.begin(), expected.end(), line(0, "Tuotot", 3));
+    expected.insert(income, {line(0, "Vanha rivi", 3), line(1, "4000 Ostot", 3)});
+    EXPECT_EQ(tk(), expected);
+    // A third one in the balance model makes it non-standard, as any third top row does.
+    const qint32 irrallinen = book.addRow(tase, QStringLiteral("Irrallinen"), {.order = 3});
+    db.Execute(QStringLiteral("UPDATE mr SET mrBelongsToGroup = NULL WHERE mrID = ?"), {irrallinen});
     ClearChartTable(db);
     EXPECT_EQ(ListChartByModels(db, tase, tulos, true), QStringList{kBalanceModelNotStandard});
+    const std::vector<QStringList> lines = tk();
+    ASSERT_FALSE(lines.empty());
+    for (const QStringList& l : lines) {
+        EXPECT_EQ(l[2], QStringLiteral("3")) << l.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(ChartListing, ThePrintShowsTheLinesInModelOrderUnderTheirTitle) {

@@ -6,6 +6,7 @@
 #include "statements/statement_engine.h"
 #include "test_book.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kontava;
@@ -63,6 +64,12 @@ protected:
                                  "viE, toE WHERE viEtoID = toEID AND viEAutomaatti = True ORDER BY viEID"));
     }
     QString id(qint32 v) const { return QString::number(v); }
+    // A sale of 100 in cash on 15.9.2010, before the previous year.
+    void addEarlierPreviousSale() {
+        const qint32 v = book.addPreviousVoucher(3, QDate(2010, 9, 15));
+        book.addPreviousEntryTo(v, kassa, "D", "100");
+        book.addPreviousEntryTo(v, myynti, "K", "100");
+    }
     // The two automatic entries of one profit voucher, as automatic() gives them.
     std::vector<QStringList> booked(const QString& date, const char* side, const char* amount) const;
 
@@ -1060,6 +1067,73 @@ TEST_F(Engine, ABalanceSheetBooksTheTypedRangeAndBuildsFromThePeriodStart) {
     ASSERT_EQ(line("Tuloslaskelman tulos").size(), 1u);
     EXPECT_EQ(line("Tuloslaskelman tulos").front().front(), QStringLiteral("550"));
     EXPECT_EQ(line("Tasetarkistus"), (std::vector<QStringList>{{"0", "0"}}));
+}
+
+// Cause: a booking from the period start wrote the previous period's result from one year back
+// only, while the balance sheet's previous column counts from the previous period's own start, so
+// with a previous period longer than a year that column did not balance.
+TEST_F(Engine, APreviousPeriodLongerThanAYearIsBookedWholeSoItsBalanceSheetColumnBalances) {
+    period = {QDate(2012, 1, 1), QDate(2012, 12, 31), QDate(2010, 7, 1), QDate(2011, 12, 31)};
+    addEarlierPreviousSale();
+    auto e = engine();
+    e->setTurnoverNotice(false);
+    ASSERT_TRUE(e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    // One year back 800 - 400; before it, from the previous period's start, the sale of 100.
+    EXPECT_EQ(automatic(true), booked(QStringLiteral("2012-12-31"), "K", "550"));
+    EXPECT_EQ(automatic(false), both(booked(QStringLiteral("2011-12-31"), "K", "400"),
+                                     booked(QStringLiteral("2010-12-31"), "K", "100")));
+    const auto closing = [&](const QString& where) {
+        return book.rows(
+            QStringLiteral("SELECT taseLoppusaldo, taseLoppusaldoEdellinen FROM tase WHERE %1").arg(where));
+    };
+    // Cash 300 + 800 - 400 + 100; equity 300 and the whole previous period's result 500.
+    EXPECT_EQ(closing(QStringLiteral("taseTyyppi = 0 AND taseMerkki = '**' ORDER BY taseID")),
+              (std::vector<QStringList>{{"1050", "800"}, {"1050", "800"}}));
+    EXPECT_EQ(closing(QStringLiteral("taseteksti = 'Tilikauden voitto'")),
+              (std::vector<QStringList>{{"550", "500"}}));
+    EXPECT_EQ(closing(QStringLiteral("taseteksti = 'Tasetarkistus'")),
+              (std::vector<QStringList>{{"0", "0"}}));
+
+    // The income statement's profit line: the previous column one year back as before, the
+    // previous from-start column the whole previous period, as its result row shows.
+    ASSERT_TRUE(engine()->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31)).ok);
+    const std::vector<QStringList> lines = tulaAmounts();
+    EXPECT_EQ(lines.back(), L({"Ylijäämä", "550", "400", "550", "500"}));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L({"Tilikauden tulos", "550", "400", "550", "500"})),
+              lines.end());
+}
+
+// A previous period of a year or less begins on or after the range one year back: only the range's
+// own voucher is booked in it, as ever; a previous period one day longer than a year books the
+// second one, for that day.
+TEST_F(Engine, APreviousPeriodOfAYearOrLessBooksOnlyTheRangeOneYearBack) {
+    addEarlierPreviousSale();
+    const struct {
+        const char* name;
+        QDate prevStart;
+        std::vector<QStringList> previous;
+    } cases[] = {
+        {"twelve months", QDate(2011, 1, 1), booked(QStringLiteral("2011-12-31"), "K", "400")},
+        {"nine months", QDate(2011, 4, 1), booked(QStringLiteral("2011-12-31"), "K", "400")},
+        {"a year and a day", QDate(2010, 12, 31),
+         both(booked(QStringLiteral("2011-12-31"), "K", "400"),
+              booked(QStringLiteral("2010-12-31"), "D", "0"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        period.prevStart = c.prevStart;
+        for (const bool balance : {false, true}) {
+            SCOPED_TRACE(balance ? "balance sheet" : "income statement");
+            auto e = engine();
+            e->setTurnoverNotice(!balance);
+            const Outcome out = balance
+                                    ? e->RunBalanceSheet(tase, QDate(2012, 1, 1), QDate(2012, 12, 31))
+                                    : e->RunIncomeStatement(tulos, QDate(2012, 1, 1), QDate(2012, 12, 31));
+            ASSERT_TRUE(out.ok);
+            EXPECT_EQ(automatic(true), booked(QStringLiteral("2012-12-31"), "K", "550"));
+            EXPECT_EQ(automatic(false), c.previous);
+        }
+    }
 }
 
 // The turnover is computed before the profit is booked, so its notice comes first.

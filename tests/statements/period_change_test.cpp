@@ -122,6 +122,33 @@ TEST_F(PeriodChangeTest, ClosesThePeriodAndOpensTheNextWithItsClosingBalances) {
     EXPECT_EQ(steps, expected);
 }
 
+// A previous period longer than a year gets its earlier part booked too, so the balance sheet the
+// change computes balances in its previous column; the change empties the previous period all the
+// same and leaves the book a twelve-month previous period leaves.
+TEST_F(PeriodChangeTest, APreviousPeriodLongerThanAYearChangesAsATwelveMonthOne) {
+    const qint32 v = f.book.addPreviousVoucher(2, QDate(2010, 9, 15));
+    f.book.addPreviousEntryTo(v, f.kassa, QStringLiteral("D"), QStringLiteral("100"));
+    f.book.addPreviousEntryTo(v, f.myynti, QStringLiteral("K"), QStringLiteral("100"));
+    const QStringList tables{QStringLiteral("to"), QStringLiteral("vi"), QStringLiteral("toE"),
+                             QStringLiteral("viE"), QStringLiteral("Settings")};
+    std::vector<std::vector<QStringList>> twelveMonths;
+    {
+        db::Database book = f.book.database();
+        db::Transaction undo(book);
+        ASSERT_TRUE(change(f.tase).ok);
+        twelveMonths = f.book.tableRows(tables);
+        undo.rollback();
+    }
+    period.prevStart = QDate(2010, 7, 1);
+    const PeriodChangeResult r = change(f.tase);
+    ASSERT_TRUE(r.ok) << r.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.book.tableRows(tables), twelveMonths);
+    // Cash 700 + 400 + 100 against equity 700 and the eighteen months' result 500.
+    EXPECT_EQ(f.book.rows(QStringLiteral("SELECT taseLoppusaldoEdellinen FROM tase WHERE taseTyyppi = 0 AND "
+                                         "taseMerkki = '**' ORDER BY taseID")),
+              (std::vector<QStringList>{{"1200"}, {"1200"}}));
+}
+
 TEST_F(PeriodChangeTest, TheNewPeriodOpensWithTheBalancesItClosesWith) {
     // The next year's balance sheet, before any voucher, shows as opening balance what this one
     // showed as closing balance: a change, then the next one from the same model, stays balanced.

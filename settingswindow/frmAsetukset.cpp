@@ -241,9 +241,10 @@ void frmAsetukset::FillAccountCombos() {
     const QString path =
         ui->tTietokanta->text().isEmpty() ? Settings().DatabasePath : ui->tTietokanta->text();
     std::vector<AccountEntry> entries;
-    if (!RunWindowCommand(
-            FailureWording::NumberAndText(QStringLiteral("Tililuettelon lataamisessa tapahtui virhe: ")),
-            [&] { entries = ReadAccountEntries(path); })) {
+    accountListsFilled_ = RunWindowCommand(
+        FailureWording::NumberAndText(QStringLiteral("Tililuettelon lataamisessa tapahtui virhe: ")),
+        [&] { entries = ReadAccountEntries(path); });
+    if (!accountListsFilled_) {
         return;
     }
     entries.insert(entries.begin(), AccountEntry{QStringLiteral(" "), 0});
@@ -307,6 +308,7 @@ SettingsFields frmAsetukset::Fields() const {
     f.chkAutomaattisestiUusiTosite = ui->chkAutomaattisestiUusiTosite->isChecked();
     f.cmbLaskettavaTili = chosenItemData(ui->cmbLaskettavaTili);
     f.cmbVoittoTaseella = chosenItemData(ui->cmbVoittoTaseella);
+    f.accountListsFilled = accountListsFilled_;
     f.tTilikausiAlku = ui->tTilikausiAlku->text();
     f.tTilikausiLoppu = ui->tTilikausiLoppu->text();
     f.tEdTilikausiAlku = ui->tEdTilikausiAlku->text();

@@ -69,6 +69,8 @@ private:
     std::unique_ptr<Ui::frmAsetukset> ui;
     bool changed_ = false;
     bool loading_ = false;
+    // The last fill of the account lists read the book's accounts.
+    bool accountListsFilled_ = false;
 };
 
 } // namespace kontava

@@ -14,20 +14,88 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace kontava::mail {
 
-struct SmtpMail::Job {
-    std::thread thread;
-    std::atomic<bool> cancel{false};
-};
-
 namespace {
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// One send's worker thread and what it shares with the program's thread.
+struct Worker {
+    std::thread thread;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> ended{false};     // nothing left to do but return
+    std::mutex mutex;                   // guards sockets (and the job's owner)
+    std::vector<curl_socket_t> sockets; // open towards the server
+
+    // Ends the conversation from the program's thread: the worker stops at its next look at the
+    // cancel, and a wait for a reply of the server ends at once, as if the server had hung up.
+    void stop() {
+        std::lock_guard lock(mutex);
+        cancel = true;
+        for (const curl_socket_t fd : sockets) {
+            ::shutdown(fd, SHUT_RD);
+        }
+    }
+};
+
+// The workers of the mail objects that went while they were sending. Stopped, they end on their
+// own; the program's end waits for the last of them, so that none outlives libcurl and OpenSSL:
+// this is made before the first send and inits libcurl, so its end comes before theirs.
+class StoppedWorkers {
+public:
+    static StoppedWorkers& instance() {
+        static StoppedWorkers workers;
+        return workers;
+    }
+    StoppedWorkers(const StoppedWorkers&) = delete;
+    StoppedWorkers& operator=(const StoppedWorkers&) = delete;
+
+    void add(std::shared_ptr<Worker> worker) {
+        std::lock_guard lock(mutex_);
+        std::erase_if(workers_, [](const std::shared_ptr<Worker>& w) {
+            if (!w->ended) {
+                return false;
+            }
+            w->thread.join();
+            return true;
+        });
+        workers_.push_back(std::move(worker));
+    }
+
+private:
+    StoppedWorkers() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~StoppedWorkers() {
+        for (const auto& worker : workers_) {
+            worker->thread.join();
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Worker>> workers_;
+};
+
+curl_socket_t openSocket(void* clientp, curlsocktype, curl_sockaddr* address) {
+    auto* worker = static_cast<Worker*>(clientp);
+    std::lock_guard lock(worker->mutex);
+    if (worker->cancel) {
+        return CURL_SOCKET_BAD;
+    }
+    const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd != CURL_SOCKET_BAD) {
+        worker->sockets.push_back(fd);
+    }
+    return fd;
+}
+
+int closeSocket(void* clientp, curl_socket_t fd) {
+    auto* worker = static_cast<Worker*>(clientp);
+    std::lock_guard lock(worker->mutex);
+    std::erase(worker->sockets, fd);
+    return ::close(fd);
 }
 
 // What the worker needs; copied in, so the object may change its fields meanwhile.
@@ -160,8 +228,7 @@ QString failureText(CURLcode code, const char* errorBuffer, const std::string& r
 }
 
 // The whole conversation with the server; an empty text when the mail was accepted.
-QString transfer(const Transfer& t, const std::atomic<bool>& cancel, std::function<void(int)> report) {
-    initCurlOnce();
+QString transfer(const Transfer& t, Worker& worker, std::function<void(int)> report) {
     CURL* curl = curl_easy_init();
     if (!curl) {
         return QStringLiteral("Sähköpostin lähetystä ei voitu aloittaa.");
@@ -169,7 +236,7 @@ QString transfer(const Transfer& t, const std::atomic<bool>& cancel, std::functi
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Upload upload{&t.payload, 0};
     Replies replies;
-    Progress progress{std::move(report), &cancel, -1};
+    Progress progress{std::move(report), &worker.cancel, -1};
     curl_slist* recipients = curl_slist_append(nullptr, ("<" + t.to + ">").c_str());
     const std::string from = "<" + t.from + ">";
 
@@ -186,6 +253,10 @@ QString transfer(const Transfer& t, const std::atomic<bool>& cancel, std::functi
         curl_easy_setopt(curl, CURLOPT_CAINFO, t.trustedCertificates.c_str());
     }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &worker);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &worker);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
@@ -211,15 +282,32 @@ QString transfer(const Transfer& t, const std::atomic<bool>& cancel, std::functi
 
 } // namespace
 
+struct SmtpMail::Job : Worker {
+    SmtpMail* owner = nullptr; // guarded by the mutex; none once the object has gone
+
+    // Runs f on the object's thread, unless the object has gone (its posted events go with it).
+    template <class F> void post(F f) {
+        std::lock_guard lock(mutex);
+        if (SmtpMail* to = owner) {
+            QMetaObject::invokeMethod(
+                to, [to, f = std::move(f)] { f(*to); }, Qt::QueuedConnection);
+        }
+    }
+};
+
 SmtpMail::SmtpMail(QObject* parent) : QObject(parent) {}
 
 SmtpMail::~SmtpMail() {
-    if (job_) {
-        job_->cancel = true;
-        if (job_->thread.joinable()) {
-            job_->thread.join();
-        }
+    if (!job_) {
+        return;
     }
+    {
+        std::lock_guard lock(job_->mutex);
+        job_->owner = nullptr;
+    }
+    job_->stop();
+    // Never waited for here: a server slow to reply would hold the window's thread.
+    StoppedWorkers::instance().add(std::move(job_));
 }
 
 bool SmtpMail::IsSending() const {
@@ -295,35 +383,33 @@ bool SmtpMail::SendMail(const QString& message, const QString& subject, const QS
     t.server = server_;
     t.payload = BuildMimeMessage(content);
 
+    StoppedWorkers::instance(); // libcurl is ready before the first worker starts
     auto job = std::make_shared<Job>();
+    job->owner = this;
     job_ = job;
-    job->thread = std::thread([this, job, t = std::move(t)] {
-        const auto report = [this, job](int percent) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, job, percent] {
-                    if (job_ == job) {
-                        emit SendProgress(percent);
-                    }
-                },
-                Qt::QueuedConnection);
+    // The worker holds its job and its transfer, never the object itself.
+    job->thread = std::thread([job, t = std::move(t)] {
+        const auto report = [job](int percent) {
+            job->post([job, percent](SmtpMail& mail) {
+                if (mail.job_ == job) {
+                    emit mail.SendProgress(percent);
+                }
+            });
         };
-        const QString failure = transfer(t, job->cancel, report);
-        QMetaObject::invokeMethod(
-            this,
-            [this, job, failure] {
-                if (job_ != job) {
-                    return;
-                }
-                finishJob();
-                if (failure.isEmpty()) {
-                    emit SendProgress(100);
-                    emit SendCompletedSuccessfully();
-                } else {
-                    emit SendFailed(failure);
-                }
-            },
-            Qt::QueuedConnection);
+        const QString failure = transfer(t, *job, report);
+        job->post([job, failure](SmtpMail& mail) {
+            if (mail.job_ != job) {
+                return;
+            }
+            mail.finishJob();
+            if (failure.isEmpty()) {
+                emit mail.SendProgress(100);
+                emit mail.SendCompletedSuccessfully();
+            } else {
+                emit mail.SendFailed(failure);
+            }
+        });
+        job->ended = true;
     });
     return true;
 }

@@ -17,7 +17,9 @@ class SmtpMail : public QObject {
     Q_OBJECT
 public:
     explicit SmtpMail(QObject* parent = nullptr);
-    // Stops a send under way and waits for its thread; its signals are not emitted any more.
+    // Stops a send under way without waiting for it: its thread ends on its own (the program's end
+    // waits for it), and its signals are not emitted any more. A message the server has already
+    // taken may still be delivered.
     ~SmtpMail() override;
     SmtpMail(const SmtpMail&) = delete;
     SmtpMail& operator=(const SmtpMail&) = delete;

@@ -271,8 +271,14 @@ SaveResult SaveSettings(const SettingsFields& f) {
     const auto prevStart = ReadFieldDate(f.tEdTilikausiAlku);
     const auto periodEnd = ReadFieldDate(f.tTilikausiLoppu);
     const auto prevEnd = ReadFieldDate(f.tEdTilikausiLoppu);
-    const int32_t calcAccount = f.cmbLaskettavaTili.value_or(0);
-    const int32_t profitAccount = f.cmbVoittoTaseella.value_or(0);
+    // Lists the book could not fill keep the stored accounts: saving their emptiness as "none"
+    // would take the profit booking's account away without a word. A text that is no entry of a
+    // filled list is "none".
+    const auto account = [&f](const std::optional<int32_t>& chosen) {
+        return f.accountListsFilled ? std::optional<int32_t>(chosen.value_or(0)) : std::nullopt;
+    };
+    const std::optional<int32_t> calcAccount = account(f.cmbLaskettavaTili);
+    const std::optional<int32_t> profitAccount = account(f.cmbVoittoTaseella);
     const int16_t fontSize = fontSizeFrom(f.cmbFonttiKoko, s.ReportFontSize);
     const Margin margTop = marginFrom(f.tMargYla);
     const Margin margBottom = marginFrom(f.tMargAla);
@@ -290,6 +296,11 @@ SaveResult SaveSettings(const SettingsFields& f) {
             save(SettingDateText(*date), key);
         }
     };
+    const auto saveAccount = [&save](const std::optional<int32_t>& account, const char* key) {
+        if (account) {
+            save(QString::number(*account), key);
+        }
+    };
     try {
         // The book's settings change all together or not at all. The write lock is taken at once,
         // so a book that another program holds fails here rather than half-way.
@@ -299,8 +310,8 @@ SaveResult SaveSettings(const SettingsFields& f) {
         saveDate(prevStart, "EdTilikausiAlku");
         saveDate(periodEnd, "TilikausiLoppu");
         saveDate(prevEnd, "EdTilikausiLoppu");
-        save(QString::number(calcAccount), "LaskettavaTili");
-        save(QString::number(profitAccount), "VoittoTaseella");
+        saveAccount(calcAccount, "LaskettavaTili");
+        saveAccount(profitAccount, "VoittoTaseella");
         save(f.tEmail, "Email");
         save(f.tSMTP, "SMTP");
         save(switchText(f.chkVaakatulostus), "VaakaTulostus");
@@ -326,8 +337,8 @@ SaveResult SaveSettings(const SettingsFields& f) {
     s.PrevPeriodStart = prevStart.value_or(s.PrevPeriodStart);
     s.PeriodEnd = periodEnd.value_or(s.PeriodEnd);
     s.PrevPeriodEnd = prevEnd.value_or(s.PrevPeriodEnd);
-    s.CalcAccountID = calcAccount;
-    s.ProfitAccountID = profitAccount;
+    s.CalcAccountID = calcAccount.value_or(s.CalcAccountID);
+    s.ProfitAccountID = profitAccount.value_or(s.ProfitAccountID);
     s.EmailAddress = f.tEmail;
     s.SmtpServer = f.tSMTP;
     s.LandscapeJournals = f.chkVaakatulostus;

@@ -29,6 +29,9 @@ struct SettingsFields {
     // The item data of the chosen entry; nothing when the typed text is no entry.
     std::optional<int32_t> cmbLaskettavaTili;
     std::optional<int32_t> cmbVoittoTaseella;
+    // False when the account lists could not be filled from the book: what they show then is no
+    // choice of the user's, and the save keeps both stored accounts.
+    bool accountListsFilled = true;
     QString tTilikausiAlku;
     QString tTilikausiLoppu;
     QString tEdTilikausiAlku;
@@ -90,8 +93,8 @@ struct SaveResult {
 // upgraded, and every key of table Settings stored; only when all of them are stored do the program-wide
 // values change and the report control take the margins. A book that cannot take them is told to
 // the user, and the window stays open. A period date field left empty leaves its stored key and
-// program-wide date as they are; a margin whose 48-fold does not fit the report control is stored
-// and leaves the control's margin as it was.
+// program-wide date as they are, and so do account lists that could not be filled; a margin whose 48-fold
+// does not fit the report control is stored and leaves the control's margin as it was.
 SaveResult SaveSettings(const SettingsFields& fields);
 
 // The database choice: the open-file dialog, preset from the current text. The chosen book is

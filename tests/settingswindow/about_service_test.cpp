@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace kontava {
@@ -328,6 +329,50 @@ TEST_F(ServiceMail, AMissingSenderOrServerIsToldBeforeAnythingIsSent) {
         ASSERT_NE(w.ovs(), nullptr);
         EXPECT_FALSE(w.ovs()->IsSending());
         EXPECT_EQ(tempFiles(), before);
+    }
+}
+
+// Fault: "Peru" while the server was slow with a reply closed the window, but the program answered
+// nothing until the reply or the mail's time limit came (18,8 s): the window's unload waited for
+// the sending thread. Now the send is let go at once in every stage: the window is gone and the
+// next event has run while the server still holds its reply. A message the server already took
+// may be delivered; nothing is told of the send afterwards.
+TEST_F(ServiceMail, PeruLetsGoOfTheSendAtOnceWhicheverReplyTheServerHolds) {
+    const struct {
+        int reply;
+        const char* what;
+    } stages[] = {
+        {0, "the greeting"},      {1, "EHLO"}, {2, "MAIL FROM"}, {3, "RCPT TO"}, {4, "DATA"},
+        {5, "the message's end"}, {6, "QUIT"},
+    };
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.what);
+        // Well within the mail's own time limits, so a window that waited would see the reply.
+        LocalSmtpOptions options;
+        options.holdReply = stage.reply;
+        options.holdSeconds = 30;
+        LocalSmtpServer server(options);
+        ASSERT_TRUE(server.running());
+        Settings().SmtpServer = server.address();
+        prompts.clearShown();
+
+        frmService& w = open();
+        const QPointer<frmService> window(&w);
+        cSend(w)->click();
+        ASSERT_TRUE(server.waitUntilHolding(60000));
+        QCoreApplication::processEvents(); // the progress the worker has told so far
+        ASSERT_FALSE(cSend(w)->isEnabled()) << "still sending";
+
+        w.findChild<QPushButton*>(QStringLiteral("cCancel"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        bool answered = false;
+        QTimer::singleShot(0, [&answered] { answered = true; });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(server.released()) << "the program waited for the server";
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(server.mails().size(), stage.reply >= 5 ? 1 : 0);
     }
 }
 

@@ -204,6 +204,23 @@ TEST_F(SettingsSave, SizeAccountsAndBackupFolderTakeTheirFallbacks) {
     EXPECT_EQ(Settings().BackupFolder, QStringLiteral("a:\\"));
 }
 
+// Regression: account lists the book could not fill gave the save no choice, which it stored as
+// "0". The stored accounts and the program-wide ones stay; every other field is saved.
+TEST_F(SettingsSave, AccountListsThatCouldNotBeFilledKeepTheStoredAccounts) {
+    ASSERT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::Saved);
+    SettingsFields f = validFields(book);
+    f.cmbLaskettavaTili.reset();
+    f.cmbVoittoTaseella.reset();
+    f.accountListsFilled = false;
+    f.tEmail = QStringLiteral("uusi@rampijat.fi");
+    ASSERT_EQ(SaveSettings(f).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(storedSetting(book, QStringLiteral("LaskettavaTili")), QStringLiteral("3"));
+    EXPECT_EQ(storedSetting(book, QStringLiteral("VoittoTaseella")), QStringLiteral("7"));
+    EXPECT_EQ(Settings().CalcAccountID, 3);
+    EXPECT_EQ(Settings().ProfitAccountID, 7);
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Email")), QStringLiteral("uusi@rampijat.fi"));
+}
+
 // Fault: the save stored a date or margin text before checking it, so one bad field broke every
 // later setting at the next start. Now every field is checked before anything is stored.
 TEST_F(SettingsSave, ABadFieldStoresNothingAnywhere) {

@@ -386,6 +386,86 @@ TEST_F(SettingsWindow, TheListsTakeWhatIsTypedAsItIs) {
     EXPECT_EQ(Settings().ReportFontName, fontStart);
 }
 
+// Regression: account lists that the book could not fill at the load (a full disk) stayed empty,
+// and a save without any edit of them stored "0" for both accounts, so the next balance sheet
+// booked no profit. Lists that could not be filled keep the stored accounts; the rest is saved.
+TEST_F(SettingsWindow, AccountListsThatCouldNotBeFilledKeepTheStoredAccounts) {
+    SmallDisk disk("pieni", 2 << 20);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "this system does not let the test mount a small filesystem";
+    }
+    const QString calc = QString::number(accountId(book, 101));
+    const QString onDisk = QString::fromStdString((disk.folder() / "seura.mdb").string());
+    ASSERT_TRUE(QFile::copy(book, onDisk));
+    book = onDisk;
+    startOn(book, QStringLiteral("/varmistus/"));
+    disk.fill();
+    frmAsetukset& w = open();
+    disk.empty();
+    const QStringList opening = prompts.texts();
+    ASSERT_EQ(opening.size(), 1);
+    EXPECT_TRUE(opening[0].startsWith(QStringLiteral("Tililuettelon lataamisessa tapahtui virhe: 3026 / ")))
+        << opening[0].toStdString();
+    EXPECT_EQ(control<QComboBox>(w, "cmbLaskettavaTili")->count(), 0);
+    EXPECT_EQ(control<QComboBox>(w, "cmbVoittoTaseella")->count(), 0);
+    prompts.clearShown();
+
+    retype(field(w, "tEmail"), QStringLiteral("uusi@rampijat.fi"));
+    control<QPushButton>(w, "cTallenna")->click();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(storedSetting(book, QStringLiteral("LaskettavaTili")), calc);
+    EXPECT_EQ(storedSetting(book, QStringLiteral("VoittoTaseella")), QStringLiteral("9999"));
+    EXPECT_EQ(Settings().CalcAccountID, accountId(book, 101));
+    EXPECT_EQ(Settings().ProfitAccountID, 9999);
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Email")), QStringLiteral("uusi@rampijat.fi"));
+}
+
+// A list that was filled and then emptied by the user is "none", stored as "0".
+TEST_F(SettingsWindow, AFilledAccountListEmptiedByTheUserStoresNone) {
+    const struct {
+        const char* what;
+        void (*empty)(QComboBox*);
+    } cases[] = {
+        {"the blank entry chosen", [](QComboBox* box) { box->setCurrentIndex(0); }},
+        {"its text deleted",
+         [](QComboBox* box) {
+             box->setFocus(Qt::TabFocusReason);
+             box->lineEdit()->selectAll();
+             QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+             QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            db::Database open = db::Engine::OpenDatabase(book);
+            db::DbSettings table;
+            table.SetDatabase(open);
+            table.SetSection(QStringLiteral("KONTAVA"));
+            table.Save(QString::number(accountId(book, 101)), QStringLiteral("LaskettavaTili"));
+            table.Save(QString::number(accountId(book, 1000)), QStringLiteral("VoittoTaseella"));
+            open.Close();
+        }
+        startOn(book, QStringLiteral("/varmistus/"));
+        frmAsetukset& w = open();
+        for (const char* list : {"cmbLaskettavaTili", "cmbVoittoTaseella"}) {
+            auto* box = control<QComboBox>(w, list);
+            ASSERT_EQ(box->count(), 4);
+            ASSERT_NE(box->currentIndex(), 0) << list;
+            c.empty(box);
+            EXPECT_EQ(box->currentText().trimmed(), QString()) << list;
+        }
+        control<QPushButton>(w, "cTallenna")->click();
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(storedSetting(book, QStringLiteral("LaskettavaTili")), QStringLiteral("0"));
+        EXPECT_EQ(storedSetting(book, QStringLiteral("VoittoTaseella")), QStringLiteral("0"));
+        EXPECT_EQ(Settings().CalcAccountID, 0);
+        EXPECT_EQ(Settings().ProfitAccountID, 0);
+    }
+}
+
 // Regression: a text box's own undo took Ctrl+Z, so the window's "Peru" ran only from outside the
 // boxes. mPeru "&Peru", Ctrl+Z: "LoadControls shows the program-wide settings again, and the
 // window counts as unchanged afterwards".

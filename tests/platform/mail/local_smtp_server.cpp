@@ -3,8 +3,10 @@
 #include "test_environment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kontava::test {
@@ -23,6 +25,10 @@ LocalSmtpServer::LocalSmtpServer(const LocalSmtpOptions& options) {
     }
     if (options.startTls) {
         args << QStringLiteral("--starttls");
+    }
+    if (options.holdReply >= 0) {
+        args << QStringLiteral("--hold-reply") << QString::number(options.holdReply)
+             << QStringLiteral("--hold-seconds") << QString::number(options.holdSeconds);
     }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(python, args);
@@ -58,6 +64,46 @@ void LocalSmtpServer::stop() {
         process_.waitForFinished(5000);
     }
     port_ = 0;
+}
+
+void LocalSmtpServer::readLines(int ms) {
+    if (!process_.canReadLine()) {
+        process_.waitForReadyRead(ms);
+    }
+    while (process_.canReadLine()) {
+        lines_.append(process_.readLine().trimmed());
+    }
+}
+
+bool LocalSmtpServer::said(const char* start) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [start](const QByteArray& l) { return l.startsWith(start); });
+}
+
+bool LocalSmtpServer::waitUntilSaid(const char* start, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    readLines(0);
+    while (!said(start)) {
+        if (timer.elapsed() >= ms || process_.state() != QProcess::Running) {
+            return false;
+        }
+        readLines(100);
+    }
+    return true;
+}
+
+bool LocalSmtpServer::waitUntilHolding(int ms) {
+    return waitUntilSaid("HOLDING ", ms);
+}
+
+bool LocalSmtpServer::waitUntilHungUp(int ms) {
+    return waitUntilSaid("HUNG UP", ms);
+}
+
+bool LocalSmtpServer::released() {
+    readLines(0);
+    return said("RELEASED ");
 }
 
 QString LocalSmtpServer::address() const {

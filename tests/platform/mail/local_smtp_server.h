@@ -12,6 +12,10 @@ namespace kontava::test {
 struct LocalSmtpOptions {
     QString refuseRecipient; // a reply such as "550 5.1.1 ..." to every RCPT
     bool startTls = false;   // offer and require STARTTLS with a certificate of its own
+    // Every session's reply of this number (0 the greeting, 1 the reply to EHLO, ...) is held back
+    // for holdSeconds; -1: none.
+    int holdReply = -1;
+    int holdSeconds = 0;
 };
 
 class LocalSmtpServer {
@@ -33,10 +37,23 @@ public:
     // The mails received so far, oldest first.
     QList<QJsonObject> mails() const;
 
+    // Waits until the server holds back its reply (holdReply); false when it did not within ms.
+    bool waitUntilHolding(int ms);
+    // Waits until the client has ended its connection (with holdReply); false when not within ms.
+    bool waitUntilHungUp(int ms);
+    // The server has sent the reply it held back.
+    bool released();
+
     void stop();
 
 private:
+    // Takes in the lines the server has printed so far; waits up to ms for one more.
+    void readLines(int ms);
+    bool said(const char* start) const;
+    bool waitUntilSaid(const char* start, int ms);
+
     QProcess process_;
+    QList<QByteArray> lines_;
     QString folder_;
     int port_ = 0;
 };

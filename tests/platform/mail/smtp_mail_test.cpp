@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kontava::mail {
 namespace {
@@ -247,9 +249,50 @@ TEST(SmtpMail, ASecondSendWhileOneRunsIsRefusedAndDestroyingStopsQuietly) {
     auto p = prepare(server.address());
     ASSERT_TRUE(p.mail->SendMail(QStringLiteral("x"), QStringLiteral("y"), file));
     EXPECT_FALSE(p.mail->SendMail(QStringLiteral("x"), QStringLiteral("y"), file));
-    p.mail.reset(); // waits for its worker; no event may reach a dead object
+    p.mail.reset(); // stops its worker without waiting; no event may reach a dead object
     QCoreApplication::processEvents();
     EXPECT_EQ(p.outcome->completed + p.outcome->failures.size(), 0);
+}
+
+// A mail object that goes while the server holds back a reply hangs up before the reply comes, in
+// every stage: its worker never waits the server out, so the program's end, which waits for such
+// workers, comes at once too.
+TEST(SmtpMail, DestroyingItWhileTheServerHoldsAReplyHangsUpAtOnce) {
+    const QString file = writeAttachment(10);
+    // Without TLS: the greeting, EHLO, MAIL, RCPT, DATA, the message's end, QUIT. Under STARTTLS
+    // the same come after STARTTLS and a second EHLO.
+    struct Stage {
+        bool startTls;
+        int reply;
+    };
+    std::vector<Stage> stages;
+    for (int reply = 0; reply <= 6; ++reply) {
+        stages.push_back({false, reply});
+    }
+    stages.push_back({true, 2});
+    stages.push_back({true, 7});
+    stages.push_back({true, 8});
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(std::string(stage.startTls ? "STARTTLS, reply " : "reply ") +
+                     std::to_string(stage.reply));
+        LocalSmtpOptions options;
+        options.startTls = stage.startTls;
+        options.holdReply = stage.reply;
+        options.holdSeconds = 30; // within the mail's own time limits
+        LocalSmtpServer server(options);
+        ASSERT_TRUE(server.running());
+        auto p = prepare(server.address());
+        if (stage.startTls) {
+            p.mail->SetTrustedCertificates(server.certificate());
+        }
+        ASSERT_TRUE(p.mail->SendMail(QStringLiteral("x"), QStringLiteral("y"), file));
+        ASSERT_TRUE(server.waitUntilHolding(60000));
+        p.mail.reset();
+        EXPECT_TRUE(server.waitUntilHungUp(60000));
+        EXPECT_FALSE(server.released()) << "the worker waited for the reply";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.outcome->ends(), 0);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/field_values.h"
 #include "shell/messages.h"
@@ -160,12 +161,16 @@ void frmNewTulosJaTase::connectControls() {
 
 void frmNewTulosJaTase::closeEvent(QCloseEvent* event) {
     if (loaded_) {
-        // A name that would be refused stays unsaved: the window stays open with it.
         bool saved = false;
         RunHandler([this, &saved] { saved = cTallenna_Click(); });
         if (!saved) {
-            event->ignore();
-            return;
+            // Told already; the typing stays unless the user lets it go, nothing of it stored.
+            if (!AskToCloseAndLose()) {
+                event->ignore();
+                return;
+            }
+            curModelRow->setIsEmpty(true);
+            curModel->setIsEmpty(true);
         }
         // Row first, model second: each saves itself on release when changed.
         curModelRow.reset();
@@ -751,8 +756,10 @@ void frmNewTulosJaTase::cSelaa_Click() {
 void frmNewTulosJaTase::cPeru_Click() {
     cMouseCursor busy;
     busy.SetCursor(this, 11);
-    curModelRow->Undo();
-    curModel->Undo();
+    // Nothing is left pending, so that a row or model deleted meanwhile no longer holds the
+    // window's saves and its closing.
+    curModelRow->DropChanges();
+    curModel->DropChanges();
     DisplayModelDetails();
     DisplayRowDetails();
     // The nodes show the names as they are again.

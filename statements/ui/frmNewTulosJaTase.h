@@ -54,7 +54,7 @@ public:
     // The commands.
     void cUusi_Click();
     // Saves the current row, then the current model. A failing save throws, the objects keep
-    // what was typed, and the caller's move or close does not happen.
+    // what was typed, and the caller's move does not happen; the close asks whether to lose it.
     bool cTallenna_Click();
     void cPoista_Click();
     void cSelaa_Click();

@@ -26,9 +26,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace kontava {
 
@@ -155,6 +157,11 @@ void frmNewTulosJaTase::connectControls() {
     tree->installEventFilter(this);
     AttachTree(tree, this, [this] { tvMalli_NodeClick(); }, ui->cAvaaKaikki,
                {ui->frameMalli, ui->frameLasketaan, ui->frameToolbar});
+    connect(tree, &QTreeWidget::itemClicked, this, [this, tree](QTreeWidgetItem* node) {
+        if (std::exchange(pressedSelectedNode_, false) && node == tree->currentItem()) {
+            RunHandler([this] { tvMalli_NodeClick(); });
+        }
+    });
 }
 
 // ---- Opening and closing ----
@@ -191,6 +198,9 @@ bool frmNewTulosJaTase::eventFilter(QObject* watched, QEvent* event) {
         // them, and the press goes no further.
         bool saved = false;
         RunHandler([this, &saved] { saved = cTallenna_Click(); });
+        // A press on the node already selected changes no node; its click loads it all the same.
+        QTreeWidgetItem* hit = tree->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        pressedSelectedNode_ = saved && hit && hit == tree->currentItem();
         return !saved;
     }
     if (watched == tree && event->type() == QEvent::KeyPress) {

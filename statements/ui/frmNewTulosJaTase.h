@@ -101,8 +101,9 @@ private:
 
     std::unique_ptr<Ui::frmNewTulosJaTase> ui;
     bool loaded_ = false;
-    bool displaying_ = false;        // the display writes the controls: their handlers stay out
-    bool AccountListLoading = false; // code changes the account marks
+    bool displaying_ = false;          // the display writes the controls: their handlers stay out
+    bool AccountListLoading = false;   // code changes the account marks
+    bool pressedSelectedNode_ = false; // the last press in the tree hit the node already selected
 };
 
 } // namespace kontava

@@ -565,6 +565,44 @@ TEST_F(ModelBook, AfterADropOfTheCurrentRowTheNextSaveKeepsItsNewPlace) {
     EXPECT_EQ(rowText(muut, "mrTeksti"), QStringLiteral("Muut"));
 }
 
+// Cause: a click on the node already selected ran no node click, so the row just dropped into
+// another model stayed shown below the model it had left.
+TEST_F(ModelBook, AClickOnTheRowJustDroppedIntoAnotherModelShowsThatModel) {
+    open();
+    dragAndDrop(mr(kulut), ma(tase));
+    EXPECT_EQ(tree()->currentItem(), node(mr(kulut)));
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tuloslaskelma A")) << "the drop leaves the frame";
+    type(edit("tOtsake"), QStringLiteral("Menot"));
+
+    clickNode(mr(kulut));
+    EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Menot")) << "the press saved first";
+    EXPECT_EQ(window->curModel->id(), tase);
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tase A"));
+    EXPECT_TRUE(widget("cmbTuloslaskelma")->isVisible());
+    EXPECT_EQ(window->curModelRow->id(), kulut);
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Menot"));
+    EXPECT_EQ(rowLong(kulut, "mrmaID"), tase);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A click on a node newly chosen loads it once: the group question of a group with accounts is
+// asked once per click.
+TEST_F(ModelBook, AClickOnTheSelectedNodeLoadsItAgainAndANewNodeOnce) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
+                            db::Params{Book::ids({a3000}), tuotot});
+    const QString question =
+        QStringLiteral("Pääryhmään ei pidä valita tilejä. Valitse tilejä vain alimman tason ryhmiin.\r\n\r\n"
+                       "Poistetaanko tämän ryhmän tilivalinnat?");
+    open();
+    prompts.answerNo();
+    clickNode(mr(tuotot));
+    EXPECT_EQ(prompts.texts(), QStringList{question});
+    prompts.answerNo();
+    clickNode(mr(tuotot));
+    EXPECT_EQ(prompts.texts(), QStringList(2, question));
+    EXPECT_EQ(rowText(tuotot, "mrTilit"), Book::ids({a3000}));
+}
+
 // ---- Editing tells nothing of the figures; the model checks find it ----
 
 TEST_F(ModelBook, AddingAnAccountAnotherRowHoldsGoesThroughWithNoNotice) {

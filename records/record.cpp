@@ -239,6 +239,11 @@ void Record::Undo() {
     m_values = m_undo;
 }
 
+void Record::DropChanges() {
+    Undo();
+    m_changed = false;
+}
+
 qint32 Record::longValue(int column) const {
     return m_isEmpty ? 0 : std::get<qint32>(m_values[column]);
 }

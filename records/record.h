@@ -93,6 +93,9 @@ public:
 
     // Puts back the values of the last creation, read or save; the key and the changed flag stay.
     void Undo();
+    // Undo, and nothing is left to store: the next save or release writes nothing until a setter
+    // changes a value again, so a record whose row was deleted meanwhile can be let go.
+    void DropChanges();
     // Loads the row with key id. No row: the record is reset to a new one and the result is False.
     bool Read(qint32 id);
     // Writes the row when changed or forced: False for a placeholder and for an entry that the

@@ -9,6 +9,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/field_values.h"
 #include "shell/messages.h"
@@ -25,9 +26,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace kontava {
 
@@ -154,18 +157,27 @@ void frmNewTulosJaTase::connectControls() {
     tree->installEventFilter(this);
     AttachTree(tree, this, [this] { tvMalli_NodeClick(); }, ui->cAvaaKaikki,
                {ui->frameMalli, ui->frameLasketaan, ui->frameToolbar});
+    connect(tree, &QTreeWidget::itemClicked, this, [this, tree](QTreeWidgetItem* node) {
+        if (std::exchange(pressedSelectedNode_, false) && node == tree->currentItem()) {
+            RunHandler([this] { tvMalli_NodeClick(); });
+        }
+    });
 }
 
 // ---- Opening and closing ----
 
 void frmNewTulosJaTase::closeEvent(QCloseEvent* event) {
     if (loaded_) {
-        // A name that would be refused stays unsaved: the window stays open with it.
         bool saved = false;
         RunHandler([this, &saved] { saved = cTallenna_Click(); });
         if (!saved) {
-            event->ignore();
-            return;
+            // Told already; the typing stays unless the user lets it go, nothing of it stored.
+            if (!AskToCloseAndLose()) {
+                event->ignore();
+                return;
+            }
+            curModelRow->setIsEmpty(true);
+            curModel->setIsEmpty(true);
         }
         // Row first, model second: each saves itself on release when changed.
         curModelRow.reset();
@@ -186,6 +198,9 @@ bool frmNewTulosJaTase::eventFilter(QObject* watched, QEvent* event) {
         // them, and the press goes no further.
         bool saved = false;
         RunHandler([this, &saved] { saved = cTallenna_Click(); });
+        // A press on the node already selected changes no node; its click loads it all the same.
+        QTreeWidgetItem* hit = tree->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        pressedSelectedNode_ = saved && hit && hit == tree->currentItem();
         return !saved;
     }
     if (watched == tree && event->type() == QEvent::KeyPress) {
@@ -751,8 +766,10 @@ void frmNewTulosJaTase::cSelaa_Click() {
 void frmNewTulosJaTase::cPeru_Click() {
     cMouseCursor busy;
     busy.SetCursor(this, 11);
-    curModelRow->Undo();
-    curModel->Undo();
+    // Nothing is left pending, so that a row or model deleted meanwhile no longer holds the
+    // window's saves and its closing.
+    curModelRow->DropChanges();
+    curModel->DropChanges();
     DisplayModelDetails();
     DisplayRowDetails();
     // The nodes show the names as they are again.

@@ -54,7 +54,7 @@ public:
     // The commands.
     void cUusi_Click();
     // Saves the current row, then the current model. A failing save throws, the objects keep
-    // what was typed, and the caller's move or close does not happen.
+    // what was typed, and the caller's move does not happen; the close asks whether to lose it.
     bool cTallenna_Click();
     void cPoista_Click();
     void cSelaa_Click();
@@ -101,8 +101,9 @@ private:
 
     std::unique_ptr<Ui::frmNewTulosJaTase> ui;
     bool loaded_ = false;
-    bool displaying_ = false;        // the display writes the controls: their handlers stay out
-    bool AccountListLoading = false; // code changes the account marks
+    bool displaying_ = false;          // the display writes the controls: their handlers stay out
+    bool AccountListLoading = false;   // code changes the account marks
+    bool pressedSelectedNode_ = false; // the last press in the tree hit the node already selected
 };
 
 } // namespace kontava

@@ -1,4 +1,5 @@
 // The model records and the stored encodings of a model row.
+#include "db/errors.h"
 #include "statements/model_editing.h"
 #include "statements/model_encoding.h"
 #include "statements/model_records.h"
@@ -107,6 +108,31 @@ TEST_F(ModelRecords, AddModelRowOfModelAndOfRow) {
     EXPECT_EQ(emptySide->SaldoPuoli(), QString());
     EXPECT_TRUE(top->HasSubGroups());
     EXPECT_FALSE(child->HasSubGroups());
+}
+
+// Cause: the statement window's "Peru" put the values back but left the row changed, so a row
+// deleted meanwhile failed every later save and its release.
+TEST_F(ModelRecords, DropChangesPutsTheValuesBackAndLeavesNothingToStore) {
+    const qint32 m = book.addModel(QStringLiteral("Tulos"), 1);
+    const qint32 r = book.addRow(m, QStringLiteral("Kulut"), {.order = 2});
+    {
+        auto row = std::make_shared<cMalliRivi>();
+        ASSERT_TRUE(row->Read(r));
+        row->setTeksti(QStringLiteral("Menot"));
+        row->setIsVoitto(true);
+        book.runBeside("DELETE FROM mr");
+        EXPECT_THROW(row->Save(false), db::DbError);
+        row->DropChanges();
+        EXPECT_FALSE(row->IsChanged());
+        EXPECT_EQ(row->Teksti(), QStringLiteral("Kulut"));
+        EXPECT_FALSE(row->IsVoitto());
+        EXPECT_EQ(row->id(), r);
+        EXPECT_TRUE(row->Save(false)) << "nothing to write";
+        row->setTeksti(QStringLiteral("Menot"));
+        EXPECT_TRUE(row->IsChanged()) << "a setter marks it again";
+        row->DropChanges();
+    }
+    EXPECT_EQ(book.count(QStringLiteral("mr")), 0) << "its release wrote nothing";
 }
 
 TEST_F(ModelRecords, SetterRulesCutAndCompareBeforeTheCut) {

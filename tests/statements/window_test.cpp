@@ -5,10 +5,12 @@
 #include "gui_helpers.h"
 #include "mainwindow/frmMain.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
+#include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/field_values.h"
+#include "shell/messages.h"
 #include "shell/settings.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "test_book.h"
@@ -80,6 +82,9 @@ protected:
             .toLong();
     }
 };
+
+const QString kLoseQuestion = QStringLiteral(
+    "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
 
 class ModelBook : public StatementWindow, protected test::WindowModels {
 protected:
@@ -560,6 +565,44 @@ TEST_F(ModelBook, AfterADropOfTheCurrentRowTheNextSaveKeepsItsNewPlace) {
     EXPECT_EQ(rowText(muut, "mrTeksti"), QStringLiteral("Muut"));
 }
 
+// Cause: a click on the node already selected ran no node click, so the row just dropped into
+// another model stayed shown below the model it had left.
+TEST_F(ModelBook, AClickOnTheRowJustDroppedIntoAnotherModelShowsThatModel) {
+    open();
+    dragAndDrop(mr(kulut), ma(tase));
+    EXPECT_EQ(tree()->currentItem(), node(mr(kulut)));
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tuloslaskelma A")) << "the drop leaves the frame";
+    type(edit("tOtsake"), QStringLiteral("Menot"));
+
+    clickNode(mr(kulut));
+    EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Menot")) << "the press saved first";
+    EXPECT_EQ(window->curModel->id(), tase);
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tase A"));
+    EXPECT_TRUE(widget("cmbTuloslaskelma")->isVisible());
+    EXPECT_EQ(window->curModelRow->id(), kulut);
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Menot"));
+    EXPECT_EQ(rowLong(kulut, "mrmaID"), tase);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A click on a node newly chosen loads it once: the group question of a group with accounts is
+// asked once per click.
+TEST_F(ModelBook, AClickOnTheSelectedNodeLoadsItAgainAndANewNodeOnce) {
+    book.database().Execute(QStringLiteral("UPDATE mr SET mrTilit = ? WHERE mrID = ?"),
+                            db::Params{Book::ids({a3000}), tuotot});
+    const QString question =
+        QStringLiteral("Pääryhmään ei pidä valita tilejä. Valitse tilejä vain alimman tason ryhmiin.\r\n\r\n"
+                       "Poistetaanko tämän ryhmän tilivalinnat?");
+    open();
+    prompts.answerNo();
+    clickNode(mr(tuotot));
+    EXPECT_EQ(prompts.texts(), QStringList{question});
+    prompts.answerNo();
+    clickNode(mr(tuotot));
+    EXPECT_EQ(prompts.texts(), QStringList(2, question));
+    EXPECT_EQ(rowText(tuotot, "mrTilit"), Book::ids({a3000}));
+}
+
 // ---- Editing tells nothing of the figures; the model checks find it ----
 
 TEST_F(ModelBook, AddingAnAccountAnotherRowHoldsGoesThroughWithNoNotice) {
@@ -892,9 +935,11 @@ TEST_F(ModelBook, WithTheDiskFullTheTypedRowStaysUntilASaveWithRoomStoresItWhole
 
     clickNode(mr(myynti));
     click(window, QStringLiteral("cUusi"));
+    prompts.answerNo();
     EXPECT_FALSE(window->close());
     QApplication::processEvents();
-    EXPECT_EQ(prompts.texts(), QStringList(3, QStringLiteral("Tietokantavirhe: Levy on täynnä")));
+    EXPECT_EQ(prompts.texts(), QStringList(3, QStringLiteral("Tietokantavirhe: Levy on täynnä"))
+                                   << kLoseQuestion);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->curModelRow->id(), kulut);
     EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Menot"));
@@ -907,6 +952,90 @@ TEST_F(ModelBook, WithTheDiskFullTheTypedRowStaysUntilASaveWithRoomStoresItWhole
     EXPECT_TRUE(book.scalar(QStringLiteral("SELECT mrIsVoitto FROM mr WHERE mrID = ?"), {kulut}).toBool());
     EXPECT_TRUE(window->close());
 }
+
+enum class WayOut { PeruThenSulje, SuljeAsked, CloseBoxAsked, MainWindowSulje };
+
+class RowDeletedUnderTheWindow : public ModelBook, public ::testing::WithParamInterface<WayOut> {};
+
+// Cause: with the row shown deleted by a typed command, every save of a change typed into it failed,
+// and "Peru" and "Sulje", the close box and the main window's "Sulje" all saved first and stayed
+// open on the failure, so the program had to be killed.
+TEST_P(RowDeletedUnderTheWindow, NeitherTheWindowNorTheProgramIsTrapped) {
+    RecordingSystemServices system;
+    frmMain& main = WindowRegistry::instance<frmMain>();
+    open();
+    clickNode(mr(kulut));
+    prompts.answerInput(QStringLiteral("POISTA TULOSLASKELMAMALLIT"));
+    control<QAction>(&main, QStringLiteral("mMuokkaaTietokantaa"))->trigger();
+    ASSERT_EQ(book.count(QStringLiteral("mr"), QStringLiteral("mrmaID = %1").arg(tulos)), 0);
+    const QStringList tables{QStringLiteral("ma"), QStringLiteral("mr"), QStringLiteral("tl")};
+    const auto afterCommand = book.tableRows(tables);
+    prompts.clearShown();
+
+    const QString refused = QStringLiteral("Tietokantavirhe: Ei nykyistä tietuetta");
+    type(edit("tOtsake"), QStringLiteral("Menot"));
+    click(window, QStringLiteral("cTallenna"));
+    clickNode(mr(vastaavaa));
+    EXPECT_EQ(prompts.texts(), QStringList(2, refused));
+    EXPECT_EQ(window->curModelRow->id(), kulut);
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Menot"));
+    prompts.clearShown();
+
+    const QPointer<frmNewTulosJaTase> shown = window;
+    switch (GetParam()) {
+    case WayOut::PeruThenSulje:
+        click(window, QStringLiteral("cPeru"));
+        EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Kulut"));
+        EXPECT_EQ(node(mr(kulut))->text(0), QStringLiteral("Kulut"));
+        click(window, QStringLiteral("cSulje"));
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        break;
+    case WayOut::SuljeAsked:
+        prompts.answerNo();
+        click(window, QStringLiteral("cSulje"));
+        EXPECT_EQ(prompts.texts(), (QStringList{refused, kLoseQuestion}));
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Menot"));
+        prompts.clearShown();
+        prompts.answerYes();
+        click(window, QStringLiteral("cSulje"));
+        EXPECT_EQ(prompts.texts(), (QStringList{refused, kLoseQuestion}));
+        break;
+    case WayOut::CloseBoxAsked:
+        prompts.answerYes();
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(prompts.texts(), (QStringList{refused, kLoseQuestion}));
+        break;
+    case WayOut::MainWindowSulje:
+        prompts.answerNo();
+        main.Sulje();
+        EXPECT_TRUE(system.endings.isEmpty());
+        ASSERT_TRUE(window->isVisible());
+        prompts.clearShown();
+        prompts.answerYes();
+        main.Sulje();
+        EXPECT_EQ(system.endings, QList<int>{0});
+        EXPECT_EQ(prompts.texts(), (QStringList{refused, kLoseQuestion}));
+        break;
+    }
+    ShowPendingInfo();
+    EXPECT_FALSE(shown && shown->isVisible());
+    EXPECT_EQ(prompts.texts().size(), GetParam() == WayOut::PeruThenSulje ? 0 : 2) << "nothing told later";
+    EXPECT_EQ(book.tableRows(tables), afterCommand);
+    if (GetParam() != WayOut::MainWindowSulje) {
+        EXPECT_TRUE(system.endings.isEmpty());
+    }
+}
+
+std::string wayOutName(const ::testing::TestParamInfo<WayOut>& info) {
+    constexpr const char* names[] = {"PeruThenSulje", "SuljeAsked", "CloseBoxAsked", "MainWindowSulje"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, RowDeletedUnderTheWindow,
+                         ::testing::Values(WayOut::PeruThenSulje, WayOut::SuljeAsked, WayOut::CloseBoxAsked,
+                                           WayOut::MainWindowSulje),
+                         wayOutName);
 
 TEST_F(ModelBook, AvaaKaikkiRebuildsTheTreeWithEveryNodeOpen) {
     open();

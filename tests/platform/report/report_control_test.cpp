@@ -306,6 +306,111 @@ TEST_F(ReportControlTest, AGroupHeaderMovesToTheNextPageWithItsFirstRow) {
     EXPECT_EQ(plain(last[last.size() - 2]), QStringLiteral("Yhteensä | 80 | 400,00 | 400,00"));
 }
 
+namespace {
+
+// The lines of each page between its page header and its page footer.
+std::vector<QStringList> pageBodies(const PageModel& model, const QString& pageHeader) {
+    std::vector<QStringList> bodies;
+    for (std::size_t p = 0; p < model.pages.size(); ++p) {
+        QStringList lines = pageLines(model, static_cast<int>(p));
+        const auto header = lines.indexOf(pageHeader);
+        EXPECT_GE(header, 0) << p;
+        bodies.push_back(lines.mid(header + 1, lines.size() - header - 2));
+    }
+    return bodies;
+}
+
+} // namespace
+
+// Fault: an account's header stayed at a page's foot with the account's suppressed auxiliary row,
+// its entries and totals on the next page, and pages began with an account's or a voucher's
+// footer: a header was kept with its first row, printed or not, and a footer with nothing.
+TEST_F(ReportControlTest, GroupHeadersAndFootersStayOnThePageOfTheirGroupsPrintedBands) {
+    const auto i = [](qint64 v) { return ReportValue::integer(v); };
+    const auto m = [](double v) { return ReportValue::money(euros(v)); };
+    const auto t = [](const QString& s) { return ReportValue::text(s); };
+    // Accounts of 0 to 6 entries each besides the auxiliary row, so that every account's header
+    // and footer meets a page's foot somewhere.
+    const auto ledger = [&](Rig& r) {
+        std::vector<ReportRow> accounts, vouchers, entries;
+        vouchers.push_back({i(1), i(-1), ReportValue::date(QDate(2024, 1, 1))});
+        for (int v = 1; v <= 6; ++v) {
+            vouchers.push_back({i(v + 1), i(v), ReportValue::date(QDate(2024, 2, v))});
+        }
+        for (int a = 1; a <= 90; ++a) {
+            accounts.push_back({i(a), i(1000 + a), t(QStringLiteral("Tili %1").arg(a)), m(a), m(a)});
+            entries.push_back({i(static_cast<qint64>(entries.size()) + 1), i(1), i(a), {}, {}});
+            for (int e = 1; e <= a * 5 % 7; ++e) {
+                entries.push_back({i(static_cast<qint64>(entries.size()) + 1), i(e + 1), i(a), t("D"), m(e)});
+            }
+        }
+        r.book->addTable(QStringLiteral("tl"), {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo"},
+                         std::move(accounts));
+        r.book->addTable(QStringLiteral("to"), {"toID", "toNumero", "toPvm"}, std::move(vouchers));
+        r.book->addTable(QStringLiteral("vi"), {"viID", "vitoID", "vitlID", "viTyyppi", "viArvo"},
+                         std::move(entries));
+        r.control.setTemplateFile(fixturePath("paakirja_vaaka.rpt"));
+        r.control.setSortField(0, QStringLiteral("+{tl.tlNumero}"));
+        r.control.setSortField(1, QStringLiteral("+{to.toNumero}"));
+    };
+    // Vouchers of 1 to 5 entries.
+    const auto journal = [&](Rig& r) {
+        std::vector<ReportRow> vouchers, entries;
+        for (int v = 1; v <= 80; ++v) {
+            vouchers.push_back({i(v), i(v), ReportValue::date(QDate(2024, 5, 1)),
+                                t(QStringLiteral("Tosite %1").arg(v)), ReportValue::boolean(false),
+                                ReportValue::boolean(false)});
+            for (int e = 0; e <= v * 3 % 5; ++e) {
+                entries.push_back({i(static_cast<qint64>(entries.size()) + 1), i(v), i(1),
+                                   t(e % 2 ? "K" : "D"), m(10), t("")});
+            }
+        }
+        r.book->addTable(QStringLiteral("to"),
+                         {"toID", "toNumero", "toPvm", "toSelite", "toAvaustosite", "toPaatostosite"},
+                         std::move(vouchers));
+        r.book->addTable(QStringLiteral("vi"), {"viID", "vitoID", "vitlID", "viTyyppi", "viArvo", "viSelite"},
+                         std::move(entries));
+        r.control.setTemplateFile(fixturePath("paivakirja.rpt"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> setUp;
+        QString pageHeader;
+        QRegularExpression header;
+        QRegularExpression footer;
+        int groups;
+    };
+    const Case cases[] = {
+        {"ledger", ledger, QStringLiteral("Tosite | Päivä | Debet | Kredit"),
+         QRegularExpression(QStringLiteral("\\| Alkusaldo")),
+         QRegularExpression(QStringLiteral("^Loppusaldo")), 90},
+        {"journal", journal, QStringLiteral("Tosite | Päivä | Tili | Debet | Kredit"),
+         QRegularExpression(QStringLiteral("^\\d+ \\| 1\\.5\\.2024 \\| Tosite")),
+         QRegularExpression(QStringLiteral("^Tosite yhteensä")), 80},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        c.setUp(r);
+        const PageModel model = r.control.layout();
+        const std::vector<QStringList> bodies = pageBodies(model, c.pageHeader);
+        ASSERT_GT(bodies.size(), 3u) << c.name;
+        int headers = 0;
+        int footers = 0;
+        for (std::size_t p = 0; p < bodies.size(); ++p) {
+            const QStringList& body = bodies[p];
+            ASSERT_FALSE(body.isEmpty()) << c.name << " " << p;
+            EXPECT_FALSE(body.last().contains(c.header))
+                << c.name << ", page " << p + 1 << " ends with " << body.last().toStdString();
+            EXPECT_FALSE(body.first().contains(c.footer))
+                << c.name << ", page " << p + 1 << " begins with " << body.first().toStdString();
+            headers += static_cast<int>(body.filter(c.header).size());
+            footers += static_cast<int>(body.filter(c.footer).size());
+        }
+        EXPECT_EQ(headers, c.groups) << c.name;
+        EXPECT_EQ(footers, c.groups) << c.name;
+    }
+}
+
 TEST_F(ReportControlTest, MarginsAndSectionFontsReachThePageModel) {
     journal();
     control.setLeftMargin(1440); // an inch

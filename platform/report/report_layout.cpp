@@ -133,6 +133,10 @@ public:
         model.marginBottom = margins_[3];
         paperHeight_ = model.paperSize.height();
         contentWidth_ = model.paperSize.width() - margins_[0] - margins_[1];
+        // A layout wider than the room between the side margins is drawn smaller, evenly, so that
+        // nothing falls off the paper; one that fits is drawn as it is.
+        const double wide = layoutWidth();
+        scale_ = contentWidth_ > 0 && wide > contentWidth_ + 1e-9 ? contentWidth_ / wide : 1.0;
         bodyBottom_ = paperHeight_ - margins_[3] - sectionHeight(t_.pageFooter);
         checkRoom();
         resolveFonts();
@@ -204,7 +208,8 @@ public:
     }
 
 private:
-    static double sectionHeight(const SectionTemplate& s) { return s.present ? s.height : 0; }
+    // A section's height on the page, drawn smaller with the rest of the layout when it is too wide.
+    double sectionHeight(const SectionTemplate& s) const { return s.present ? s.height * scale_ : 0; }
     static std::uint16_t headerOf(std::size_t level) {
         return static_cast<std::uint16_t>(kFirstGroup + 2 * level);
     }
@@ -259,6 +264,25 @@ private:
             return a.textView() != b.textView();
         }
         return sortCompare(a, b) != 0;
+    }
+
+    // How far right the template's objects reach; an object as wide as the room reaches as far
+    // as it begins.
+    double layoutWidth() const {
+        double right = 0;
+        for (const SectionTemplate* s : sections_) {
+            if (!s->present) {
+                continue;
+            }
+            for (const ReportObject& o : s->objects) {
+                if (o.kind == ObjectKind::Line) {
+                    right = std::max({right, o.x, o.x2});
+                } else {
+                    right = std::max(right, o.x + std::max(o.width, 0.0));
+                }
+            }
+        }
+        return right;
     }
 
     void checkRoom() {
@@ -320,6 +344,7 @@ private:
                         f.pointSize = entry.pointSize.value_or(f.pointSize);
                     }
                 }
+                f.pointSize *= scale_;
                 fontOf_[&o] = fontIndex(f);
             }
         };
@@ -666,18 +691,20 @@ private:
     void draw(Page& page, std::uint16_t section, double top, std::uint32_t rowIndex, std::size_t& sum,
               std::size_t pageIndex) const {
         const double left = margins_[0];
+        const double z = scale_;
         const SectionTemplate& s = *sections_[section];
         const std::vector<int>& when = slots_[section].when;
         const Row row = rowAt(rowIndex);
         for (std::size_t k = 0; k < s.objects.size(); ++k) {
             const ReportObject& o = s.objects[k];
             if (o.kind == ObjectKind::Line) {
-                page.lines.push_back(
-                    {QPointF(left + o.x, top + o.y), QPointF(left + o.x2, top + o.y2), o.lineWidth});
+                page.lines.push_back({QPointF(left + o.x * z, top + o.y * z),
+                                      QPointF(left + o.x2 * z, top + o.y2 * z), o.lineWidth * z});
                 continue;
             }
             if (o.kind == ObjectKind::Box) {
-                page.boxes.push_back({QRectF(left + o.x, top + o.y, o.width, o.height), o.lineWidth});
+                page.boxes.push_back(
+                    {QRectF(left + o.x * z, top + o.y * z, o.width * z, o.height * z), o.lineWidth * z});
                 continue;
             }
             if (o.kind != ObjectKind::Sum && when[k] >= 0 && !heldWhenPlaced(when[k], o.when, rowIndex)) {
@@ -723,10 +750,11 @@ private:
                 continue;
             }
             const int font = fontOf_.at(&o);
-            const double w = o.width > 0 ? o.width : std::max(1.0, contentWidth_ - o.x);
+            const double w = o.width > 0 ? o.width * z : std::max(1.0, contentWidth_ - o.x * z);
             const double h =
-                o.height > 0 ? o.height : lineHeight(fonts_[static_cast<std::size_t>(font)].pointSize);
-            page.texts.push_back({QRectF(left + o.x, top + o.y, w, h), std::move(text), font, o.align});
+                o.height > 0 ? o.height * z : lineHeight(fonts_[static_cast<std::size_t>(font)].pointSize);
+            page.texts.push_back(
+                {QRectF(left + o.x * z, top + o.y * z, w, h), std::move(text), font, o.align});
         }
     }
 
@@ -746,6 +774,7 @@ private:
     double margins_[4] = {0, 0, 0, 0}; // left, right, top, bottom
     double paperHeight_ = 0;
     double contentWidth_ = 0;
+    double scale_ = 1; // of the template's lengths and fonts on the page
     double bodyBottom_ = 0;
 
     std::vector<Band> bands_;

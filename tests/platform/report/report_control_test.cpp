@@ -411,19 +411,85 @@ TEST_F(ReportControlTest, GroupHeadersAndFootersStayOnThePageOfTheirGroupsPrinte
     }
 }
 
+// Fault: the settings' left margin moved the whole layout right and their right margin was not
+// heeded, so with 40 and 40 the last column and the page number ran off the paper.
+TEST_F(ReportControlTest, SideMarginsThatLeaveTooLittleRoomDrawTheLayoutSmallerEvenly) {
+    journal();
+    const PageModel asDesigned = control.layout(); // 180 mm wide between the template's 15 and 15
+    const double mm = 25.4 / 1440;
+    struct Case {
+        const char* name;
+        qint16 left;
+        qint16 right;
+        double scale;
+    };
+    const Case cases[] = {
+        {"the template's margins", 0, 0, 1},
+        {"narrower margins move the layout only", 480, 480, 1},
+        {"a room a hair wider than the layout", 0, 850, 1},
+        {"a wider right margin", 0, 1920, (210 - 15 - 1920 * mm) / 180},
+        {"40 and 40", 1920, 1920, (210 - 2 * 1920 * mm) / 180},
+    };
+    const std::size_t fonts = asDesigned.fonts.size();
+    for (const Case& c : cases) {
+        control.setLeftMargin(c.left);
+        control.setRightMargin(c.right);
+        const PageModel model = control.layout();
+        const double left = c.left > 0 ? c.left * mm : 15;
+        const double right = 210 - (c.right > 0 ? c.right * mm : 15);
+        ASSERT_EQ(model.pages.size(), 1u) << c.name;
+        ASSERT_EQ(model.fonts.size(), fonts) << c.name;
+        for (std::size_t f = 0; f < fonts; ++f) {
+            EXPECT_NEAR(model.fonts[f].pointSize, asDesigned.fonts[f].pointSize * c.scale, 1e-9) << c.name;
+        }
+        // Every text, line and box where the template puts it, drawn smaller by the same scale
+        // from the top left margin corner; the page footer stays on the bottom margin.
+        const double footerTop = 297 - 12 - 8;
+        const auto top = [&](double designed) {
+            return designed < footerTop ? 12 + (designed - 12) * c.scale
+                                        : 297 - 12 - 8 * c.scale + (designed - footerTop) * c.scale;
+        };
+        const Page& page = model.pages[0];
+        const Page& designed = asDesigned.pages[0];
+        ASSERT_EQ(page.texts.size(), designed.texts.size()) << c.name;
+        for (std::size_t k = 0; k < page.texts.size(); ++k) {
+            const PageText& a = page.texts[k];
+            const PageText& d = designed.texts[k];
+            EXPECT_EQ(a.text, d.text) << c.name;
+            EXPECT_NEAR(a.rect.left(), left + (d.rect.left() - 15) * c.scale, 1e-9) << c.name;
+            // A text without a width of its own reaches the right margin.
+            if (d.rect.right() < 195 - 1e-9) {
+                EXPECT_NEAR(a.rect.width(), d.rect.width() * c.scale, 1e-9) << c.name;
+            } else if (std::abs(a.rect.right() - right) > 1e-9) {
+                EXPECT_NEAR(a.rect.right(), left + 180 * c.scale, 1e-9) << c.name;
+            }
+            EXPECT_NEAR(a.rect.top(), top(d.rect.top()), 1e-9) << c.name << " " << a.text.toStdString();
+            EXPECT_NEAR(a.rect.height(), d.rect.height() * c.scale, 1e-9) << c.name;
+            EXPECT_LE(a.rect.right(), right + 1e-9) << c.name << " " << a.text.toStdString();
+        }
+        ASSERT_EQ(page.lines.size(), designed.lines.size()) << c.name;
+        for (std::size_t k = 0; k < page.lines.size(); ++k) {
+            EXPECT_NEAR(page.lines[k].to.x(), left + (designed.lines[k].to.x() - 15) * c.scale, 1e-9)
+                << c.name;
+            EXPECT_NEAR(page.lines[k].from.y(), top(designed.lines[k].from.y()), 1e-9) << c.name;
+            EXPECT_LE(page.lines[k].to.x(), right + 1e-9) << c.name;
+        }
+    }
+}
+
 TEST_F(ReportControlTest, MarginsAndSectionFontsReachThePageModel) {
     journal();
     control.setLeftMargin(1440); // an inch
     control.setTopMargin(720);
-    control.setRightMargin(480);
-    control.setBottomMargin(0); // keeps the template's 12 mm
+    control.setRightMargin(240); // leaves the layout its 180 mm
+    control.setBottomMargin(0);  // keeps the template's 12 mm
     control.setSectionFont(0, QStringLiteral("ALL;Arial;9;X;X;X;X"));
     control.setSectionFont(1, QStringLiteral("TITLE;Arial;12;X;X;X;X"));
     control.setSectionFont(2, QStringLiteral("HEADER;Courier New;X;X;X;X;X"));
     const PageModel model = control.layout();
     EXPECT_DOUBLE_EQ(model.marginLeft, 25.4);
     EXPECT_DOUBLE_EQ(model.marginTop, 12.7);
-    EXPECT_DOUBLE_EQ(model.marginRight, 480 * 25.4 / 1440);
+    EXPECT_DOUBLE_EQ(model.marginRight, 240 * 25.4 / 1440);
     EXPECT_DOUBLE_EQ(model.marginBottom, 12);
     const auto find = [&](const QString& text) -> const PageText& {
         for (const PageText& t : model.pages[0].texts) {

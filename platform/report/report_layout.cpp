@@ -133,7 +133,11 @@ public:
         model.marginBottom = margins_[3];
         paperHeight_ = model.paperSize.height();
         contentWidth_ = model.paperSize.width() - margins_[0] - margins_[1];
-        bodyBottom_ = paperHeight_ - margins_[3] - height(t_.pageFooter);
+        // A layout wider than the room between the side margins is drawn smaller, evenly, so that
+        // nothing falls off the paper; one that fits is drawn as it is.
+        const double wide = layoutWidth();
+        scale_ = contentWidth_ > 0 && wide > contentWidth_ + 1e-9 ? contentWidth_ / wide : 1.0;
+        bodyBottom_ = paperHeight_ - margins_[3] - sectionHeight(t_.pageFooter);
         checkRoom();
         resolveFonts();
         model.fonts = fonts_;
@@ -146,89 +150,37 @@ public:
         for (std::vector<std::uint8_t>& answers : answers_) {
             answers.assign(n, kNotAsked);
         }
-        const std::size_t levels = t_.groups.size();
-        // A header that sums over its group needs to know where the group ends before its rows
-        // are placed; only then are the group breaks found in a pass of their own ahead of the
-        // placing, which else finds them as it reads each row.
-        std::vector<bool> summedGroup(levels);
-        for (std::size_t level = 0; level < levels; ++level) {
-            const SectionTemplate& header = t_.groups[level].header;
-            summedGroup[level] = header.present &&
-                                 std::any_of(header.objects.begin(), header.objects.end(),
-                                             [](const ReportObject& o) { return o.kind == ObjectKind::Sum; });
-        }
-        std::vector<std::uint16_t> firstBreak;
-        if (std::find(summedGroup.begin(), summedGroup.end(), true) != summedGroup.end()) {
-            firstBreak.resize(n);
-            for (std::size_t i = 1; i < n; ++i) {
-                firstBreak[i] = breakLevel(i);
-            }
-        }
-        const auto breaksAt = [&](std::size_t level, std::size_t i) { return firstBreak[i] <= level; };
-        // Where each group ends, for the headers that sum over their group.
-        std::vector<std::vector<std::uint32_t>> groupEnd(levels);
-        for (std::size_t level = 0; level < levels; ++level) {
-            if (!summedGroup[level]) {
-                continue;
-            }
-            groupEnd[level].resize(n);
-            for (std::size_t i = n; i-- > 0;) {
-                groupEnd[level][i] = (i + 1 < n && !breaksAt(level, i + 1))
-                                         ? groupEnd[level][i + 1]
-                                         : static_cast<std::uint32_t>(i + 1);
-            }
-        }
-        // At most every row's bands and each page's three: no copies as the list grows.
-        std::size_t bandsPerRow = 1;
-        for (const GroupTemplate& g : t_.groups) {
-            bandsPerRow += (g.header.present ? 1 : 0) + (g.footer.present ? 1 : 0);
-        }
-        bands_.reserve(n * bandsPerRow + 16);
-
+        const std::vector<Band> order = bandsInOrder();
         if (t_.grandTotal.present) {
             startSums(kGrandTotal, grandSums_);
         }
+        // Each page adds its header and footer to bands that are seldom fewer than eight a page.
+        bands_.reserve(order.size() + order.size() / 4 + 16);
         nextRow_ = 0;
         startPage();
-        std::vector<std::uint32_t> groupStart(levels, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto row = static_cast<std::uint32_t>(i);
-            std::size_t first = 0;
-            if (i > 0) {
-                first = std::min<std::size_t>(firstBreak.empty() ? breakLevel(i) : firstBreak[i], levels);
-                for (std::size_t level = levels; level-- > first;) {
-                    place(footerOf(level), groupStart[level], row);
+        // A group's header keeps with the band printed after it, and its footer with the band
+        // printed before it: so a header never stays at a page's foot without the group's first
+        // printed band, and no page begins with a footer parted from its group's last row.
+        std::size_t previous = order.size(); // the last band printed; none yet
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const Band& band = order[k];
+            nextRow_ = pageRowOf(band);
+            if (printed(band)) {
+                if (previous == order.size() || !keptTogether(order[previous], band)) {
+                    const double together = keptHeight(order, k);
+                    if (y_ + together > bodyBottom_ + 1e-9 && mayBreak()) {
+                        breakPage();
+                    }
                 }
+                place(band);
+                previous = k;
             }
-            nextRow_ = i;
-            // The headers of the groups that start here stay on the page of their first row.
-            double together = 0;
-            for (std::size_t level = first; level < levels; ++level) {
-                together += bandHeight(headerOf(level), row);
-            }
-            if (together > 0) {
-                together += bandHeight(kDetail, row);
-                if (y_ + together > bodyBottom_ + 1e-9 && mayBreak()) {
-                    breakPage();
-                }
-            }
-            for (std::size_t level = first; level < levels; ++level) {
-                groupStart[level] = row;
-                place(headerOf(level), row, groupEnd[level].empty() ? row + 1 : groupEnd[level][i]);
-            }
-            place(kDetail, row, row + 1);
-            // The grand total sums every row: it takes each row while the row is at hand.
-            takeRow(grandSums_, row);
-            lastRow_ = row;
-        }
-        const auto count = static_cast<std::uint32_t>(n);
-        if (n > 0) {
-            for (std::size_t level = levels; level-- > 0;) {
-                place(footerOf(level), groupStart[level], count);
+            if (band.section == kDetail) {
+                // The grand total sums every row: it takes each row while the row is at hand.
+                takeRow(grandSums_, band.first);
+                lastRow_ = band.first;
             }
         }
-        nextRow_ = n;
-        place(kGrandTotal, 0, count);
         finishPage();
         pages_.shrink_to_fit();
         sums_.shrink_to_fit();
@@ -247,16 +199,17 @@ public:
             const SectionTemplate& s = *sections_[band.section];
             double top = y;
             if (band.section == kPageFooter) {
-                top = paperHeight_ - margins_[3] - s.height;
+                top = paperHeight_ - margins_[3] - sectionHeight(s);
             } else {
-                y += s.height;
+                y += sectionHeight(s);
             }
             draw(page, band.section, top, printedIndex(band), sum, index);
         }
     }
 
 private:
-    static double height(const SectionTemplate& s) { return s.present ? s.height : 0; }
+    // A section's height on the page, drawn smaller with the rest of the layout when it is too wide.
+    double sectionHeight(const SectionTemplate& s) const { return s.present ? s.height * scale_ : 0; }
     static std::uint16_t headerOf(std::size_t level) {
         return static_cast<std::uint16_t>(kFirstGroup + 2 * level);
     }
@@ -313,12 +266,31 @@ private:
         return sortCompare(a, b) != 0;
     }
 
+    // How far right the template's objects reach; an object as wide as the room reaches as far
+    // as it begins.
+    double layoutWidth() const {
+        double right = 0;
+        for (const SectionTemplate* s : sections_) {
+            if (!s->present) {
+                continue;
+            }
+            for (const ReportObject& o : s->objects) {
+                if (o.kind == ObjectKind::Line) {
+                    right = std::max({right, o.x, o.x2});
+                } else {
+                    right = std::max(right, o.x + std::max(o.width, 0.0));
+                }
+            }
+        }
+        return right;
+    }
+
     void checkRoom() {
         if (contentWidth_ < 10) {
             throw LayoutError{QStringLiteral("vasen ja oikea marginaali eivät jätä sivulle tilaa")};
         }
-        const double firstTop = margins_[2] + height(t_.titleSection) + height(t_.pageHeader);
-        const double laterTop = margins_[2] + height(t_.pageHeader);
+        const double firstTop = margins_[2] + sectionHeight(t_.titleSection) + sectionHeight(t_.pageHeader);
+        const double laterTop = margins_[2] + sectionHeight(t_.pageHeader);
         if (firstTop > bodyBottom_) {
             throw LayoutError{
                 QStringLiteral("ylä- ja alamarginaali, otsikko-osio ja sivun ylä- ja alatunniste eivät "
@@ -330,7 +302,7 @@ private:
             bands.push_back(&g.footer);
         }
         for (const SectionTemplate* s : bands) {
-            if (s->present && s->height > bodyBottom_ - laterTop + 1e-9) {
+            if (s->present && sectionHeight(*s) > bodyBottom_ - laterTop + 1e-9) {
                 throw LayoutError{
                     QStringLiteral("osio %1 (%2 mm) ei mahdu sivulle marginaalien ja tunnisteiden väliin")
                         .arg(sectionName(s->kind))
@@ -372,6 +344,7 @@ private:
                         f.pointSize = entry.pointSize.value_or(f.pointSize);
                     }
                 }
+                f.pointSize *= scale_;
                 fontOf_[&o] = fontIndex(f);
             }
         };
@@ -423,11 +396,6 @@ private:
         }
     }
 
-    double bandHeight(std::uint16_t section, std::uint32_t row) {
-        const SectionTemplate& s = *sections_[section];
-        return s.present && !suppressed(section, row) ? s.height : 0;
-    }
-
     void startPage() {
         pages_.push_back(PageStart{bands_.size(), sums_.size()});
         pageEmpty_ = true;
@@ -435,12 +403,12 @@ private:
         const auto count = static_cast<std::uint32_t>(in_.rows.size());
         if (pages_.size() == 1 && t_.titleSection.present) {
             record(Band{0, count, kTitle});
-            y_ += t_.titleSection.height;
+            y_ += sectionHeight(t_.titleSection);
         }
         if (t_.pageHeader.present) {
             record(Band{nextRow_ < in_.rows.size() ? static_cast<std::uint32_t>(nextRow_) : kNoRow, 0,
                         kPageHeader});
-            y_ += t_.pageHeader.height;
+            y_ += sectionHeight(t_.pageHeader);
         }
     }
 
@@ -452,24 +420,114 @@ private:
 
     // A page that holds bands gets a successor; so does the first page when its title leaves
     // less room than later pages have.
-    bool mayBreak() const { return !pageEmpty_ || (pages_.size() == 1 && height(t_.titleSection) > 0); }
+    bool mayBreak() const {
+        return !pageEmpty_ || (pages_.size() == 1 && sectionHeight(t_.titleSection) > 0);
+    }
 
     void breakPage() {
         finishPage();
         startPage();
     }
 
-    void place(std::uint16_t section, std::uint32_t first, std::uint32_t end) {
-        const SectionTemplate& s = *sections_[section];
-        const Band band{first, end, section};
-        if (!s.present || suppressed(section, printedIndex(band))) {
-            return;
+    // The bands of the rows in print order, the suppressed ones too (a row's detail always, so its
+    // sums and the page footer's row follow the rows as read), then the grand total. A header's
+    // rows reach to its group's end, for the sums it prints.
+    std::vector<Band> bandsInOrder() {
+        const std::size_t n = in_.rows.size();
+        const std::size_t levels = t_.groups.size();
+        std::size_t bandsPerRow = 1;
+        for (const GroupTemplate& g : t_.groups) {
+            bandsPerRow += (g.header.present ? 1 : 0) + (g.footer.present ? 1 : 0);
         }
-        if (y_ + s.height > bodyBottom_ + 1e-9 && mayBreak()) {
+        std::vector<Band> order;
+        order.reserve(n * bandsPerRow + 1);
+        constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+        std::vector<std::size_t> headerAt(levels, kNone);
+        std::vector<std::uint32_t> groupStart(levels, 0);
+        const auto close = [&](std::size_t level, std::uint32_t end) {
+            if (headerAt[level] != kNone) {
+                order[headerAt[level]].end = end;
+            }
+            if (t_.groups[level].footer.present) {
+                order.push_back(Band{groupStart[level], end, footerOf(level)});
+            }
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto row = static_cast<std::uint32_t>(i);
+            const std::size_t first = i > 0 ? std::min<std::size_t>(breakLevel(i), levels) : 0;
+            if (i > 0) {
+                for (std::size_t level = levels; level-- > first;) {
+                    close(level, row);
+                }
+            }
+            for (std::size_t level = first; level < levels; ++level) {
+                groupStart[level] = row;
+                headerAt[level] = kNone;
+                if (t_.groups[level].header.present) {
+                    headerAt[level] = order.size();
+                    order.push_back(Band{row, row + 1, headerOf(level)});
+                }
+            }
+            order.push_back(Band{row, row + 1, kDetail});
+        }
+        const auto count = static_cast<std::uint32_t>(n);
+        if (n > 0) {
+            for (std::size_t level = levels; level-- > 0;) {
+                close(level, count);
+            }
+        }
+        order.push_back(Band{0, count, kGrandTotal});
+        return order;
+    }
+
+    // The row the page header prints when the band begins a page: a footer's is its group's last
+    // row, after the last row none.
+    std::uint32_t pageRowOf(const Band& band) const {
+        switch (sections_[band.section]->kind) {
+        case SectionKind::GroupFooter:
+            return band.end - 1;
+        case SectionKind::GrandTotal:
+            return static_cast<std::uint32_t>(in_.rows.size());
+        default:
+            return band.first;
+        }
+    }
+
+    bool printed(const Band& band) {
+        return sections_[band.section]->present && !suppressed(band.section, printedIndex(band));
+    }
+
+    // A header keeps with the band printed after it; a footer with the band printed before it.
+    bool keptTogether(const Band& before, const Band& after) const {
+        return sections_[before.section]->kind == SectionKind::GroupHeader ||
+               sections_[after.section]->kind == SectionKind::GroupFooter;
+    }
+
+    // The height of band k and of the bands printed after it that keep with it. Looks no further
+    // than the page's room, so each band is looked at about twice in the whole pass.
+    double keptHeight(const std::vector<Band>& order, std::size_t k) {
+        double together = sectionHeight(*sections_[order[k].section]);
+        std::size_t last = k;
+        for (std::size_t j = k + 1; j < order.size() && y_ + together <= bodyBottom_ + 1e-9; ++j) {
+            if (!printed(order[j])) {
+                continue;
+            }
+            if (!keptTogether(order[last], order[j])) {
+                break;
+            }
+            together += sectionHeight(*sections_[order[j].section]);
+            last = j;
+        }
+        return together;
+    }
+
+    void place(const Band& band) {
+        const double h = sectionHeight(*sections_[band.section]);
+        if (y_ + h > bodyBottom_ + 1e-9 && mayBreak()) {
             breakPage();
         }
         record(band);
-        y_ += s.height;
+        y_ += h;
         pageEmpty_ = false;
     }
 
@@ -633,18 +691,20 @@ private:
     void draw(Page& page, std::uint16_t section, double top, std::uint32_t rowIndex, std::size_t& sum,
               std::size_t pageIndex) const {
         const double left = margins_[0];
+        const double z = scale_;
         const SectionTemplate& s = *sections_[section];
         const std::vector<int>& when = slots_[section].when;
         const Row row = rowAt(rowIndex);
         for (std::size_t k = 0; k < s.objects.size(); ++k) {
             const ReportObject& o = s.objects[k];
             if (o.kind == ObjectKind::Line) {
-                page.lines.push_back(
-                    {QPointF(left + o.x, top + o.y), QPointF(left + o.x2, top + o.y2), o.lineWidth});
+                page.lines.push_back({QPointF(left + o.x * z, top + o.y * z),
+                                      QPointF(left + o.x2 * z, top + o.y2 * z), o.lineWidth * z});
                 continue;
             }
             if (o.kind == ObjectKind::Box) {
-                page.boxes.push_back({QRectF(left + o.x, top + o.y, o.width, o.height), o.lineWidth});
+                page.boxes.push_back(
+                    {QRectF(left + o.x * z, top + o.y * z, o.width * z, o.height * z), o.lineWidth * z});
                 continue;
             }
             if (o.kind != ObjectKind::Sum && when[k] >= 0 && !heldWhenPlaced(when[k], o.when, rowIndex)) {
@@ -690,10 +750,11 @@ private:
                 continue;
             }
             const int font = fontOf_.at(&o);
-            const double w = o.width > 0 ? o.width : std::max(1.0, contentWidth_ - o.x);
+            const double w = o.width > 0 ? o.width * z : std::max(1.0, contentWidth_ - o.x * z);
             const double h =
-                o.height > 0 ? o.height : lineHeight(fonts_[static_cast<std::size_t>(font)].pointSize);
-            page.texts.push_back({QRectF(left + o.x, top + o.y, w, h), std::move(text), font, o.align});
+                o.height > 0 ? o.height * z : lineHeight(fonts_[static_cast<std::size_t>(font)].pointSize);
+            page.texts.push_back(
+                {QRectF(left + o.x * z, top + o.y * z, w, h), std::move(text), font, o.align});
         }
     }
 
@@ -713,6 +774,7 @@ private:
     double margins_[4] = {0, 0, 0, 0}; // left, right, top, bottom
     double paperHeight_ = 0;
     double contentWidth_ = 0;
+    double scale_ = 1; // of the template's lengths and fonts on the page
     double bodyBottom_ = 0;
 
     std::vector<Band> bands_;

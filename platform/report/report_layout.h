@@ -1,6 +1,8 @@
 #pragma once
 // The one layout pass: template, rows in their final order, formulas, section fonts and margins
-// in, page model out. Bands (title, headers, rows, footers, totals) never split across pages.
+// in, page model out. Bands (title, headers, rows, footers, totals) never split across pages; a
+// group's header keeps with the band printed after it and its footer with the band printed before
+// it. A layout wider than the room between the side margins is drawn smaller, evenly, to fit.
 // The pass places every band, checks every condition and computes every sum; the texts of a page
 // are made from the rows when the page is first asked for, so a model of thousands of pages holds
 // its rows and the places of its bands instead of every page's texts.

@@ -306,19 +306,190 @@ TEST_F(ReportControlTest, AGroupHeaderMovesToTheNextPageWithItsFirstRow) {
     EXPECT_EQ(plain(last[last.size() - 2]), QStringLiteral("Yhteensä | 80 | 400,00 | 400,00"));
 }
 
+namespace {
+
+// The lines of each page between its page header and its page footer.
+std::vector<QStringList> pageBodies(const PageModel& model, const QString& pageHeader) {
+    std::vector<QStringList> bodies;
+    for (std::size_t p = 0; p < model.pages.size(); ++p) {
+        QStringList lines = pageLines(model, static_cast<int>(p));
+        const auto header = lines.indexOf(pageHeader);
+        EXPECT_GE(header, 0) << p;
+        bodies.push_back(lines.mid(header + 1, lines.size() - header - 2));
+    }
+    return bodies;
+}
+
+} // namespace
+
+// Fault: an account's header stayed at a page's foot with the account's suppressed auxiliary row,
+// its entries and totals on the next page, and pages began with an account's or a voucher's
+// footer: a header was kept with its first row, printed or not, and a footer with nothing.
+TEST_F(ReportControlTest, GroupHeadersAndFootersStayOnThePageOfTheirGroupsPrintedBands) {
+    const auto i = [](qint64 v) { return ReportValue::integer(v); };
+    const auto m = [](double v) { return ReportValue::money(euros(v)); };
+    const auto t = [](const QString& s) { return ReportValue::text(s); };
+    // Accounts of 0 to 6 entries each besides the auxiliary row, so that every account's header
+    // and footer meets a page's foot somewhere.
+    const auto ledger = [&](Rig& r) {
+        std::vector<ReportRow> accounts, vouchers, entries;
+        vouchers.push_back({i(1), i(-1), ReportValue::date(QDate(2024, 1, 1))});
+        for (int v = 1; v <= 6; ++v) {
+            vouchers.push_back({i(v + 1), i(v), ReportValue::date(QDate(2024, 2, v))});
+        }
+        for (int a = 1; a <= 90; ++a) {
+            accounts.push_back({i(a), i(1000 + a), t(QStringLiteral("Tili %1").arg(a)), m(a), m(a)});
+            entries.push_back({i(static_cast<qint64>(entries.size()) + 1), i(1), i(a), {}, {}});
+            for (int e = 1; e <= a * 5 % 7; ++e) {
+                entries.push_back({i(static_cast<qint64>(entries.size()) + 1), i(e + 1), i(a), t("D"), m(e)});
+            }
+        }
+        r.book->addTable(QStringLiteral("tl"), {"tlID", "tlNumero", "tlNimi", "tlAlkusaldo", "tlLoppusaldo"},
+                         std::move(accounts));
+        r.book->addTable(QStringLiteral("to"), {"toID", "toNumero", "toPvm"}, std::move(vouchers));
+        r.book->addTable(QStringLiteral("vi"), {"viID", "vitoID", "vitlID", "viTyyppi", "viArvo"},
+                         std::move(entries));
+        r.control.setTemplateFile(fixturePath("paakirja_vaaka.rpt"));
+        r.control.setSortField(0, QStringLiteral("+{tl.tlNumero}"));
+        r.control.setSortField(1, QStringLiteral("+{to.toNumero}"));
+    };
+    // Vouchers of 1 to 5 entries.
+    const auto journal = [&](Rig& r) {
+        std::vector<ReportRow> vouchers, entries;
+        for (int v = 1; v <= 80; ++v) {
+            vouchers.push_back({i(v), i(v), ReportValue::date(QDate(2024, 5, 1)),
+                                t(QStringLiteral("Tosite %1").arg(v)), ReportValue::boolean(false),
+                                ReportValue::boolean(false)});
+            for (int e = 0; e <= v * 3 % 5; ++e) {
+                entries.push_back({i(static_cast<qint64>(entries.size()) + 1), i(v), i(1),
+                                   t(e % 2 ? "K" : "D"), m(10), t("")});
+            }
+        }
+        r.book->addTable(QStringLiteral("to"),
+                         {"toID", "toNumero", "toPvm", "toSelite", "toAvaustosite", "toPaatostosite"},
+                         std::move(vouchers));
+        r.book->addTable(QStringLiteral("vi"), {"viID", "vitoID", "vitlID", "viTyyppi", "viArvo", "viSelite"},
+                         std::move(entries));
+        r.control.setTemplateFile(fixturePath("paivakirja.rpt"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> setUp;
+        QString pageHeader;
+        QRegularExpression header;
+        QRegularExpression footer;
+        int groups;
+    };
+    const Case cases[] = {
+        {"ledger", ledger, QStringLiteral("Tosite | Päivä | Debet | Kredit"),
+         QRegularExpression(QStringLiteral("\\| Alkusaldo")),
+         QRegularExpression(QStringLiteral("^Loppusaldo")), 90},
+        {"journal", journal, QStringLiteral("Tosite | Päivä | Tili | Debet | Kredit"),
+         QRegularExpression(QStringLiteral("^\\d+ \\| 1\\.5\\.2024 \\| Tosite")),
+         QRegularExpression(QStringLiteral("^Tosite yhteensä")), 80},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        c.setUp(r);
+        const PageModel model = r.control.layout();
+        const std::vector<QStringList> bodies = pageBodies(model, c.pageHeader);
+        ASSERT_GT(bodies.size(), 3u) << c.name;
+        int headers = 0;
+        int footers = 0;
+        for (std::size_t p = 0; p < bodies.size(); ++p) {
+            const QStringList& body = bodies[p];
+            ASSERT_FALSE(body.isEmpty()) << c.name << " " << p;
+            EXPECT_FALSE(body.last().contains(c.header))
+                << c.name << ", page " << p + 1 << " ends with " << body.last().toStdString();
+            EXPECT_FALSE(body.first().contains(c.footer))
+                << c.name << ", page " << p + 1 << " begins with " << body.first().toStdString();
+            headers += static_cast<int>(body.filter(c.header).size());
+            footers += static_cast<int>(body.filter(c.footer).size());
+        }
+        EXPECT_EQ(headers, c.groups) << c.name;
+        EXPECT_EQ(footers, c.groups) << c.name;
+    }
+}
+
+// Fault: the settings' left margin moved the whole layout right and their right margin was not
+// heeded, so with 40 and 40 the last column and the page number ran off the paper.
+TEST_F(ReportControlTest, SideMarginsThatLeaveTooLittleRoomDrawTheLayoutSmallerEvenly) {
+    journal();
+    const PageModel asDesigned = control.layout(); // 180 mm wide between the template's 15 and 15
+    const double mm = 25.4 / 1440;
+    struct Case {
+        const char* name;
+        qint16 left;
+        qint16 right;
+        double scale;
+    };
+    const Case cases[] = {
+        {"the template's margins", 0, 0, 1},
+        {"narrower margins move the layout only", 480, 480, 1},
+        {"a room a hair wider than the layout", 0, 850, 1},
+        {"a wider right margin", 0, 1920, (210 - 15 - 1920 * mm) / 180},
+        {"40 and 40", 1920, 1920, (210 - 2 * 1920 * mm) / 180},
+    };
+    const std::size_t fonts = asDesigned.fonts.size();
+    for (const Case& c : cases) {
+        control.setLeftMargin(c.left);
+        control.setRightMargin(c.right);
+        const PageModel model = control.layout();
+        const double left = c.left > 0 ? c.left * mm : 15;
+        const double right = 210 - (c.right > 0 ? c.right * mm : 15);
+        ASSERT_EQ(model.pages.size(), 1u) << c.name;
+        ASSERT_EQ(model.fonts.size(), fonts) << c.name;
+        for (std::size_t f = 0; f < fonts; ++f) {
+            EXPECT_NEAR(model.fonts[f].pointSize, asDesigned.fonts[f].pointSize * c.scale, 1e-9) << c.name;
+        }
+        // Every text, line and box where the template puts it, drawn smaller by the same scale
+        // from the top left margin corner; the page footer stays on the bottom margin.
+        const double footerTop = 297 - 12 - 8;
+        const auto top = [&](double designed) {
+            return designed < footerTop ? 12 + (designed - 12) * c.scale
+                                        : 297 - 12 - 8 * c.scale + (designed - footerTop) * c.scale;
+        };
+        const Page& page = model.pages[0];
+        const Page& designed = asDesigned.pages[0];
+        ASSERT_EQ(page.texts.size(), designed.texts.size()) << c.name;
+        for (std::size_t k = 0; k < page.texts.size(); ++k) {
+            const PageText& a = page.texts[k];
+            const PageText& d = designed.texts[k];
+            EXPECT_EQ(a.text, d.text) << c.name;
+            EXPECT_NEAR(a.rect.left(), left + (d.rect.left() - 15) * c.scale, 1e-9) << c.name;
+            // A text without a width of its own reaches the right margin.
+            if (d.rect.right() < 195 - 1e-9) {
+                EXPECT_NEAR(a.rect.width(), d.rect.width() * c.scale, 1e-9) << c.name;
+            } else if (std::abs(a.rect.right() - right) > 1e-9) {
+                EXPECT_NEAR(a.rect.right(), left + 180 * c.scale, 1e-9) << c.name;
+            }
+            EXPECT_NEAR(a.rect.top(), top(d.rect.top()), 1e-9) << c.name << " " << a.text.toStdString();
+            EXPECT_NEAR(a.rect.height(), d.rect.height() * c.scale, 1e-9) << c.name;
+            EXPECT_LE(a.rect.right(), right + 1e-9) << c.name << " " << a.text.toStdString();
+        }
+        ASSERT_EQ(page.lines.size(), designed.lines.size()) << c.name;
+        for (std::size_t k = 0; k < page.lines.size(); ++k) {
+            EXPECT_NEAR(page.lines[k].to.x(), left + (designed.lines[k].to.x() - 15) * c.scale, 1e-9)
+                << c.name;
+            EXPECT_NEAR(page.lines[k].from.y(), top(designed.lines[k].from.y()), 1e-9) << c.name;
+            EXPECT_LE(page.lines[k].to.x(), right + 1e-9) << c.name;
+        }
+    }
+}
+
 TEST_F(ReportControlTest, MarginsAndSectionFontsReachThePageModel) {
     journal();
     control.setLeftMargin(1440); // an inch
     control.setTopMargin(720);
-    control.setRightMargin(480);
-    control.setBottomMargin(0); // keeps the template's 12 mm
+    control.setRightMargin(240); // leaves the layout its 180 mm
+    control.setBottomMargin(0);  // keeps the template's 12 mm
     control.setSectionFont(0, QStringLiteral("ALL;Arial;9;X;X;X;X"));
     control.setSectionFont(1, QStringLiteral("TITLE;Arial;12;X;X;X;X"));
     control.setSectionFont(2, QStringLiteral("HEADER;Courier New;X;X;X;X;X"));
     const PageModel model = control.layout();
     EXPECT_DOUBLE_EQ(model.marginLeft, 25.4);
     EXPECT_DOUBLE_EQ(model.marginTop, 12.7);
-    EXPECT_DOUBLE_EQ(model.marginRight, 480 * 25.4 / 1440);
+    EXPECT_DOUBLE_EQ(model.marginRight, 240 * 25.4 / 1440);
     EXPECT_DOUBLE_EQ(model.marginBottom, 12);
     const auto find = [&](const QString& text) -> const PageText& {
         for (const PageText& t : model.pages[0].texts) {

@@ -1085,10 +1085,9 @@ void frmTositteet::cmdNewEntry() {
         entry->setArvo(balancing.amount);
         setCurrentEntry(std::move(entry));
         ShowEntry();
-        // The program sends the user here to type an account: typing replaces "---". The text is
-        // selected after the entry is shown, which rewrites it, also when the focus is there already.
-        ui->cmbTililuettelo->setFocus(Qt::OtherFocusReason);
-        SelectAllText(ui->cmbTililuettelo->lineEdit());
+        // The program sends the user here to type an account: typing replaces "---". The entry is
+        // shown first, which rewrites the text, also when the focus is there already.
+        FocusAccountChoice(ui->cmbTililuettelo);
     });
 }
 

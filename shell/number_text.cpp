@@ -86,29 +86,6 @@ std::optional<db::Currency> ReadAmount(const QString& text) {
     return amount;
 }
 
-std::optional<db::Currency> ReadExactAmount(const QString& text) {
-    std::optional<QString> number = invariantNumber(text);
-    if (!number) {
-        return std::nullopt;
-    }
-    const qsizetype point = number->indexOf(QLatin1Char('.'));
-    if (point >= 0) {
-        QString decimals = number->mid(point + 1);
-        while (decimals.endsWith(QLatin1Char('0'))) {
-            decimals.chop(1);
-        }
-        if (decimals.size() > 4) {
-            return std::nullopt; // no amount has a fifth decimal, and rounding would find another
-        }
-        *number = number->left(point) + (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals);
-    }
-    const std::optional<db::Currency> amount = db::Currency::fromInvariantText(*number);
-    if (!amount || !db::StoresExactly(*amount)) {
-        return std::nullopt;
-    }
-    return amount;
-}
-
 std::optional<qint32> ReadWholeNumber(const QString& text) {
     const std::optional<QString> number = invariantNumber(text);
     if (!number) {

@@ -26,12 +26,6 @@ QString IntegerOnlyText(QString text, bool minusAllowed);
 // book would not give back unchanged once stored (db::StoresExactly).
 std::optional<db::Currency> ReadAmount(const QString& text);
 
-// The amount that text reads as exactly, for finding stored amounts equal to it: nothing for a text
-// that is no number, and for a number that no stored amount can equal (more than four decimals
-// other than zeros, past the range of the book's money, or one the book would not give back
-// unchanged). Nothing is rounded.
-std::optional<db::Currency> ReadExactAmount(const QString& text);
-
 // A typed whole number: text that reads as a number, a fraction rounded to the nearest whole
 // number and a half to the even neighbour ("12,5" gives 12, "13,5" gives 14, "2001," 2001).
 // Nothing for any other text, an empty one included, and for a number outside 32 bits.

@@ -154,40 +154,6 @@ TEST(NumberText, AmountsReadAsCurrencyWithFourDecimals) {
     }
 }
 
-// The voucher search compares a number with the stored amounts as it stands: one that no amount
-// can equal reads as none, never as a rounded neighbour.
-TEST(NumberText, ExactAmountsReadOnlyWhatAStoredAmountCanEqual) {
-    const std::vector<std::pair<const char*, std::optional<const char*>>> cases = {
-        {"12,50", "12.5"},
-        {"1 234,56", "1234.56"},
-        {"-0,0001", "-0.0001"},
-        {"12,345000", "12.345"}, // zeros past the fourth decimal change nothing
-        {"0,00000", "0"},
-        {"12,", "12"},
-        {"922337203685477", "922337203685477"},
-        {"274877906943,9999", "274877906943.9999"},
-        {"0,00005", {}}, // ReadAmount would round it to 0
-        {"0,00015", {}},
-        {"12,34567", {}},
-        {"274877906944,0007", {}}, // the book would give back another amount
-        {"274877906944,00065", {}},
-        {"922337203685478", {}}, // past the book's money
-        {"99999999999999999999", {}},
-        {"", {}},
-        {"-", {}},
-        {"abc", {}},
-        {"12.5", {}},
-    };
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
-        const auto amount = ReadExactAmount(QString::fromUtf8(text));
-        ASSERT_EQ(amount.has_value(), expected.has_value());
-        if (expected) {
-            EXPECT_EQ(*amount, *db::Currency::fromInvariantText(QString::fromLatin1(*expected)));
-        }
-    }
-}
-
 TEST(NumberText, AmountsShowAsPlainNumbersOrInTheCurrencyForm) {
     const struct {
         const char* amount;

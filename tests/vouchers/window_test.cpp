@@ -1242,6 +1242,48 @@ TEST_F(VoucherWindow, AnAccountTypedAfterAClickIntoTheBlankItemIsFound) {
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
+// Fault: where the program put the focus into an account choice ("Lisää vientejä", the "Tarkista
+// tilivalinta." check), the caret stood before the blank item's " ", so a typed 19 read "19 " and
+// the row refused it with "Valitse tili, jolle vienti tehdään.". The blank is selected there, as a
+// click into the choice leaves it, so that what is typed replaces it.
+TEST_F(VoucherWindow, AnAccountTypedWhereTheProgramPutsTheFocusReplacesTheBlankItem) {
+    const qint32 key = book.addVoucher(1, QDate(2012, 1, 1));
+    open();
+    click(QStringLiteral("cEnsimmäinen"));
+    const auto typeThere = [](const QString& typed) {
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    // The check's focus: the credit account of the row with an amount and no account.
+    type(edit(QStringLiteral("tKreditSumma_3")), QStringLiteral("12"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Tarkista tilivalinta.")});
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), combo(QStringLiteral("cmbKreditTili_3")));
+    typeThere(QStringLiteral("19"));
+    EXPECT_EQ(combo(QStringLiteral("cmbKreditTili_3"))->currentText(), QStringLiteral("1910 Pankkitili"));
+    EXPECT_EQ(window->creditRows()[3]->tlID(), pankki);
+
+    // "Lisää vientejä": the debit account of the bottom row, the new seventh.
+    prompts.clearShown();
+    click(QStringLiteral("cLisaaVienteja"));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), combo(QStringLiteral("cmbDebetTili_5")));
+    typeThere(QStringLiteral("19"));
+    EXPECT_EQ(combo(QStringLiteral("cmbDebetTili_5"))->currentText(), QStringLiteral("1910 Pankkitili"));
+    EXPECT_EQ(window->debitRows()[6]->tlID(), pankki);
+    type(edit(QStringLiteral("tDebetSumma_5")), QStringLiteral("12"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(system.beeps, 0);
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT viTyyppi, vitlID, viArvo FROM vi WHERE vitoID = %1 ORDER BY viID")
+                      .arg(key)),
+        (std::vector<QStringList>{{QStringLiteral("K"), QString::number(pankki), QStringLiteral("12")},
+                                  {QStringLiteral("D"), QString::number(pankki), QStringLiteral("12")}}));
+}
+
 // "The search takes the text exactly as typed": no item begins with "19 ", so the search beeps
 // and tells "Valitse tili, jolle vienti tehdään."; the row keeps its account. Regression: blanks
 // around the text were dropped and "19 " found "1910 Pankkitili".

@@ -106,6 +106,23 @@ void PrepareAccountChoice(QComboBox* choice, QObject* filter) {
     }
 }
 
+void FocusAccountChoice(QComboBox* choice) {
+    const auto selectBlank = [](QComboBox* c) {
+        if (c->lineEdit() && ChosenIndex(c) == 0) {
+            c->lineEdit()->selectAll();
+        }
+    };
+    choice->setFocus(Qt::OtherFocusReason);
+    selectBlank(choice);
+    // Again once a focus change under way has run its course, unless typing has begun meanwhile.
+    QPointer<QComboBox> guarded(choice);
+    QTimer::singleShot(0, choice, [guarded, selectBlank] {
+        if (guarded && guarded->hasFocus()) {
+            selectBlank(guarded);
+        }
+    });
+}
+
 void PrepareAmountBox(QLineEdit* box, QObject* filter) {
     InstallEnterAsTab(box);
     SelectAllOnFocus(box);

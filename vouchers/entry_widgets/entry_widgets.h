@@ -43,6 +43,10 @@ void TellAndReturnTo(QWidget* field, const QString& message, bool beep);
 void PrepareAccountChoice(QComboBox* choice, QObject* filter);
 void PrepareAmountBox(QLineEdit* box, QObject* filter);
 
+// Puts the focus into an account choice where the user is to type an account: when it shows its
+// blank item, the blank is selected, so that what is typed replaces it, as after a click into it.
+void FocusAccountChoice(QComboBox* choice);
+
 // Call first in an amount box's change handling: a character just typed that leaves the text no
 // number is cut away from the end as NumericOnly cuts ("12a" leaves "12", a lone "-" stays); a
 // text put into the box whole (pasted) stays as it is, to be taken or refused whole, and so does

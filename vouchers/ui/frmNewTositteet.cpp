@@ -561,9 +561,11 @@ void frmNewTositteet::EnableVoucherControls(bool bEnable) {
 void frmNewTositteet::FocusRow(bool debit, int index, bool amount) {
     ui->scrlViennit->setValue(index > 5 ? index - 5 : 0);
     const size_t r = size_t(index > 5 ? 5 : index);
-    QWidget* box = amount ? static_cast<QWidget*>(debit ? tDebetSumma[r] : tKreditSumma[r])
-                          : static_cast<QWidget*>(debit ? cmbDebetTili[r] : cmbKreditTili[r]);
-    box->setFocus(Qt::OtherFocusReason);
+    if (amount) {
+        (debit ? tDebetSumma[r] : tKreditSumma[r])->setFocus(Qt::OtherFocusReason);
+    } else {
+        FocusAccountChoice(debit ? cmbDebetTili[r] : cmbKreditTili[r]);
+    }
 }
 
 // ---- Checks ----
@@ -788,7 +790,7 @@ void frmNewTositteet::cmdAddRow() {
     if (m_scrollOn) {
         bar->setValue(bar->maximum());
     }
-    cmbDebetTili[5]->setFocus(Qt::OtherFocusReason);
+    FocusAccountChoice(cmbDebetTili[5]);
 }
 
 // ---- Header fields ----

@@ -1,5 +1,6 @@
 // The journal and the general ledger from the older voucher window's menu, offscreen, through the
 // real date and print-options dialogs and the program's report control.
+#include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "report_book.h"
 #include "report_dialogs.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -108,4 +110,71 @@ TEST_F(OlderWindowReports, TheLedgerOfTheOpeningModeTitlesItsMode) {
     EXPECT_TRUE(
         r.lines().value(1).startsWith(QStringLiteral("Pääkirja - Avausviennit -- 1.1.2012 - 31.1.2012")));
     EXPECT_EQ(r.printedBalances().value(QStringLiteral("1910 Pankkitili")).closing, money("1050"));
+}
+
+// A voucher keeps a number of 0 or more: the lists, the journal and the voucher check read only
+// those, and the general ledger deletes every voucher with a negative number with its entries.
+// Regression: "-3" was stored, and the next "Pääkirja" deleted the voucher and its entries without a
+// word; "abc", "99999999999" and "5b" stored no number, so the voucher left every list while the
+// statements still counted it.
+TEST_F(OlderWindowReports, ANumberTextThatIsNoVoucherNumberGetsTheNumberBackAndTheLedgerDeletesNoVoucher) {
+    RecordingSystemServices system;
+    const QString ownEntries =
+        QStringLiteral("SELECT viID, vitoID, vitlID, viTyyppi, viArvo FROM vi WHERE vitoID IN "
+                       "(SELECT toID FROM to WHERE toNumero >= 0) ORDER BY viID");
+    const std::vector<QStringList> entriesBefore = r.book.rows(ownEntries);
+    open(Mode::Ordinary);
+    const qint64 first = r.book.scalar(QStringLiteral("SELECT toID FROM to WHERE toNumero = 1")).toInt64();
+    auto* number = window->findChild<QLineEdit*>(QStringLiteral("tTositenumero"));
+    const auto typeNumber = [number](const QString& text) {
+        test::type(number, text);
+        if (text.isEmpty()) {
+            QTest::keyClick(number, Qt::Key_Backspace);
+        }
+    };
+    enum class Leave { Tab, F3, Tallenna };
+    const char* const texts[] = {"abc",     "",     "99999999999", "2147483648", "-3",
+                                 "\u22123", "-0,6", "5b",          "12.5"};
+    int n = 0;
+    for (const char* typed : texts) {
+        for (const Leave leave : {Leave::Tab, Leave::F3, Leave::Tallenna}) {
+            SCOPED_TRACE(testing::Message() << typed << " " << int(leave));
+            const QString description = QStringLiteral("Jäsenmaksut %1").arg(++n);
+            type("tTositeSelite", description);
+            typeNumber(QString::fromUtf8(typed));
+            const int beeps = system.beeps;
+            if (leave == Leave::Tab) {
+                QTest::keyClick(number, Qt::Key_Tab);
+                QApplication::processEvents();
+                EXPECT_EQ(number->text(), QStringLiteral("1"));
+                EXPECT_NE(QApplication::focusWidget(), number);
+            }
+            if (leave == Leave::Tallenna) {
+                QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cTallenna")),
+                                  Qt::LeftButton);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(system.beeps, beeps + 1);
+            EXPECT_EQ(number->text(), QStringLiteral("1"));
+            EXPECT_EQ(
+                r.book.rows(QStringLiteral("SELECT toNumero, toSelite FROM to WHERE toID = %1").arg(first)),
+                (std::vector<QStringList>{{QStringLiteral("1"), description}}));
+            EXPECT_TRUE(r.prompts.texts().isEmpty());
+        }
+    }
+    // Still listed: by this window, and by every list that reads the numbers of 0 and above.
+    window->findChild<QAction*>(QStringLiteral("mSelaa"))->trigger();
+    EXPECT_EQ(test::listLines(window->findChild<QListWidget*>(QStringLiteral("lstTositteet"))).value(0),
+              QStringLiteral("1 Jäsenmaksut %1").arg(n));
+    EXPECT_EQ(r.book.count(QStringLiteral("to"), QStringLiteral("toNumero >= 0")), 7);
+
+    trigger("mPaakirja", {dates(QStringLiteral("1.1.2012"), QStringLiteral("31.12.2012")), printToWindow()});
+    ASSERT_EQ(r.output->runs, 1) << r.prompts.texts().join('\n').toStdString();
+    EXPECT_EQ(r.book.rows(QStringLiteral("SELECT toNumero FROM to ORDER BY toNumero")),
+              (std::vector<QStringList>{{"-1"}, {"0"}, {"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}}))
+        << "only the auxiliary vouchers went";
+    EXPECT_EQ(r.book.rows(ownEntries), entriesBefore);
+    EXPECT_EQ(r.printedBalances().value(QStringLiteral("1910 Pankkitili")).closing, money("600"));
 }

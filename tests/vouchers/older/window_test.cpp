@@ -859,7 +859,7 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
     type(date, QStringLiteral("14.6.2010"));
     type(edit(QStringLiteral("tTositenumero")), QStringLiteral("12b"));
     leaveTo(QStringLiteral("tTositeSelite"));
-    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString());
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("1")) << "the stored number back";
     type(edit(QStringLiteral("tTositenumero")), QStringLiteral("7"));
     edit(QStringLiteral("tTositeSelite"))->setFocus(Qt::TabFocusReason);
     edit(QStringLiteral("tTositeSelite"))->selectAll();
@@ -872,10 +872,10 @@ TEST_F(OlderVoucherWindow, TheVoucherFieldsCheckWhatIsTyped) {
               1);
 }
 
-// "`tTositenumero` losing the focus with a text that is no number: the text becomes "" and
-// `BeepIfEnabled`"; a number by the regional settings is kept and stored as `NzLong` converts it,
-// "a fraction is rounded to the nearest whole number, a half to the even neighbour". Fault: "12,5"
-// and "2001," were cleared and the voucher stored without a number.
+// A number by the regional settings is kept and stored as `NzLong` converts it, "a fraction is
+// rounded to the nearest whole number, a half to the even neighbour"; any other text beeps and gets
+// the voucher's stored number back. Fault: "12,5" and "2001," were cleared and the voucher stored
+// without a number.
 TEST_F(OlderVoucherWindow, TheNumberKeepsATextThatReadsAsANumberAndStoresItRounded) {
     const qint32 v = book.addVoucher(1, QDate(2012, 2, 2), QStringLiteral("Selite"));
     open();
@@ -885,29 +885,27 @@ TEST_F(OlderVoucherWindow, TheNumberKeepsATextThatReadsAsANumberAndStoresItRound
     };
     const struct {
         const char* typed;
-        const char* kept;   // after leaving the field
-        const char* stored; // none: no number
+        const char* kept; // after leaving the field; none: the stored number given back
+        const char* stored;
     } cases[] = {
-        {"12,5", "12,5", "12"},      {"13,5", "13,5", "14"},
-        {"2001,", "2001,", "2001"},  {"1 234,51", "1 234,51", "1235"},
-        {"2147483648", "", nullptr}, {"12b", "", nullptr},
-        {"12.5", "", nullptr},
+        {"12,5", "12,5", "12"},           {"13,5", "13,5", "14"},          {"2001,", "2001,", "2001"},
+        {"1 234,51", "1 234,51", "1235"}, {"2147483648", nullptr, "1235"}, {"12b", nullptr, "1235"},
+        {"12.5", nullptr, "1235"},        {"-0,4", "-0,4", "0"},           {"-0,6", nullptr, "0"},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const QString description = QStringLiteral("Selite %1").arg(++n);
+        const QString before = number->text();
         const int beeps = system.beeps;
         type(number, QString::fromLatin1(c.typed));
         leaveTo(QStringLiteral("tTositeSelite"));
-        EXPECT_EQ(number->text(), QString::fromLatin1(c.kept));
-        EXPECT_EQ(system.beeps, beeps + (*c.kept ? 0 : 1));
+        EXPECT_EQ(number->text(), c.kept ? QString::fromLatin1(c.kept) : before);
+        EXPECT_EQ(system.beeps, beeps + (c.kept ? 0 : 1));
         type(edit(QStringLiteral("tTositeSelite")), description);
         click(QStringLiteral("cTallenna"));
-        const QString shown = c.stored ? QString::fromLatin1(c.stored) : QString();
-        EXPECT_EQ(stored(),
-                  (std::vector<QStringList>{{c.stored ? shown : QStringLiteral("<null>"), description}}));
-        EXPECT_EQ(number->text(), shown);
+        EXPECT_EQ(stored(), (std::vector<QStringList>{{QString::fromLatin1(c.stored), description}}));
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.stored));
         EXPECT_TRUE(prompts.texts().isEmpty());
     }
 
@@ -920,6 +918,76 @@ TEST_F(OlderVoucherWindow, TheNumberKeepsATextThatReadsAsANumberAndStoresItRound
               (std::vector<QStringList>{
                   {QStringLiteral("8"), QStringLiteral("Vuokra"), QStringLiteral("2012-03-03")}}));
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// A number text that is no voucher number is given back by every save as leaving the field gives
+// it back, and the voucher's other edits are stored. Regression: a negative number, or none, was
+// stored by whichever command stored the voucher while the text was still in the field ("5b" and
+// F3 without even a beep).
+TEST_F(OlderVoucherWindow, EverySaveGivesANumberTextLeftInTheFieldTheVouchersNumberBack) {
+    const QDate d(2012, 5, 5);
+    const qint32 one = book.addVoucher(1, d, QStringLiteral("Yksi"));
+    book.addVoucher(2, d, QStringLiteral("Kaksi"));
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        return [k, m] { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    };
+    const struct {
+        const char* how;
+        std::function<void()> save;
+    } cases[] = {
+        {"F3", key(Qt::Key_F3)},
+        {"Tallenna", [&] { click(QStringLiteral("cTallenna")); }},
+        {"a click in the voucher list",
+         [&] {
+             QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                               list()->visualItemRect(list()->item(1)).center());
+         }},
+        {"Seur.", [&] { click(QStringLiteral("cSeuraava")); }},
+        {"Ctrl+D", key(Qt::Key_D, Qt::ControlModifier)},
+        {"Ctrl+A", key(Qt::Key_A, Qt::ControlModifier)},
+        {"Uusi", [&] { click(QStringLiteral("cUusi")); }},
+        {"F2", key(Qt::Key_F2)},
+        {"Selaa", [&] { click(QStringLiteral("cSelaa")); }},
+        {"F5", key(Qt::Key_F5)},
+        {"closing the window", [&] { window->close(); }},
+        {"the main window's Sulje",
+         [] {
+             const ProgramEndingScope ending;
+             EXPECT_TRUE(CloseOtherWindows({}));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        book.database().Execute(QStringLiteral("DELETE FROM to WHERE toNumero > 2"));
+        open();
+        type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Muutettu"));
+        type(edit(QStringLiteral("tTositenumero")), QStringLiteral("-3"));
+        const int beeps = system.beeps;
+        c.save();
+        QApplication::processEvents();
+        EXPECT_EQ(system.beeps, beeps + 1);
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT toNumero, toSelite FROM to WHERE toID = %1").arg(one)),
+                  (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("Muutettu")}}));
+        EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero < 0 OR toNumero IS NULL")), 0);
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        WindowRegistry::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        book.database().Execute(QStringLiteral("UPDATE to SET toSelite = 'Yksi' WHERE toID = %1").arg(one));
+    }
+
+    // A new voucher keeps the number it was given.
+    book.database().Execute(QStringLiteral("DELETE FROM to WHERE toNumero > 2"));
+    open();
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("6.5.2012"));
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("abc"));
+    leaveTo(QStringLiteral("tTositeSelite"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("3"));
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("-1"));
+    QTest::keyClick(edit(QStringLiteral("tTositenumero")), Qt::Key_F3);
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT toNumero, toPvm FROM to WHERE toNumero > 2")),
+              (std::vector<QStringList>{{QStringLiteral("3"), QStringLiteral("2012-05-06")}}));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("3"));
 }
 
 // The account box has only the automatic new entry on focus; the amount, the entry description

@@ -6,6 +6,7 @@
 #include "shell/settings.h"
 #include "template_book.h"
 #include "vouchers/templates/ui/frmTositeHaku.h"
+#include "vouchers/templates/voucher_search.h"
 #include "window_driving.h"
 
 #include <QLabel>
@@ -100,28 +101,38 @@ TEST_F(SearchDialog, MissingOrNonNumericCriteriaAreTold) {
     EXPECT_EQ(list()->item(0)->data(Qt::UserRole).toInt(), key);
 }
 
-// "when its text is a number in the user's number format, it is converted to a Currency value …
-// When the text is not a number, show "Viennin arvon tulee olla numeerinen."". Regression: a number
-// that the book cannot hold exactly was told it is not numeric and its criterion dropped. No entry
-// can carry such an amount, so it finds no voucher, and no rounded neighbour either.
-TEST_F(SearchDialog, ANumberThatNoEntryCanCarryIsNoNonNumericTextAndFindsNoVoucher) {
+// "when its text is a number in the user's number format, it is converted to a Currency value":
+// as an amount box reads a typed amount, to four decimals, a fifth rounding half to even. Only a
+// number that the book cannot keep exactly finds nothing; neither is told it is not numeric.
+// Regression: a fifth decimal was not converted, so "320,00001" found nothing where "320" found
+// the vouchers of 320.
+TEST_F(SearchDialog, AFifthDecimalIsConvertedAsATypedAmountAndOnlyANumberTheBookCannotKeepFindsNothing) {
     const qint32 large = book.addVoucher(1, QDate(2012, 2, 1), QStringLiteral("Laina"));
     const qint32 small = book.addVoucher(2, QDate(2012, 2, 2), QStringLiteral("Kahvit"));
+    const qint32 rent = book.addVoucher(3, QDate(2012, 2, 3), QStringLiteral("Vuokra"));
+    const qint32 hall = book.addVoucher(4, QDate(2012, 2, 4), QStringLiteral("Salivuokra"));
     book.addEntry(large, kassa, QStringLiteral("D"), QStringLiteral("274877906944.0006"));
     book.addEntry(small, kassa, QStringLiteral("K"), QStringLiteral("12.5"));
+    book.addEntry(rent, kassa, QStringLiteral("D"), QStringLiteral("320"));
+    book.addEntry(hall, kassa, QStringLiteral("K"), QStringLiteral("320"));
     open();
     const struct {
         const char* amount;
         const char* description;
         std::vector<qint32> found;
     } cases[] = {
-        {"274877906944,0007", "", {}},
-        {"274877906944,00065", "", {}}, // rounded, it would be the loan's amount
-        {"12,50001", "", {}},
-        {"922337203685478", "", {}}, // past the book's money
-        {"274877906944,0007", "kahvi", {small}},
-        {"274877906944,0006", "", {large}},
+        {"320", "", {rent, hall}},
+        {"320,00001", "", {rent, hall}},
+        {"319,99995", "", {rent, hall}},
+        {"320,00005", "", {rent, hall}}, // a half rounds to the even neighbour
+        {"320,00015", "", {}},           // 320,0002
+        {"12,50001", "", {small}},
         {"12,500000", "", {small}},
+        {"274877906944,0006", "", {large}},
+        {"274877906944,00065", "", {large}},
+        {"274877906944,0007", "", {}}, // the book would give back another amount
+        {"922337203685478", "", {}},   // past the book's money
+        {"274877906944,0007", "kahvi", {small}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
@@ -133,8 +144,7 @@ TEST_F(SearchDialog, ANumberThatNoEntryCanCarryIsNoNonNumericTextAndFindsNoVouch
             found.push_back(list()->item(i)->data(Qt::UserRole).toInt());
         }
         EXPECT_EQ(found, c.found);
-        EXPECT_EQ(message(),
-                  found.empty() ? QStringLiteral("Ei löytynyt.") : QStringLiteral("Löytyi 1 tosite."));
+        EXPECT_EQ(message(), SearchMessage(qsizetype(found.size())));
     }
 }
 

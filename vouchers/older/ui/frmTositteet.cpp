@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <optional>
 #include <utility>
 
 namespace kontava {
@@ -68,6 +69,16 @@ bool store(const std::function<void()>& f) {
 
 qint32 voucherKey(RecordView& view) {
     return NzLong(view.Recordset().Field(QStringLiteral("ToId")), 0);
+}
+
+// A voucher number as typed: a number of 0 or more within 32 bits, a fraction rounded ("12,5" is
+// 12). A negative number would mark an auxiliary voucher, which the next general ledger deletes.
+std::optional<qint32> voucherNumberOf(const QString& text) {
+    const std::optional<qint32> number = ReadWholeNumber(text);
+    if (!number || *number < 0) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 } // namespace
@@ -127,11 +138,12 @@ void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvie
 }
 
 void frmTositteet::wire() {
-    // A number is stored rounded to a whole one ("12,5" as 12); a text that is no number or date
-    // is stored as none, as leaving the field would make it.
-    BindLineEdit(*m_data1, ui->tTositenumero, QStringLiteral("toNumero"), [](const QString& text) {
-        const std::optional<qint32> number = ReadWholeNumber(text);
-        return number ? db::Value(*number) : db::Value();
+    // A number is stored rounded to a whole one ("12,5" as 12); a text that is no voucher number
+    // leaves the voucher its number (the field gives it back before anything stores). A text that
+    // is no date is stored as none, as leaving the field would make it.
+    BindLineEdit(*m_data1, ui->tTositenumero, QStringLiteral("toNumero"), [this](const QString& text) {
+        const std::optional<qint32> number = voucherNumberOf(text);
+        return number ? db::Value(*number) : m_data1->Recordset().Field(QStringLiteral("toNumero"));
     });
     BindLineEdit(*m_data1, ui->tTositepvm, QStringLiteral("toPvm"), [](const QString& text) {
         const auto date = db::ReadDate(text);
@@ -478,6 +490,11 @@ bool frmTositteet::SavePendingEdits(bool* voucherStored) {
     if (bAddingNew || !m_data1->HasCurrentRecord()) {
         return true;
     }
+    // A number text left pending is given back as leaving the field gives it; the voucher's other
+    // edits are stored all the same.
+    if (ui->tTositenumero->text() != storedNumberText()) {
+        settleNumber();
+    }
     // The entry holds 0 for a refused text: storing it would store an amount never typed.
     if (const LeaveCheck check = CheckAmountText(ui->tSumma->text());
         !CurrentEntry->IsEmpty() && !check.passed()) {
@@ -762,12 +779,29 @@ void frmTositteet::setVoucherField(const QString& name, const db::Value& value) 
 }
 
 void frmTositteet::onNumberLeft() {
+    settleNumber();
+}
+
+void frmTositteet::settleNumber() {
     // A number by the regional settings stays as typed, "12,5" and "2001," too; the save rounds it.
+    // Any other text gets the voucher's number back: a voucher without one, or with a negative one,
+    // would be out of every list and deleted by the next general ledger.
     QLineEdit* box = ui->tTositenumero;
-    if (!ReadWholeNumber(box->text())) {
-        box->setText(QString());
+    if (!voucherNumberOf(box->text())) {
         BeepIfEnabled();
+        box->setText(storedNumberText());
     }
+}
+
+QString frmTositteet::storedNumberText() const {
+    // The row's number: the stored one, or the one a new voucher was given.
+    QString text;
+    step([this, &text] {
+        if (m_data1->HasCurrentRecord()) {
+            text = RecordView::ValueToText(m_data1->Recordset().Field(QStringLiteral("toNumero")));
+        }
+    });
+    return text;
 }
 
 void frmTositteet::onDateKey(int days) {
@@ -1085,10 +1119,9 @@ void frmTositteet::cmdNewEntry() {
         entry->setArvo(balancing.amount);
         setCurrentEntry(std::move(entry));
         ShowEntry();
-        // The program sends the user here to type an account: typing replaces "---". The text is
-        // selected after the entry is shown, which rewrites it, also when the focus is there already.
-        ui->cmbTililuettelo->setFocus(Qt::OtherFocusReason);
-        SelectAllText(ui->cmbTililuettelo->lineEdit());
+        // The program sends the user here to type an account: typing replaces "---". The entry is
+        // shown first, which rewrites the text, also when the focus is there already.
+        FocusAccountChoice(ui->cmbTililuettelo);
     });
 }
 

@@ -91,6 +91,9 @@ private:
     void cmdVoucherCheck();
     VoucherWindowHooks reportHooks();
     void onNumberLeft();
+    // A number text that is no voucher number: a beep, and the voucher's number back in the field.
+    void settleNumber();
+    QString storedNumberText() const;
     void onDateKey(int days);
     void onDateLeft();
     void onDescriptionLeft();

@@ -71,8 +71,9 @@ void frmTositeHaku::cmdSearch() {
         if (!IsNumericText(amountText)) {
             ShowInfo(QStringLiteral("Viennin arvon tulee olla numeerinen."));
         } else {
-            // A number that no entry can carry finds no voucher by its amount.
-            amount = ReadExactAmount(amountText);
+            // Read as an amount box reads a typed amount, to four decimals; a number that the book
+            // cannot keep exactly finds no voucher by its amount.
+            amount = ReadAmount(amountText);
         }
     }
     std::optional<QString> description;

@@ -517,12 +517,9 @@ void frmTositepohja::onAccountLeft(int i, bool debit) {
     const LeftAccount left = LeaveAccountChoice(choice);
     if (left.outcome == LeftAccount::Outcome::Chosen) {
         row->settlID(left.account);
-    } else if (left.outcome == LeftAccount::Outcome::NotFound) {
-        // The search went through every item and stopped on the last, which stays chosen; the
-        // row keeps its account until the choice is left again.
-        ChooseIndex(choice, choice->count() - 1);
     } else {
-        // The row keeps its account, and the choice shows it again.
+        // The row keeps its account, and the choice shows it again (the blank item when it has
+        // none): an account that the search passed over is never taken by a later leave or save.
         SelectTemplateAccount(choice, row->tlID());
     }
 }

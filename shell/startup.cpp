@@ -599,7 +599,7 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
     db::SalvageReport report;
     try {
         // Every readable row into a fresh file; the damaged book itself is only read.
-        report = db::Engine::SalvageDatabase(path, repaired);
+        report = db::Engine::SalvageDatabase(path, repaired, RepairSalvageOptions());
     } catch (const std::exception&) {
         // An earlier road's copy stops this one: nothing is overwritten.
         QString whatIsThere;
@@ -614,6 +614,12 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
                     "Kontavan käyttöä.") +
                 (leftOver ? whereTheyLie(whatIsThere) : QString()));
         return false;
+    }
+    for (const db::UnreadDefinition& table : report.unreadDefinitions) {
+        LogFailure(QStringLiteral("reading the stored definition of table %1 in the repair").arg(table.name),
+                   table.cause + (table.madeEmpty ? QStringLiteral("; made empty in the repaired book")
+                                                  : QStringLiteral("; left out of the repaired book for the "
+                                                                   "upgrade to make again")));
     }
     // Side files beside the damaged book that hold no log (an index, an empty log or journal) go, so
     // that the original is kept as one file; a log or journal with content stays with it.

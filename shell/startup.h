@@ -52,7 +52,8 @@ QString LockedWhileWritingText(const QString& path);
 // damaged file becomes path & "OLD" and the repaired one takes its place. Plain boxes tell the
 // user each step and each failure. Nothing is overwritten or deleted: when a name is taken or a
 // step fails, the road stops with the damaged book still at its place; a salvage that could not
-// bring every table over or write all it read (a full disk) leaves no copy. Where the road stops
+// bring every table over or write all it read (a full disk) leaves no copy; a work table whose
+// stored definition no longer reads does not stop it (RepairSalvageOptions). Where the road stops
 // beside a repaired copy path & "2" (made now, or by an earlier road, which then stops this one)
 // the message names it, and the earlier damaged book path & "OLD" when there is one. True when
 // the repaired book is at path; salvaged then gets what the salvage could not bring over.

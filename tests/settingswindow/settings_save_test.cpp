@@ -577,6 +577,34 @@ TEST_F(SettingsSave, ARepairedBookThatLostItsTablesIsNotTakenWhenTheUserSaysNo) 
     EXPECT_NE(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
 }
 
+// Regression: as at the start, a damaged definition of a work table failed the save's repair, and
+// the settings were not stored. tk is left out for the save's upgrade to make again and tula made
+// empty as the program writes it; the log names both, and the settings are stored.
+TEST_F(SettingsSave, ADamagedDefinitionOfAWorkTableIsMadeAgainAndTheSettingsAreStored) {
+    execRaw(book, "PRAGMA journal_mode=DELETE; PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = "
+                  "'CREATE TABLE tk (tkID INTEGER PRIMARY KEY, ' WHERE name = 'tk'; UPDATE sqlite_master SET "
+                  "sql = 'CREATE TABLE tula (' WHERE name = 'tula'");
+    prompts.answerYes(); // the book holds no voucher and no account: go on all the same
+    {
+        CapturedLog log;
+        EXPECT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::Saved)
+            << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(
+            log.linesBeginning(QStringLiteral("Kontava: reading the stored definition of table ")).size(), 2)
+            << log.lines().join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(book + QStringLiteral("OLD")));
+    {
+        db::Database repaired = db::Engine::OpenDatabase(book);
+        EXPECT_TRUE(repaired.HasTable(QStringLiteral("tk")));
+        // The program's own definition, not the few fields the damaged book's tula had.
+        EXPECT_TRUE(
+            repaired.TableDefNamed(QStringLiteral("tula")).HasField(QStringLiteral("tulaProsMuutos")));
+        repaired.Close();
+    }
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
+}
+
 TEST_F(SettingsSave, TheChosenBookBecomesTheBookOfThisRun) {
     const QString second = tempPath(QStringLiteral("toinen seura.mdb"));
     makeBook(second, {{QStringLiteral("Yhdistys"), QStringLiteral("Toinen seura")},

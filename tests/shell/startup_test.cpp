@@ -77,6 +77,9 @@ QString compareAdvice(const QString& book) {
            book + QStringLiteral("OLD, tai palauta tietokanta varmuuskopiolta.");
 }
 
+const QString kSalvageFailedLog =
+    QStringLiteral("Kontava: salvaging the damaged book in the repair failed: ");
+
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -1725,6 +1728,81 @@ TEST_F(StartUpTest, AFullTemporaryFolderNeverLetsACrashsJournalIntoTheBook) {
         EXPECT_EQ(contents(onFullDisk), crashed.book);
         EXPECT_EQ(contents(onFullDisk + QStringLiteral("-journal")), crashed.journal);
         EXPECT_FALSE(QFileInfo::exists(onFullDisk + QStringLiteral("OLD")));
+    }
+}
+
+// The columns of a table as SQLite keeps them: name, declared type, NOT NULL, default, key.
+std::vector<QString> columnsOf(const QString& path, const char* table) {
+    return test::RawTexts(path, QByteArray("SELECT name || '|' || type || '|' || \"notnull\" || '|' || "
+                                           "ifnull(dflt_value, '') || '|' || pk FROM pragma_table_info('") +
+                                    table + "')");
+}
+
+// Regression: a table whose stored definition no longer read failed the repair, so that every
+// start advised restoring a backup although every row of the book read. The work tables that the
+// upgrade makes (tk, tlSaldot, tlTarkastelut) are left out for it to make again, and the
+// statements' work tables tula and tase are made empty as the program writes them; the log names
+// the table. Any other table still fails the repair, which then renames nothing.
+TEST_F(StartUpTest, ADamagedDefinitionOfAWorkTableIsMadeAgainAndOfAnyOtherTableFailsTheRepair) {
+    const QString pristine = QString::fromStdString(test::copyFromBuildProgramDir("demo1.mdb").string());
+    rawExec(pristine, "PRAGMA journal_mode=DELETE");
+    const auto count = [&](const char* table) {
+        return test::RawNumbers(pristine, QByteArray("SELECT COUNT(*) FROM \"") + table + "\"").at(0);
+    };
+    const QString counts = QStringLiteral("%1 tositetta, %2 vientiä ja %3 tiliä")
+                               .arg(count("to"))
+                               .arg(count("vi"))
+                               .arg(count("tl"));
+    const struct {
+        const char* table;
+        bool repairs;
+    } cases[] = {{"tk", true},   {"tlSaldot", true}, {"tlTarkastelut", true}, {"tula", true},
+                 {"tase", true}, {"vi", false},      {"tpPohjat", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        ResetSettings();
+        prompts.clearShown();
+        for (const char* name : {"", "OLD", "2"}) {
+            QFile::remove(book + QLatin1String(name));
+        }
+        ASSERT_TRUE(QFile::copy(pristine, book));
+        const QByteArray table(c.table);
+        rawExec(book, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLE " + table +
+                          " (" + table + "ID INTEGER PRIMARY KEY, ' WHERE name = '" + table + "'");
+        const QByteArray damaged = contents(book);
+        configure(book);
+        test::CapturedLog log;
+        StartUp run;
+        run.Run();
+        if (c.repairs) {
+            EXPECT_EQ(prompts.texts(),
+                      (QStringList{kRepairing, repairedText(book, counts.toUtf8().constData())}));
+            EXPECT_TRUE(run.BookOpened());
+            EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
+            EXPECT_EQ(columnsOf(book, c.table), columnsOf(pristine, c.table));
+            EXPECT_TRUE(
+                test::RawNumbers(book, "SELECT COUNT(*) FROM \"" + table + "\" WHERE rowid > 0").at(0) == 0);
+            for (const char* kept : {"to", "vi", "toE", "viE", "tl", "ma", "mr", "Settings", "tpPohjat"}) {
+                EXPECT_EQ(tableRows(book, QString::fromLatin1(kept)),
+                          tableRows(pristine, QString::fromLatin1(kept)))
+                    << kept;
+            }
+            EXPECT_EQ(
+                log.linesBeginning(
+                       QStringLiteral("Kontava: reading the stored definition of table %1 in the repair "
+                                      "failed: ")
+                           .arg(c.table))
+                    .size(),
+                1)
+                << log.lines().join(QLatin1Char('\n')).toStdString();
+        } else {
+            EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+            EXPECT_FALSE(run.BookOpened());
+            EXPECT_EQ(contents(book), damaged);
+            for (const char* left : {"2", "2-journal", "OLD"}) {
+                EXPECT_FALSE(QFileInfo::exists(book + QLatin1String(left))) << left;
+            }
+        }
     }
 }
 

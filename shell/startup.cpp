@@ -52,39 +52,55 @@ OpenFailure JudgeDamagedFile(const QString& path) {
 
 namespace {
 
+std::function<void(const QString&, const QString&)>& renameWatcher() {
+    static std::function<void(const QString&, const QString&)> watcher;
+    return watcher;
+}
+
 // Never replaces a file: a name already taken stops the road, so no earlier copy is lost.
-bool renameBook(const QString& from, const QString& to) {
+// Returns why the rename failed, or nothing when done.
+std::optional<QString> renameBook(const QString& from, const QString& to) {
     if (QFileInfo::exists(to)) {
-        return false;
+        return to + QStringLiteral(" exists");
     }
-    return QFile::rename(from, to);
+    QFile file(from);
+    if (!file.rename(to)) {
+        return file.errorString();
+    }
+    return std::nullopt;
 }
 
 // A book's write-ahead log and rollback journal travel with it: left behind, either would be
 // replayed into the file that takes the name next.
 const QStringList kSideFiles{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 
-bool renameWithSideFiles(const QString& from, const QString& to) {
+std::optional<QString> renameWithSideFiles(const QString& from, const QString& to) {
+    if (renameWatcher()) {
+        renameWatcher()(from, to);
+    }
     for (const QString& side : kSideFiles) {
         if (QFileInfo::exists(to + side)) {
-            return false;
+            return to + side + QStringLiteral(" exists");
         }
     }
-    if (!renameBook(from, to)) {
-        return false;
+    if (auto failed = renameBook(from, to)) {
+        return failed;
     }
     for (const QString& side : kSideFiles) {
-        if (QFileInfo::exists(from + side) && !renameBook(from + side, to + side)) {
+        if (!QFileInfo::exists(from + side)) {
+            continue;
+        }
+        if (auto failed = renameBook(from + side, to + side)) {
             for (const QString& moved : kSideFiles) {
                 if (QFileInfo::exists(to + moved)) {
                     QFile::rename(to + moved, from + moved);
                 }
             }
             QFile::rename(to, from);
-            return false;
+            return from + side + QStringLiteral(": ") + *failed;
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 // Rows of a table of the repaired book; a table the repair could not bring back counts 0.
@@ -577,6 +593,10 @@ QString LockedWhileWritingText(const QString& path) {
            path;
 }
 
+void WatchRepairRenames(std::function<void(const QString& from, const QString& to)> watcher) {
+    renameWatcher() = std::move(watcher);
+}
+
 bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
     auto& p = prompts();
     p.plain(tr8("Tietokanta on vioittunut edellisen käyttökerran lopetuksen yhteydessä, yritän korjata "
@@ -600,19 +620,25 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
     try {
         // Every readable row into a fresh file; the damaged book itself is only read.
         report = db::Engine::SalvageDatabase(path, repaired, RepairSalvageOptions());
-    } catch (const std::exception&) {
-        // An earlier road's copy stops this one: nothing is overwritten.
-        QString whatIsThere;
-        if (leftOver) {
-            whatIsThere =
-                db::Engine::CheckIntegrity(repaired)
-                    ? tr8("Aiemmin korjattu tietokanta on tallessa nimellä ")
-                    : tr8("Korjattua tietokantaa ei voitu tallentaa, koska samanniminen tiedosto on "
-                          "jo olemassa: ");
+    } catch (const std::exception& e) {
+        LogFailure("salvaging the damaged book in the repair");
+        QString text = tr8("Tietokannan korjaus ei onnistunut. Palauta tietokanta varmuuskopiolta ennen kuin "
+                           "jatkat Kontavan käyttöä.");
+        // Room is all that a salvage stopped by a full disk needs: a restore would lose the work
+        // since the backup.
+        if (const auto* failure = dynamic_cast<const db::DbError*>(&e);
+            failure && failure->number() == db::err::DiskFull) {
+            text += QLatin1Char('\n') +
+                    OpenFailureText(OpenFailure::DiskFull, QFileInfo(path).absolutePath(), QString());
         }
-        p.plain(tr8("Tietokannan korjaus ei onnistunut. Palauta tietokanta varmuuskopiolta ennen kuin jatkat "
-                    "Kontavan käyttöä.") +
-                (leftOver ? whereTheyLie(whatIsThere) : QString()));
+        // An earlier road's copy stops this one: nothing is overwritten.
+        if (leftOver) {
+            text += whereTheyLie(db::Engine::CheckIntegrity(repaired)
+                                     ? tr8("Aiemmin korjattu tietokanta on tallessa nimellä ")
+                                     : tr8("Korjattua tietokantaa ei voitu tallentaa, koska samanniminen "
+                                           "tiedosto on jo olemassa: "));
+        }
+        p.plain(text);
         return false;
     }
     for (const db::UnreadDefinition& table : report.unreadDefinitions) {
@@ -630,13 +656,21 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
     if (QFileInfo(path + QStringLiteral("-journal")).size() == 0) {
         QFile::remove(path + QStringLiteral("-journal"));
     }
-    if (!renameWithSideFiles(path, damaged)) {
+    const auto logRename = [](const QString& from, const QString& to, const QString& why) {
+        LogFailure(QStringLiteral("the repair's rename of %1 to %2").arg(from, to), why);
+    };
+    if (const auto why = renameWithSideFiles(path, damaged)) {
+        logRename(path, damaged, *why);
         p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.") +
                 whereTheyLie(tr8("Korjattu tietokanta on tallessa nimellä ")));
         return false;
     }
-    if (!renameWithSideFiles(repaired, path)) {
-        p.plain(tr8("Korjatun tietokannan uudelleen nimeäminen ei onnistu."));
+    if (const auto why = renameWithSideFiles(repaired, path)) {
+        logRename(repaired, path, *why);
+        // No file is left under the book's name: the next start would call the book missing.
+        p.plain(tr8("Korjatun tietokannan uudelleen nimeäminen ei onnistu.\nKorjattu tietokanta on tallessa "
+                    "nimellä ") +
+                repaired + tr8("\nVioittunut alkuperäinen tietokanta on tallessa nimellä ") + damaged);
         return false;
     }
     if (salvaged) {

@@ -605,6 +605,57 @@ TEST_F(SettingsSave, ADamagedDefinitionOfAWorkTableIsMadeAgainAndTheSettingsAreS
     EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
 }
 
+// Regression: as at the start, a repair stopped by a full disk advised only a restore, and a
+// repaired copy that could not take the book's name was named nowhere. The save's road tells them
+// as the start's does, and the settings are not stored.
+TEST_F(SettingsSave, ARepairStoppedByAFullDiskOrByTheLastRenameSaysWhereThingsAre) {
+    const QString repairFailed = QStringLiteral("Tietokannan korjaus ei onnistunut. Palauta tietokanta "
+                                                "varmuuskopiolta ennen kuin jatkat Kontavan käyttöä.");
+    const QString fullDisk = QStringLiteral("\nLevy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta "
+                                            "levytilaa ja käynnistä Kontava uudelleen. Tietokantaa ei ole "
+                                            "muutettu.\n");
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        QString told;
+    } cases[] = {
+        {"a full disk", [] { db::Engine::SetGrowthLimit(0); },
+         repairFailed + fullDisk + QFileInfo(book).path()},
+        {"the book's name taken once the damaged book left it",
+         [this] {
+             WatchRepairRenames([this](const QString&, const QString& to) {
+                 if (to == book) {
+                     QFile other(book);
+                     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+                 }
+             });
+         },
+         QStringLiteral(
+             "Korjatun tietokannan uudelleen nimeäminen ei onnistu.\nKorjattu tietokanta on tallessa "
+             "nimellä ") +
+             book + QStringLiteral("2\nVioittunut alkuperäinen tietokanta on tallessa nimellä ") + book +
+             QStringLiteral("OLD")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"", "OLD", "2"}) {
+            QFile::remove(book + QLatin1String(name));
+        }
+        makeBook(book);
+        test::damageBook(book);
+        prompts.clearShown();
+        c.arrange();
+        const SaveOutcome outcome = SaveSettings(validFields(book)).outcome;
+        db::Engine::SetGrowthLimit(-1);
+        WatchRepairRenames({});
+        EXPECT_EQ(outcome, SaveOutcome::BookNotStored);
+        EXPECT_EQ(prompts.texts(),
+                  (QStringList{QStringLiteral("Tietokanta on vioittunut edellisen käyttökerran lopetuksen "
+                                              "yhteydessä, yritän korjata tietokannan. Odota hetki."),
+                               c.told, kNotStored}));
+    }
+}
+
 TEST_F(SettingsSave, TheChosenBookBecomesTheBookOfThisRun) {
     const QString second = tempPath(QStringLiteral("toinen seura.mdb"));
     makeBook(second, {{QStringLiteral("Yhdistys"), QStringLiteral("Toinen seura")},

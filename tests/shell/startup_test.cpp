@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -75,6 +76,15 @@ QString compareAdvice(const QString& book) {
     return QStringLiteral("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen "
                           "tietokantaan ") +
            book + QStringLiteral("OLD, tai palauta tietokanta varmuuskopiolta.");
+}
+
+// Step 4's message when the salvage met a full disk in the book's folder.
+QString repairFailedForRoom(const QString& folder) {
+    return kRepairFailed +
+           QStringLiteral("\nLevy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta "
+                          "levytilaa ja käynnistä Kontava uudelleen. Tietokantaa ei ole "
+                          "muutettu.\n") +
+           folder;
 }
 
 const QString kSalvageFailedLog =
@@ -910,8 +920,11 @@ QByteArray makeBookWithAZeroedLeafOfEntries(const QString& path) {
 // Regression: on a full disk the repair put an empty book in the real one's place: the salvage's
 // writes failed unnoticed, the damaged book became "…OLD" and a 0-byte file took its name, which
 // every later start told as "Tiedosto ei ole Kontavan tietokanta" without saying where the book
-// lay. A salvage that cannot write all it read is a failed repair: the Part's failure message,
-// the copy removed, nothing renamed.
+// lay. A salvage that cannot write all it read is a failed repair: the failure message, the copy
+// removed, nothing renamed.
+// Regression: the message then advised only a restore, which would lose the work since the
+// backup, where room was all the repair needed; it names the full disk with the book's folder,
+// and the log keeps the cause.
 TEST_F(StartUpTest, ARepairOnAFullDiskLeavesTheDamagedBookUnderItsOwnName) {
     const QByteArray damaged = makeBookWithAZeroedLeafOfEntries(book);
     configure(book);
@@ -919,11 +932,14 @@ TEST_F(StartUpTest, ARepairOnAFullDiskLeavesTheDamagedBookUnderItsOwnName) {
         SCOPED_TRACE(pages);
         ResetSettings();
         prompts.clearShown();
+        test::CapturedLog log;
         db::Engine::SetGrowthLimit(pages);
         StartUp run;
         run.Run();
         db::Engine::SetGrowthLimit(-1);
-        EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+        EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, repairFailedForRoom(QFileInfo(book).path())}));
+        EXPECT_EQ(log.linesBeginning(kSalvageFailedLog + QStringLiteral("3026: ")).size(), 1)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(run.BookOpened());
         EXPECT_EQ(contents(book), damaged);
         for (const char* left : {"2", "2-journal", "OLD", "-journal", "-wal"}) {
@@ -949,8 +965,14 @@ TEST_F(StartUpTest, ARepairOnAFullSmallDiskLeavesTheDamagedBookUnderItsOwnName) 
     const QByteArray damaged = makeBookWithAZeroedLeafOfEntries(onDisk);
     configure(onDisk);
     disk.fill(16 * 1024);
-    startUp.Run();
-    EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+    {
+        test::CapturedLog log;
+        startUp.Run();
+        EXPECT_EQ(log.linesBeginning(kSalvageFailedLog + QStringLiteral("3026: ")).size(), 1)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kRepairing, repairFailedForRoom(QString::fromStdString(disk.folder().string()))}));
     EXPECT_FALSE(startUp.BookOpened());
     EXPECT_EQ(contents(onDisk), damaged);
     for (const char* left : {"2", "2-journal", "OLD", "-journal", "-wal"}) {
@@ -1802,8 +1824,50 @@ TEST_F(StartUpTest, ADamagedDefinitionOfAWorkTableIsMadeAgainAndOfAnyOtherTableF
             for (const char* left : {"2", "2-journal", "OLD"}) {
                 EXPECT_FALSE(QFileInfo::exists(book + QLatin1String(left))) << left;
             }
+            EXPECT_EQ(log.linesBeginning(kSalvageFailedLog +
+                                         QStringLiteral("3343: Taulua %1 ei voitu luoda").arg(c.table))
+                          .size(),
+                      1)
+                << log.lines().join(QLatin1Char('\n')).toStdString();
         }
     }
+}
+
+// Regression: when the repaired copy could not take the book's name, the message named no file,
+// and the next start said the book was missing while the repaired copy lay beside it. Both the
+// repaired copy and the damaged original are named, and the log keeps the cause.
+TEST_F(StartUpTest, ARepairedCopyThatCannotTakeTheBooksNameIsNamedWithTheDamagedOriginal) {
+    makeBookWithDamagedIndex(book);
+    const QByteArray damaged = contents(book);
+    configure(book);
+    // Another program takes the book's name once the damaged book has left it.
+    WatchRepairRenames([this](const QString&, const QString& to) {
+        if (to == book) {
+            writeFile(book, "toisen ohjelman tiedosto");
+        }
+    });
+    const auto unwatch = qScopeGuard([] { WatchRepairRenames({}); });
+    test::CapturedLog log;
+    startUp.Run();
+    const QString repaired = book + QStringLiteral("2");
+    const QString old = book + QStringLiteral("OLD");
+    EXPECT_EQ(
+        prompts.texts(),
+        (QStringList{kRepairing, QStringLiteral("Korjatun tietokannan uudelleen nimeäminen ei onnistu.") +
+                                     kRepairedCopyAt + repaired +
+                                     QStringLiteral("\nVioittunut alkuperäinen tietokanta on tallessa "
+                                                    "nimellä ") +
+                                     old}));
+    EXPECT_FALSE(startUp.BookOpened());
+    EXPECT_EQ(contents(old), damaged);
+    EXPECT_EQ(contents(book), QByteArray("toisen ohjelman tiedosto"));
+    ASSERT_TRUE(db::Engine::CheckIntegrity(repaired));
+    EXPECT_EQ(tableRows(repaired, QStringLiteral("vi")).size(), 6);
+    EXPECT_EQ(log.linesBeginning(QStringLiteral("Kontava: the repair's rename of %1 to %2 failed: %2 exists")
+                                     .arg(repaired, book))
+                  .size(),
+              1)
+        << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

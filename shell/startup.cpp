@@ -381,8 +381,15 @@ QStringList unreadLines(db::Database& book, const db::SalvageReport& salvaged, c
     return lines;
 }
 
+// The closing line of the loss message: after stretches that could not be read, and after the
+// check's findings alone.
+struct LossAdvice {
+    QString unread;
+    QString found;
+};
+
 // What the repair lost, or an empty text when nothing is known lost.
-QString lossesText(db::Database& book, const QString& path, const db::SalvageReport* salvaged) {
+QString lossesText(db::Database& book, const db::SalvageReport* salvaged, const LossAdvice& advice) {
     RepairLosses losses;
     if (repairedBookCheck()) {
         try {
@@ -438,14 +445,9 @@ QString lossesText(db::Database& book, const QString& path, const db::SalvageRep
         lines << tr8("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä kohdista on voinut "
                      "kadota ") +
                      what + tr8(", eikä niiden tarkkaa määrää voida tietää:")
-              << unread
-              << tr8("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen "
-                     "tietokantaan ") +
-                     path + tr8("OLD, tai palauta tietokanta varmuuskopiolta.");
+              << unread << advice.unread;
     } else {
-        lines << tr8("Tarkista nämä tositteet tai palauta tietokanta varmuuskopiolta tai tallessa olevasta "
-                     "alkuperäisestä tietokannasta ") +
-                     path + QStringLiteral("OLD.");
+        lines << advice.found;
     }
     if (losses.current.entriesWithoutVoucher > 0 || losses.previous.entriesWithoutVoucher > 0) {
         lines << tr8("Tositteiden tarkistus poistaa ilman tositetta jääneet viennit, kun Tositteet avataan.");
@@ -483,7 +485,14 @@ bool AcceptRepairedBook(db::Database& book, const QString& path, const db::Salva
                     QStringLiteral(", ") + counts[1] + tr8(" ja ") + counts[2] + QStringLiteral(".\n") +
                     tr8("Vioittunut alkuperäinen tietokanta on tallessa nimellä ") + path +
                     QStringLiteral("OLD"));
-    if (const QString lost = lossesText(book, path, salvaged); !lost.isEmpty()) {
+    const LossAdvice advice{
+        tr8("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen tietokantaan ") +
+            path + tr8("OLD, tai palauta tietokanta varmuuskopiolta."),
+        tr8("Tarkista nämä tositteet tai palauta tietokanta varmuuskopiolta tai tallessa olevasta "
+            "alkuperäisestä tietokannasta ") +
+            path + QStringLiteral("OLD."),
+    };
+    if (const QString lost = lossesText(book, salvaged, advice); !lost.isEmpty()) {
         prompts().plain(lost);
     }
     if (empty.isEmpty()) {
@@ -593,6 +602,30 @@ QString LockedWhileWritingText(const QString& path) {
            path;
 }
 
+namespace {
+
+// The losses of a repaired copy that the road could not put in the book's place, told as a first
+// repair tells them, and the advice to compare it with the damaged book still at path. The copy is
+// only read.
+void tellLossesOfRepairedCopy(const QString& path, const QString& copy, const db::SalvageReport& salvaged) {
+    db::Database book;
+    QString engineMessage;
+    if (OpenBook(copy, book, &engineMessage, true) != OpenFailure::None) {
+        LogFailure(QStringLiteral("reading the repaired copy %1 for what it lost").arg(copy), engineMessage);
+        return;
+    }
+    const QString advice = tr8("Vertaa korjattua tietokantaa ") + copy +
+                           tr8(" varmuuskopioon tai vioittuneeseen tietokantaan ") + path +
+                           tr8(", tai palauta tietokanta varmuuskopiolta.");
+    const QString lost = lossesText(book, &salvaged, {advice, advice});
+    book.Close();
+    if (!lost.isEmpty()) {
+        prompts().plain(lost);
+    }
+}
+
+} // namespace
+
 void WatchRepairRenames(std::function<void(const QString& from, const QString& to)> watcher) {
     renameWatcher() = std::move(watcher);
 }
@@ -663,6 +696,8 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
         logRename(path, damaged, *why);
         p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.") +
                 whereTheyLie(tr8("Korjattu tietokanta on tallessa nimellä ")));
+        // The copy is the repair of this damage, and may lack rows as a first repair may.
+        tellLossesOfRepairedCopy(path, repaired, report);
         return false;
     }
     if (const auto why = renameWithSideFiles(repaired, path)) {

@@ -56,8 +56,9 @@ QString LockedWhileWritingText(const QString& path);
 // told as such with the book's folder) leaves no copy. A work table whose stored definition no
 // longer reads does not stop it (RepairSalvageOptions). Where the road stops beside a repaired
 // copy path & "2" (made now, or by an earlier road, which then stops this one) the message names
-// it, and the earlier damaged book path & "OLD" when there is one. True when the repaired book is
-// at path; salvaged then gets what the salvage could not bring over.
+// it, and the earlier damaged book path & "OLD" when there is one; a copy made now that cannot
+// take the damaged book's place has its losses told as AcceptRepairedBook tells them. True when
+// the repaired book is at path; salvaged then gets what the salvage could not bring over.
 bool RepairRoad(const QString& path, db::SalvageReport* salvaged = nullptr);
 // For tests: called just before each rename of the repair road with its source and target, where
 // another program could take a name meanwhile.

@@ -427,6 +427,11 @@ QStringList settingsRows(const QString& path) {
 }
 
 // SQL straight to the engine, for what the database layer does not run (a trigger's body).
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void execRaw(const QString& path, const char* sql) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
@@ -654,6 +659,40 @@ TEST_F(SettingsSave, ARepairStoppedByAFullDiskOrByTheLastRenameSaysWhereThingsAr
                                               "yhteydessä, yritän korjata tietokannan. Odota hetki."),
                                c.told, kNotStored}));
     }
+}
+
+// Regression: as at the start, a second damage ended at the rename without a word of what the new
+// repaired copy lost. The save tells it with the advice to compare the copy with the damaged book,
+// and leaves both as they are.
+TEST_F(SettingsSave, ASecondDamageTellsWhatTheRepairedCopyLost) {
+    test::damageBook(book);
+    prompts.answerYes();
+    ASSERT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::Saved);
+    test::damageBook(book);
+    const QByteArray secondDamage = readBytes(book);
+    const QByteArray firstDamage = readBytes(book + QStringLiteral("OLD"));
+    prompts.clearShown();
+    EXPECT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::BookNotStored);
+    const QString repaired = book + QStringLiteral("2");
+    ASSERT_EQ(prompts.texts().size(), 4) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(
+        prompts.texts().at(1),
+        QStringLiteral("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.\nKorjattu tietokanta on "
+                       "tallessa nimellä ") +
+            repaired + QStringLiteral("\nAiemmin vioittunut tietokanta on tallessa nimellä ") + book +
+            QStringLiteral("OLD"));
+    const QStringList lost = prompts.texts().at(2).split(u'\n');
+    EXPECT_EQ(lost.first(),
+              QStringLiteral("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä "
+                             "kohdista on voinut kadota tositteita tai vientejä, eikä niiden "
+                             "tarkkaa määrää voida tietää:"));
+    EXPECT_EQ(lost.last(), QStringLiteral("Vertaa korjattua tietokantaa ") + repaired +
+                               QStringLiteral(" varmuuskopioon tai vioittuneeseen tietokantaan ") + book +
+                               QStringLiteral(", tai palauta tietokanta varmuuskopiolta."));
+    EXPECT_EQ(prompts.texts().at(3), kNotStored);
+    EXPECT_EQ(readBytes(book), secondDamage);
+    EXPECT_EQ(readBytes(book + QStringLiteral("OLD")), firstDamage);
+    EXPECT_TRUE(db::Engine::CheckIntegrity(repaired));
 }
 
 TEST_F(SettingsSave, TheChosenBookBecomesTheBookOfThisRun) {

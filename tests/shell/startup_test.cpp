@@ -6,6 +6,7 @@
 #include "raw_book.h"
 #include "shell/book_file_access.h"
 #include "shell/dbc.h"
+#include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "test_environment.h"
@@ -76,6 +77,13 @@ QString compareAdvice(const QString& book) {
     return QStringLiteral("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen "
                           "tietokantaan ") +
            book + QStringLiteral("OLD, tai palauta tietokanta varmuuskopiolta.");
+}
+
+// The closing line of what a repaired copy that could not take the book's name lost.
+QString copyAdvice(const QString& book) {
+    return QStringLiteral("Vertaa korjattua tietokantaa ") + book +
+           QStringLiteral("2 varmuuskopioon tai vioittuneeseen tietokantaan ") + book +
+           QStringLiteral(", tai palauta tietokanta varmuuskopiolta.");
 }
 
 // Step 4's message when the salvage met a full disk in the book's folder.
@@ -237,9 +245,12 @@ TEST_F(StartUpTest, ARepairNeverOverwritesAnEarlierDamagedCopy) {
     writeFile(book + QStringLiteral("OLD"), "vanhempi vioittunut");
     configure(book);
     startUp.Run();
-    EXPECT_EQ(prompts.texts(),
-              (QStringList{kRepairing, kRenameFailed + kRepairedCopyAt + book + QStringLiteral("2") +
-                                           kEarlierDamagedAt + book + QStringLiteral("OLD")}));
+    // What the copy lost is told as a first repair tells it; the damaged book is still the book.
+    EXPECT_EQ(prompts.texts(), (QStringList{kRepairing,
+                                            kRenameFailed + kRepairedCopyAt + book + QStringLiteral("2") +
+                                                kEarlierDamagedAt + book + QStringLiteral("OLD"),
+                                            kUnreadHeader + QStringLiteral("\n- tositteet: koko taulusta\n") +
+                                                copyAdvice(book)}));
     EXPECT_EQ(contents(book + QStringLiteral("OLD")), QByteArray("vanhempi vioittunut"));
     EXPECT_EQ(contents(book), damaged);
     EXPECT_TRUE(db::Engine::CheckIntegrity(book + QStringLiteral("2")));
@@ -1868,6 +1879,73 @@ TEST_F(StartUpTest, ARepairedCopyThatCannotTakeTheBooksNameIsNamedWithTheDamaged
                   .size(),
               1)
         << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// Regression: a second damage of a repaired book, while "…OLD" kept the first, ended at the rename
+// and the losses of the new repaired copy "…2" were told nowhere, although the messages named it
+// as the repaired book. They are told as a first repair tells them, compared here with the book
+// before its second damage, with the advice to compare the copy with the damaged book still under
+// the book's name. The copy is only read, and every file stays as it is.
+TEST_F(StartUpTest, ASecondRepairTellsWhatItsCopyLostAndLeavesEveryFileAsItIs) {
+    makeBookOfBothPeriods(book, 300, 10);
+    damageIndexOfEntries(book);
+    const QByteArray firstDamage = contents(book);
+    configure(book);
+    startUp.Run();
+    ASSERT_TRUE(startUp.Repaired());
+    SharedDBC().SuljeDB();
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    ASSERT_TRUE(QFile::copy(book, pristine));
+    QByteArray secondDamage = contents(book);
+    test::ZeroMiddleLeaf(secondDamage, pristine, "vi");
+    writeFile(book, secondDamage);
+
+    ResetSettings();
+    prompts.clearShown();
+    SetRepairedBookCheck(CheckRepairedBook);
+    StartUp second;
+    second.Run();
+    SetRepairedBookCheck({});
+
+    const QString repaired = book + QStringLiteral("2");
+    const QString old = book + QStringLiteral("OLD");
+    int empty = 0;
+    int unbalanced = 0;
+    const QString emptyNumbers =
+        voucherNumbers(repaired, "NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)", &empty);
+    const QString unbalancedNumbers = voucherNumbers(
+        repaired,
+        "EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND (SELECT SUM(CASE viTyyppi WHEN 'D' THEN viArvo "
+        "ELSE -viArvo END) FROM vi WHERE vitoID = t.toID) <> 0",
+        &unbalanced);
+    ASSERT_GT(empty, 20) << "the damaged page held whole vouchers' entries";
+    QStringList parts{QString::number(empty) +
+                      QStringLiteral(" tositetta on jäänyt ilman vientejä (numerot ") + emptyNumbers +
+                      QLatin1Char(')')};
+    if (unbalanced > 0) {
+        parts << QString::number(unbalanced) +
+                     QStringLiteral(" tositteen debet ja kredit eivät täsmää (numerot ") + unbalancedNumbers +
+                     QLatin1Char(')');
+    }
+    const QStringList stretches = lostStretchLines(pristine, repaired, "vi");
+    ASSERT_EQ(stretches.size(), 1);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kRepairing, kRenameFailed + kRepairedCopyAt + repaired + kEarlierDamagedAt + old,
+                           QStringLiteral("Korjauksessa on kadonnut vientejä: ") +
+                               parts.join(QStringLiteral(" ja ")) + QStringLiteral(".\n") + kUnreadHeader +
+                               QLatin1Char('\n') + stretches.at(0) + QLatin1Char('\n') + copyAdvice(book)}));
+    EXPECT_FALSE(second.BookOpened());
+    EXPECT_EQ(contents(book), secondDamage);
+    EXPECT_EQ(contents(old), firstDamage);
+    // The copy is byte for byte what the salvage wrote: as a salvage of the same damaged book writes.
+    const QString same = tempPath(QStringLiteral("sama vaurio.mdb"));
+    writeFile(same, secondDamage);
+    db::Engine::SalvageDatabase(same, tempPath(QStringLiteral("sama korjaus.mdb")), RepairSalvageOptions());
+    EXPECT_EQ(contents(repaired), contents(tempPath(QStringLiteral("sama korjaus.mdb"))));
+    for (const QString& path : {book, old, repaired}) {
+        EXPECT_FALSE(hasSideFiles(path)) << path.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal"))) << path.toStdString();
+    }
 }
 
 } // namespace

@@ -28,7 +28,11 @@ void LogFailure(const char* doing) {
     } catch (...) {
         failure = QStringLiteral("tuntematon virhe");
     }
-    qWarning().noquote() << QStringLiteral("Kontava: %1 failed: %2").arg(QLatin1String(doing), failure);
+    LogFailure(QLatin1String(doing), failure);
+}
+
+void LogFailure(const QString& doing, const QString& cause) {
+    qWarning().noquote() << QStringLiteral("Kontava: %1 failed: %2").arg(doing, cause);
 }
 
 void ShowWarning(const QString& text) {

@@ -19,6 +19,8 @@ void ShowPendingInfo();
 // (best-effort clean-up, a probe, a release on closing), and for one that is told, whose
 // statements the message leaves out. Call only inside a catch block.
 void LogFailure(const char* doing);
+// The same for a failure that is no exception (a file the system would not rename), with its cause.
+void LogFailure(const QString& doing, const QString& cause);
 
 // The system beep when sounds are on (Settings().SoundEnabled).
 void BeepIfEnabled();

@@ -69,12 +69,9 @@ struct FieldSpec {
     int size = 0;
 };
 
-// A table with a counter key first and the primary-key index "PrimaryKey" over it.
-void createTable(Upgrade& u, const QString& name, std::initializer_list<FieldSpec> fields) {
-    if (TableExists(u.database, name) || !u.differs(true)) {
-        return;
-    }
-    db::TableDef table = u.database.CreateTableDef(name);
+// A table with a counter key first and the primary-key index "PrimaryKey" over it, detached.
+db::TableDef tableDefinition(const QString& name, std::initializer_list<FieldSpec> fields) {
+    db::TableDef table = db::Database().CreateTableDef(name);
     bool first = true;
     QString keyName;
     for (const FieldSpec& spec : fields) {
@@ -90,7 +87,14 @@ void createTable(Upgrade& u, const QString& name, std::initializer_list<FieldSpe
     key.AppendField(keyName);
     key.SetPrimary(true);
     table.AppendIndex(key);
-    u.database.AppendTableDef(table);
+    return table;
+}
+
+void createTable(Upgrade& u, const QString& name, std::initializer_list<FieldSpec> fields) {
+    if (TableExists(u.database, name) || !u.differs(true)) {
+        return;
+    }
+    u.database.AppendTableDef(tableDefinition(name, fields));
 }
 
 const QString kEntrySelect = QStringLiteral(
@@ -205,6 +209,46 @@ void steps(Upgrade& u) {
 }
 
 } // namespace
+
+db::SalvageOptions RepairSalvageOptions() {
+    db::SalvageOptions options;
+    options.leftOut = {QStringLiteral("tk"), QStringLiteral("tlSaldot"), QStringLiteral("tlTarkastelut")};
+    // The statements' work tables as the program writes them: the base tables' fields and the
+    // key of the model row that the upgrade adds.
+    options.madeEmpty = {
+        tableDefinition(QStringLiteral("tula"), {{"tulaID", DataType::Long},
+                                                 {"tulaTyyppi", DataType::Integer},
+                                                 {"tulaTeksti", DataType::Text, 50},
+                                                 {"tulaMerkki", DataType::Text, 10},
+                                                 {"tulaIsGroupRow", DataType::Boolean},
+                                                 {"tulaToteutunutKuluva", DataType::Currency},
+                                                 {"tulaToteutunutEdellinen", DataType::Currency},
+                                                 {"tulaToteutunutKuluvaAlusta", DataType::Currency},
+                                                 {"tulaToteutunutEdellinenAlusta", DataType::Currency},
+                                                 {"tulaMuutosAlusta", DataType::Currency},
+                                                 {"tulaProsLvastaKuluva", DataType::Double},
+                                                 {"tulaProsLvastaKuluvaAlusta", DataType::Double},
+                                                 {"tulaProsMuutos", DataType::Double},
+                                                 {"tulaProsMuutosAlusta", DataType::Double},
+                                                 {"tulamrID", DataType::Long}}),
+        tableDefinition(QStringLiteral("tase"), {{"taseID", DataType::Long},
+                                                 {"taseTyyppi", DataType::Integer},
+                                                 {"taseteksti", DataType::Text, 50},
+                                                 {"taseMerkki", DataType::Text, 10},
+                                                 {"taseIsGroupRow", DataType::Boolean},
+                                                 {"taseAlkusaldo", DataType::Currency},
+                                                 {"taseMuutos", DataType::Currency},
+                                                 {"taseLoppusaldo", DataType::Currency},
+                                                 {"taseLoppusaldoEdellinen", DataType::Currency},
+                                                 {"taseMuutosEdelliseen", DataType::Currency},
+                                                 {"taseMuutosProsEdelliseen", DataType::Double},
+                                                 {"tasetlID", DataType::Long},
+                                                 {"taseviTyyppi", DataType::Text, 1},
+                                                 {"tasePrintGroup", DataType::Integer},
+                                                 {"tasemrID", DataType::Long}}),
+    };
+    return options;
+}
 
 bool TableExists(const db::Database& database, const QString& name) {
     for (const db::TableDef& t : database.TableDefs()) {

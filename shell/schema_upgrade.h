@@ -27,6 +27,12 @@ struct UpgradeNeeds {
 };
 UpgradeNeeds UpgradeNeeded(db::Database& database);
 
+// What the repair of a damaged book may do without when a table's stored definition no longer
+// reads: the work tables this upgrade makes (tk, tlSaldot, tlTarkastelut) are left out for it to
+// make again, and the statements' work tables tula and tase, which it expects, are made empty as
+// the program writes them. Any other such table fails the repair.
+db::SalvageOptions RepairSalvageOptions();
+
 // Existence tests. Names compare without regard to letter case, as the engine looks them up: a
 // table stored as "TK" is the table tk, and creating it again would fail.
 bool TableExists(const db::Database& database, const QString& name);

@@ -52,39 +52,55 @@ OpenFailure JudgeDamagedFile(const QString& path) {
 
 namespace {
 
+std::function<void(const QString&, const QString&)>& renameWatcher() {
+    static std::function<void(const QString&, const QString&)> watcher;
+    return watcher;
+}
+
 // Never replaces a file: a name already taken stops the road, so no earlier copy is lost.
-bool renameBook(const QString& from, const QString& to) {
+// Returns why the rename failed, or nothing when done.
+std::optional<QString> renameBook(const QString& from, const QString& to) {
     if (QFileInfo::exists(to)) {
-        return false;
+        return to + QStringLiteral(" exists");
     }
-    return QFile::rename(from, to);
+    QFile file(from);
+    if (!file.rename(to)) {
+        return file.errorString();
+    }
+    return std::nullopt;
 }
 
 // A book's write-ahead log and rollback journal travel with it: left behind, either would be
 // replayed into the file that takes the name next.
 const QStringList kSideFiles{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 
-bool renameWithSideFiles(const QString& from, const QString& to) {
+std::optional<QString> renameWithSideFiles(const QString& from, const QString& to) {
+    if (renameWatcher()) {
+        renameWatcher()(from, to);
+    }
     for (const QString& side : kSideFiles) {
         if (QFileInfo::exists(to + side)) {
-            return false;
+            return to + side + QStringLiteral(" exists");
         }
     }
-    if (!renameBook(from, to)) {
-        return false;
+    if (auto failed = renameBook(from, to)) {
+        return failed;
     }
     for (const QString& side : kSideFiles) {
-        if (QFileInfo::exists(from + side) && !renameBook(from + side, to + side)) {
+        if (!QFileInfo::exists(from + side)) {
+            continue;
+        }
+        if (auto failed = renameBook(from + side, to + side)) {
             for (const QString& moved : kSideFiles) {
                 if (QFileInfo::exists(to + moved)) {
                     QFile::rename(to + moved, from + moved);
                 }
             }
             QFile::rename(to, from);
-            return false;
+            return from + side + QStringLiteral(": ") + *failed;
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 // Rows of a table of the repaired book; a table the repair could not bring back counts 0.
@@ -365,8 +381,15 @@ QStringList unreadLines(db::Database& book, const db::SalvageReport& salvaged, c
     return lines;
 }
 
+// The closing line of the loss message: after stretches that could not be read, and after the
+// check's findings alone.
+struct LossAdvice {
+    QString unread;
+    QString found;
+};
+
 // What the repair lost, or an empty text when nothing is known lost.
-QString lossesText(db::Database& book, const QString& path, const db::SalvageReport* salvaged) {
+QString lossesText(db::Database& book, const db::SalvageReport* salvaged, const LossAdvice& advice) {
     RepairLosses losses;
     if (repairedBookCheck()) {
         try {
@@ -422,14 +445,9 @@ QString lossesText(db::Database& book, const QString& path, const db::SalvageRep
         lines << tr8("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä kohdista on voinut "
                      "kadota ") +
                      what + tr8(", eikä niiden tarkkaa määrää voida tietää:")
-              << unread
-              << tr8("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen "
-                     "tietokantaan ") +
-                     path + tr8("OLD, tai palauta tietokanta varmuuskopiolta.");
+              << unread << advice.unread;
     } else {
-        lines << tr8("Tarkista nämä tositteet tai palauta tietokanta varmuuskopiolta tai tallessa olevasta "
-                     "alkuperäisestä tietokannasta ") +
-                     path + QStringLiteral("OLD.");
+        lines << advice.found;
     }
     if (losses.current.entriesWithoutVoucher > 0 || losses.previous.entriesWithoutVoucher > 0) {
         lines << tr8("Tositteiden tarkistus poistaa ilman tositetta jääneet viennit, kun Tositteet avataan.");
@@ -467,7 +485,14 @@ bool AcceptRepairedBook(db::Database& book, const QString& path, const db::Salva
                     QStringLiteral(", ") + counts[1] + tr8(" ja ") + counts[2] + QStringLiteral(".\n") +
                     tr8("Vioittunut alkuperäinen tietokanta on tallessa nimellä ") + path +
                     QStringLiteral("OLD"));
-    if (const QString lost = lossesText(book, path, salvaged); !lost.isEmpty()) {
+    const LossAdvice advice{
+        tr8("Vertaa korjattua tietokantaa varmuuskopioon tai tallessa olevaan alkuperäiseen tietokantaan ") +
+            path + tr8("OLD, tai palauta tietokanta varmuuskopiolta."),
+        tr8("Tarkista nämä tositteet tai palauta tietokanta varmuuskopiolta tai tallessa olevasta "
+            "alkuperäisestä tietokannasta ") +
+            path + QStringLiteral("OLD."),
+    };
+    if (const QString lost = lossesText(book, salvaged, advice); !lost.isEmpty()) {
         prompts().plain(lost);
     }
     if (empty.isEmpty()) {
@@ -577,6 +602,34 @@ QString LockedWhileWritingText(const QString& path) {
            path;
 }
 
+namespace {
+
+// The losses of a repaired copy that the road could not put in the book's place, told as a first
+// repair tells them, and the advice to compare it with the damaged book still at path. The copy is
+// only read.
+void tellLossesOfRepairedCopy(const QString& path, const QString& copy, const db::SalvageReport& salvaged) {
+    db::Database book;
+    QString engineMessage;
+    if (OpenBook(copy, book, &engineMessage, true) != OpenFailure::None) {
+        LogFailure(QStringLiteral("reading the repaired copy %1 for what it lost").arg(copy), engineMessage);
+        return;
+    }
+    const QString advice = tr8("Vertaa korjattua tietokantaa ") + copy +
+                           tr8(" varmuuskopioon tai vioittuneeseen tietokantaan ") + path +
+                           tr8(", tai palauta tietokanta varmuuskopiolta.");
+    const QString lost = lossesText(book, &salvaged, {advice, advice});
+    book.Close();
+    if (!lost.isEmpty()) {
+        prompts().plain(lost);
+    }
+}
+
+} // namespace
+
+void WatchRepairRenames(std::function<void(const QString& from, const QString& to)> watcher) {
+    renameWatcher() = std::move(watcher);
+}
+
 bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
     auto& p = prompts();
     p.plain(tr8("Tietokanta on vioittunut edellisen käyttökerran lopetuksen yhteydessä, yritän korjata "
@@ -599,21 +652,33 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
     db::SalvageReport report;
     try {
         // Every readable row into a fresh file; the damaged book itself is only read.
-        report = db::Engine::SalvageDatabase(path, repaired);
-    } catch (const std::exception&) {
-        // An earlier road's copy stops this one: nothing is overwritten.
-        QString whatIsThere;
-        if (leftOver) {
-            whatIsThere =
-                db::Engine::CheckIntegrity(repaired)
-                    ? tr8("Aiemmin korjattu tietokanta on tallessa nimellä ")
-                    : tr8("Korjattua tietokantaa ei voitu tallentaa, koska samanniminen tiedosto on "
-                          "jo olemassa: ");
+        report = db::Engine::SalvageDatabase(path, repaired, RepairSalvageOptions());
+    } catch (const std::exception& e) {
+        LogFailure("salvaging the damaged book in the repair");
+        QString text = tr8("Tietokannan korjaus ei onnistunut. Palauta tietokanta varmuuskopiolta ennen kuin "
+                           "jatkat Kontavan käyttöä.");
+        // Room is all that a salvage stopped by a full disk needs: a restore would lose the work
+        // since the backup.
+        if (const auto* failure = dynamic_cast<const db::DbError*>(&e);
+            failure && failure->number() == db::err::DiskFull) {
+            text += QLatin1Char('\n') +
+                    OpenFailureText(OpenFailure::DiskFull, QFileInfo(path).absolutePath(), QString());
         }
-        p.plain(tr8("Tietokannan korjaus ei onnistunut. Palauta tietokanta varmuuskopiolta ennen kuin jatkat "
-                    "Kontavan käyttöä.") +
-                (leftOver ? whereTheyLie(whatIsThere) : QString()));
+        // An earlier road's copy stops this one: nothing is overwritten.
+        if (leftOver) {
+            text += whereTheyLie(db::Engine::CheckIntegrity(repaired)
+                                     ? tr8("Aiemmin korjattu tietokanta on tallessa nimellä ")
+                                     : tr8("Korjattua tietokantaa ei voitu tallentaa, koska samanniminen "
+                                           "tiedosto on jo olemassa: "));
+        }
+        p.plain(text);
         return false;
+    }
+    for (const db::UnreadDefinition& table : report.unreadDefinitions) {
+        LogFailure(QStringLiteral("reading the stored definition of table %1 in the repair").arg(table.name),
+                   table.cause + (table.madeEmpty ? QStringLiteral("; made empty in the repaired book")
+                                                  : QStringLiteral("; left out of the repaired book for the "
+                                                                   "upgrade to make again")));
     }
     // Side files beside the damaged book that hold no log (an index, an empty log or journal) go, so
     // that the original is kept as one file; a log or journal with content stays with it.
@@ -624,13 +689,23 @@ bool RepairRoad(const QString& path, db::SalvageReport* salvaged) {
     if (QFileInfo(path + QStringLiteral("-journal")).size() == 0) {
         QFile::remove(path + QStringLiteral("-journal"));
     }
-    if (!renameWithSideFiles(path, damaged)) {
+    const auto logRename = [](const QString& from, const QString& to, const QString& why) {
+        LogFailure(QStringLiteral("the repair's rename of %1 to %2").arg(from, to), why);
+    };
+    if (const auto why = renameWithSideFiles(path, damaged)) {
+        logRename(path, damaged, *why);
         p.plain(tr8("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.") +
                 whereTheyLie(tr8("Korjattu tietokanta on tallessa nimellä ")));
+        // The copy is the repair of this damage, and may lack rows as a first repair may.
+        tellLossesOfRepairedCopy(path, repaired, report);
         return false;
     }
-    if (!renameWithSideFiles(repaired, path)) {
-        p.plain(tr8("Korjatun tietokannan uudelleen nimeäminen ei onnistu."));
+    if (const auto why = renameWithSideFiles(repaired, path)) {
+        logRename(repaired, path, *why);
+        // No file is left under the book's name: the next start would call the book missing.
+        p.plain(tr8("Korjatun tietokannan uudelleen nimeäminen ei onnistu.\nKorjattu tietokanta on tallessa "
+                    "nimellä ") +
+                repaired + tr8("\nVioittunut alkuperäinen tietokanta on tallessa nimellä ") + damaged);
         return false;
     }
     if (salvaged) {

@@ -50,13 +50,19 @@ QString LockedWhileWritingText(const QString& path);
 
 // The repair road of a damaged book at path: every readable row is salvaged into path & "2", the
 // damaged file becomes path & "OLD" and the repaired one takes its place. Plain boxes tell the
-// user each step and each failure. Nothing is overwritten or deleted: when a name is taken or a
-// step fails, the road stops with the damaged book still at its place; a salvage that could not
-// bring every table over or write all it read (a full disk) leaves no copy. Where the road stops
-// beside a repaired copy path & "2" (made now, or by an earlier road, which then stops this one)
-// the message names it, and the earlier damaged book path & "OLD" when there is one. True when
+// user each step and each failure, and the log each failure's cause. Nothing is overwritten or
+// deleted: when a name is taken or a step fails, the road stops with the damaged book still at
+// its place; a salvage that could not bring every table over or write all it read (a full disk,
+// told as such with the book's folder) leaves no copy. A work table whose stored definition no
+// longer reads does not stop it (RepairSalvageOptions). Where the road stops beside a repaired
+// copy path & "2" (made now, or by an earlier road, which then stops this one) the message names
+// it, and the earlier damaged book path & "OLD" when there is one; a copy made now that cannot
+// take the damaged book's place has its losses told as AcceptRepairedBook tells them. True when
 // the repaired book is at path; salvaged then gets what the salvage could not bring over.
 bool RepairRoad(const QString& path, db::SalvageReport* salvaged = nullptr);
+// For tests: called just before each rename of the repair road with its source and target, where
+// another program could take a name meanwhile.
+void WatchRepairRenames(std::function<void(const QString& from, const QString& to)> watcher);
 
 // After the repair road opened the repaired book at path: tells the user how many vouchers,
 // entries and accounts it holds and that the damaged original is kept as path & "OLD", then what

@@ -238,7 +238,8 @@ void Engine::SetSalvageProbeLimit(int probes) {
     salvageProbeLimit = probes;
 }
 
-SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPath) {
+SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& targetPath,
+                                      const SalvageOptions& options) {
     if (sourcePath.isEmpty() || !QFileInfo(sourcePath).isFile()) {
         throw DbError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy: ") + sourcePath);
     }
@@ -319,24 +320,54 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
         }
         execOrThrow(dst.db, QStringLiteral("PRAGMA synchronous=OFF; BEGIN"));
         // Every table of the damaged book is made, or the salvage fails: a copy without one of
-        // them is no repair.
-        for (const SchemaEntry& e : schema) {
-            if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_"))) {
-                const int rc = e.sql.isEmpty() ? SQLITE_ERROR : execOn(dst.db, e.sql);
-                if ((rc & 0xFF) == SQLITE_ERROR) {
-                    throw DbError(
-                        err::Damaged,
-                        QStringLiteral("Taulua %1 ei voitu luoda korjattuun tietokantaan").arg(e.name), e.sql,
-                        rc);
-                }
-                if (rc != SQLITE_OK) {
-                    copyFailed(dst.db, rc, e.sql);
+        // them is no repair. Only a table the program makes again may go when its stored
+        // definition no longer reads.
+        const auto madeEmptyAs = [&options](const QString& name) -> const TableDef* {
+            for (const TableDef& def : options.madeEmpty) {
+                if (def.Name().compare(name, Qt::CaseInsensitive) == 0) {
+                    return &def;
                 }
             }
-        }
+            return nullptr;
+        };
+        // Each table made, in the schema's order, with the definition it was made empty from.
+        std::vector<std::pair<const SchemaEntry*, const TableDef*>> made;
         for (const SchemaEntry& e : schema) {
-            if (e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_"))) {
-                report.tables.push_back(salvageTable(src.db, dst.db, e.name));
+            if (e.type != QLatin1String("table") || e.name.startsWith(QLatin1String("sqlite_"))) {
+                continue;
+            }
+            const int rc = e.sql.isEmpty() ? SQLITE_ERROR : execOn(dst.db, e.sql);
+            if ((rc & 0xFF) == SQLITE_ERROR) {
+                const QString cause = e.sql.isEmpty() ? QStringLiteral("no definition")
+                                                      : QString::fromUtf8(sqlite3_errmsg(dst.db));
+                if (options.leftOut.contains(e.name, Qt::CaseInsensitive)) {
+                    report.unreadDefinitions.push_back({e.name, cause, false});
+                    continue;
+                }
+                if (const TableDef* def = madeEmptyAs(e.name)) {
+                    execOrThrow(dst.db, Database::createTableSql(*def, nullptr));
+                    report.unreadDefinitions.push_back({e.name, cause, true});
+                    made.push_back({&e, def});
+                    continue;
+                }
+                throw DbError(err::Damaged,
+                              QStringLiteral("Taulua %1 ei voitu luoda korjattuun tietokantaan").arg(e.name),
+                              e.sql, rc);
+            }
+            if (rc != SQLITE_OK) {
+                copyFailed(dst.db, rc, e.sql);
+            }
+            made.push_back({&e, nullptr});
+        }
+        for (const auto& [e, emptyDef] : made) {
+            if (emptyDef) {
+                // Its rows could not be read without a definition: the whole table counts as unread.
+                SalvagedTable empty;
+                empty.name = emptyDef->Name();
+                empty.unread.push_back({});
+                report.tables.push_back(empty);
+            } else {
+                report.tables.push_back(salvageTable(src.db, dst.db, e->name));
             }
         }
         // Counters continue where they were, not below a key that was handed out already.

@@ -716,17 +716,7 @@ TableDef Database::CreateTableDef(const QString& name) const {
     return t;
 }
 
-void Database::AppendTableDef(const TableDef& table) {
-    detail::Connection& c = connectionOf(d);
-    if (table.d->conn) {
-        throw DbError(err::ObjectExists, QStringLiteral("Taulu on jo lisätty: ") + table.Name());
-    }
-    if (table.Name().trimmed().isEmpty() || isHiddenTable(table.Name())) {
-        throw DbError(err::InvalidOperation, QStringLiteral("Taulun nimi ei kelpaa: ") + table.Name());
-    }
-    if (c.tableExists(table.Name())) {
-        throw DbError(err::ObjectExists, QStringLiteral("Taulu '%1' on jo olemassa").arg(table.Name()));
-    }
+QString Database::createTableSql(const TableDef& table, QList<IndexDef>* otherIndexes) {
     if (table.d->fields.isEmpty()) {
         throw DbError(err::InvalidOperation, QStringLiteral("Taululla %1 ei ole kenttiä").arg(table.Name()));
     }
@@ -740,12 +730,11 @@ void Database::AppendTableDef(const TableDef& table) {
         }
     }
     QStringList primary;
-    QList<IndexDef> others;
     for (const IndexDef& i : table.d->indexes) {
         if (i.Primary()) {
             primary = i.Fields();
-        } else {
-            others << i;
+        } else if (otherIndexes) {
+            *otherIndexes << i;
         }
     }
     const bool counterIsKey =
@@ -771,10 +760,26 @@ void Database::AppendTableDef(const TableDef& table) {
         }
         definitions << QStringLiteral("PRIMARY KEY (%1)").arg(columns.join(QStringLiteral(", ")));
     }
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(quoteIdentifier(table.Name()), definitions.join(QStringLiteral(", ")));
+}
+
+void Database::AppendTableDef(const TableDef& table) {
+    detail::Connection& c = connectionOf(d);
+    if (table.d->conn) {
+        throw DbError(err::ObjectExists, QStringLiteral("Taulu on jo lisätty: ") + table.Name());
+    }
+    if (table.Name().trimmed().isEmpty() || isHiddenTable(table.Name())) {
+        throw DbError(err::InvalidOperation, QStringLiteral("Taulun nimi ei kelpaa: ") + table.Name());
+    }
+    if (c.tableExists(table.Name())) {
+        throw DbError(err::ObjectExists, QStringLiteral("Taulu '%1' on jo olemassa").arg(table.Name()));
+    }
+    QList<IndexDef> others;
+    const QString create = createTableSql(table, &others);
     const QString name = table.Name();
     detail::atomically(c, [&] {
-        c.exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                   .arg(quoteIdentifier(name), definitions.join(QStringLiteral(", "))));
+        c.exec(create);
         for (const IndexDef& i : others) {
             QStringList columns;
             for (const QString& f : i.Fields()) {

@@ -444,6 +444,11 @@ QStringList settingsRows(const QString& path) {
 }
 
 // SQL straight to the engine, for what the database layer does not run (a trigger's body).
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void execRaw(const QString& path, const char* sql) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
@@ -592,6 +597,119 @@ TEST_F(SettingsSave, ARepairedBookThatLostItsTablesIsNotTakenWhenTheUserSaysNo) 
     EXPECT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::BookNotStored);
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Tietokannan asetuksia ei tallennettu."));
     EXPECT_NE(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
+}
+
+// Regression: as at the start, a damaged definition of a work table failed the save's repair, and
+// the settings were not stored. tk is left out for the save's upgrade to make again and tula made
+// empty as the program writes it; the log names both, and the settings are stored.
+TEST_F(SettingsSave, ADamagedDefinitionOfAWorkTableIsMadeAgainAndTheSettingsAreStored) {
+    execRaw(book, "PRAGMA journal_mode=DELETE; PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = "
+                  "'CREATE TABLE tk (tkID INTEGER PRIMARY KEY, ' WHERE name = 'tk'; UPDATE sqlite_master SET "
+                  "sql = 'CREATE TABLE tula (' WHERE name = 'tula'");
+    prompts.answerYes(); // the book holds no voucher and no account: go on all the same
+    {
+        CapturedLog log;
+        EXPECT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::Saved)
+            << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(
+            log.linesBeginning(QStringLiteral("Kontava: reading the stored definition of table ")).size(), 2)
+            << log.lines().join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(book + QStringLiteral("OLD")));
+    {
+        db::Database repaired = db::Engine::OpenDatabase(book);
+        EXPECT_TRUE(repaired.HasTable(QStringLiteral("tk")));
+        // The program's own definition, not the few fields the damaged book's tula had.
+        EXPECT_TRUE(
+            repaired.TableDefNamed(QStringLiteral("tula")).HasField(QStringLiteral("tulaProsMuutos")));
+        repaired.Close();
+    }
+    EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
+}
+
+// Regression: as at the start, a repair stopped by a full disk advised only a restore, and a
+// repaired copy that could not take the book's name was named nowhere. The save's road tells them
+// as the start's does, and the settings are not stored.
+TEST_F(SettingsSave, ARepairStoppedByAFullDiskOrByTheLastRenameSaysWhereThingsAre) {
+    const QString repairFailed = QStringLiteral("Tietokannan korjaus ei onnistunut. Palauta tietokanta "
+                                                "varmuuskopiolta ennen kuin jatkat Kontavan käyttöä.");
+    const QString fullDisk = QStringLiteral("\nLevy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta "
+                                            "levytilaa ja käynnistä Kontava uudelleen. Tietokantaa ei ole "
+                                            "muutettu.\n");
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        QString told;
+    } cases[] = {
+        {"a full disk", [] { db::Engine::SetGrowthLimit(0); },
+         repairFailed + fullDisk + QFileInfo(book).path()},
+        {"the book's name taken once the damaged book left it",
+         [this] {
+             WatchRepairRenames([this](const QString&, const QString& to) {
+                 if (to == book) {
+                     QFile other(book);
+                     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+                 }
+             });
+         },
+         QStringLiteral(
+             "Korjatun tietokannan uudelleen nimeäminen ei onnistu.\nKorjattu tietokanta on tallessa "
+             "nimellä ") +
+             book + QStringLiteral("2\nVioittunut alkuperäinen tietokanta on tallessa nimellä ") + book +
+             QStringLiteral("OLD")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"", "OLD", "2"}) {
+            QFile::remove(book + QLatin1String(name));
+        }
+        makeBook(book);
+        test::damageBook(book);
+        prompts.clearShown();
+        c.arrange();
+        const SaveOutcome outcome = SaveSettings(validFields(book)).outcome;
+        db::Engine::SetGrowthLimit(-1);
+        WatchRepairRenames({});
+        EXPECT_EQ(outcome, SaveOutcome::BookNotStored);
+        EXPECT_EQ(prompts.texts(),
+                  (QStringList{QStringLiteral("Tietokanta on vioittunut edellisen käyttökerran lopetuksen "
+                                              "yhteydessä, yritän korjata tietokannan. Odota hetki."),
+                               c.told, kNotStored}));
+    }
+}
+
+// Regression: as at the start, a second damage ended at the rename without a word of what the new
+// repaired copy lost. The save tells it with the advice to compare the copy with the damaged book,
+// and leaves both as they are.
+TEST_F(SettingsSave, ASecondDamageTellsWhatTheRepairedCopyLost) {
+    test::damageBook(book);
+    prompts.answerYes();
+    ASSERT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::Saved);
+    test::damageBook(book);
+    const QByteArray secondDamage = readBytes(book);
+    const QByteArray firstDamage = readBytes(book + QStringLiteral("OLD"));
+    prompts.clearShown();
+    EXPECT_EQ(SaveSettings(validFields(book)).outcome, SaveOutcome::BookNotStored);
+    const QString repaired = book + QStringLiteral("2");
+    ASSERT_EQ(prompts.texts().size(), 4) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(
+        prompts.texts().at(1),
+        QStringLiteral("Vioittuneen tietokannan uudelleen nimeäminen ei onnistu.\nKorjattu tietokanta on "
+                       "tallessa nimellä ") +
+            repaired + QStringLiteral("\nAiemmin vioittunut tietokanta on tallessa nimellä ") + book +
+            QStringLiteral("OLD"));
+    const QStringList lost = prompts.texts().at(2).split(u'\n');
+    EXPECT_EQ(lost.first(),
+              QStringLiteral("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä "
+                             "kohdista on voinut kadota tositteita tai vientejä, eikä niiden "
+                             "tarkkaa määrää voida tietää:"));
+    EXPECT_EQ(lost.last(), QStringLiteral("Vertaa korjattua tietokantaa ") + repaired +
+                               QStringLiteral(" varmuuskopioon tai vioittuneeseen tietokantaan ") + book +
+                               QStringLiteral(", tai palauta tietokanta varmuuskopiolta."));
+    EXPECT_EQ(prompts.texts().at(3), kNotStored);
+    EXPECT_EQ(readBytes(book), secondDamage);
+    EXPECT_EQ(readBytes(book + QStringLiteral("OLD")), firstDamage);
+    EXPECT_TRUE(db::Engine::CheckIntegrity(repaired));
 }
 
 TEST_F(SettingsSave, TheChosenBookBecomesTheBookOfThisRun) {

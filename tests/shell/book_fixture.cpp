@@ -152,6 +152,37 @@ QString iniValue(const char* section, const char* key) {
     return QString::fromStdString(ini.Read(key));
 }
 
+namespace {
+QStringList& logged() {
+    static QStringList lines;
+    return lines;
+}
+} // namespace
+
+CapturedLog::CapturedLog() {
+    logged().clear();
+    before_ = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged() << text; });
+}
+
+CapturedLog::~CapturedLog() {
+    qInstallMessageHandler(before_);
+}
+
+QStringList CapturedLog::lines() const {
+    return logged();
+}
+
+QStringList CapturedLog::linesBeginning(const QString& start) const {
+    QStringList lines;
+    for (const QString& line : logged()) {
+        if (line.startsWith(start)) {
+            lines << line;
+        }
+    }
+    return lines;
+}
+
 void writeIni(const QString& text) {
     QFile file(QString::fromStdString((iniDir() / "ovkontava.ini").string()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

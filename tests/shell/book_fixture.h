@@ -5,6 +5,8 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 namespace kontava::test {
 
@@ -27,5 +29,21 @@ void damageBook(const QString& path);
 QString iniValue(const char* section, const char* key);
 // Writes the settings file with these lines, replacing it.
 void writeIni(const QString& text);
+
+// What the program writes to its log (LogFailure) while the object lives.
+class CapturedLog {
+public:
+    CapturedLog();
+    ~CapturedLog();
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
+    QStringList lines() const;
+    // The lines that begin so.
+    QStringList linesBeginning(const QString& start) const;
+
+private:
+    QtMessageHandler before_;
+};
 
 } // namespace kontava::test

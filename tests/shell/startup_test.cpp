@@ -6,6 +6,7 @@
 #include "raw_book.h"
 #include "shell/book_file_access.h"
 #include "shell/dbc.h"
+#include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "test_environment.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -76,6 +78,25 @@ QString compareAdvice(const QString& book) {
                           "tietokantaan ") +
            book + QStringLiteral("OLD, tai palauta tietokanta varmuuskopiolta.");
 }
+
+// The closing line of what a repaired copy that could not take the book's name lost.
+QString copyAdvice(const QString& book) {
+    return QStringLiteral("Vertaa korjattua tietokantaa ") + book +
+           QStringLiteral("2 varmuuskopioon tai vioittuneeseen tietokantaan ") + book +
+           QStringLiteral(", tai palauta tietokanta varmuuskopiolta.");
+}
+
+// Step 4's message when the salvage met a full disk in the book's folder.
+QString repairFailedForRoom(const QString& folder) {
+    return kRepairFailed +
+           QStringLiteral("\nLevy on täynnä, eikä Kontava voi avata tietokantaa. Vapauta "
+                          "levytilaa ja käynnistä Kontava uudelleen. Tietokantaa ei ole "
+                          "muutettu.\n") +
+           folder;
+}
+
+const QString kSalvageFailedLog =
+    QStringLiteral("Kontava: salvaging the damaged book in the repair failed: ");
 
 class StartUpTest : public ::testing::Test {
 protected:
@@ -224,9 +245,12 @@ TEST_F(StartUpTest, ARepairNeverOverwritesAnEarlierDamagedCopy) {
     writeFile(book + QStringLiteral("OLD"), "vanhempi vioittunut");
     configure(book);
     startUp.Run();
-    EXPECT_EQ(prompts.texts(),
-              (QStringList{kRepairing, kRenameFailed + kRepairedCopyAt + book + QStringLiteral("2") +
-                                           kEarlierDamagedAt + book + QStringLiteral("OLD")}));
+    // What the copy lost is told as a first repair tells it; the damaged book is still the book.
+    EXPECT_EQ(prompts.texts(), (QStringList{kRepairing,
+                                            kRenameFailed + kRepairedCopyAt + book + QStringLiteral("2") +
+                                                kEarlierDamagedAt + book + QStringLiteral("OLD"),
+                                            kUnreadHeader + QStringLiteral("\n- tositteet: koko taulusta\n") +
+                                                copyAdvice(book)}));
     EXPECT_EQ(contents(book + QStringLiteral("OLD")), QByteArray("vanhempi vioittunut"));
     EXPECT_EQ(contents(book), damaged);
     EXPECT_TRUE(db::Engine::CheckIntegrity(book + QStringLiteral("2")));
@@ -907,8 +931,11 @@ QByteArray makeBookWithAZeroedLeafOfEntries(const QString& path) {
 // Regression: on a full disk the repair put an empty book in the real one's place: the salvage's
 // writes failed unnoticed, the damaged book became "…OLD" and a 0-byte file took its name, which
 // every later start told as "Tiedosto ei ole Kontavan tietokanta" without saying where the book
-// lay. A salvage that cannot write all it read is a failed repair: the Part's failure message,
-// the copy removed, nothing renamed.
+// lay. A salvage that cannot write all it read is a failed repair: the failure message, the copy
+// removed, nothing renamed.
+// Regression: the message then advised only a restore, which would lose the work since the
+// backup, where room was all the repair needed; it names the full disk with the book's folder,
+// and the log keeps the cause.
 TEST_F(StartUpTest, ARepairOnAFullDiskLeavesTheDamagedBookUnderItsOwnName) {
     const QByteArray damaged = makeBookWithAZeroedLeafOfEntries(book);
     configure(book);
@@ -916,11 +943,14 @@ TEST_F(StartUpTest, ARepairOnAFullDiskLeavesTheDamagedBookUnderItsOwnName) {
         SCOPED_TRACE(pages);
         ResetSettings();
         prompts.clearShown();
+        test::CapturedLog log;
         db::Engine::SetGrowthLimit(pages);
         StartUp run;
         run.Run();
         db::Engine::SetGrowthLimit(-1);
-        EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+        EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, repairFailedForRoom(QFileInfo(book).path())}));
+        EXPECT_EQ(log.linesBeginning(kSalvageFailedLog + QStringLiteral("3026: ")).size(), 1)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(run.BookOpened());
         EXPECT_EQ(contents(book), damaged);
         for (const char* left : {"2", "2-journal", "OLD", "-journal", "-wal"}) {
@@ -946,8 +976,14 @@ TEST_F(StartUpTest, ARepairOnAFullSmallDiskLeavesTheDamagedBookUnderItsOwnName) 
     const QByteArray damaged = makeBookWithAZeroedLeafOfEntries(onDisk);
     configure(onDisk);
     disk.fill(16 * 1024);
-    startUp.Run();
-    EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+    {
+        test::CapturedLog log;
+        startUp.Run();
+        EXPECT_EQ(log.linesBeginning(kSalvageFailedLog + QStringLiteral("3026: ")).size(), 1)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kRepairing, repairFailedForRoom(QString::fromStdString(disk.folder().string()))}));
     EXPECT_FALSE(startUp.BookOpened());
     EXPECT_EQ(contents(onDisk), damaged);
     for (const char* left : {"2", "2-journal", "OLD", "-journal", "-wal"}) {
@@ -1725,6 +1761,190 @@ TEST_F(StartUpTest, AFullTemporaryFolderNeverLetsACrashsJournalIntoTheBook) {
         EXPECT_EQ(contents(onFullDisk), crashed.book);
         EXPECT_EQ(contents(onFullDisk + QStringLiteral("-journal")), crashed.journal);
         EXPECT_FALSE(QFileInfo::exists(onFullDisk + QStringLiteral("OLD")));
+    }
+}
+
+// The columns of a table as SQLite keeps them: name, declared type, NOT NULL, default, key.
+std::vector<QString> columnsOf(const QString& path, const char* table) {
+    return test::RawTexts(path, QByteArray("SELECT name || '|' || type || '|' || \"notnull\" || '|' || "
+                                           "ifnull(dflt_value, '') || '|' || pk FROM pragma_table_info('") +
+                                    table + "')");
+}
+
+// Regression: a table whose stored definition no longer read failed the repair, so that every
+// start advised restoring a backup although every row of the book read. The work tables that the
+// upgrade makes (tk, tlSaldot, tlTarkastelut) are left out for it to make again, and the
+// statements' work tables tula and tase are made empty as the program writes them; the log names
+// the table. Any other table still fails the repair, which then renames nothing.
+TEST_F(StartUpTest, ADamagedDefinitionOfAWorkTableIsMadeAgainAndOfAnyOtherTableFailsTheRepair) {
+    const QString pristine = QString::fromStdString(test::copyFromBuildProgramDir("demo1.mdb").string());
+    rawExec(pristine, "PRAGMA journal_mode=DELETE");
+    const auto count = [&](const char* table) {
+        return test::RawNumbers(pristine, QByteArray("SELECT COUNT(*) FROM \"") + table + "\"").at(0);
+    };
+    const QString counts = QStringLiteral("%1 tositetta, %2 vientiä ja %3 tiliä")
+                               .arg(count("to"))
+                               .arg(count("vi"))
+                               .arg(count("tl"));
+    const struct {
+        const char* table;
+        bool repairs;
+    } cases[] = {{"tk", true},   {"tlSaldot", true}, {"tlTarkastelut", true}, {"tula", true},
+                 {"tase", true}, {"vi", false},      {"tpPohjat", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        ResetSettings();
+        prompts.clearShown();
+        for (const char* name : {"", "OLD", "2"}) {
+            QFile::remove(book + QLatin1String(name));
+        }
+        ASSERT_TRUE(QFile::copy(pristine, book));
+        const QByteArray table(c.table);
+        rawExec(book, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLE " + table +
+                          " (" + table + "ID INTEGER PRIMARY KEY, ' WHERE name = '" + table + "'");
+        const QByteArray damaged = contents(book);
+        configure(book);
+        test::CapturedLog log;
+        StartUp run;
+        run.Run();
+        if (c.repairs) {
+            EXPECT_EQ(prompts.texts(),
+                      (QStringList{kRepairing, repairedText(book, counts.toUtf8().constData())}));
+            EXPECT_TRUE(run.BookOpened());
+            EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
+            EXPECT_EQ(columnsOf(book, c.table), columnsOf(pristine, c.table));
+            EXPECT_TRUE(
+                test::RawNumbers(book, "SELECT COUNT(*) FROM \"" + table + "\" WHERE rowid > 0").at(0) == 0);
+            for (const char* kept : {"to", "vi", "toE", "viE", "tl", "ma", "mr", "Settings", "tpPohjat"}) {
+                EXPECT_EQ(tableRows(book, QString::fromLatin1(kept)),
+                          tableRows(pristine, QString::fromLatin1(kept)))
+                    << kept;
+            }
+            EXPECT_EQ(
+                log.linesBeginning(
+                       QStringLiteral("Kontava: reading the stored definition of table %1 in the repair "
+                                      "failed: ")
+                           .arg(c.table))
+                    .size(),
+                1)
+                << log.lines().join(QLatin1Char('\n')).toStdString();
+        } else {
+            EXPECT_EQ(prompts.texts(), (QStringList{kRepairing, kRepairFailed}));
+            EXPECT_FALSE(run.BookOpened());
+            EXPECT_EQ(contents(book), damaged);
+            for (const char* left : {"2", "2-journal", "OLD"}) {
+                EXPECT_FALSE(QFileInfo::exists(book + QLatin1String(left))) << left;
+            }
+            EXPECT_EQ(log.linesBeginning(kSalvageFailedLog +
+                                         QStringLiteral("3343: Taulua %1 ei voitu luoda").arg(c.table))
+                          .size(),
+                      1)
+                << log.lines().join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// Regression: when the repaired copy could not take the book's name, the message named no file,
+// and the next start said the book was missing while the repaired copy lay beside it. Both the
+// repaired copy and the damaged original are named, and the log keeps the cause.
+TEST_F(StartUpTest, ARepairedCopyThatCannotTakeTheBooksNameIsNamedWithTheDamagedOriginal) {
+    makeBookWithDamagedIndex(book);
+    const QByteArray damaged = contents(book);
+    configure(book);
+    // Another program takes the book's name once the damaged book has left it.
+    WatchRepairRenames([this](const QString&, const QString& to) {
+        if (to == book) {
+            writeFile(book, "toisen ohjelman tiedosto");
+        }
+    });
+    const auto unwatch = qScopeGuard([] { WatchRepairRenames({}); });
+    test::CapturedLog log;
+    startUp.Run();
+    const QString repaired = book + QStringLiteral("2");
+    const QString old = book + QStringLiteral("OLD");
+    EXPECT_EQ(
+        prompts.texts(),
+        (QStringList{kRepairing, QStringLiteral("Korjatun tietokannan uudelleen nimeäminen ei onnistu.") +
+                                     kRepairedCopyAt + repaired +
+                                     QStringLiteral("\nVioittunut alkuperäinen tietokanta on tallessa "
+                                                    "nimellä ") +
+                                     old}));
+    EXPECT_FALSE(startUp.BookOpened());
+    EXPECT_EQ(contents(old), damaged);
+    EXPECT_EQ(contents(book), QByteArray("toisen ohjelman tiedosto"));
+    ASSERT_TRUE(db::Engine::CheckIntegrity(repaired));
+    EXPECT_EQ(tableRows(repaired, QStringLiteral("vi")).size(), 6);
+    EXPECT_EQ(log.linesBeginning(QStringLiteral("Kontava: the repair's rename of %1 to %2 failed: %2 exists")
+                                     .arg(repaired, book))
+                  .size(),
+              1)
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// Regression: a second damage of a repaired book, while "…OLD" kept the first, ended at the rename
+// and the losses of the new repaired copy "…2" were told nowhere, although the messages named it
+// as the repaired book. They are told as a first repair tells them, compared here with the book
+// before its second damage, with the advice to compare the copy with the damaged book still under
+// the book's name. The copy is only read, and every file stays as it is.
+TEST_F(StartUpTest, ASecondRepairTellsWhatItsCopyLostAndLeavesEveryFileAsItIs) {
+    makeBookOfBothPeriods(book, 300, 10);
+    damageIndexOfEntries(book);
+    const QByteArray firstDamage = contents(book);
+    configure(book);
+    startUp.Run();
+    ASSERT_TRUE(startUp.Repaired());
+    SharedDBC().SuljeDB();
+    const QString pristine = tempPath(QStringLiteral("koskematon.mdb"));
+    ASSERT_TRUE(QFile::copy(book, pristine));
+    QByteArray secondDamage = contents(book);
+    test::ZeroMiddleLeaf(secondDamage, pristine, "vi");
+    writeFile(book, secondDamage);
+
+    ResetSettings();
+    prompts.clearShown();
+    SetRepairedBookCheck(CheckRepairedBook);
+    StartUp second;
+    second.Run();
+    SetRepairedBookCheck({});
+
+    const QString repaired = book + QStringLiteral("2");
+    const QString old = book + QStringLiteral("OLD");
+    int empty = 0;
+    int unbalanced = 0;
+    const QString emptyNumbers =
+        voucherNumbers(repaired, "NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)", &empty);
+    const QString unbalancedNumbers = voucherNumbers(
+        repaired,
+        "EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND (SELECT SUM(CASE viTyyppi WHEN 'D' THEN viArvo "
+        "ELSE -viArvo END) FROM vi WHERE vitoID = t.toID) <> 0",
+        &unbalanced);
+    ASSERT_GT(empty, 20) << "the damaged page held whole vouchers' entries";
+    QStringList parts{QString::number(empty) +
+                      QStringLiteral(" tositetta on jäänyt ilman vientejä (numerot ") + emptyNumbers +
+                      QLatin1Char(')')};
+    if (unbalanced > 0) {
+        parts << QString::number(unbalanced) +
+                     QStringLiteral(" tositteen debet ja kredit eivät täsmää (numerot ") + unbalancedNumbers +
+                     QLatin1Char(')');
+    }
+    const QStringList stretches = lostStretchLines(pristine, repaired, "vi");
+    ASSERT_EQ(stretches.size(), 1);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kRepairing, kRenameFailed + kRepairedCopyAt + repaired + kEarlierDamagedAt + old,
+                           QStringLiteral("Korjauksessa on kadonnut vientejä: ") +
+                               parts.join(QStringLiteral(" ja ")) + QStringLiteral(".\n") + kUnreadHeader +
+                               QLatin1Char('\n') + stretches.at(0) + QLatin1Char('\n') + copyAdvice(book)}));
+    EXPECT_FALSE(second.BookOpened());
+    EXPECT_EQ(contents(book), secondDamage);
+    EXPECT_EQ(contents(old), firstDamage);
+    // The copy is byte for byte what the salvage wrote: as a salvage of the same damaged book writes.
+    const QString same = tempPath(QStringLiteral("sama vaurio.mdb"));
+    writeFile(same, secondDamage);
+    db::Engine::SalvageDatabase(same, tempPath(QStringLiteral("sama korjaus.mdb")), RepairSalvageOptions());
+    EXPECT_EQ(contents(repaired), contents(tempPath(QStringLiteral("sama korjaus.mdb"))));
+    for (const QString& path : {book, old, repaired}) {
+        EXPECT_FALSE(hasSideFiles(path)) << path.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal"))) << path.toStdString();
     }
 }
 

@@ -102,7 +102,19 @@ private:
     friend class TableDef;
     friend class FieldDef;
     explicit Database(std::shared_ptr<detail::Connection> connection);
+    // The CREATE TABLE statement of a detached definition; its indexes other than the primary
+    // key go to otherIndexes.
+    static QString createTableSql(const TableDef& table, QList<IndexDef>* otherIndexes);
     std::shared_ptr<detail::Connection> d;
+};
+
+// Tables that a salvage can do without when their stored definition no longer reads, because the
+// program makes them again: each such table is left out of the salvaged book, or made in it empty
+// from the definition given (a detached TableDef of the same name). Names compare without regard
+// to case. Any other table whose definition does not read fails the salvage.
+struct SalvageOptions {
+    QStringList leftOut;
+    QList<TableDef> madeEmpty;
 };
 
 class Engine {
@@ -131,11 +143,12 @@ public:
     static QString RepairDatabase(const QString& path);
     // Salvages into targetPath, which must not exist; the source is only read (a book with a log
     // or a journal through a copy of it, in the temporary folder or beside the book). Tells, table
-    // by table, what could not be brought over. Every table of the source is made in the target,
-    // and every write to the target must succeed: otherwise (a table that cannot be made, a full
-    // disk) it throws and removes the target, so no salvage leaves a copy short of a table or of
-    // rows it read.
-    static SalvageReport SalvageDatabase(const QString& sourcePath, const QString& targetPath);
+    // by table, what could not be brought over. Every table of the source is made in the target
+    // (but those that options let go, whose stored definition does not read), and every write to
+    // the target must succeed: otherwise (a table that cannot be made, a full disk) it throws and
+    // removes the target, so no salvage leaves a copy short of a table or of rows it read.
+    static SalvageReport SalvageDatabase(const QString& sourcePath, const QString& targetPath,
+                                         const SalvageOptions& options = {});
     // How many seeks a salvage may spend on one table finding where its rows read again past
     // damage (default 20000); past it the rest of the table counts as unread. For tests.
     static void SetSalvageProbeLimit(int probes);

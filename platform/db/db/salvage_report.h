@@ -29,9 +29,18 @@ struct SalvagedTable {
     bool readInFull() const { return !probeLimit && unread.empty(); }
 };
 
+// A table whose stored definition did not read: left out of the salvaged book, or made in it
+// empty from the definition the salvage was given (then it stands among the tables, unread).
+struct UnreadDefinition {
+    QString name;
+    QString cause; // the engine's reason
+    bool madeEmpty = false;
+};
+
 struct SalvageReport {
-    // Every table of the damaged book's schema, in its order; each stands in the salvaged book.
+    // Every table of the damaged book's schema that stands in the salvaged book, in its order.
     std::vector<SalvagedTable> tables;
+    std::vector<UnreadDefinition> unreadDefinitions;
     // The table named so, compared without regard to case; nullptr when the schema named none.
     const SalvagedTable* table(const QString& name) const {
         for (const SalvagedTable& t : tables) {

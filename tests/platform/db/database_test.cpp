@@ -567,6 +567,72 @@ TEST(Repair, ATableThatCannotBeMadeFailsTheSalvageAndLeavesNoCopy) {
     EXPECT_EQ(dbtest::readFile(path), before);
 }
 
+// The columns of a table as SQLite keeps them: name, declared type, NOT NULL, default, key.
+std::vector<QString> columnsOf(const QString& path, const char* table) {
+    return kontava::test::RawTexts(
+        path,
+        QByteArray("SELECT name || '|' || type || '|' || \"notnull\" || '|' || ifnull(dflt_value, '') || "
+                   "'|' || pk FROM pragma_table_info('") +
+            table + "')");
+}
+
+// Regression: a work table whose stored definition no longer read failed the whole salvage,
+// although the program makes it again. The tables the caller names are left out or made empty
+// from the definition it gives; every other table is salvaged as before, also those after them.
+TEST(Repair, TablesTheCallerLetsGoAreLeftOutOrMadeEmptyWhenTheirDefinitionDoesNotRead) {
+    const QString path = bigBook(300);
+    const QString pristine = tempPath("koskematon.mdb");
+    ASSERT_TRUE(QFile::copy(path, pristine));
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &raw);
+        ASSERT_EQ(
+            sqlite3_exec(raw,
+                         "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLE \"to\" "
+                         "(toID INTEGER PRIMARY KEY, ' WHERE name = 'to'; UPDATE sqlite_master SET sql = "
+                         "'CREATE TABLE ma (maID' WHERE name = 'ma'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const QByteArray before = dbtest::readFile(path);
+    db::TableDef ma = db::Database().CreateTableDef(QStringLiteral("MA"));
+    db::FieldDef key = ma.CreateField(QStringLiteral("maID"), db::DataType::Long);
+    key.SetAttributes(key.Attributes() | db::AutoIncrField);
+    ma.AppendField(key);
+    ma.AppendField(ma.CreateField(QStringLiteral("maNimi"), db::DataType::Text, 50));
+    ma.AppendField(ma.CreateField(QStringLiteral("maTyyppi"), db::DataType::Integer));
+    db::SalvageOptions options;
+    // A table let go whose definition reads (mr) is salvaged as any other.
+    options.leftOut = {QStringLiteral("TO"), QStringLiteral("mr")};
+    options.madeEmpty = {ma};
+
+    const QString target = tempPath("pelastettu.mdb");
+    const db::SalvageReport report = db::Engine::SalvageDatabase(path, target, options);
+    EXPECT_EQ(dbtest::readFile(path), before);
+    EXPECT_TRUE(db::Engine::CheckIntegrity(target));
+    EXPECT_TRUE(kontava::test::RawTexts(target, "SELECT name FROM sqlite_master WHERE name = 'to'").empty());
+    EXPECT_EQ(report.table("to"), nullptr);
+    EXPECT_EQ(columnsOf(target, "ma"), columnsOf(pristine, "ma"));
+    EXPECT_TRUE(rawKeys(target, "ma").empty());
+    ASSERT_NE(report.table("ma"), nullptr);
+    EXPECT_EQ(report.table("ma")->rows, 0);
+    ASSERT_EQ(report.table("ma")->unread.size(), 1u);
+    EXPECT_FALSE(report.table("ma")->unread[0].after || report.table("ma")->unread[0].before);
+    for (const char* table : {"vi", "tl", "mr", "Settings"}) {
+        EXPECT_EQ(rawKeys(target, table), rawKeys(pristine, table)) << table;
+        EXPECT_TRUE(report.table(table)->readInFull()) << table;
+    }
+    ASSERT_EQ(report.unreadDefinitions.size(), 2u);
+    EXPECT_EQ(report.unreadDefinitions[0].name, QStringLiteral("to"));
+    EXPECT_FALSE(report.unreadDefinitions[0].madeEmpty);
+    EXPECT_EQ(report.unreadDefinitions[1].name, QStringLiteral("ma"));
+    EXPECT_TRUE(report.unreadDefinitions[1].madeEmpty);
+    for (const db::UnreadDefinition& table : report.unreadDefinitions) {
+        EXPECT_TRUE(table.cause.contains(QStringLiteral("incomplete input"))) << table.cause.toStdString();
+    }
+}
+
 // Regression: on a full disk the salvage's writes failed and were passed over; the commit of an
 // empty copy went through and passed its integrity check, so an empty file took the book's place.
 // Whatever the room, the salvage now brings over every row it reads, or fails and leaves no copy.

@@ -9,6 +9,7 @@
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/dialogs/form_position.h"
+#include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
 #include "shell/field_values.h"
 #include "shell/messages.h"
@@ -159,7 +160,22 @@ void frmNewTulosJaTase::connectControls() {
 // ---- Opening and closing ----
 
 void frmNewTulosJaTase::closeEvent(QCloseEvent* event) {
-    if (loaded_) {
+    const std::initializer_list<Record*> held = {curModelRow.get(), curModel.get()};
+    if (loaded_ && std::any_of(held.begin(), held.end(), [](Record* r) { return r && r->BookGone(); })) {
+        // Nothing of them can be stored any more: the window closes all the same.
+        bool changed = false;
+        for (Record* record : held) {
+            if (record && !record->IsEmpty()) {
+                changed = changed || record->IsChanged();
+                record->setIsEmpty(true);
+            }
+        }
+        if (changed) {
+            TellChangesLostWithBook();
+        }
+        curModelRow.reset();
+        curModel.reset();
+    } else if (loaded_) {
         // A name that would be refused stays unsaved: the window stays open with it.
         bool saved = false;
         RunHandler([this, &saved] { saved = cTallenna_Click(); });

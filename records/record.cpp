@@ -196,6 +196,11 @@ db::Database Record::database() const {
     return *m_db;
 }
 
+bool Record::BookGone() const {
+    return m_db && !m_db->IsOpen() &&
+           (m_db->Name() != Settings().DatabasePath || m_bookGeneration != SharedDBC().BookGeneration());
+}
+
 void Record::ShareDatabase(const Record& from, Record& to) {
     to.m_db = std::make_shared<db::Database>(from.database());
     to.m_bookGeneration = from.m_bookGeneration;

@@ -91,6 +91,11 @@ public:
 
     bool IsChanged() const { return m_changed; }
 
+    // Whether the book this record works on went out of use under it: its handle was closed and
+    // the program now uses another book, or restored content in the book's place. Nothing of the
+    // record can be read or stored any more.
+    bool BookGone() const;
+
     // Puts back the values of the last creation, read or save; the key and the changed flag stay.
     void Undo();
     // Undo, and nothing is left to store: the next save or release writes nothing until a setter

@@ -1,5 +1,6 @@
 #pragma once
-// Closing the other windows before the program ends because the book was switched.
+// Closing the other windows before the program ends because the book was switched, or before a
+// restore puts the book out of use or overwrites it.
 
 #include <functional>
 
@@ -12,7 +13,7 @@ namespace kontava {
 // windowed program installs how; without a closer there is nothing to close.
 using WindowsCloser = std::function<bool(const QObject* caller)>;
 void SetWindowsCloser(WindowsCloser closer);
-// Also shows the messages held back (ShowPendingInfo), since the program ends next.
+// Also shows the messages held back (ShowPendingInfo), since the program ends or the book goes next.
 bool CloseWindowsBeforeEnd(const QObject* caller = nullptr);
 
 } // namespace kontava

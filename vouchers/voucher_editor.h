@@ -166,6 +166,19 @@ public:
         }
         return true;
     }
+    // Whether the voucher or a row holds changes not stored. A row never stored with no account
+    // and no amount holds none: a save would not store it.
+    bool HoldsChanges() const {
+        for (const Rows* rows : {&DebitRows, &CreditRows}) {
+            for (const auto& row : *rows) {
+                if (row && !row->IsEmpty() && row->IsChanged() &&
+                    (row->id() != 0 || row->tlID() != 0 || !row->Arvo().isZero())) {
+                    return true;
+                }
+            }
+        }
+        return Current && !Current->IsEmpty() && Current->IsChanged();
+    }
     // The voucher and its rows become placeholders, which store nothing when they are let go.
     void ForgetCurrent() {
         for (const Rows* rows : {&DebitRows, &CreditRows}) {

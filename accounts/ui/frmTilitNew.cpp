@@ -115,7 +115,13 @@ frmTilitNew& frmTilitNew::Open() {
 }
 
 void frmTilitNew::closeEvent(QCloseEvent* event) {
-    if (!LeaveCurrent()) {
+    if (curTili && curTili->BookGone()) {
+        // Nothing of it can be stored any more: the window closes all the same.
+        if (!curTili->IsEmpty() && curTili->IsChanged()) {
+            TellChangesLostWithBook();
+        }
+        curTili->setIsEmpty(true);
+    } else if (!LeaveCurrent()) {
         // Told already; the account stays with its edits unless the program is ending and the
         // user lets them go, nothing of them stored.
         if (!ProgramEnding() || !AskToCloseAndLose()) {

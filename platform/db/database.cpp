@@ -142,6 +142,34 @@ QString immutableUri(const QString& path) {
     return url.toString(QUrl::FullyEncoded);
 }
 
+// How a file is opened only to look at it (a check, a copy), so that nothing is left beside a file
+// that had no side files. A reader of a write-ahead-log book makes a log and its index at its first
+// read, and a connection that may only read cannot remove them again; one that may write removes
+// them when it closes as the book's last connection. Side files already there are read through a
+// connection that may only read and stay as they are.
+enum class LookMode { ReadOnly, ReadWrite, AsItLies };
+
+LookMode lookMode(const QString& path) {
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        if (QFileInfo::exists(path + QLatin1String(side))) {
+            return LookMode::ReadOnly;
+        }
+    }
+    // A reader of any other file makes no side file.
+    if (!inWalMode(path)) {
+        return LookMode::ReadOnly;
+    }
+    const QByteArray local = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    struct stat st {};
+    const bool writeProtected = ::stat(local.constData(), &st) == 0 && (st.st_mode & 0222) == 0;
+    if (!writeProtected && ::euidaccess(local.constData(), W_OK) == 0 &&
+        ::euidaccess(folder.constData(), W_OK) == 0) {
+        return LookMode::ReadWrite;
+    }
+    return LookMode::AsItLies;
+}
+
 void checkTargetFree(const QString& target) {
     const QFileInfo info(target);
     if (info.exists()) {
@@ -674,7 +702,10 @@ void Engine::CompactDatabase(const QString& sourcePath, const QString& targetPat
 void Engine::CopyDatabase(const QString& sourcePath, const QString& targetPath, bool replaceExisting) {
     OpenOptions options;
     options.checkIntegrity = false;
-    options.readOnly = true;
+    // A connection that may write only so that it removes the side files it made; nothing of the
+    // layer's own is written.
+    options.readOnly = lookMode(sourcePath) != LookMode::ReadWrite;
+    options.holdWrites = true;
     Database source = OpenDatabase(sourcePath, options);
     source.CopyTo(targetPath, replaceExisting);
     source.Close();
@@ -684,9 +715,14 @@ bool Engine::CheckIntegrity(const QString& path) {
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
         return false;
     }
+    const LookMode mode = lookMode(path);
+    const QByteArray name =
+        mode == LookMode::AsItLies ? immutableUri(path).toUtf8() : QFile::encodeName(path);
+    const int flags = mode == LookMode::ReadWrite  ? SQLITE_OPEN_READWRITE
+                      : mode == LookMode::AsItLies ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                                   : SQLITE_OPEN_READONLY;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return false;
     }

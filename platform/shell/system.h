@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 namespace kontava {
 
@@ -60,7 +61,12 @@ public:
 
     bool openUrl(const QUrl& url) override;
     void beep() override { ++beeps; }
-    void endProgram(int exitCode) override { endings.append(exitCode); }
+    void endProgram(int exitCode) override {
+        endings.append(exitCode);
+        if (onEnd) {
+            onEnd();
+        }
+    }
     OsVersion osVersion() const override { return version; }
     QString currencySymbol() const override { return currency; }
 
@@ -72,6 +78,8 @@ public:
     bool openSucceeds = true;   // what openUrl answers
     OsVersion version{2, 6, 2}; // what the start-up is told
     QString currency = QStringLiteral("€");
+    // Runs at the moment of each end, to see what the program left as it ended.
+    std::function<void()> onEnd;
 
 private:
     SystemServices* previous_ = nullptr;

@@ -131,6 +131,11 @@ ProgramEndingScope::~ProgramEndingScope() {
     }
 }
 
+void TellChangesLostWithBook() {
+    ShowInfo(QStringLiteral("Tietokanta on vaihdettu, eikä ikkunan muutoksia voitu tallentaa.\n\n"
+                            "Tallentamattomat muutokset menetetään."));
+}
+
 bool AskToCloseAndLose() {
     return prompts().askYesNo(
         QStringLiteral(

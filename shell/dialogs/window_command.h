@@ -65,8 +65,9 @@ template <class F> void RunStep(const char* doing, F&& step) {
 }
 
 // True while the windows close because the program ends (the main window's "Sulje", the closing
-// before a switched book ends the program): a window whose pending work the book refuses then
-// asks whether to close and lose it, where at any other time it stays open with the work.
+// before a switched book ends the program) or a restore takes the book out of use: a window whose pending
+// work the book refuses then asks whether to close and lose it, where at any other time it stays open with
+// the work.
 bool ProgramEnding();
 class ProgramEndingScope {
 public:
@@ -82,6 +83,10 @@ private:
 // As the program ends, a window whose pending work the book has just refused (told) asks
 // whether to close and lose that work. True on Yes.
 bool AskToCloseAndLose();
+
+// A window whose book went out of use under it (a record's BookGone) closes all the same, since
+// nothing of it can be stored any more; when it held changes, this tells that they are lost.
+void TellChangesLostWithBook();
 
 // Whether a book is set as a window opens; without one "Tarkista tietokanta asetukset
 // asetusikkunasta!" is told and false returned.

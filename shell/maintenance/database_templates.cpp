@@ -4,6 +4,7 @@
 #include "platform/files/file_system.h"
 #include "platform/prompts/prompts.h"
 #include "platform/shell/system.h"
+#include "shell/dbc.h"
 #include "shell/maintenance/book_files.h"
 #include "shell/maintenance/maintenance_errors.h"
 #include "shell/maintenance/modFolders.h"
@@ -147,6 +148,9 @@ void CreateDatabaseCopy(const QString& Message, const QString& FileName, bool Fr
         return;
     }
     ShowInfo(QStringLiteral("Kontava suljetaan, koska tietokanta on vaihdettu."));
+    // Closing the book as its last connection folds its log into the file, so the book file alone
+    // holds everything stored; nothing else runs before the end.
+    SharedDBC().SuljeDB();
     endProgramNow();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/maintenance/modFolders.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/windows_closer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +58,16 @@ void setAside(const FileSystemObject& fs, const QString& book, const QString& na
         throw db::DbError(db::err::FileInUse, QStringLiteral("The book is open in another connection"));
     }
     fs.MoveFile(book, name);
+}
+
+// No window may stay bound to a book that the restore puts out of use or overwrites: each one
+// closes first, storing its work into the book it came from (or asking, as on closing). One that
+// stays open stops the restore before anything is copied. The book stays closed afterwards, as the
+// restore leaves it.
+bool closeWindowsBeforeCopy() {
+    const bool closed = CloseWindowsBeforeEnd();
+    SharedDBC().SuljeDB();
+    return closed;
 }
 
 } // namespace
@@ -203,17 +214,25 @@ void Palautus() {
             return;
         }
         target = *chosen;
-        try {
-            fs.CopyFile(*source, target, false);
-            break;
-        } catch (const FileSystemError& e) {
-            if (e.number() != FileSystemError::FileAlreadyExists) {
-                prompts().critical(
-                    RestoreFailureText(QStringLiteral("Kopiointi ei onnistunut: "), target, ErrorOf(e)));
+        if (!QFileInfo::exists(target)) {
+            if (!closeWindowsBeforeCopy()) {
                 return;
+            }
+            try {
+                fs.CopyFile(*source, target, false);
+                break;
+            } catch (const FileSystemError& e) {
+                if (e.number() != FileSystemError::FileAlreadyExists) {
+                    prompts().critical(
+                        RestoreFailureText(QStringLiteral("Kopiointi ei onnistunut: "), target, ErrorOf(e)));
+                    return;
+                }
             }
         }
         if (prompts().askYesNo(QStringLiteral("Tiedosto on jo olemassa, korvataanko varmuuskopiolla?"))) {
+            if (!closeWindowsBeforeCopy()) {
+                return;
+            }
             try {
                 // The target may be the book in use; nothing may open it while it is replaced.
                 const MaintenanceLock lock;

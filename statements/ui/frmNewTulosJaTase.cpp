@@ -167,7 +167,22 @@ void frmNewTulosJaTase::connectControls() {
 // ---- Opening and closing ----
 
 void frmNewTulosJaTase::closeEvent(QCloseEvent* event) {
-    if (loaded_) {
+    const std::initializer_list<Record*> held = {curModelRow.get(), curModel.get()};
+    if (loaded_ && std::any_of(held.begin(), held.end(), [](Record* r) { return r && r->BookGone(); })) {
+        // Nothing of them can be stored any more: the window closes all the same.
+        bool changed = false;
+        for (Record* record : held) {
+            if (record && !record->IsEmpty()) {
+                changed = changed || record->IsChanged();
+                record->setIsEmpty(true);
+            }
+        }
+        if (changed) {
+            TellChangesLostWithBook();
+        }
+        curModelRow.reset();
+        curModel.reset();
+    } else if (loaded_) {
         bool saved = false;
         RunHandler([this, &saved] { saved = cTallenna_Click(); });
         if (!saved) {

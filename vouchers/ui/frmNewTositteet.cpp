@@ -261,7 +261,13 @@ void frmNewTositteet::closeEvent(QCloseEvent* event) {
         return;
     }
     try {
-        if ((curTosite && !ValidateVoucher()) || !LeaveVoucher()) {
+        if (curTosite && curTosite->BookGone()) {
+            // Nothing of it can be stored any more: the window closes all the same.
+            if (Editor.HoldsChanges()) {
+                TellChangesLostWithBook();
+            }
+            Editor.ForgetCurrent();
+        } else if ((curTosite && !ValidateVoucher()) || !LeaveVoucher()) {
             // Told already, by the check or by the book; the typed voucher stays unless the
             // program is ending and the user lets it go, nothing of it stored.
             if (!ProgramEnding() || !AskToCloseAndLose()) {

@@ -304,6 +304,107 @@ TEST(Copies, ConsistentCopyOfAnOpenBook) {
     EXPECT_TRUE(db::Engine::CheckIntegrity(tempPath("toinen.mdb")));
 }
 
+// The files beside a book: its log, the log's index and a journal, when there.
+QStringList sideFiles(const QString& path) {
+    QStringList found;
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        if (QFileInfo::exists(path + QLatin1String(side))) {
+            found << QString::fromLatin1(side);
+        }
+    }
+    return found;
+}
+
+// Regression: a reader of a write-ahead-log book makes its log and the log's index, and one that
+// may only read cannot remove them, so the check of a backup copy and a copy of a closed book left
+// an empty "-wal" and a "-shm" beside the file, which the stick's list then showed as copies.
+TEST(Copies, ACheckOrACopyMakesNoSideFileBesideAFileThatHadNone) {
+    const struct {
+        const char* name;
+        const char* journalMode;
+        bool writeProtected;
+    } cases[] = {
+        {"a closed book", "WAL", false},
+        {"a write-protected book", "WAL", true},
+        {"a book in the rollback mode", "DELETE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            makeBook(QStringLiteral("katsottava-%1-%2.mdb").arg(c.journalMode).arg(int(c.writeProtected)));
+        {
+            sqlite3* raw = nullptr;
+            sqlite3_open(QFile::encodeName(path).constData(), &raw);
+            sqlite3_exec(raw, (QByteArray("PRAGMA journal_mode=") + c.journalMode).constData(), nullptr,
+                         nullptr, nullptr);
+            sqlite3_close(raw);
+        }
+        ASSERT_EQ(sideFiles(path), QStringList{});
+        if (c.writeProtected) {
+            QFile::setPermissions(path, QFileDevice::ReadOwner);
+        }
+        const QByteArray before = dbtest::readFile(path);
+        const QString target =
+            tempPath(QStringLiteral("kopio-%1-%2.mdb").arg(c.journalMode).arg(int(c.writeProtected)));
+
+        EXPECT_TRUE(db::Engine::CheckIntegrity(path));
+        EXPECT_EQ(sideFiles(path), QStringList{});
+        db::Engine::CopyDatabase(path, target);
+        EXPECT_EQ(sideFiles(path), QStringList{});
+        EXPECT_EQ(sideFiles(target), QStringList{});
+        EXPECT_EQ(dbtest::readFile(path), before);
+
+        EXPECT_TRUE(db::Engine::CheckIntegrity(target));
+        EXPECT_EQ(sideFiles(target), QStringList{});
+        db::Database copy = db::Engine::OpenDatabase(target);
+        EXPECT_EQ(count(copy, "SELECT COUNT(*) AS n FROM tl"), 4);
+        copy.Close();
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+// Side files already there belong to a connection that has the book open, or hold what a crash
+// left in the log: the check and the copy read them and leave them as they are.
+TEST(Copies, ACheckOrACopyLeavesTheSideFilesAlreadyThere) {
+    const QString path = makeBook();
+    {
+        // A program that ended without closing its book: rows only in the log.
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &raw);
+        sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(raw, "INSERT INTO tl (tlNumero, tlNimi) VALUES (5000, 'Lokissa')", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(raw);
+    }
+    ASSERT_EQ(sideFiles(path), (QStringList{"-wal", "-shm"}));
+    const QByteArray book = dbtest::readFile(path);
+    const QByteArray log = dbtest::readFile(path + "-wal");
+    ASSERT_GT(log.size(), 0);
+
+    EXPECT_TRUE(db::Engine::CheckIntegrity(path));
+    db::Engine::CopyDatabase(path, tempPath("lokista.mdb"));
+    EXPECT_EQ(sideFiles(path), (QStringList{"-wal", "-shm"}));
+    EXPECT_EQ(dbtest::readFile(path + "-wal"), log);
+    EXPECT_EQ(dbtest::readFile(path), book);
+    db::Database copy = db::Engine::OpenDatabase(tempPath("lokista.mdb"));
+    EXPECT_EQ(count(copy, "SELECT COUNT(*) AS n FROM tl WHERE tlNimi = 'Lokissa'"), 1);
+    copy.Close();
+
+    // A book another connection has open: its files stay, and so does its work.
+    const QString open = makeBook(QStringLiteral("auki.mdb"));
+    db::Database holder = db::Engine::OpenDatabase(open);
+    holder.Execute("INSERT INTO tl (tlNumero, tlNimi) VALUES (5000, 'Auki')");
+    ASSERT_EQ(sideFiles(open), (QStringList{"-wal", "-shm"}));
+    EXPECT_TRUE(db::Engine::CheckIntegrity(open));
+    db::Engine::CopyDatabase(open, tempPath("auki-kopio.mdb"));
+    EXPECT_EQ(sideFiles(open), (QStringList{"-wal", "-shm"}));
+    holder.Execute("INSERT INTO tl (tlNumero, tlNimi) VALUES (5001, 'Auki')");
+    EXPECT_EQ(count(holder, "SELECT COUNT(*) AS n FROM tl WHERE tlNimi = 'Auki'"), 2);
+    holder.Close();
+    EXPECT_EQ(sideFiles(open), QStringList{});
+}
+
 TEST(Compaction, WritesANewFileAndNeverOverwrites) {
     const QString path = makeBook();
     {

@@ -2,6 +2,7 @@
 #include "maintenance_fixture.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
+#include "shell/maintenance/backup_stick.h"
 #include "shell/maintenance/ui/frmBackup.h"
 #include "shell/maintenance/ui/frmBackupManagement.h"
 #include "shell/maintenance/ui/frmBackupRestore.h"
@@ -451,6 +452,42 @@ TEST_F(StickRestoreTest, TheOtherWindowsAreClosedOnlyWhenTheRestoreGoesOn) {
         }
         exec(book, QStringLiteral("UPDATE tl SET tlNimi = 'Käteiskassa' WHERE tlNumero = 1910"));
     }
+}
+
+// Regression: the check of the chosen copy left an empty "-wal" and a "-shm" beside it on the
+// stick, which the next list of the day showed as two more copies that read as damaged backups.
+TEST_F(StickWindowTest, TheCheckOfAChosenCopyLeavesNothingBesideItOnTheStick) {
+    frmBackup& backup = open<frmBackup>();
+    click(backup, "cEtsiMuistitikku");
+    click(backup, "cKopioi");
+    const QString day = stick + QStringLiteral("/Kontava/") + DayFolderName(QDate::currentDate());
+    const auto dayFiles = [&] { return QDir(day).entryList(QDir::Files | QDir::Hidden); };
+    ASSERT_EQ(dayFiles(), QStringList{QStringLiteral("seura.mdb")});
+    backup.close();
+    // A file of the copy's name in the documents folder: "Palauta" asks before replacing it.
+    const QString existing = QString::fromStdString((documentsDir() / "Kontava" / "seura.mdb").string());
+    bookCopy(QStringLiteral("demo1.mdb"), existing);
+
+    const auto chooseTheCopy = [&]() -> frmBackupRestore& {
+        WindowRegistry::closeAll();
+        frmBackupRestore& w = open<frmBackupRestore>();
+        click(w, "cEtsiMuistitikku");
+        child<QListWidget>(w, "lstPaiva")->setCurrentRow(0);
+        child<QListWidget>(w, "lstTietokanta")->setCurrentRow(0);
+        return w;
+    };
+    frmBackupRestore& w = chooseTheCopy();
+    EXPECT_EQ(text(w, "lblPalautettavaTiedostoNimi"), day + QStringLiteral("/seura.mdb"));
+    prompts.answerNo();
+    click(w, "cPalauta");
+    EXPECT_EQ(dayFiles(), QStringList{QStringLiteral("seura.mdb")});
+    EXPECT_FALSE(system.ended());
+
+    QListWidget* copies = child<QListWidget>(chooseTheCopy(), "lstTietokanta");
+    ASSERT_NE(copies, nullptr);
+    ASSERT_EQ(copies->count(), 1);
+    EXPECT_EQ(copies->item(0)->text(), QStringLiteral("seura.mdb"));
+    EXPECT_EQ(dayFiles(), QStringList{QStringLiteral("seura.mdb")});
 }
 
 TEST_F(StickRestoreTest, ACopyThatIsNoBookIsNotRestored) {

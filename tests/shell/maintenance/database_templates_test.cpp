@@ -3,7 +3,9 @@
 #include "maintenance_fixture.h"
 #include "shell/dbc.h"
 #include "shell/maintenance/database_templates.h"
+#include "shell/maintenance/typed_commands.h"
 #include "shell/settings.h"
+#include "shell/windows_closer.h"
 #include "test_environment.h"
 
 #include <QDir>
@@ -182,22 +184,77 @@ TEST_F(TemplatesTest, AMissingTemplateIsReportedAndNothingChanges) {
     EXPECT_EQ(iniDatabase(), QString());
 }
 
-TEST_F(TemplatesTest, ACopyOfTheOpenBookHoldsWhatTheProgramWroteAndTheConnectionStaysOpen) {
+TEST_F(TemplatesTest, ACopyOfTheOpenBookHoldsWhatTheProgramWroteAndTheConnectionStaysOpenForIt) {
     const QString book = useDemoBook();
     // Written through the program's connection and not yet in the book's own file.
     db::Database open = SharedDBC().AvaaDB();
     open.Execute(QStringLiteral("UPDATE tl SET tlNimi = 'Uusi nimi' WHERE tlNumero = 1910"));
+    bool openAfterTheCopy = false;
+    SetWindowsCloser([&](const QObject*) {
+        openAfterTheCopy = open.IsOpen();
+        return true;
+    });
 
     prompts.answerInput(QStringLiteral("kopio"));
     LuoTietokantaNykyisesta();
+    SetWindowsCloser({});
 
     const QString copy = booksFolder() + QStringLiteral("/kopio.mdb");
     ASSERT_TRUE(QFileInfo(copy).isFile());
     EXPECT_EQ(number(copy, QStringLiteral("SELECT COUNT(*) FROM tl WHERE tlNimi = 'Uusi nimi'")), 1);
-    EXPECT_TRUE(open.IsOpen());
+    // Neither closed nor reopened for the copy; closed only as the program ends.
+    EXPECT_TRUE(openAfterTheCopy);
+    EXPECT_FALSE(open.IsOpen());
     EXPECT_EQ(prompts.texts().first(), CopyOfCurrentNotice());
     EXPECT_EQ(Settings().DatabasePath, copy);
     EXPECT_TRUE(system.ended());
+}
+
+// Regression: both commands ended the program with the book still open, so its last changes
+// stayed in the log beside it and a copy of the book file alone lacked them.
+TEST_F(TemplatesTest, TheBookFileAloneHoldsEverythingStoredWhenTheProgramEnds) {
+    for (const bool fromCurrent : {false, true}) {
+        SCOPED_TRACE(fromCurrent ? "Kopio nykyisestä" : "Yhdistyksen malli");
+        const QString book = useDemoBook(fromCurrent ? QStringLiteral("a.mdb") : QStringLiteral("b.mdb"));
+        const QString entriesOfBank = QStringLiteral(
+            "SELECT COUNT(*) FROM vi WHERE vitlID = (SELECT tlID FROM tl WHERE tlNumero = 1910)");
+        ASSERT_GT(number(book, entriesOfBank), 0);
+        prompts.answerInput(QStringLiteral("POISTA VIENNIT 1910"));
+        MuokkaaTietokantaa();
+        ASSERT_GT(QFileInfo(book + QStringLiteral("-wal")).size(), 0) << "the change is in the log";
+
+        struct AtTheEnd {
+            bool open = true;
+            QStringList sideFiles;
+            qint64 entries = -1;
+            QStringList told;
+        } end;
+        system.onEnd = [&] {
+            end.open = SharedDBC().IsOpen();
+            for (const char* side : {"-wal", "-shm"}) {
+                if (QFileInfo::exists(book + QLatin1String(side))) {
+                    end.sideFiles << QString::fromLatin1(side);
+                }
+            }
+            const QString alone = tempPath(QStringLiteral("yksin.mdb"));
+            QFile::remove(alone);
+            QFile::copy(book, alone);
+            end.entries = number(alone, entriesOfBank);
+            end.told = prompts.texts();
+        };
+        prompts.clearShown();
+        system.endings.clear();
+        prompts.answerInput(fromCurrent ? QStringLiteral("kopioa") : QStringLiteral("uusib"));
+        fromCurrent ? LuoTietokantaNykyisesta() : LuoTietokantaMallista(BookTemplate::Yhdistys);
+        system.onEnd = {};
+
+        ASSERT_EQ(system.endings.size(), 1);
+        EXPECT_FALSE(end.open);
+        EXPECT_EQ(end.sideFiles, QStringList{});
+        EXPECT_EQ(end.entries, 0);
+        EXPECT_EQ(end.told.last(), kClosing);
+        EXPECT_EQ(end.told, prompts.texts()) << "nothing is told after the book is closed";
+    }
 }
 
 } // namespace

@@ -36,18 +36,8 @@ protected:
                    "Aloitetaan tietokannan varmuuskopiointi ja uudelleenjärjestely.\nVarmista että kohde ") +
                Settings().BackupFolder + QStringLiteral(" on valmiina.\nKopiointi kestää hetken...");
     }
-    // The files beside the book, without the empty log files that a read-only connection of the
-    // engine's copy leaves behind when the program has not opened the book (the next writer
-    // removes them).
-    QStringList filesBesideBook() const {
-        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-        files.removeIf([this](const QString& name) {
-            return name.endsWith(QLatin1String("-shm")) ||
-                   (name.endsWith(QLatin1String("-wal")) &&
-                    QFileInfo(folder + QLatin1Char('/') + name).size() == 0);
-        });
-        return files;
-    }
+    // The files in the book's folder: the copy of a closed book leaves no side file beside it.
+    QStringList filesBesideBook() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 
     QString book;
     QString folder;
@@ -219,6 +209,8 @@ protected:
 TEST_F(FolderRestoreTest, TheChosenCopyIsCopiedAndTakenIntoUse) {
     prompts.answerOpenFile(backup).answerSaveFile(restored).answerYes();
     Palautus();
+    // The check of the chosen copy leaves nothing beside it.
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vanha.mdb")});
     ASSERT_EQ(prompts.shown().size(), 3);
     EXPECT_EQ(prompts.shown()[0].options.title, QStringLiteral("Valitse palautettava tietokanta"));
     EXPECT_EQ(prompts.shown()[0].options.folder, Settings().BackupFolder);

@@ -1,0 +1,276 @@
+// A folder restore and the windows that show the book it takes out of use or overwrites: each
+// closes first, its work stored into the book it came from; and a window whose book went out of
+// use under it can always be closed.
+#include "accounts/ui/frmTilitNew.h"
+#include "maintenance_fixture.h"
+#include "mainwindow/frmMain.h"
+#include "platform/widgets/window_registry.h"
+#include "shell/dbc.h"
+#include "shell/schema_upgrade.h"
+#include "shell/settings.h"
+#include "statements/ui/frmNewTulosJaTase.h"
+#include "test_environment.h"
+#include "vouchers/ui/frmNewTositteet.h"
+#include "window_driving.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTreeWidget>
+
+using namespace kontava;
+using namespace kontava::test;
+
+namespace {
+
+const QString kTakeIntoUse = QStringLiteral("Otetaanko palautettu tietokanta käyttöön?");
+const QString kReplace = QStringLiteral("Tiedosto on jo olemassa, korvataanko varmuuskopiolla?");
+const QString kLost = QStringLiteral(
+    "Tietokanta on vaihdettu, eikä ikkunan muutoksia voitu tallentaa.\n\nTallentamattomat muutokset "
+    "menetetään.");
+const QString kCloseAndLose = QStringLiteral(
+    "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
+
+// Texts joined, so that a failure shows them readably.
+std::string joined(const QStringList& texts) {
+    return texts.join(QLatin1Char('|')).toStdString();
+}
+
+class RestoreWindowsTest : public MaintenanceTest {
+protected:
+    void SetUp() override {
+        MaintenanceTest::SetUp();
+        frmNewTositteet::SetVoucherCheck({});
+        book = useDemoBook();
+        const QString backups = makeFolder(QStringLiteral("varmistus"));
+        Settings().BackupFolder = backups + QLatin1Char('/');
+        backup = bookCopy(QStringLiteral("demo1.mdb"), backups + QStringLiteral("/vanha.mdb"));
+        exec(backup, QStringLiteral("UPDATE [to] SET toSelite = 'Palautettu' WHERE toNumero = 2"));
+        restored = QString::fromStdString((documentsDir() / "Kontava" / "vanha.mdb").string());
+        db::Database opened = SharedDBC().AvaaDB();
+        UpdateDatabase(opened);
+        LoadSettings(opened);
+        account = number(book, QStringLiteral("SELECT tlID FROM tl WHERE tlNumero = 1910"));
+        row = number(book, QStringLiteral("SELECT MIN(mrID) FROM mr"));
+        main.show();
+    }
+    void TearDown() override {
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+        frmNewTositteet::SetVoucherCheck({});
+        MaintenanceTest::TearDown();
+    }
+
+    void trigger(const char* name) {
+        QAction* item = main.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->trigger();
+    }
+
+    // The voucher window on the first voucher, the chart on account 1910 and the statement window
+    // on the first model row, as the user opens them; with typed, a text typed into each.
+    void openWindows(bool typed) {
+        trigger("mTositteet");
+        vouchers = WindowRegistry::find<frmNewTositteet>();
+        ASSERT_NE(vouchers, nullptr);
+        click(vouchers, QStringLiteral("cEnsimmäinen"));
+        ASSERT_FALSE(vouchers->curTosite->IsEmpty());
+
+        trigger("mTilit");
+        chart = WindowRegistry::find<frmTilitNew>();
+        ASSERT_NE(chart, nullptr);
+        clickNode(chart, control<QTreeWidget>(chart, QStringLiteral("tvTilit")),
+                  chart->FindNode(QString::number(account) + QStringLiteral("ID")));
+
+        trigger("mTulosJaTase");
+        statements = WindowRegistry::find<frmNewTulosJaTase>();
+        ASSERT_NE(statements, nullptr);
+        clickNode(statements, control<QTreeWidget>(statements, QStringLiteral("tvMalli")),
+                  statements->FindNode(QStringLiteral("mr") + QString::number(row)));
+        ASSERT_EQ(statements->curModelRow->id(), row);
+
+        if (typed) {
+            type(control<QLineEdit>(vouchers, QStringLiteral("tTositeSelite")),
+                 QStringLiteral("Kesken tosite"));
+            type(control<QLineEdit>(chart, QStringLiteral("tNimi")), QStringLiteral("Kesken tili"));
+            type(control<QLineEdit>(statements, QStringLiteral("tOtsake")), QStringLiteral("Kesken rivi"));
+        }
+        prompts.clearShown();
+    }
+    static void clickNode(QWidget* window, QTreeWidget* tree, QTreeWidgetItem* node) {
+        ASSERT_TRUE(node) << window->objectName().toStdString();
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) {
+            p->setExpanded(true);
+        }
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    }
+
+    // How many of the three typed texts the book holds.
+    qint64 typedIn(const QString& path) const {
+        return number(path,
+                      QStringLiteral("SELECT (SELECT COUNT(*) FROM [to] WHERE toSelite = 'Kesken tosite') + "
+                                     "(SELECT COUNT(*) FROM tl WHERE tlNimi = 'Kesken tili') + "
+                                     "(SELECT COUNT(*) FROM mr WHERE mrTeksti = 'Kesken rivi')"));
+    }
+    QStringList openWindowNames() const {
+        QStringList names;
+        for (const QWidget* w : windows()) {
+            if (w && w->isVisible()) {
+                names << w->objectName();
+            }
+        }
+        return names;
+    }
+    QList<QWidget*> windows() const { return {vouchers.data(), chart.data(), statements.data()}; }
+    // The first voucher's description as the voucher window, opened again, shows it.
+    QString firstVoucherShown() {
+        trigger("mTositteet");
+        frmNewTositteet* w = WindowRegistry::find<frmNewTositteet>();
+        click(w, QStringLiteral("cEnsimmäinen"));
+        return control<QLineEdit>(w, QStringLiteral("tTositeSelite"))->text();
+    }
+
+    frmMain main;
+    QString book;
+    QString backup;
+    QString restored;
+    qint64 account = 0;
+    qint64 row = 0;
+    // Closed windows go: each is deleted as it closes.
+    QPointer<frmNewTositteet> vouchers;
+    QPointer<frmTilitNew> chart;
+    QPointer<frmNewTulosJaTase> statements;
+};
+
+// Regression: the windows stayed bound to the closed book after a restore taken into use, and
+// "Selaa", a list click, "Sulje" and the close box all said "Tietokantavirhe 3420: Tietokanta on
+// suljettu", so the window could neither be used nor closed.
+TEST_F(RestoreWindowsTest, TheWindowsCloseFirstStoringTheirWorkIntoTheOldBook) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "nothing typed");
+        Settings().DatabasePath = book;
+        QFile::remove(restored);
+        openWindows(typed);
+        prompts.answerOpenFile(backup).answerSaveFile(restored).answerYes();
+        trigger("mPalautus");
+
+        EXPECT_EQ(joined(openWindowNames()), "");
+        EXPECT_EQ(joined(prompts.texts().mid(2)), joined({kTakeIntoUse}));
+        EXPECT_EQ(typedIn(book), typed ? 3 : 0);
+        EXPECT_EQ(typedIn(restored), 0) << "nothing of the old book goes into the restored one";
+        EXPECT_EQ(Settings().DatabasePath, restored);
+        EXPECT_FALSE(SharedDBC().IsOpen());
+
+        prompts.clearShown();
+        EXPECT_EQ(firstVoucherShown().toStdString(), "Palautettu");
+        EXPECT_EQ(joined(prompts.texts()), "");
+        WindowRegistry::closeAll();
+    }
+}
+
+// A window whose work the book refuses asks, as on closing; one kept open stops the restore with
+// nothing copied and the settings as they were.
+TEST_F(RestoreWindowsTest, AWindowKeptOpenStopsTheRestoreBeforeTheCopy) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept open" : "closed, its work lost");
+        Settings().DatabasePath = book;
+        QFile::remove(restored);
+        openWindows(false);
+        // An amount without an account: the voucher cannot be left.
+        QLineEdit* amount = control<QLineEdit>(vouchers, QStringLiteral("tDebetSumma_5"));
+        type(amount, QStringLiteral("12"));
+        leaveTo(control<QLineEdit>(vouchers, QStringLiteral("tTositeSelite")));
+        prompts.clearShown();
+        prompts.answerOpenFile(backup).answerSaveFile(restored);
+        keep ? prompts.answerNo() : prompts.answerYes().answerYes();
+        trigger("mPalautus");
+
+        const QStringList told = prompts.texts().mid(2);
+        ASSERT_GE(told.size(), 2);
+        EXPECT_EQ(told[0], QStringLiteral("Tarkista tilivalinta."));
+        EXPECT_EQ(told[1], kCloseAndLose);
+        EXPECT_EQ(vouchers && vouchers->isVisible(), keep);
+        EXPECT_EQ(QFileInfo::exists(restored), !keep);
+        EXPECT_EQ(Settings().DatabasePath, keep ? book : restored);
+        EXPECT_EQ(told.contains(kTakeIntoUse), !keep);
+        if (keep) {
+            EXPECT_EQ(told.size(), 2);
+            // The window goes on with its voucher on the old book.
+            paste(amount, QString());
+            leaveTo(control<QLineEdit>(vouchers, QStringLiteral("tTositeSelite")));
+        }
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
+}
+
+// "When the save target is the book in use and its replacement is confirmed": the windows close,
+// storing their work into the book, before the copy overwrites it.
+TEST_F(RestoreWindowsTest, ReplacingTheBookInUseStoresTheTypedWorkBeforeTheBookIsReplaced) {
+    openWindows(true);
+    struct Probe : QObject {
+        std::function<void()> onHide;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide && onHide) {
+                onHide();
+            }
+            return false;
+        }
+    } probe;
+    // What the book file holds as the last of the three windows closes.
+    qint64 storedWhenClosed = -1;
+    probe.onHide = [&] { storedWhenClosed = typedIn(book); };
+    for (QWidget* w : windows()) {
+        w->installEventFilter(&probe);
+    }
+
+    prompts.answerOpenFile(backup).answerSaveFile(book).answerYes().answerNo();
+    trigger("mPalautus");
+
+    EXPECT_EQ(joined(prompts.texts().mid(2)), joined({kReplace, kTakeIntoUse}));
+    EXPECT_EQ(storedWhenClosed, 3);
+    EXPECT_EQ(joined(openWindowNames()), "");
+    EXPECT_EQ(bookContents(book), bookContents(backup));
+    EXPECT_EQ(Settings().DatabasePath, book);
+    prompts.clearShown();
+    EXPECT_EQ(firstVoucherShown().toStdString(), "Palautettu");
+    EXPECT_EQ(joined(prompts.texts()), "");
+}
+
+// Part of the regression above: a window whose book went out of use under it (another book chosen
+// in the settings window, or restored content put in the book's place) closes whatever it holds;
+// what it could not store is told as lost, once per window.
+TEST_F(RestoreWindowsTest, AWindowWhoseBookWentOutOfUseCanAlwaysBeClosed) {
+    const QString other =
+        bookCopy(QStringLiteral("demo1.mdb"), tempPath(QStringLiteral("toinen/toinen.mdb")));
+    const QString before = bookContents(book);
+    for (const bool replaced : {false, true}) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(replaced ? "replaced" : "switched") + (typed ? ", typed" : ""));
+            Settings().DatabasePath = book;
+            openWindows(typed);
+            SharedDBC().SuljeDB();
+            if (replaced) {
+                SharedDBC().BookReplaced();
+            } else {
+                Settings().DatabasePath = other;
+            }
+            for (QWidget* w : windows()) {
+                ASSERT_NE(w, nullptr);
+                EXPECT_TRUE(w->close()) << w->objectName().toStdString();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(joined(openWindowNames()), "");
+            const QStringList lost = typed ? QStringList{kLost, kLost, kLost} : QStringList{};
+            EXPECT_EQ(joined(prompts.texts()), joined(lost));
+            EXPECT_EQ(bookContents(book), before);
+            EXPECT_EQ(bookContents(other), before);
+            WindowRegistry::closeAll();
+        }
+    }
+}
+
+} // namespace

@@ -720,6 +720,28 @@ QString voucherNumbers(const QString& path, const char* entriesCondition, int* c
     return numbers.join(QStringLiteral(", "));
 }
 
+// The repair's lines on the vouchers of the book at path left without entries and, when there are
+// any, those left unbalanced, as the loss message words them; empty gets the count of the former.
+QStringList voucherLossParts(const QString& path, int* empty) {
+    int unbalanced = 0;
+    const QString emptyNumbers =
+        voucherNumbers(path, "NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)", empty);
+    const QString unbalancedNumbers = voucherNumbers(
+        path,
+        "EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND (SELECT SUM(CASE viTyyppi WHEN 'D' THEN viArvo "
+        "ELSE -viArvo END) FROM vi WHERE vitoID = t.toID) <> 0",
+        &unbalanced);
+    QStringList parts{QString::number(*empty) +
+                      QStringLiteral(" tositetta on jäänyt ilman vientejä (numerot ") + emptyNumbers +
+                      QLatin1Char(')')};
+    if (unbalanced > 0) {
+        parts << QString::number(unbalanced) +
+                     QStringLiteral(" tositteen debet ja kredit eivät täsmää (numerot ") + unbalancedNumbers +
+                     QLatin1Char(')');
+    }
+    return parts;
+}
+
 // Regression: a repair that lost a page of entries told only the counts of what was left, and
 // the vouchers left without entries or unbalanced were named nowhere.
 TEST_F(StartUpTest, ARepairNamesTheVouchersItLeftWithoutEntriesOrUnbalanced) {
@@ -759,23 +781,8 @@ TEST_F(StartUpTest, ARepairNamesTheVouchersItLeftWithoutEntriesOrUnbalanced) {
     ASSERT_TRUE(startUp.BookOpened());
 
     int empty = 0;
-    int unbalanced = 0;
-    const QString emptyNumbers =
-        voucherNumbers(book, "NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)", &empty);
-    const QString unbalancedNumbers = voucherNumbers(
-        book,
-        "EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND (SELECT SUM(CASE viTyyppi WHEN 'D' THEN viArvo "
-        "ELSE -viArvo END) FROM vi WHERE vitoID = t.toID) <> 0",
-        &unbalanced);
+    const QStringList parts = voucherLossParts(book, &empty);
     ASSERT_GT(empty, 20) << "the damaged page held whole vouchers' entries";
-    QStringList parts{QString::number(empty) +
-                      QStringLiteral(" tositetta on jäänyt ilman vientejä (numerot ") + emptyNumbers +
-                      QLatin1Char(')')};
-    if (unbalanced > 0) {
-        parts << QString::number(unbalanced) +
-                     QStringLiteral(" tositteen debet ja kredit eivät täsmää (numerot ") + unbalancedNumbers +
-                     QLatin1Char(')');
-    }
     ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(QLatin1Char('|')).toStdString();
     // The page's entries went with it: the stretch of them is told too.
     const QStringList stretches = lostStretchLines(pristine, book, "vi");
@@ -784,7 +791,7 @@ TEST_F(StartUpTest, ARepairNamesTheVouchersItLeftWithoutEntriesOrUnbalanced) {
                                          parts.join(QStringLiteral(" ja ")) + QStringLiteral(".\n") +
                                          kUnreadHeader + QLatin1Char('\n') + stretches.at(0) +
                                          QLatin1Char('\n') + compareAdvice(book));
-    EXPECT_TRUE(emptyNumbers.endsWith(QStringLiteral(", …")));
+    EXPECT_TRUE(parts.at(0).endsWith(QStringLiteral(", …)")));
 }
 
 // Regression: a repair that lost vouchers told only the counts of what was left; their entries
@@ -1910,23 +1917,8 @@ TEST_F(StartUpTest, ASecondRepairTellsWhatItsCopyLostAndLeavesEveryFileAsItIs) {
     const QString repaired = book + QStringLiteral("2");
     const QString old = book + QStringLiteral("OLD");
     int empty = 0;
-    int unbalanced = 0;
-    const QString emptyNumbers =
-        voucherNumbers(repaired, "NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)", &empty);
-    const QString unbalancedNumbers = voucherNumbers(
-        repaired,
-        "EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND (SELECT SUM(CASE viTyyppi WHEN 'D' THEN viArvo "
-        "ELSE -viArvo END) FROM vi WHERE vitoID = t.toID) <> 0",
-        &unbalanced);
+    const QStringList parts = voucherLossParts(repaired, &empty);
     ASSERT_GT(empty, 20) << "the damaged page held whole vouchers' entries";
-    QStringList parts{QString::number(empty) +
-                      QStringLiteral(" tositetta on jäänyt ilman vientejä (numerot ") + emptyNumbers +
-                      QLatin1Char(')')};
-    if (unbalanced > 0) {
-        parts << QString::number(unbalanced) +
-                     QStringLiteral(" tositteen debet ja kredit eivät täsmää (numerot ") + unbalancedNumbers +
-                     QLatin1Char(')');
-    }
     const QStringList stretches = lostStretchLines(pristine, repaired, "vi");
     ASSERT_EQ(stretches.size(), 1);
     EXPECT_EQ(prompts.texts(),

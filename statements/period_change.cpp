@@ -1,12 +1,14 @@
 #include "statements/period_change.h"
 
 #include "db/database.h"
+#include "db/finnish_date.h"
 #include "db/text_cut.h"
 #include "db/transaction.h"
 #include "entries/entry_sums.h"
 #include "shell/field_values.h"
 #include "shell/settings.h"
 #include "statements/model_encoding.h"
+#include "vouchers/out_of_period.h"
 
 #include <algorithm>
 #include <dbsettings/dbsettings.h>
@@ -244,6 +246,42 @@ QStringList checkOpening(db::Database& book, const Period& period, qint32 income
     return messages;
 }
 
+// The refusal of a period some of whose vouchers lie outside it, or empty text. Moved on, such a
+// voucher's entries would count in no statement of either period, and the next period would open
+// without them. The vouchers are named by number (by key when they have none) and date.
+QString outsideVouchersRefusal(db::Database& book, const Period& period) {
+    std::vector<VoucherOutsidePeriod> outside = VouchersOutsidePeriod(book, period.start, period.end);
+    if (outside.empty()) {
+        return {};
+    }
+    std::stable_sort(outside.begin(), outside.end(), [](const auto& a, const auto& b) {
+        if (a.number.has_value() != b.number.has_value()) {
+            return a.number.has_value();
+        }
+        return a.number < b.number;
+    });
+    // A year's vouchers entered early would fill more than a screen.
+    constexpr qsizetype kListed = 20;
+    QStringList lines;
+    for (const VoucherOutsidePeriod& v : outside) {
+        if (lines.size() == kListed) {
+            lines << QStringLiteral("ja %1 muuta tositetta").arg(outside.size() - kListed);
+            break;
+        }
+        const QString name = v.number ? QStringLiteral("Tosite %1").arg(*v.number)
+                                      : QStringLiteral("Tosite ilman numeroa (tunnus %1)").arg(v.id);
+        lines << name + QStringLiteral(": ") +
+                     (v.date.isValid() ? db::ShortDateText(v.date) : QStringLiteral("ei päivämäärää"));
+    }
+    return QStringLiteral("Tositteiden päivämäärät eivät kuulu tilikauteen %1 - %2:\r\n")
+               .arg(db::ShortDateText(period.start), db::ShortDateText(period.end)) +
+           lines.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\n\r\nKorjaa tositteen päivämäärä. Jos tosite kuuluu seuraavalle tilikaudelle, "
+                          "poista se ja kirjaa se uudelleen tilikauden vaihdon jälkeen. Tositteiden "
+                          "tarkistus näyttää nämä tositteet. ") +
+           kNotChanged;
+}
+
 void writeDates(db::Database& book, const Period& next) {
     db::DbSettings settings;
     settings.SetDatabase(book);
@@ -317,6 +355,10 @@ PeriodChangeResult ChangePeriod(db::Database& book, const Period& period, qint32
     PeriodChangeResult result;
 
     db::Transaction tx(book);
+
+    if (QString refusal = outsideVouchersRefusal(book, period); !refusal.isEmpty()) {
+        return refused({std::move(refusal)});
+    }
 
     // 1. The profit and the balance sheet; every check before anything moves.
     step(0, 1);

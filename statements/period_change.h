@@ -10,11 +10,14 @@
 //
 // Everything runs in one db::Transaction, the new dates in table Settings included, so a refusal,
 // a database failure (db::DbError, after the rollback) or a crash leaves the book as it was or
-// as after the whole change, never between. Before anything moves, the profit is booked and the
-// balance sheet computed with one line per account (the statement engine, as savepoints), and the
-// opening entries drawn from it are checked against every balance-sheet account's closing
-// balance computed from the entries themselves; a refused booking or a failed check stops the
-// change with its Finnish messages and nothing changed.
+// as after the whole change, never between. First of all, before phase 1, a period some of whose
+// vouchers (numbered 0 or above, or without a number) are dated outside it or not at all is
+// refused, naming them: moved on, their entries would count in no statement of either period.
+// Then, before anything moves, the profit is booked and the balance sheet computed with one line
+// per account (the statement engine, as savepoints), and the opening entries drawn from it are
+// checked against every balance-sheet account's closing balance computed from the entries
+// themselves; a refused booking or a failed check stops the change with its Finnish messages and
+// nothing changed.
 //
 // Then: the previous-period tables toE and viE are emptied and receive the current period's
 // vouchers and entries with their keys (set operations), to and vi are emptied, the dates move
@@ -55,8 +58,8 @@ struct PeriodChangeOptions {
 };
 
 // (finished phases 0..6, the status text of the running phase): called as each phase starts, on
-// the way through the balance sheet, and once at the end with 6. It may throw to abandon the
-// change, which then rolls back.
+// the way through the balance sheet, and once at the end with 6; never for a change refused before
+// phase 1. It may throw to abandon the change, which then rolls back.
 using PeriodChangeProgress = std::function<void(int finished, const QString& status)>;
 
 struct PeriodChangeResult {

@@ -85,9 +85,6 @@ void frmKaudenVaihto::cTilikaudenvaihto_Click() {
     }
 
     const bool opening = ui->chkTeeAvausviennit->isChecked();
-    if (opening) {
-        s.ReportPerAccount = true;
-    }
     statements::PeriodChangeOptions options;
     options.balanceModelId = ui->cmbTasemalli->currentData().toInt();
     options.openingEntries = opening;
@@ -108,7 +105,13 @@ void frmKaudenVaihto::cTilikaudenvaihto_Click() {
         [&] {
             db::Database book = SharedDBC().AvaaDB();
             result = statements::ChangePeriod(book, period, s.ProfitAccountID, options,
-                                              [this](int finished, const QString& status) {
+                                              [this, opening, &s](int finished, const QString& status) {
+                                                  // The balance sheet goes per account from phase 1
+                                                  // on, and the report choice stays so afterwards; a
+                                                  // change refused before it leaves the choice be.
+                                                  if (opening) {
+                                                      s.ReportPerAccount = true;
+                                                  }
                                                   ui->lblStatus->setText(status);
                                                   ui->pBar->setValue(finished);
                                                   QCoreApplication::processEvents();

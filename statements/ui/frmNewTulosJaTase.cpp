@@ -396,13 +396,16 @@ void frmNewTulosJaTase::ClearModelDetails() {
 }
 
 void frmNewTulosJaTase::SetModelControls(bool shown, qint16 type) {
+    // The print's menu item and F7 go with its button: with no model shown there is nothing to
+    // print, and a run would book and print an empty statement as if it were the book's.
     if (curModel->IsEmpty()) {
-        // The buttons only: the menu item keeps the run open, which then prints an empty statement.
         for (QPushButton* button : {ui->cTallenna, ui->cPoista, ui->cTulosta, ui->cPeru}) {
             button->setEnabled(false);
         }
+        ui->mTulosta->setEnabled(false);
     } else {
         ui->cTulosta->setEnabled(true);
+        ui->mTulosta->setEnabled(true);
         EnableModelEditControls(*ui, !curModel->Suojattu());
     }
     ui->frameMalli->setEnabled(shown);

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kontava;
 using namespace kontava::statements;
@@ -368,6 +369,123 @@ TEST_F(PeriodChangeTest, OpeningEntriesThatMissABalanceAreRefusedNamingTheAccoun
         EXPECT_EQ(r.messages, c.messages);
         EXPECT_EQ(f.contents(), before);
     }
+}
+
+// The refusal of vouchers outside the period 2012, their lines given.
+QString outsideRefusal(const QStringList& lines) {
+    return QStringLiteral("Tositteiden päivämäärät eivät kuulu tilikauteen 1.1.2012 - 31.12.2012:\r\n") +
+           lines.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\n\r\nKorjaa tositteen päivämäärä. Jos tosite kuuluu seuraavalle tilikaudelle, "
+                          "poista se ja kirjaa se uudelleen tilikauden vaihdon jälkeen. Tositteiden "
+                          "tarkistus näyttää nämä tositteet. Tilikautta ei vaihdettu.");
+}
+
+// Regression: a voucher dated outside the period, or not at all, moved into the previous period
+// with the rest, where no statement of either period counted its entries, and the next period
+// opened without them. The change copied every voucher and never looked at the dates.
+TEST_F(PeriodChangeTest, AVoucherDatedOutsideThePeriodOrUndatedIsRefusedBeforePhaseOne) {
+    struct Case {
+        const char* what;
+        const char* date; // toPvm of voucher 3, Jet SQL
+        QString line;
+    } cases[] = {
+        {"after the end", "#2/1/2013#", QStringLiteral("Tosite 3: 1.2.2013")},
+        {"the day after the end", "#1/1/2013#", QStringLiteral("Tosite 3: 1.1.2013")},
+        {"before the start", "#6/1/2011#", QStringLiteral("Tosite 3: 1.6.2011")},
+        {"the day before the start", "#12/31/2011#", QStringLiteral("Tosite 3: 31.12.2011")},
+        {"without a date", "Null", QStringLiteral("Tosite 3: ei päivämäärää")},
+    };
+    // Stale work tables show that not even phase 1's emptying ran.
+    f.book.database().Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES ('vanha')"));
+    f.book.database().Execute(QStringLiteral("INSERT INTO tula (tulaTeksti) VALUES ('vanha')"));
+    for (const Case& c : cases) {
+        for (const bool opening : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (opening ? ", opening entries" : ", no opening entries"));
+            db::Database book = f.book.database();
+            db::Transaction undo(book);
+            book.Execute(QStringLiteral("UPDATE to SET toPvm = %1 WHERE toNumero = 3").arg(c.date));
+            const auto before = f.contents();
+            steps.clear();
+            const PeriodChangeResult r = change(opening ? f.tase : 0, opening);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.messages, QStringList{outsideRefusal({c.line})});
+            EXPECT_TRUE(steps.empty()) << "refused before phase 1";
+            EXPECT_EQ(f.contents(), before);
+            undo.rollback();
+        }
+    }
+}
+
+TEST_F(PeriodChangeTest, TheRefusalNamesEveryVoucherOutsideByNumberOrKeyButNoHelperVoucher) {
+    const auto outside = [&](std::optional<qint32> number, const QDate& date) {
+        db::Database book = f.book.database();
+        book.Execute(QStringLiteral("INSERT INTO to (toNumero, toPvm, toSelite) VALUES (?, ?, 'Ulkona')"),
+                     {number ? db::Value(*number) : db::Value(), date});
+        const qint32 id = f.book.scalar(QStringLiteral("SELECT MAX(toID) FROM to")).toLong();
+        f.book.addEntry(id, f.kassa, QStringLiteral("D"), QStringLiteral("5"));
+        f.book.addEntry(id, f.myynti, QStringLiteral("K"), QStringLiteral("5"));
+        return id;
+    };
+    const qint32 unnumbered = outside(std::nullopt, QDate(2013, 3, 1));
+    outside(12, QDate(2013, 1, 5));
+    outside(10, QDate());
+    // An automatic voucher numbered 0 or above is no helper: its entries would be lost all the same.
+    const qint32 automatic = outside(11, QDate(2011, 11, 30));
+    f.book.database().Execute(QStringLiteral("UPDATE to SET toAutomaatti = True WHERE toID = ?"),
+                              db::Params{automatic});
+    // The helper vouchers numbered below 0 are the program's own, whatever their date.
+    f.book.database().Execute(QStringLiteral("UPDATE to SET toPvm = #12/31/2011# WHERE toNumero = -2"));
+    f.book.database().Execute(
+        QStringLiteral("INSERT INTO to (toNumero, toPvm, toAutomaatti) VALUES (-1, #5/5/2013#, True)"));
+
+    const auto before = f.contents();
+    const PeriodChangeResult r = change(f.tase);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages,
+              QStringList{outsideRefusal(
+                  {QStringLiteral("Tosite 10: ei päivämäärää"), QStringLiteral("Tosite 11: 30.11.2011"),
+                   QStringLiteral("Tosite 12: 5.1.2013"),
+                   QStringLiteral("Tosite ilman numeroa (tunnus %1): 1.3.2013").arg(unnumbered)})});
+    EXPECT_EQ(f.contents(), before);
+
+    // A year's vouchers entered early: twenty named, the rest counted.
+    for (int n = 100; n < 125; ++n) {
+        outside(n, QDate(2013, 2, 1));
+    }
+    const PeriodChangeResult many = change(f.tase);
+    ASSERT_EQ(many.messages.size(), 1);
+    const QStringList lines = many.messages[0].split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 23);
+    EXPECT_EQ(lines[1], QStringLiteral("Tosite 10: ei päivämäärää"));
+    EXPECT_EQ(lines[20], QStringLiteral("Tosite 116: 1.2.2013"));
+    EXPECT_EQ(lines[21], QStringLiteral("ja 9 muuta tositetta"));
+    EXPECT_EQ(lines[22], QString());
+}
+
+TEST_F(PeriodChangeTest, WithTheDatesCorrectedTheNextPeriodOpensWithTheClosingBalancesOfEveryEntry) {
+    f.book.database().Execute(QStringLiteral("UPDATE to SET toPvm = #2/1/2013# WHERE toNumero = 3"));
+    f.book.database().Execute(QStringLiteral("UPDATE to SET toPvm = Null WHERE toNumero = 6"));
+    EXPECT_FALSE(change(f.tase).ok);
+    // The last day of the period belongs to it.
+    f.book.database().Execute(QStringLiteral("UPDATE to SET toPvm = #12/31/2012# WHERE toNumero = 3"));
+    f.book.database().Execute(QStringLiteral("UPDATE to SET toPvm = #9/15/2012# WHERE toNumero = 6"));
+    const PeriodChangeResult r = change(f.tase);
+    ASSERT_TRUE(r.ok) << r.messages.join(QLatin1Char('|')).toStdString();
+    // Every entry of the closed year, the booked profit included, summed per balance-sheet account
+    // (all but the income statement's), debit minus credit; against the opening entries so signed.
+    const QString incomeAccounts = QStringLiteral("%1, %2, %3").arg(f.myynti).arg(f.ostot).arg(f.ylijaama);
+    const auto closing = f.book.rows(
+        QStringLiteral("SELECT viEtlID, SUM(CASE viETyyppi WHEN 'D' THEN viEArvo ELSE -viEArvo END) AS s "
+                       "FROM viE WHERE viEtlID NOT IN (%1) GROUP BY viEtlID HAVING s <> 0 ORDER BY viEtlID")
+            .arg(incomeAccounts));
+    const auto opened = f.book.rows(
+        QStringLiteral("SELECT vitlID, SUM(CASE viTyyppi WHEN 'D' THEN viArvo ELSE -viArvo END) FROM vi "
+                       "GROUP BY vitlID ORDER BY vitlID"));
+    EXPECT_EQ(opened, closing);
+    // Saamiset: 300 opening + 80 of voucher 3.
+    EXPECT_EQ(
+        f.book.rows(QStringLiteral("SELECT viTyyppi, viArvo FROM vi WHERE vitlID = %1").arg(f.saamiset)),
+        (std::vector<QStringList>{QStringList{"D", "380"}}));
 }
 
 TEST_F(PeriodChangeTest, AProfitShownByAFormulaRowWithAnAccountOpensOnThatAccount) {

@@ -212,6 +212,43 @@ TEST_F(PeriodWindow, ARefusalIsToldWithItsOwnMessageAndTheWindowStaysForAnotherC
     EXPECT_EQ(Settings().PeriodStart, QDate(2013, 1, 1));
 }
 
+// Regression: a voucher dated in the next year went into the previous period with the rest, out of
+// every statement, and the next year opened without it; the change never looked at the dates.
+TEST_F(PeriodWindow, AVoucherOutsideThePeriodIsNamedAndNothingIsTouchedUntilItsDateIsCorrected) {
+    f.book.database().Execute(QStringLiteral("UPDATE to SET toPvm = #2/1/2013# WHERE toNumero = 3"));
+    f.book.database().Execute(QStringLiteral("INSERT INTO tase (taseteksti) VALUES ('vanha')"));
+    Settings().ReportPerAccount = false;
+    const auto before = f.contents();
+    frmKaudenVaihto w;
+    w.show();
+    chooseModel(w, QStringLiteral("Tase"));
+    start(w);
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral(
+                  "Tositteiden päivämäärät eivät kuulu tilikauteen 1.1.2012 - 31.12.2012:\r\n"
+                  "Tosite 3: 1.2.2013\r\n\r\n"
+                  "Korjaa tositteen päivämäärä. Jos tosite kuuluu seuraavalle tilikaudelle, poista se ja "
+                  "kirjaa se uudelleen tilikauden vaihdon jälkeen. Tositteiden tarkistus näyttää nämä "
+                  "tositteet. Tilikautta ei vaihdettu.")});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.changed());
+    EXPECT_TRUE(control<QPushButton>(w, "cTilikaudenvaihto")->isEnabled());
+    EXPECT_EQ(control<QLabel>(w, "lblStatus")->text(), QString());
+    EXPECT_EQ(control<QProgressBar>(w, "pBar")->value(), 0);
+    // Refused before phase 1: not even the report choice per account was made.
+    EXPECT_FALSE(Settings().ReportPerAccount);
+    EXPECT_EQ(Settings().PeriodStart, QDate(2012, 1, 1));
+    EXPECT_EQ(f.contents(), before);
+
+    f.book.database().Execute(QStringLiteral("UPDATE to SET toPvm = #12/31/2012# WHERE toNumero = 3"));
+    start(w);
+    EXPECT_EQ(prompts.texts().back(), kDone);
+    EXPECT_TRUE(w.changed());
+    EXPECT_TRUE(Settings().ReportPerAccount);
+    EXPECT_EQ(f.book.rows(QStringLiteral("SELECT toEPvm FROM toE WHERE toENumero = 3")),
+              std::vector<QStringList>{QStringList{"2012-12-31"}});
+}
+
 TEST_F(PeriodWindow, OtherWindowsCloseFirstAndOneThatStaysOpenStopsTheChange) {
     // Regression: open voucher windows kept rows that the change deleted, and an unsaved new
     // voucher landed in the new period.

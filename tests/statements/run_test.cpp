@@ -76,9 +76,13 @@ protected:
         findNode = [this](const QString& key) { return older->FindNode(key); };
     }
     void clickNode(const QString& key) {
-        auto* tree = control<QTreeWidget>(shown, QStringLiteral("tvMalli"));
         QTreeWidgetItem* node = findNode(key);
         ASSERT_TRUE(node) << key.toStdString();
+        clickItem(node);
+    }
+    void clickItem(QTreeWidgetItem* node) {
+        auto* tree = control<QTreeWidget>(shown, QStringLiteral("tvMalli"));
+        ASSERT_TRUE(node);
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) {
             p->setExpanded(true);
         }
@@ -993,34 +997,81 @@ TEST_F(StatementRun, BothWindowsPrintEveryRowOfTheWorkTableInItsOrder) {
     }
 }
 
-// With no model current the print button waits, but the menu item runs: a statement of no rows.
-TEST_F(StatementRun, WithNoModelTheMenuItemPrintsAnEmptyStatement) {
+// Regression: with no model shown the print button waited, but its menu item and F7 ran the print:
+// the date dialog, notices blaming a model that was not there, a booking, and an empty statement
+// printed as the book's. The menu item was left out of the button's enabling.
+TEST_F(StatementRun, WithNoModelShownNeitherF7NorTheMenuItemPrintsAsksOrBooksAnything) {
+    // A model printed first, so that the work tables and the automatic vouchers hold rows; the window
+    // opened again shows no model, and a root clicked shows none either.
     open();
-    ASSERT_TRUE(window->curModel->IsEmpty());
-    EXPECT_FALSE(control<QWidget>(window, QStringLiteral("cTulosta"))->isEnabled());
-    QAction* item = control<QAction>(window, QStringLiteral("mTulosta"));
-    ASSERT_TRUE(item->isEnabled());
-    answerDialogs([&] { item->trigger(); }, {[](QDialog& d) {
-                                                 EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
-                                                 click(&d, QStringLiteral("cSeuraava"));
-                                             },
-                                             [](QDialog& p) {
-                                                 EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
-                                                 click(&p, QStringLiteral("cTulosta"));
-                                             }});
-    ASSERT_EQ(output->previews, 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(book.count(QStringLiteral("tula")), 0);
-    EXPECT_TRUE(output->dump().contains(QStringLiteral("Kirjanpidon tuloslaskelma : Ajalle : 1.1.2012")));
-    EXPECT_EQ(book.count(QStringLiteral("ma")), 2) << "nothing is stored for the placeholder";
-    EXPECT_TRUE(window->curModel->IsEmpty());
-    // The notices of a model without a profit row and without a turnover row.
-    const QStringList told = prompts.texts();
-    EXPECT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral(
-        "Voittotiliä ei ole määritelty tuloslaskelmaan.\r\nTilikauden ylijäämän kirjauksia ei tehdä.")));
-    EXPECT_TRUE(told.contains(QStringLiteral("Liikevaihtoriviä ei ole määritelty.\r\n\r\nSuhdelukuja "
-                                             "liikevaihtoon ei voida laskea ilman liikevaihtorivin "
-                                             "määrittelyä.")));
+    clickNode(ma(tulos));
+    run({});
+    ASSERT_EQ(output->runs, 1);
+    ASSERT_GT(book.count(QStringLiteral("tula")), 0);
+    ASSERT_GT(book.count(QStringLiteral("to"), QStringLiteral("toAutomaatti = True")), 0);
+    const QStringList tables{QStringLiteral("tula"), QStringLiteral("tase"), QStringLiteral("to"),
+                             QStringLiteral("vi"),   QStringLiteral("toE"),  QStringLiteral("viE")};
+    const auto printed = book.tableRows(tables);
+    const QString dump = output->dump();
+    WindowRegistry::closeAll();
+    QApplication::processEvents();
+
+    const auto nothingPrints = [&] {
+        ASSERT_TRUE(window->curModel->IsEmpty());
+        QAction* item = control<QAction>(window, QStringLiteral("mTulosta"));
+        EXPECT_FALSE(control<QWidget>(window, QStringLiteral("cTulosta"))->isEnabled());
+        EXPECT_FALSE(item->isEnabled());
+        prompts.clearShown();
+        // No dialog may open: one that did would fail the test.
+        answerDialogs(
+            [&] {
+                auto* tree = control<QTreeWidget>(window, QStringLiteral("tvMalli"));
+                tree->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(tree, Qt::Key_F7);
+                item->trigger();
+            },
+            {});
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(output->runs, 1);
+        EXPECT_EQ(output->dump(), dump);
+        EXPECT_EQ(book.tableRows(tables), printed);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> reach;
+    } cases[] = {
+        {"the window just opened", [] {}},
+        {"the root Tuloslaskelma clicked", [&] { clickItem(window->IncomeRoot()); }},
+        {"the root Tase clicked", [&] { clickItem(window->BalanceRoot()); }},
+    };
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.reach();
+        nothingPrints();
+    }
+
+    // A model clicked, F7 prints its statement as the button does.
+    clickNode(ma(tulos));
+    EXPECT_TRUE(control<QAction>(window, QStringLiteral("mTulosta"))->isEnabled());
+    answerDialogs(
+        [&] {
+            auto* tree = control<QTreeWidget>(window, QStringLiteral("tvMalli"));
+            tree->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(tree, Qt::Key_F7);
+        },
+        {[](QDialog& d) {
+             EXPECT_EQ(d.objectName(), QStringLiteral("frmDates"));
+             click(&d, QStringLiteral("cSeuraava"));
+         },
+         [](QDialog& p) {
+             EXPECT_EQ(p.objectName(), QStringLiteral("frmTulostus"));
+             click(&p, QStringLiteral("cTulosta"));
+         }});
+    EXPECT_EQ(output->runs, 2);
+    EXPECT_EQ(output->dump(), dump);
+    EXPECT_EQ(book.count(QStringLiteral("tula")), int(printed[0].size()));
 }
 
 // Cause: "Tulosta tiedostoon (PDF)" chosen with "Vaihda tulostin" reached the report control as a

@@ -6,6 +6,7 @@
 #include "shell/dbc.h"
 #include "shell/field_values.h"
 #include "shell/settings.h"
+#include "vouchers/out_of_period.h"
 
 #include <algorithm>
 #include <functional>
@@ -19,21 +20,42 @@ namespace {
 
 enum class Kind { Date, Balance, Account };
 
-// Takes each finding with the row it was found on.
-using Sink = std::function<void(const db::Recordset&, Kind)>;
+// What a finding tells of its voucher.
+struct Voucher {
+    qint32 id = 0;
+    qint32 number = 0;
+    QDate date = QDate(1899, 12, 30); // the day the old date serials counted from, for no date
+    QString description;
+    bool opening = false;
+    bool closing = false;
+};
 
-// The voucher columns every finding reads, from table to under the alias t.
+// Takes each finding with the voucher it was found on.
+using Sink = std::function<void(const Voucher&, Kind)>;
+
+// The voucher columns every finding reads, from table to under the alias t, in voucherOf's order.
 const QString kVoucherColumns =
     QStringLiteral("t.toID, t.toNumero, t.toPvm, t.toSelite, t.toAvaustosite, t.toPaatostosite");
 
-cTositeTarkistusVirhe finding(const db::Recordset& rs, Kind kind) {
+Voucher voucherOf(const db::Recordset& rs) {
+    Voucher v;
+    v.id = NzLong(rs.Field(0), 0);
+    v.number = NzLong(rs.Field(1), 0);
+    v.date = NzDate(rs.Field(2), v.date);
+    v.description = NzString(rs.Field(3), QString());
+    v.opening = NzBool(rs.Field(4), false);
+    v.closing = NzBool(rs.Field(5), false);
+    return v;
+}
+
+cTositeTarkistusVirhe finding(const Voucher& v, Kind kind) {
     cTositeTarkistusVirhe f;
-    f.ToId = NzLong(rs.Field(QStringLiteral("toID")), 0);
-    f.Numero = NzLong(rs.Field(QStringLiteral("toNumero")), 0);
-    f.Avaustosite = NzBool(rs.Field(QStringLiteral("toAvaustosite")), false);
-    f.Paatostosite = NzBool(rs.Field(QStringLiteral("toPaatostosite")), false);
-    f.Paiva = NzDate(rs.Field(QStringLiteral("toPvm")), QDate(1899, 12, 30));
-    f.Selite = NzString(rs.Field(QStringLiteral("toSelite")), QString());
+    f.ToId = v.id;
+    f.Numero = v.number;
+    f.Avaustosite = v.opening;
+    f.Paatostosite = v.closing;
+    f.Paiva = v.date;
+    f.Selite = v.description;
     const QString number = QString::number(f.Numero);
     switch (kind) {
     case Kind::Date:
@@ -53,43 +75,32 @@ cTositeTarkistusVirhe finding(const db::Recordset& rs, Kind kind) {
 }
 
 void dateFindings(db::Database& db, const Sink& found) {
-    const QDate start = Settings().PeriodStart;
-    const QDate end = Settings().PeriodEnd;
-    // Days count, not times: a date of the last day with a time of day still lies in the period.
-    // Only the suspects come back; the bounds are tested again below, each on its own, as a
-    // voucher can fail both when the period's end lies before its start.
-    QStringList outside{QStringLiteral("t.toPvm IS NULL")};
-    if (start.isValid()) {
-        outside << QStringLiteral("t.toPvm < ") + SqlDateLiteral(start);
-    }
-    if (end.isValid()) {
-        outside << QStringLiteral("t.toPvm >= ") + SqlDateLiteral(end.addDays(1));
-    }
-    // The suspects are few: the unary pluses leave the planner the date index alone, instead of a
-    // pass over every voucher through the number or the automatic flag or in key order.
-    db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM to AS t WHERE +t.toNumero >= 0 AND "
-                                                       "+t.toAutomaatti = False AND (%2) ORDER BY +t.toID")
-                                            .arg(kVoucherColumns, outside.join(QStringLiteral(" OR "))),
-                                        db::RecordsetType::ForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const db::Value value = rs.Field(QStringLiteral("toPvm"));
-        if (value.isNull()) {
-            found(rs, Kind::Date);
+    for (const VoucherOutsidePeriod& outside :
+         VouchersOutsidePeriod(db, Settings().PeriodStart, Settings().PeriodEnd)) {
+        // The check reports the numbered vouchers that are not automatic.
+        if (!outside.number || outside.automatic) {
             continue;
         }
-        const QDate day = NzDate(value, QDate());
-        if (!day.isValid()) {
-            found(rs, Kind::Date);
+        Voucher v;
+        v.id = outside.id;
+        v.number = *outside.number;
+        if (outside.date.isValid()) {
+            v.date = outside.date;
+        }
+        v.description = outside.description;
+        v.opening = outside.opening;
+        v.closing = outside.closing;
+        if (!outside.date.isValid()) {
+            found(v, Kind::Date);
             continue;
         }
-        if (start.isValid() && day < start) {
-            found(rs, Kind::Date);
+        if (outside.beforeStart) {
+            found(v, Kind::Date);
         }
-        if (end.isValid() && day > end) {
-            found(rs, Kind::Date);
+        if (outside.afterEnd) {
+            found(v, Kind::Date);
         }
     }
-    rs.Close();
 }
 
 // The keys of the vouchers of a period whose entries do not balance: every entry counts, only the
@@ -118,7 +129,7 @@ void balanceFindings(db::Database& db, const Sink& found) {
                                         db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         if (unbalanced.count(NzLong(rs.Field(0), 0))) {
-            found(rs, Kind::Balance);
+            found(voucherOf(rs), Kind::Balance);
         }
     }
     rs.Close();
@@ -134,7 +145,7 @@ void accountFindings(db::Database& db, const Sink& found) {
             .arg(kVoucherColumns),
         db::RecordsetType::ForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        found(rs, Kind::Account);
+        found(voucherOf(rs), Kind::Account);
     }
     rs.Close();
 }
@@ -298,7 +309,7 @@ RepairLosses CheckRepairedBook(db::Database& book) {
 
 std::vector<cTositeTarkistusVirhe> cTositeTarkistus::TarkistaTositteet() {
     std::vector<cTositeTarkistusVirhe> findings;
-    check([&findings](const db::Recordset& rs, Kind kind) { findings.push_back(finding(rs, kind)); });
+    check([&findings](const Voucher& v, Kind kind) { findings.push_back(finding(v, kind)); });
     return findings;
 }
 
@@ -315,7 +326,7 @@ QString VoucherCheckLine(const cTositeTarkistusVirhe& finding) {
 qsizetype CountVoucherFindings() {
     // The same check, counted without making the findings.
     qsizetype count = 0;
-    check([&count](const db::Recordset&, Kind) { ++count; });
+    check([&count](const Voucher&, Kind) { ++count; });
     return count;
 }
 

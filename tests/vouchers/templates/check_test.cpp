@@ -154,6 +154,18 @@ TEST_F(VoucherCheck, AutomaticVouchersOnlyForAccountsAndAuxiliaryVouchersNever) 
     EXPECT_TRUE(lines().isEmpty());
 }
 
+// The check reads "toNumero >= 0": a voucher without a number is not date-checked, though the
+// period change, which shares the reading of the dates, names it.
+TEST_F(VoucherCheck, AVoucherWithoutANumberIsNotDateChecked) {
+    const qint32 unnumbered = balanced(1, QDate(2013, 2, 1));
+    book.database().Execute(QStringLiteral("UPDATE to SET toNumero = Null WHERE toID = ?"),
+                            db::Params{unnumbered});
+    EXPECT_TRUE(lines().isEmpty()) << lines().join(QLatin1Char('|')).toStdString();
+    book.database().Execute(QStringLiteral("UPDATE to SET toNumero = 2 WHERE toID = ?"),
+                            db::Params{unnumbered});
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Tositteen no: 2 päivä ei kuulu tilikauteen.")});
+}
+
 TEST_F(VoucherCheck, FindingsComeByKindWithTheirVoucherAndPrefix) {
     const qint32 closing = book.addVoucher(3, QDate(2013, 2, 1), QStringLiteral("Päätös"), true, true);
     const qint32 opening = book.addVoucher(2, QDate(2012, 1, 1), QStringLiteral("Avaus"), true, false);

@@ -1495,6 +1495,99 @@ TEST_F(OlderVoucherWindow, ANewVoucherIsStoredByTheNextStepThatStoresTheRecord) 
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
+// One past the largest voucher number is refused on every road to a new voucher, after the voucher
+// shown was stored, and that voucher stays shown. Regression: "Uusi" numbered the new voucher
+// -2147483648, and the next "Pääkirja" deleted it with its entries; the next number was the largest
+// plus one in 32 bits, unchecked.
+TEST_F(OlderVoucherWindow, ANewVoucherPastTheLargestNumberIsRefusedAndTheVoucherStoredFirstStaysShown) {
+    const qint32 shown = book.addVoucher(5, QDate(2012, 3, 1), QStringLiteral("Vuokra"));
+    book.addEntry(shown, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    open();
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("2147483647"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kuitti 77"));
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"Uusi", [&] { click(QStringLiteral("cUusi")); }},
+        {"Uusi tosite", [&] { click(QStringLiteral("cUusiTosite")); }},
+        {"F2",
+         [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+             QApplication::processEvents();
+         }},
+    };
+    const std::vector<QStringList> stored{
+        {QString::number(shown), QStringLiteral("2147483647"), QStringLiteral("Kuitti 77")}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        prompts.clearShown();
+        road.take();
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{QStringLiteral("Tietokantavirhe 6: Tositenumero ei mahdu lukualueelle.")});
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT toID, toNumero, toSelite FROM to")), stored);
+        EXPECT_EQ(window->Data1().EditMode(), db::EditMode::None);
+        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2147483647"));
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kuitti 77"));
+        EXPECT_EQ(gridColumn(1), QStringList{QStringLiteral("1000")});
+    }
+    // The voucher shown takes further typing as before.
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("100"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT vitoID, viArvo FROM vi")),
+              (std::vector<QStringList>{{QString::number(shown), QStringLiteral("100")}}));
+    EXPECT_EQ(prompts.texts().size(), 1);
+}
+
+// Opening-entry vouchers have a sequence of their own: only the sequence at the largest number is
+// refused.
+TEST_F(OlderVoucherWindow, OnlyTheSequenceThatReachedTheLargestNumberIsRefused) {
+    const QDate d(2012, 5, 5);
+    book.addVoucher(2147483647, d, QStringLiteral("Avaus"), true);
+    book.addVoucher(7, d, QStringLiteral("Tavallinen"));
+    const struct {
+        Mode mode;
+        const char* number; // none: refused
+    } cases[] = {{Mode::Opening, nullptr}, {Mode::Ordinary, "8"}, {Mode::Closing, "8"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        prompts.clearShown();
+        open(c.mode);
+        click(QStringLiteral("cUusi"));
+        if (c.number) {
+            EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.number));
+            EXPECT_EQ(window->Data1().EditMode(), db::EditMode::Add);
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            click(QStringLiteral("cPeru"));
+        } else {
+            EXPECT_EQ(prompts.texts(),
+                      QStringList{QStringLiteral("Tietokantavirhe 6: Tositenumero ei mahdu lukualueelle.")});
+            EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Avaus"));
+            EXPECT_EQ(window->Data1().EditMode(), db::EditMode::None);
+        }
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(book.count(QStringLiteral("to")), 2);
+}
+
+// A number typed over the shown one is stored first, and the new voucher follows it.
+TEST_F(OlderVoucherWindow, ANumberTypedOverTheLastOneIsStoredBeforeTheNewVoucherIsNumbered) {
+    const QDate d(2012, 5, 5);
+    book.addVoucher(139, d, QStringLiteral("Edellinen"));
+    const qint32 last = book.addVoucher(140, d, QStringLiteral("Viimeinen"));
+    open();
+    click(QStringLiteral("cViimeinen"));
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("141"));
+    click(QStringLiteral("cUusi"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("142"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toNumero FROM to WHERE toID = ?"), {last}).toLong(), 141);
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 142")), 1);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
 // "Poista" stores a new voucher first and asks about it; "Kyllä" deletes it, "Ei" leaves it stored.
 TEST_F(OlderVoucherWindow, DeletingANewVoucherStoresItFirstAndAsksAboutIt) {
     book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));

@@ -571,6 +571,16 @@ void frmTositteet::cmdNew() {
         return;
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The number is read before a new record begins, so that a refusal (one past the largest
+    // number, told) leaves the voucher just stored on screen and makes no voucher.
+    qint32 number = 0;
+    if (!RunWindowCommand(FailureWording::Numbered(), [this, &number] {
+            db::Database book = m_data1->Database();
+            number = NextVoucherNumber(book, bAvaustosite);
+        })) {
+        bAutomateButtonOrder = false;
+        return;
+    }
     bAddingNew = true;
     step([this] { m_data1->Recordset().AddNew(); });
     bAddingNew = false;
@@ -581,11 +591,9 @@ void frmTositteet::cmdNew() {
         m_data1->Recordset().SetField(QStringLiteral("toAvaustosite"), bAvaustosite);
         m_data1->Recordset().SetField(QStringLiteral("toPaatostosite"), bPaatostosite);
     });
-    step([this] {
-        db::Database book = m_data1->Database();
-        const QString number = QString::number(NextVoucherNumber(book, bAvaustosite));
-        ui->tTositenumero->setText(number);
-        m_data1->Recordset().SetField(QStringLiteral("toNumero"), number.toInt());
+    step([this, number] {
+        ui->tTositenumero->setText(QString::number(number));
+        m_data1->Recordset().SetField(QStringLiteral("toNumero"), number);
     });
     ui->tTositepvm->setFocus(Qt::OtherFocusReason);
 }

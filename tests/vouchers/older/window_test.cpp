@@ -1095,6 +1095,157 @@ TEST_F(OlderVoucherWindow, TheSideFollowsTheOptionsAndTheKeypadDigits) {
     EXPECT_EQ(window->currentEntry()->Tyyppi(), QStringLiteral("K"));
 }
 
+// Keys as a user presses them, on the widget that has the focus.
+namespace {
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QApplication::processEvents();
+}
+} // namespace
+
+// Regression: after an entry on "Kredit", Tab from the account box reached "Kredit" although the
+// next entry showed "Debet", and a Space stored it as a credit: Qt keeps the button that had the
+// focus last as the group's stop in the focus order, not the one chosen.
+TEST_F(OlderVoucherWindow, TabFromTheAccountBoxReachesTheChosenSideAndSpaceKeepsIt) {
+    book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Myynti"));
+    open();
+    // The first entry, on "Kredit" by the keyboard: Tab to the side, an arrow to "Kredit".
+    typeAccount(QStringLiteral("3000"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), option(0));
+    press(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), option(1));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tSumma")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cUusiVienti"));
+    // The next entry balances it on "Debet".
+    press(Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), accountBox());
+    EXPECT_EQ(side(), QStringLiteral("D"));
+    QTest::keyClicks(accountBox()->lineEdit(), QStringLiteral("1910"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), option(0));
+    press(Qt::Key_Space);
+    EXPECT_EQ(side(), QStringLiteral("D"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT vitlID, viTyyppi, viArvo FROM vi ORDER BY viID")),
+        (std::vector<QStringList>{{QString::number(myynti), QStringLiteral("K"), QStringLiteral("100")},
+                                  {QString::number(pankki), QStringLiteral("D"), QStringLiteral("100")}}));
+}
+
+// Whichever button had the focus last, Tab from the account box and Shift+Tab from the amount reach
+// the side of the entry shown, and a Space there keeps it.
+TEST_F(OlderVoucherWindow, TabAndShiftTabEnterTheSideButtonsAtTheChosenSide) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    const qint32 debit = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    const qint32 credit = book.addEntry(v, myynti, QStringLiteral("K"), QStringLiteral("5"));
+    open();
+    const auto showEntry = [&](int row) {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualItemRect(grid()->item(row, 2)).center());
+        QApplication::processEvents();
+    };
+    struct Case {
+        int row;
+        qint32 entry;
+        int lastFocused; // the button that had the focus before the entry was shown
+        bool backwards;
+    };
+    const Case cases[] = {
+        {1, credit, 0, false}, {1, credit, 0, true}, {0, debit, 1, false}, {0, debit, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << (c.backwards ? " Shift+Tab" : " Tab"));
+        option(c.lastFocused)->setFocus(Qt::OtherFocusReason);
+        showEntry(c.row);
+        ASSERT_EQ(window->currentEntry()->id(), c.entry);
+        const QString shownSide = c.entry == debit ? QStringLiteral("D") : QStringLiteral("K");
+        EXPECT_EQ(side(), shownSide);
+        if (c.backwards) {
+            edit(QStringLiteral("tSumma"))->setFocus(Qt::MouseFocusReason);
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+        } else {
+            accountBox()->setFocus(Qt::MouseFocusReason);
+            press(Qt::Key_Tab);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), option(c.entry == debit ? 0 : 1));
+        press(Qt::Key_Space);
+        EXPECT_EQ(side(), shownSide);
+        EXPECT_EQ(window->currentEntry()->Tyyppi(), shownSide);
+    }
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT viID, viTyyppi FROM vi ORDER BY viID")),
+              (std::vector<QStringList>{{QString::number(debit), QStringLiteral("D")},
+                                        {QString::number(credit), QStringLiteral("K")}}));
+}
+
+// A keypad digit and every arrow switch the side and take the focus along, so that a Space after
+// them keeps the side they chose. Regression: after a keypad digit the focus stayed on the other
+// button, and a Space there chose it back.
+TEST_F(OlderVoucherWindow, AKeypadDigitOrAnArrowTakesTheFocusToTheSideItChooses) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    const qint32 entry = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    open();
+    accountBox()->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), option(0));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* side;
+    } keys[] = {{Qt::Key_5, Qt::KeypadModifier, "K"}, {Qt::Key_0, Qt::KeypadModifier, "D"},
+                {Qt::Key_Right, Qt::NoModifier, "K"}, {Qt::Key_Right, Qt::NoModifier, "D"},
+                {Qt::Key_Down, Qt::NoModifier, "K"},  {Qt::Key_Up, Qt::NoModifier, "D"},
+                {Qt::Key_Left, Qt::NoModifier, "K"},  {Qt::Key_9, Qt::KeypadModifier, "D"},
+                {Qt::Key_9, Qt::NoModifier, "D"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(testing::Message() << k.key << " " << k.side);
+        press(k.key, k.modifiers);
+        const QString chosen = QString::fromLatin1(k.side);
+        EXPECT_EQ(side(), chosen);
+        EXPECT_EQ(QApplication::focusWidget(), option(chosen == QLatin1String("D") ? 0 : 1));
+        press(Qt::Key_Space);
+        EXPECT_EQ(side(), chosen);
+        EXPECT_EQ(window->currentEntry()->Tyyppi(), chosen);
+    }
+    press(Qt::Key_3, Qt::KeypadModifier);
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tSumma")));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), option(1));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT viTyyppi FROM vi WHERE viID = ?"), {entry}).toString(),
+              QStringLiteral("K"));
+}
+
+// The focus arriving at a side button with no entry chosen starts a new entry in the account box,
+// and Tab from there reaches the side the entry shows.
+TEST_F(OlderVoucherWindow, ASideButtonThatStartsANewEntrySendsTheFocusToTheAccountBox) {
+    book.addVoucher(1, QDate(2012, 1, 1));
+    open();
+    ASSERT_TRUE(window->currentEntry()->IsEmpty());
+    QTest::mouseClick(option(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(window->currentEntry()->IsEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), accountBox());
+    EXPECT_EQ(side(), QStringLiteral("K")) << "the side clicked";
+    EXPECT_EQ(window->currentEntry()->Tyyppi(), QStringLiteral("K"));
+    QTest::keyClicks(accountBox()->lineEdit(), QStringLiteral("1000"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), option(1));
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT vitlID, viTyyppi, viArvo FROM vi")),
+              (std::vector<QStringList>{{QString::number(kassa), QStringLiteral("K"), QStringLiteral("7")}}));
+}
+
 TEST_F(OlderVoucherWindow, ArrivingAtTheNewEntryButtonStoresAndTheFirstEntryIsEditedAgain) {
     const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
     const qint32 first = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));

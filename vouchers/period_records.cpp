@@ -7,6 +7,14 @@
 
 namespace kontava {
 
+qint32 VoucherNumberAfter(const db::Value& largest) {
+    const qint64 next = qint64(NzLong(largest, 0)) + 1;
+    if (next > std::numeric_limits<qint32>::max()) {
+        throw db::DbError(db::err::Overflow, QStringLiteral("Tositenumero ei mahdu lukualueelle."));
+    }
+    return static_cast<qint32>(next);
+}
+
 const PeriodTables& PeriodTables::Current() {
     static const PeriodTables tables("to", "vi", KeyPolicy::Counter, false);
     return tables;
@@ -85,14 +93,8 @@ qint32 PeriodVoucher::setNextNumberAndDate(const QDate& dDefaultDate) {
     db::Database db = database();
     db::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(number, table, counted), db::RecordsetType::Snapshot);
-    qint64 next = 1;
-    if (!rs.Eof() && !rs.Field(QStringLiteral("Expr1000")).isNull()) {
-        next = qint64(NzLong(rs.Field(QStringLiteral("Expr1000")), 0)) + 1;
-    }
+    const qint32 next = VoucherNumberAfter(rs.Eof() ? db::Value() : rs.Field(QStringLiteral("Expr1000")));
     rs.Close();
-    if (next > std::numeric_limits<qint32>::max()) {
-        throw db::DbError(db::err::Overflow, QStringLiteral("Tositenumero ei mahdu lukualueelle."));
-    }
     rs = db.OpenRecordset(
         QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(m_period.voucherColumn("Pvm"), table, counted),
         db::RecordsetType::Snapshot);
@@ -102,8 +104,8 @@ qint32 PeriodVoucher::setNextNumberAndDate(const QDate& dDefaultDate) {
     }
     rs.Close();
     setPaiva(latest.isValid() ? latest : dDefaultDate);
-    setNumero(static_cast<qint32>(next));
-    return static_cast<qint32>(next);
+    setNumero(next);
+    return next;
 }
 
 std::optional<qint32> PeriodVoucher::stepKey(Step step, std::optional<Mode> mode) const {

@@ -4,6 +4,7 @@
 // is named by its table ("toNumero", "toENumero", "vitoID", "viEtoID"). cTosite and cVienti
 // (current) and cTositeEd and cVientiEd (previous) are thin classes over these two.
 
+#include "db/value.h"
 #include "records/record.h"
 
 #include <QByteArray>
@@ -14,6 +15,12 @@
 #include <vector>
 
 namespace kontava {
+
+// The number after the largest one counted (none, a Null largest: 1). A voucher number is a Long:
+// one past the largest Long is refused with db::err::Overflow, "Tositenumero ei mahdu
+// lukualueelle.", rather than wrapping round to a negative number, which would mark an auxiliary
+// voucher that the next general ledger deletes with its entries.
+qint32 VoucherNumberAfter(const db::Value& largest);
 
 class PeriodTables {
 public:

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/value.h"
 #include "entries/entry_sums.h"
+#include "vouchers/period_records.h"
 #include "vouchers/voucher_queries.h"
 
 namespace kontava {
@@ -23,11 +24,7 @@ qint32 NextVoucherNumber(db::Database& database, bool bAvaustosite) {
             ? QStringLiteral("SELECT MAX(toNumero) FROM to WHERE toNumero >= 0 AND toAvaustosite = True")
             : QStringLiteral("SELECT MAX(toNumero) FROM to WHERE toNumero >= 0 AND toAvaustosite = False"),
         db::RecordsetType::Snapshot);
-    if (rs.Eof()) {
-        return 1;
-    }
-    const db::Value largest = rs.Field(QStringLiteral("Expr1000"));
-    return largest.isNull() ? 1 : largest.toLong() + 1;
+    return VoucherNumberAfter(rs.Eof() ? db::Value() : rs.Field(QStringLiteral("Expr1000")));
 }
 
 SideSums VoucherEntryTotals(db::Database& database, qint32 voucherKey) {

@@ -23,7 +23,7 @@ QString EntrySource(qint32 voucherKey);
 
 // The largest number of the mode's sequence plus one, 1 when there is none. Opening-entry
 // vouchers have a sequence of their own; ordinary and closing-entry vouchers share one. Negative
-// (auxiliary) numbers never count.
+// (auxiliary) numbers never count. Past the largest Long: db::err::Overflow (VoucherNumberAfter).
 qint32 NextVoucherNumber(db::Database& database, bool bAvaustosite);
 
 // The stored entries of a voucher: side "D" adds to the debit total, any other side to the

@@ -40,6 +40,23 @@ TEST_F(OlderVoucherQueries, NewNumbersFollowTheSequenceOfTheMode) {
     EXPECT_EQ(NextVoucherNumber(database, false), 8);
 }
 
+// A sequence at the largest Long has no next number: it is refused, not wrapped round to a
+// negative one, which would mark an auxiliary voucher.
+TEST_F(OlderVoucherQueries, ASequenceAtTheLargestNumberHasNoNextNumber) {
+    const QDate d(2012, 2, 2);
+    book.addVoucher(2147483646, d, {}, true);
+    EXPECT_EQ(NextVoucherNumber(database, true), 2147483647);
+    book.addVoucher(2147483647, d, {}, true);
+    try {
+        NextVoucherNumber(database, true);
+        ADD_FAILURE() << "a next number past the largest";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::Overflow);
+        EXPECT_EQ(e.message(), QStringLiteral("Tositenumero ei mahdu lukualueelle."));
+    }
+    EXPECT_EQ(NextVoucherNumber(database, false), 1) << "the other sequence goes on";
+}
+
 TEST_F(OlderVoucherQueries, TotalsCountOnlyStoredAmountsAndAnyOtherSideAsCredit) {
     const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
     const qint32 other = book.addVoucher(2, QDate(2012, 1, 1));

@@ -51,6 +51,10 @@ protected:
         test::type(window->findChild<QLineEdit*>(QLatin1String(field)), text);
     }
     void leaveTo(const char* name) { test::leaveTo(window->findChild<QWidget*>(QLatin1String(name))); }
+    void click(const char* button) {
+        QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+        QApplication::processEvents();
+    }
     void typeEntry(const QString& account, const QString& amount) {
         test::typeAccount(window->findChild<QComboBox*>(QStringLiteral("cmbTililuettelo")), account);
         leaveTo("tSumma");
@@ -177,4 +181,68 @@ TEST_F(OlderWindowReports, ANumberTextThatIsNoVoucherNumberGetsTheNumberBackAndT
         << "only the auxiliary vouchers went";
     EXPECT_EQ(r.book.rows(ownEntries), entriesBefore);
     EXPECT_EQ(r.printedBalances().value(QStringLiteral("1910 Pankkitili")).closing, money("600"));
+}
+
+// Regression: with the last voucher numbered 2147483647, "Uusi" numbered the new voucher
+// -2147483648; the voucher typed there left the list, and the next "Pääkirja" deleted it and its
+// entries without a word. Every road to a new voucher now refuses, after storing the voucher shown,
+// and the ledger deletes only its auxiliary vouchers.
+TEST_F(OlderWindowReports, ANewVoucherPastTheLargestNumberIsRefusedAndTheLedgerKeepsEveryVoucherTyped) {
+    RecordingSystemServices system;
+    open(Mode::Ordinary);
+    click("cViimeinen");
+    type("tTositenumero", QStringLiteral("2147483647"));
+    const std::vector<QStringList> vouchersBefore =
+        r.book.rows(QStringLiteral("SELECT toID FROM to ORDER BY toID"));
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"Uusi", [&] { click("cUusi"); }},
+        {"Uusi tosite", [&] { click("cUusiTosite"); }},
+        {"F2",
+         [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+             QApplication::processEvents();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        r.prompts.clearShown();
+        road.take();
+        EXPECT_EQ(r.prompts.texts(),
+                  QStringList{QStringLiteral("Tietokantavirhe 6: Tositenumero ei mahdu lukualueelle.")});
+        EXPECT_EQ(r.book.rows(QStringLiteral("SELECT toID FROM to ORDER BY toID")), vouchersBefore);
+        EXPECT_EQ(r.book.count(QStringLiteral("to"), QStringLiteral("toNumero = 2147483647 AND toSelite = "
+                                                                    "'Vuokra maaliskuu'")),
+                  1);
+    }
+    // Typed on the voucher that stays shown.
+    type("tTositeSelite", QStringLiteral("Kuitti 77"));
+    leaveTo("cmbTililuettelo");
+    click("cUusiVienti");
+    typeEntry(QStringLiteral("1910"), QStringLiteral("100"));
+    click("cTallenna");
+    const QString ownEntries =
+        QStringLiteral("SELECT viID, vitoID, vitlID, viTyyppi, viArvo FROM vi WHERE vitoID "
+                       "IN (SELECT toID FROM to WHERE toNumero >= 0) ORDER BY viID");
+    const QString ownVouchers =
+        QStringLiteral("SELECT toID, toNumero, toSelite FROM to WHERE toNumero >= 0 ORDER BY toID");
+    const std::vector<QStringList> entriesBefore = r.book.rows(ownEntries);
+    const std::vector<QStringList> ownBefore = r.book.rows(ownVouchers);
+    EXPECT_EQ(
+        r.book.count(QStringLiteral("vi"), QStringLiteral("vitoID IN (SELECT toID FROM to WHERE toNumero "
+                                                          "= 2147483647 AND toSelite = 'Kuitti 77')")),
+        3);
+
+    r.prompts.clearShown();
+    trigger("mPaakirja", {dates(QStringLiteral("1.1.2012"), QStringLiteral("31.12.2012")), printToWindow()});
+    ASSERT_EQ(r.output->runs, 1) << r.prompts.texts().join('\n').toStdString();
+    EXPECT_EQ(r.book.rows(ownVouchers), ownBefore);
+    EXPECT_EQ(r.book.rows(ownEntries), entriesBefore);
+    EXPECT_EQ(r.book.rows(QStringLiteral("SELECT toNumero FROM to WHERE toNumero < 0")),
+              std::vector<QStringList>{{QStringLiteral("-1")}})
+        << "the profit voucher -2 went, and the ledger's own -1 was written";
+    EXPECT_EQ(r.printedBalances().value(QStringLiteral("1910 Pankkitili")).closing, money("700"));
 }

@@ -1095,6 +1095,157 @@ TEST_F(OlderVoucherWindow, TheSideFollowsTheOptionsAndTheKeypadDigits) {
     EXPECT_EQ(window->currentEntry()->Tyyppi(), QStringLiteral("K"));
 }
 
+// Keys as a user presses them, on the widget that has the focus.
+namespace {
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QApplication::processEvents();
+}
+} // namespace
+
+// Regression: after an entry on "Kredit", Tab from the account box reached "Kredit" although the
+// next entry showed "Debet", and a Space stored it as a credit: Qt keeps the button that had the
+// focus last as the group's stop in the focus order, not the one chosen.
+TEST_F(OlderVoucherWindow, TabFromTheAccountBoxReachesTheChosenSideAndSpaceKeepsIt) {
+    book.addVoucher(1, QDate(2012, 1, 1), QStringLiteral("Myynti"));
+    open();
+    // The first entry, on "Kredit" by the keyboard: Tab to the side, an arrow to "Kredit".
+    typeAccount(QStringLiteral("3000"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), option(0));
+    press(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), option(1));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tSumma")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cUusiVienti"));
+    // The next entry balances it on "Debet".
+    press(Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), accountBox());
+    EXPECT_EQ(side(), QStringLiteral("D"));
+    QTest::keyClicks(accountBox()->lineEdit(), QStringLiteral("1910"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), option(0));
+    press(Qt::Key_Space);
+    EXPECT_EQ(side(), QStringLiteral("D"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cUusiVienti"));
+    EXPECT_EQ(
+        book.rows(QStringLiteral("SELECT vitlID, viTyyppi, viArvo FROM vi ORDER BY viID")),
+        (std::vector<QStringList>{{QString::number(myynti), QStringLiteral("K"), QStringLiteral("100")},
+                                  {QString::number(pankki), QStringLiteral("D"), QStringLiteral("100")}}));
+}
+
+// Whichever button had the focus last, Tab from the account box and Shift+Tab from the amount reach
+// the side of the entry shown, and a Space there keeps it.
+TEST_F(OlderVoucherWindow, TabAndShiftTabEnterTheSideButtonsAtTheChosenSide) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    const qint32 debit = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    const qint32 credit = book.addEntry(v, myynti, QStringLiteral("K"), QStringLiteral("5"));
+    open();
+    const auto showEntry = [&](int row) {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualItemRect(grid()->item(row, 2)).center());
+        QApplication::processEvents();
+    };
+    struct Case {
+        int row;
+        qint32 entry;
+        int lastFocused; // the button that had the focus before the entry was shown
+        bool backwards;
+    };
+    const Case cases[] = {
+        {1, credit, 0, false}, {1, credit, 0, true}, {0, debit, 1, false}, {0, debit, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << (c.backwards ? " Shift+Tab" : " Tab"));
+        option(c.lastFocused)->setFocus(Qt::OtherFocusReason);
+        showEntry(c.row);
+        ASSERT_EQ(window->currentEntry()->id(), c.entry);
+        const QString shownSide = c.entry == debit ? QStringLiteral("D") : QStringLiteral("K");
+        EXPECT_EQ(side(), shownSide);
+        if (c.backwards) {
+            edit(QStringLiteral("tSumma"))->setFocus(Qt::MouseFocusReason);
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+        } else {
+            accountBox()->setFocus(Qt::MouseFocusReason);
+            press(Qt::Key_Tab);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), option(c.entry == debit ? 0 : 1));
+        press(Qt::Key_Space);
+        EXPECT_EQ(side(), shownSide);
+        EXPECT_EQ(window->currentEntry()->Tyyppi(), shownSide);
+    }
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT viID, viTyyppi FROM vi ORDER BY viID")),
+              (std::vector<QStringList>{{QString::number(debit), QStringLiteral("D")},
+                                        {QString::number(credit), QStringLiteral("K")}}));
+}
+
+// A keypad digit and every arrow switch the side and take the focus along, so that a Space after
+// them keeps the side they chose. Regression: after a keypad digit the focus stayed on the other
+// button, and a Space there chose it back.
+TEST_F(OlderVoucherWindow, AKeypadDigitOrAnArrowTakesTheFocusToTheSideItChooses) {
+    const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
+    const qint32 entry = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    open();
+    accountBox()->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), option(0));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* side;
+    } keys[] = {{Qt::Key_5, Qt::KeypadModifier, "K"}, {Qt::Key_0, Qt::KeypadModifier, "D"},
+                {Qt::Key_Right, Qt::NoModifier, "K"}, {Qt::Key_Right, Qt::NoModifier, "D"},
+                {Qt::Key_Down, Qt::NoModifier, "K"},  {Qt::Key_Up, Qt::NoModifier, "D"},
+                {Qt::Key_Left, Qt::NoModifier, "K"},  {Qt::Key_9, Qt::KeypadModifier, "D"},
+                {Qt::Key_9, Qt::NoModifier, "D"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(testing::Message() << k.key << " " << k.side);
+        press(k.key, k.modifiers);
+        const QString chosen = QString::fromLatin1(k.side);
+        EXPECT_EQ(side(), chosen);
+        EXPECT_EQ(QApplication::focusWidget(), option(chosen == QLatin1String("D") ? 0 : 1));
+        press(Qt::Key_Space);
+        EXPECT_EQ(side(), chosen);
+        EXPECT_EQ(window->currentEntry()->Tyyppi(), chosen);
+    }
+    press(Qt::Key_3, Qt::KeypadModifier);
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), edit(QStringLiteral("tSumma")));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), option(1));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT viTyyppi FROM vi WHERE viID = ?"), {entry}).toString(),
+              QStringLiteral("K"));
+}
+
+// The focus arriving at a side button with no entry chosen starts a new entry in the account box,
+// and Tab from there reaches the side the entry shows.
+TEST_F(OlderVoucherWindow, ASideButtonThatStartsANewEntrySendsTheFocusToTheAccountBox) {
+    book.addVoucher(1, QDate(2012, 1, 1));
+    open();
+    ASSERT_TRUE(window->currentEntry()->IsEmpty());
+    QTest::mouseClick(option(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(window->currentEntry()->IsEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), accountBox());
+    EXPECT_EQ(side(), QStringLiteral("K")) << "the side clicked";
+    EXPECT_EQ(window->currentEntry()->Tyyppi(), QStringLiteral("K"));
+    QTest::keyClicks(accountBox()->lineEdit(), QStringLiteral("1000"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), option(1));
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT vitlID, viTyyppi, viArvo FROM vi")),
+              (std::vector<QStringList>{{QString::number(kassa), QStringLiteral("K"), QStringLiteral("7")}}));
+}
+
 TEST_F(OlderVoucherWindow, ArrivingAtTheNewEntryButtonStoresAndTheFirstEntryIsEditedAgain) {
     const qint32 v = book.addVoucher(1, QDate(2012, 1, 1));
     const qint32 first = book.addEntry(v, kassa, QStringLiteral("D"), QStringLiteral("5"));
@@ -1492,6 +1643,99 @@ TEST_F(OlderVoucherWindow, ANewVoucherIsStoredByTheNextStepThatStoresTheRecord) 
         number += c.beginsAnother ? 1 : 0;
     }
     EXPECT_EQ(book.count(QStringLiteral("to")), 7) << "two \"Uusi\" in a row stored two vouchers";
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// One past the largest voucher number is refused on every road to a new voucher, after the voucher
+// shown was stored, and that voucher stays shown. Regression: "Uusi" numbered the new voucher
+// -2147483648, and the next "Pääkirja" deleted it with its entries; the next number was the largest
+// plus one in 32 bits, unchecked.
+TEST_F(OlderVoucherWindow, ANewVoucherPastTheLargestNumberIsRefusedAndTheVoucherStoredFirstStaysShown) {
+    const qint32 shown = book.addVoucher(5, QDate(2012, 3, 1), QStringLiteral("Vuokra"));
+    book.addEntry(shown, kassa, QStringLiteral("D"), QStringLiteral("10"));
+    open();
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("2147483647"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kuitti 77"));
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"Uusi", [&] { click(QStringLiteral("cUusi")); }},
+        {"Uusi tosite", [&] { click(QStringLiteral("cUusiTosite")); }},
+        {"F2",
+         [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+             QApplication::processEvents();
+         }},
+    };
+    const std::vector<QStringList> stored{
+        {QString::number(shown), QStringLiteral("2147483647"), QStringLiteral("Kuitti 77")}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        prompts.clearShown();
+        road.take();
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{QStringLiteral("Tietokantavirhe 6: Tositenumero ei mahdu lukualueelle.")});
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT toID, toNumero, toSelite FROM to")), stored);
+        EXPECT_EQ(window->Data1().EditMode(), db::EditMode::None);
+        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2147483647"));
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kuitti 77"));
+        EXPECT_EQ(gridColumn(1), QStringList{QStringLiteral("1000")});
+    }
+    // The voucher shown takes further typing as before.
+    type(edit(QStringLiteral("tSumma")), QStringLiteral("100"));
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.rows(QStringLiteral("SELECT vitoID, viArvo FROM vi")),
+              (std::vector<QStringList>{{QString::number(shown), QStringLiteral("100")}}));
+    EXPECT_EQ(prompts.texts().size(), 1);
+}
+
+// Opening-entry vouchers have a sequence of their own: only the sequence at the largest number is
+// refused.
+TEST_F(OlderVoucherWindow, OnlyTheSequenceThatReachedTheLargestNumberIsRefused) {
+    const QDate d(2012, 5, 5);
+    book.addVoucher(2147483647, d, QStringLiteral("Avaus"), true);
+    book.addVoucher(7, d, QStringLiteral("Tavallinen"));
+    const struct {
+        Mode mode;
+        const char* number; // none: refused
+    } cases[] = {{Mode::Opening, nullptr}, {Mode::Ordinary, "8"}, {Mode::Closing, "8"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        prompts.clearShown();
+        open(c.mode);
+        click(QStringLiteral("cUusi"));
+        if (c.number) {
+            EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.number));
+            EXPECT_EQ(window->Data1().EditMode(), db::EditMode::Add);
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            click(QStringLiteral("cPeru"));
+        } else {
+            EXPECT_EQ(prompts.texts(),
+                      QStringList{QStringLiteral("Tietokantavirhe 6: Tositenumero ei mahdu lukualueelle.")});
+            EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Avaus"));
+            EXPECT_EQ(window->Data1().EditMode(), db::EditMode::None);
+        }
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(book.count(QStringLiteral("to")), 2);
+}
+
+// A number typed over the shown one is stored first, and the new voucher follows it.
+TEST_F(OlderVoucherWindow, ANumberTypedOverTheLastOneIsStoredBeforeTheNewVoucherIsNumbered) {
+    const QDate d(2012, 5, 5);
+    book.addVoucher(139, d, QStringLiteral("Edellinen"));
+    const qint32 last = book.addVoucher(140, d, QStringLiteral("Viimeinen"));
+    open();
+    click(QStringLiteral("cViimeinen"));
+    type(edit(QStringLiteral("tTositenumero")), QStringLiteral("141"));
+    click(QStringLiteral("cUusi"));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("142"));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT toNumero FROM to WHERE toID = ?"), {last}).toLong(), 141);
+    click(QStringLiteral("cTallenna"));
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 142")), 1);
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
 

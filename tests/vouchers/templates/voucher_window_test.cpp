@@ -163,6 +163,45 @@ TEST_F(VoucherWindowTemplates, ATemplateMakesAStoredVoucherOfTheWindowsMode) {
     EXPECT_EQ(book.count(QStringLiteral("vi")), 9);
 }
 
+// A voucher numbered 2147483647 leaves no number for a new one: every road of the voucher window
+// to a new voucher, its templates' too, refuses, tells why and makes no voucher, and the voucher
+// shown stays.
+TEST_F(VoucherWindowTemplates, EveryRoadToANewVoucherRefusesANumberPastTheLargest) {
+    rentTemplate(1);
+    const qint32 last = book.addVoucher(2147483647, QDate(2012, 5, 5), QStringLiteral("Viimeinen"));
+    book.addVoucher(3, QDate(2012, 5, 5), QStringLiteral("Aiempi"), true);
+    const auto vouchers = [&] {
+        return book.rows(QStringLiteral("SELECT toID, toNumero FROM to ORDER BY toID"));
+    };
+    const std::vector<QStringList> before = vouchers();
+    const auto entries = book.count(QStringLiteral("vi"));
+    open();
+    click(window, QStringLiteral("cViimeinen"));
+    ASSERT_EQ(window->curTosite->id(), last);
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"Uusi", [&] { click(window, QStringLiteral("cUusi")); }},
+        {"Uusi tosite", [&] { click(window, QStringLiteral("cUusiTosite")); }},
+        {"F2", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+        {"quick choice", [&] { click(window, QStringLiteral("cPikavalinta_1")); }},
+        {"template menu", [&] { templateItem(0)->trigger(); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        prompts.clearShown();
+        road.take();
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{QStringLiteral("Tietokantavirhe 6: Tositenumero ei mahdu lukualueelle.")});
+        EXPECT_EQ(vouchers(), before);
+        EXPECT_EQ(book.count(QStringLiteral("vi")), entries);
+        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2147483647"));
+    }
+}
+
 TEST_F(VoucherWindowTemplates, AnAmountWithoutAnAccountStopsTheTemplate) {
     rentTemplate(1);
     book.addTemplate(QStringLiteral("Tyhjä"), QStringLiteral("Vain selite"));

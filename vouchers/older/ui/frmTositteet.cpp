@@ -251,14 +251,17 @@ void frmTositteet::wire() {
     ui->cmbTililuettelo->lineEdit()->installEventFilter(this);
     connect(ui->cmbTililuettelo, &QComboBox::currentIndexChanged, this, [this] { onAccountChanged(); });
     connect(ui->cmbTililuettelo, &QComboBox::editTextChanged, this, [this] { onAccountChanged(); });
+    // The two side buttons are one stop of the focus order, entered at the side chosen.
     for (QRadioButton* option : {ui->optTyyppi_0, ui->optTyyppi_1}) {
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on) {
+                KeepChosenSideTabStop();
                 onSideChosen();
             }
         });
         option->installEventFilter(this);
     }
+    KeepChosenSideTabStop();
     // Only what the user types sets the amount: showing an entry or emptying the fields from code
     // writes nothing into it.
     connect(ui->tSumma, &QLineEdit::textEdited, this, [this] { onAmountChanged(); });
@@ -571,6 +574,16 @@ void frmTositteet::cmdNew() {
         return;
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The number is read before a new record begins, so that a refusal (one past the largest
+    // number, told) leaves the voucher just stored on screen and makes no voucher.
+    qint32 number = 0;
+    if (!RunWindowCommand(FailureWording::Numbered(), [this, &number] {
+            db::Database book = m_data1->Database();
+            number = NextVoucherNumber(book, bAvaustosite);
+        })) {
+        bAutomateButtonOrder = false;
+        return;
+    }
     bAddingNew = true;
     step([this] { m_data1->Recordset().AddNew(); });
     bAddingNew = false;
@@ -581,11 +594,9 @@ void frmTositteet::cmdNew() {
         m_data1->Recordset().SetField(QStringLiteral("toAvaustosite"), bAvaustosite);
         m_data1->Recordset().SetField(QStringLiteral("toPaatostosite"), bPaatostosite);
     });
-    step([this] {
-        db::Database book = m_data1->Database();
-        const QString number = QString::number(NextVoucherNumber(book, bAvaustosite));
-        ui->tTositenumero->setText(number);
-        m_data1->Recordset().SetField(QStringLiteral("toNumero"), number.toInt());
+    step([this, number] {
+        ui->tTositenumero->setText(QString::number(number));
+        m_data1->Recordset().SetField(QStringLiteral("toNumero"), number);
     });
     ui->tTositepvm->setFocus(Qt::OtherFocusReason);
 }
@@ -860,8 +871,17 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        onSideKey(key->key(), key->modifiers());
-        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        return onSideKey(static_cast<QRadioButton*>(watched), key->key(), key->modifiers());
+    }
+    if ((watched == ui->optTyyppi_0 || watched == ui->optTyyppi_1) && event->type() == QEvent::FocusIn) {
+        if (IsArrivingAtField(event)) {
+            entryFieldFocused();
+        }
+        // Qt makes the button that takes the focus the group's stop in the focus order, whichever
+        // side is chosen; the event goes no further, so the chosen side stays the stop.
+        KeepChosenSideTabStop();
+        static_cast<QWidget*>(watched)->update();
+        return true;
     }
     if (watched == ui->cmbTililuettelo->lineEdit() && event->type() == QEvent::MouseButtonPress) {
         m_selectAccountOnRelease = std::exchange(m_accountClickStartedEntry, false);
@@ -882,8 +902,7 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
     if (IsArrivingAtField(event)) {
         if (watched == ui->cUusiVienti) {
             onNewEntryFocused();
-        } else if (watched == ui->cmbTililuettelo || watched == ui->optTyyppi_0 ||
-                   watched == ui->optTyyppi_1 || watched == ui->tSumma || watched == ui->tVientiSelite) {
+        } else if (watched == ui->cmbTililuettelo || watched == ui->tSumma || watched == ui->tVientiSelite) {
             if (entryFieldFocused() && watched == ui->cmbTililuettelo &&
                 static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
                 // The press that brought the focus comes next, to the text or to the arrow; only one
@@ -1170,14 +1189,31 @@ void frmTositteet::onSideChosen() {
     step([this] { CurrentEntry->setTyyppi(ui->optTyyppi_0->isChecked() ? kDebitSide : kCreditSide); });
 }
 
-void frmTositteet::onSideKey(int key, Qt::KeyboardModifiers modifiers) {
+bool frmTositteet::onSideKey(QRadioButton* focused, int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         ui->tSumma->setFocus(Qt::TabFocusReason);
-        return;
+        return true;
     }
-    // A digit of the numeric keypad switches the side; one of the main keyboard does not.
+    QRadioButton* chosen = nullptr;
     if ((modifiers & Qt::KeypadModifier) && key >= Qt::Key_0 && key <= Qt::Key_9) {
-        (ui->optTyyppi_0->isChecked() ? ui->optTyyppi_1 : ui->optTyyppi_0)->setChecked(true);
+        // A digit of the numeric keypad switches the side; one of the main keyboard does not.
+        chosen = ui->optTyyppi_0->isChecked() ? ui->optTyyppi_1 : ui->optTyyppi_0;
+    } else if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
+        // Every arrow goes round the two buttons, choosing the one it reaches.
+        chosen = focused == ui->optTyyppi_0 ? ui->optTyyppi_1 : ui->optTyyppi_0;
+    }
+    if (!chosen) {
+        return false;
+    }
+    // The focus goes with the side chosen, so that a Space after it keeps that side.
+    chosen->setChecked(true);
+    chosen->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmTositteet::KeepChosenSideTabStop() {
+    for (QRadioButton* option : {ui->optTyyppi_0, ui->optTyyppi_1}) {
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 

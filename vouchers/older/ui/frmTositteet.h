@@ -15,6 +15,7 @@
 #include <memory>
 
 class QComboBox;
+class QRadioButton;
 
 namespace Ui {
 class frmTositteet;
@@ -115,7 +116,10 @@ private:
     void onAccountChanged();
     void onAccountLeft();
     void onSideChosen();
-    void onSideKey(int key, Qt::KeyboardModifiers modifiers);
+    // Enter, the keypad's digits and the arrows; false for a key left to the button.
+    bool onSideKey(QRadioButton* focused, int key, Qt::KeyboardModifiers modifiers);
+    // Only the side chosen takes the focus by Tab and Shift+Tab.
+    void KeepChosenSideTabStop();
     void onAmountChanged();
     void onAmountLeft(Qt::FocusReason reason);
     void onNewEntryFocused();

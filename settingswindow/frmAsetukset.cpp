@@ -10,6 +10,7 @@
 #include "shell/report_access.h"
 #include "shell/settings.h"
 #include "shell/settings_save/font_names.h"
+#include "shell/windows_closer.h"
 #include "statements/ui/frmKaudenVaihto.h"
 #include "ui_frmAsetukset.h"
 
@@ -364,7 +365,7 @@ void frmAsetukset::Peru() {
 }
 
 void frmAsetukset::TietokantaValitse() {
-    const auto chosen = ChooseDatabase(ui->tTietokanta->text());
+    const auto chosen = ChooseDatabase(ui->tTietokanta->text(), this);
     if (!chosen) {
         return;
     }
@@ -396,16 +397,27 @@ void frmAsetukset::VaihdaTilikausi() {
     Tallenna();
 }
 
-void frmAsetukset::Sulje() {
+bool frmAsetukset::settledBeforeClosing() {
     if (changed_ &&
         prompts().askYesNo(QStringLiteral("Asetuksia on muutettu, tallennetaanko?"), MessageIcon::Question)) {
-        Tallenna();
-        return;
+        return save();
     }
-    close();
+    return true;
+}
+
+void frmAsetukset::Sulje() {
+    if (settledBeforeClosing()) {
+        close();
+    }
 }
 
 void frmAsetukset::closeEvent(QCloseEvent* event) {
+    // Closed so that another book can be put in use, the window closes as its "Sulje" does; a save
+    // that leaves it open keeps the old book in use. The close box loses the edits without a word.
+    if (ClosingForBookChange() && !event->spontaneous() && !settledBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     StoreFormPosition(this);
     event->accept();
 }

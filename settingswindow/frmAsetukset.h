@@ -1,8 +1,8 @@
 #pragma once
 // The settings window: every program-wide setting in six groups, checked while the user types and
 // stored by "Tallenna" (settings file, table Settings of the book, the running program). One
-// instance, modeless. "Sulje" with unsaved changes asks whether to save them; the close box loses
-// them without asking.
+// instance, modeless. "Sulje" with unsaved changes asks whether to save them, and so does the
+// closing of the windows before another book is put in use; the close box loses them without asking.
 
 #include "shell/settings_save/settings_save.h"
 
@@ -62,6 +62,9 @@ private:
     void connectFields();
     // The save without the closing; true when it completed.
     bool save();
+    // The question of "Sulje" when something was changed, and the save on Yes: true when the window
+    // may close.
+    bool settledBeforeClosing();
     void dateFieldLeft(QLineEdit* field);
     void marginChanged(QLineEdit* field);
     void markChanged();

@@ -11,6 +11,10 @@ WindowsCloser& windowsCloser() {
     static WindowsCloser closer;
     return closer;
 }
+int& closingDepth() {
+    static int depth = 0;
+    return depth;
+}
 } // namespace
 
 void SetWindowsCloser(WindowsCloser closer) {
@@ -18,9 +22,23 @@ void SetWindowsCloser(WindowsCloser closer) {
 }
 
 bool CloseWindowsBeforeEnd(const QObject* caller) {
-    const bool closed = !windowsCloser() || windowsCloser()(caller);
+    bool closed = true;
+    if (windowsCloser()) {
+        ++closingDepth();
+        try {
+            closed = windowsCloser()(caller);
+        } catch (...) {
+            --closingDepth();
+            throw;
+        }
+        --closingDepth();
+    }
     ShowPendingInfo();
     return closed;
+}
+
+bool ClosingForBookChange() {
+    return closingDepth() > 0;
 }
 
 } // namespace kontava

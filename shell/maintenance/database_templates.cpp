@@ -121,6 +121,12 @@ void CreateDatabaseCopy(const QString& Message, const QString& FileName, bool Fr
         return;
     }
 
+    // The open windows store their work into the book in use before it is copied, so a copy of it
+    // holds that work too; one that stays open keeps the program on that book, and nothing is made.
+    if (!CloseWindowsBeforeEnd()) {
+        ShowInfo(QStringLiteral("Uutta tietokantaa ei luotu, koska kaikkia ikkunoita ei suljettu."));
+        return;
+    }
     try {
         if (FromCurrent) {
             // A consistent copy of the open book, taken while the program keeps it open.
@@ -136,17 +142,11 @@ void CreateDatabaseCopy(const QString& Message, const QString& FileName, bool Fr
         return;
     }
 
-    // The open windows save their work into the book they came from before the switch; one that
-    // stays open keeps the program running on that book until the next start.
-    const bool closed = CloseWindowsBeforeEnd();
-    if (!TakeBookIntoUseAtNextStart(target, closed ? BookSwitch::Now : BookSwitch::AtNextStart)) {
+    if (!TakeBookIntoUseAtNextStart(target, BookSwitch::Now)) {
         return;
     }
     ShowInfo(QStringLiteral("Mallitietokanta on kopioitu ja se tulee käyttöön, kun Kontava seuraavan kerran "
                             "käynnistetään."));
-    if (!closed) {
-        return;
-    }
     ShowInfo(QStringLiteral("Kontava suljetaan, koska tietokanta on vaihdettu."));
     // Closing the book as its last connection folds its log into the file, so the book file alone
     // holds everything stored; nothing else runs before the end.

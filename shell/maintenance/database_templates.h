@@ -21,7 +21,9 @@ bool IsPlainFileName(const QString& name);
 
 // Asks for the new book's name (at most 8 characters) and copies FileName (a template's file
 // name, or with FromCurrent the path of the book in use) to "<documents>/<program title>/<name>.mdb".
-// On success the program ends at once; on every failure nothing changes and a notice tells why.
+// The other windows close before the copy, storing their work into the book in use; while one stays
+// open nothing is made. On success the program ends at once; on every failure nothing changes and
+// a notice tells why.
 void CreateDatabaseCopy(const QString& Message, const QString& FileName, bool FromCurrent);
 
 // The menu commands.

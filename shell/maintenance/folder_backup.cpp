@@ -62,11 +62,14 @@ void setAside(const FileSystemObject& fs, const QString& book, const QString& na
 
 // No window may stay bound to a book that the restore puts out of use or overwrites: each one
 // closes first, storing its work into the book it came from (or asking, as on closing). One that
-// stays open stops the restore before anything is copied. The book stays closed afterwards, as the
-// restore leaves it.
+// stays open stops the restore before anything is copied, and the user is told. The book stays
+// closed afterwards, as the restore leaves it.
 bool closeWindowsBeforeCopy() {
     const bool closed = CloseWindowsBeforeEnd();
     SharedDBC().SuljeDB();
+    if (!closed) {
+        ShowInfo(QStringLiteral("Palautusta ei tehty, koska kaikkia ikkunoita ei suljettu."));
+    }
     return closed;
 }
 

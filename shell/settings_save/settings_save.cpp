@@ -9,7 +9,9 @@
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/windows_closer.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 #include <db/database.h>
@@ -26,6 +28,7 @@ namespace {
 const char* const kMissingText = "Tietokantaa ei löydy, korjaa asetuksista tietokannan nimi";
 const char* const kNotStoredText = "Tietokannan asetuksia ei tallennettu.";
 const char* const kIniNotWrittenText = "Asetustiedostoon ei voitu tallentaa.";
+const char* const kNotSwitchedText = "Tietokantaa ei vaihdettu, koska kaikkia ikkunoita ei suljettu.";
 
 QString tr8(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -140,6 +143,16 @@ int16_t fontSizeFrom(const QString& text, int16_t current) {
         return current;
     }
     return static_cast<int16_t>(whole);
+}
+
+// The same file under either name; names of files that are not there compare as written.
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.exists() && fb.exists()) {
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    }
+    return a == b;
 }
 
 // Opens the book for the save or the choice: the missing-book message, the repair road for a
@@ -357,7 +370,7 @@ SaveResult SaveSettings(const SettingsFields& f) {
     return {SaveOutcome::Saved, {}};
 }
 
-std::optional<QString> ChooseDatabase(const QString& current) {
+std::optional<QString> ChooseDatabase(const QString& current, const QObject* asker) {
     FileDialogOptions options;
     options.title = tr8("Kontava - tietokantahakemisto");
     options.filter = QStringLiteral("Database (*.mdb)|*.mdb");
@@ -369,6 +382,15 @@ std::optional<QString> ChooseDatabase(const QString& current) {
     const auto chosen = prompts().openFile(options);
     if (!chosen || chosen->isEmpty()) {
         return std::nullopt;
+    }
+    if (!sameFile(*chosen, Settings().DatabasePath)) {
+        // No window may go on working on a book that is no longer in use: each closes first,
+        // storing its work into the book it came from, before anything of the chosen one is read.
+        if (!CloseWindowsBeforeEnd(asker)) {
+            ShowInfo(tr8(kNotSwitchedText));
+            return std::nullopt;
+        }
+        SharedDBC().SuljeDB();
     }
 
     db::Database book;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QObject;
+
 namespace kontava {
 
 // What the settings window's fields hold; the names are the controls'.
@@ -97,11 +99,14 @@ struct SaveResult {
 // does not fit the report control is stored and leaves the control's margin as it was.
 SaveResult SaveSettings(const SettingsFields& fields);
 
-// The database choice: the open-file dialog, preset from the current text. The chosen book is
-// opened, upgraded and its settings loaded into the program-wide state (it becomes the book of
-// this run; the settings file learns it at the next save). Nothing changes when the dialog is
-// cancelled or the chosen file cannot be opened as a book; then nothing is returned.
-std::optional<QString> ChooseDatabase(const QString& current);
+// The database choice: the open-file dialog, preset from the current text. A file other than the
+// book in use is read only after the other windows (all but asker and the main window) have
+// closed, storing their work into the book in use; while one stays open the choice is dropped and
+// the user told. The chosen book is opened, upgraded and its settings loaded into the program-wide
+// state (it becomes the book of this run; the settings file learns it at the next save). Nothing
+// changes when the dialog is cancelled or the chosen file cannot be opened as a book; then nothing
+// is returned.
+std::optional<QString> ChooseDatabase(const QString& current, const QObject* asker = nullptr);
 
 // One entry of the account lists.
 struct AccountEntry {

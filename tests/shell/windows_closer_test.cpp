@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
 
 using namespace kontava;
 
@@ -34,6 +36,27 @@ TEST_F(WindowsCloserTest, TheCloserHearsWhoAsksAndMayKeepAWindowOpen) {
     allClosed = true;
     EXPECT_TRUE(CloseWindowsBeforeEnd());
     EXPECT_EQ(heard, nullptr);
+}
+
+// A window closed by the closer closes as its "Sulje" would; closed at any other time (the close box,
+// the main window's "Sulje") it closes as before, also after a closing that failed.
+TEST_F(WindowsCloserTest, WindowsKnowTheyCloseForAnotherBookOnlyWhileTheCloserRuns) {
+    std::vector<bool> heard;
+    bool fail = false;
+    SetWindowsCloser([&](const QObject*) {
+        heard.push_back(ClosingForBookChange());
+        if (fail) {
+            throw std::runtime_error("ikkuna kaatui");
+        }
+        return true;
+    });
+    EXPECT_FALSE(ClosingForBookChange());
+    EXPECT_TRUE(CloseWindowsBeforeEnd());
+    EXPECT_FALSE(ClosingForBookChange());
+    fail = true;
+    EXPECT_THROW(CloseWindowsBeforeEnd(), std::runtime_error);
+    EXPECT_FALSE(ClosingForBookChange());
+    EXPECT_EQ(heard, (std::vector<bool>{true, true}));
 }
 
 TEST_F(WindowsCloserTest, WhatTheClosingWindowsToldIsShownBeforeTheEnd) {

@@ -126,8 +126,11 @@ void frmBackupRestore::cPalauta_Click() {
         return;
     }
     // Only a restore that goes on closes the other windows, each saving its work into the book it
-    // came from; while one stays open with its work, nothing is restored.
+    // came from; while one stays open with its work, nothing is restored, and the steps stay usable
+    // for another try once it is closed.
     if (!CloseWindowsBeforeEnd(this)) {
+        ShowStatus(ui->lblPalautusStatus, QStringLiteral("Palautus keskeytyi."));
+        ShowInfo(QStringLiteral("Palautusta ei tehty, koska kaikkia ikkunoita ei suljettu."));
         return;
     }
     const MaintenanceLock lock;

@@ -382,6 +382,11 @@ TEST_F(StickRestoreTest, TheOtherWindowsAreClosedOnlyWhenTheRestoreGoesOn) {
                              restored + QLatin1Char(')');
     const QString done =
         QStringLiteral("Tietokantaa on vaihdettu. Kontava sammutetaan ja se tulee käynnistää uudestaan.");
+    const QString notRestored = QStringLiteral("Palautusta ei tehty, koska kaikkia ikkunoita ei suljettu.");
+    const auto iniBytes = [] {
+        QFile file(QString::fromStdString((iniDir() / "ovkontava.ini").string()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
     const struct {
         const char* name;
         bool targetExists;
@@ -427,6 +432,7 @@ TEST_F(StickRestoreTest, TheOtherWindowsAreClosedOnlyWhenTheRestoreGoesOn) {
         if (c.targetExists) {
             c.replace ? prompts.answerYes() : prompts.answerNo();
         }
+        const QByteArray iniBefore = iniBytes();
         click(w, "cPalauta");
         SetWindowsCloser({});
 
@@ -441,14 +447,25 @@ TEST_F(StickRestoreTest, TheOtherWindowsAreClosedOnlyWhenTheRestoreGoesOn) {
         if (restores) {
             told << done;
         }
+        // Regression: a window kept open stopped the restore without a word.
+        if (!c.windowsClose) {
+            told << notRestored;
+        }
         EXPECT_EQ(prompts.texts(), told);
         EXPECT_EQ(QFileInfo::exists(restored) && restoredAccounts(restored) > 0, restores);
         EXPECT_EQ(Settings().DatabasePath, restores ? restored : book);
         EXPECT_EQ(system.ended(), restores);
         if (!restores) {
-            EXPECT_TRUE(shown(w, "cPalauta"));
-            EXPECT_TRUE(enabled(w, "cPalauta"));
-            EXPECT_FALSE(shown(w, "lblPalautusStatus"));
+            EXPECT_EQ(iniBytes(), iniBefore);
+            // The steps stay usable for another try, as after "Ei" to the question.
+            for (const char* step : {"cPalauta", "lstPaiva", "lstTietokanta"}) {
+                EXPECT_TRUE(shown(w, step)) << step;
+                EXPECT_TRUE(enabled(w, step)) << step;
+            }
+            EXPECT_EQ(shown(w, "lblPalautusStatus"), !c.windowsClose);
+            if (!c.windowsClose) {
+                EXPECT_EQ(text(w, "lblPalautusStatus"), QStringLiteral("Palautus keskeytyi."));
+            }
         }
         exec(book, QStringLiteral("UPDATE tl SET tlNimi = 'Käteiskassa' WHERE tlNumero = 1910"));
     }

@@ -189,9 +189,9 @@ TEST_F(TemplatesTest, ACopyOfTheOpenBookHoldsWhatTheProgramWroteAndTheConnection
     // Written through the program's connection and not yet in the book's own file.
     db::Database open = SharedDBC().AvaaDB();
     open.Execute(QStringLiteral("UPDATE tl SET tlNimi = 'Uusi nimi' WHERE tlNumero = 1910"));
-    bool openAfterTheCopy = false;
+    bool openWhenTheWindowsClose = false;
     SetWindowsCloser([&](const QObject*) {
-        openAfterTheCopy = open.IsOpen();
+        openWhenTheWindowsClose = open.IsOpen();
         return true;
     });
 
@@ -202,8 +202,9 @@ TEST_F(TemplatesTest, ACopyOfTheOpenBookHoldsWhatTheProgramWroteAndTheConnection
     const QString copy = booksFolder() + QStringLiteral("/kopio.mdb");
     ASSERT_TRUE(QFileInfo(copy).isFile());
     EXPECT_EQ(number(copy, QStringLiteral("SELECT COUNT(*) FROM tl WHERE tlNimi = 'Uusi nimi'")), 1);
-    // Neither closed nor reopened for the copy; closed only as the program ends.
-    EXPECT_TRUE(openAfterTheCopy);
+    // Still open as the windows close before the copy, so they store into it; closed only as the
+    // program ends.
+    EXPECT_TRUE(openWhenTheWindowsClose);
     EXPECT_FALSE(open.IsOpen());
     EXPECT_EQ(prompts.texts().first(), CopyOfCurrentNotice());
     EXPECT_EQ(Settings().DatabasePath, copy);

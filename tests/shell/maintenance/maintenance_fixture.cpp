@@ -65,6 +65,11 @@ qint64 number(const QString& path, const QString& sql) {
     return book.value(sql.toStdString()).asInt();
 }
 
+QString text(const QString& path, const QString& sql) {
+    BookDb book(path.toStdString(), false);
+    return QString::fromStdString(book.value(sql.toStdString()).text);
+}
+
 void exec(const QString& path, const QString& sql) {
     BookDb book(path.toStdString(), false);
     book.exec(sql.toStdString());

@@ -24,6 +24,8 @@ void growBook(const QString& path, qint64 bytes);
 QString bookContents(const QString& path);
 // The first value of a query run on the book through plain SQLite.
 qint64 number(const QString& path, const QString& sql);
+// The first value of a query as text.
+QString text(const QString& path, const QString& sql);
 void exec(const QString& path, const QString& sql);
 
 // Whether the engine opens the book and reads its accounts.

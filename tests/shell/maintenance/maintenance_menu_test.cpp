@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 
@@ -163,7 +164,14 @@ TEST_F(MaintenanceMenuTest, ANewBookFromATemplateLetsTheWindowsStoreTheirWorkFir
                   refuse ? 0 : 1);
         EXPECT_EQ(system.endings.size(), refuse ? 0 : 1);
         EXPECT_FALSE(prompts.texts().join(QLatin1Char('|')).contains(QStringLiteral("epäonnistui")));
-        EXPECT_TRUE(prompts.texts().contains(copied));
+        // A window kept open stops the command before the copy.
+        EXPECT_EQ(prompts.texts().contains(copied), !refuse);
+        EXPECT_EQ(prompts.texts().contains(
+                      QStringLiteral("Uutta tietokantaa ei luotu, koska kaikkia ikkunoita ei suljettu.")),
+                  refuse);
+        const QString made = QString::fromStdString((documentsDir() / "Kontava").string()) +
+                             (refuse ? QStringLiteral("/uusia.mdb") : QStringLiteral("/uusib.mdb"));
+        EXPECT_EQ(QFileInfo::exists(made), !refuse);
         EXPECT_EQ(
             prompts.texts().contains(QStringLiteral("Kontava suljetaan, koska tietokanta on vaihdettu.")),
             !refuse);

@@ -5,6 +5,7 @@
 #include "maintenance_fixture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/widgets/window_registry.h"
+#include "settingswindow/frmAsetukset.h"
 #include "shell/dbc.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
@@ -33,9 +34,33 @@ const QString kLost = QStringLiteral(
 const QString kCloseAndLose = QStringLiteral(
     "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
 
+const QString kNotRestored = QStringLiteral("Palautusta ei tehty, koska kaikkia ikkunoita ei suljettu.");
+const QString kSettingsQuestion = QStringLiteral("Asetuksia on muutettu, tallennetaanko?");
+
 // Texts joined, so that a failure shows them readably.
 std::string joined(const QStringList& texts) {
     return texts.join(QLatin1Char('|')).toStdString();
+}
+
+// The book the settings file names.
+QString iniDatabase() {
+    QFile file(QString::fromStdString((iniDir() / "ovkontava.ini").string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Database="))) {
+            return line.mid(9).trimmed();
+        }
+    }
+    return {};
+}
+
+// A key of table Settings as the book stores it.
+QString stored(const QString& path, const char* key) {
+    return text(path, QStringLiteral("SELECT COALESCE((SELECT setString FROM Settings WHERE setSection = "
+                                     "'KONTAVA' AND setKey = '%1'), '')")
+                          .arg(QLatin1String(key)));
 }
 
 class RestoreWindowsTest : public MaintenanceTest {
@@ -49,6 +74,7 @@ protected:
         backup = bookCopy(QStringLiteral("demo1.mdb"), backups + QStringLiteral("/vanha.mdb"));
         exec(backup, QStringLiteral("UPDATE [to] SET toSelite = 'Palautettu' WHERE toNumero = 2"));
         restored = QString::fromStdString((documentsDir() / "Kontava" / "vanha.mdb").string());
+        ASSERT_TRUE(SwitchBook(book, BookSwitch::Now));
         db::Database opened = SharedDBC().AvaaDB();
         UpdateDatabase(opened);
         LoadSettings(opened);
@@ -57,6 +83,10 @@ protected:
         main.show();
     }
     void TearDown() override {
+        // Unsaved settings would ask their question while the windows close.
+        if (auto* settings = WindowRegistry::find<frmAsetukset>()) {
+            settings->Peru();
+        }
         WindowRegistry::closeAll();
         QApplication::processEvents();
         frmNewTositteet::SetVoucherCheck({});
@@ -197,7 +227,9 @@ TEST_F(RestoreWindowsTest, AWindowKeptOpenStopsTheRestoreBeforeTheCopy) {
         EXPECT_EQ(Settings().DatabasePath, keep ? book : restored);
         EXPECT_EQ(told.contains(kTakeIntoUse), !keep);
         if (keep) {
-            EXPECT_EQ(told.size(), 2);
+            // Regression: the restore stopped without a word, so the user took it as done.
+            EXPECT_EQ(joined(told.mid(2)), joined({kNotRestored}));
+            EXPECT_EQ(iniDatabase(), book);
             // The window goes on with its voucher on the old book.
             paste(amount, QString());
             leaveTo(control<QLineEdit>(vouchers, QStringLiteral("tTositeSelite")));
@@ -270,6 +302,85 @@ TEST_F(RestoreWindowsTest, AWindowWhoseBookWentOutOfUseCanAlwaysBeClosed) {
             EXPECT_EQ(bookContents(other), before);
             WindowRegistry::closeAll();
         }
+    }
+}
+
+// Regression: a restore closed the settings window as its close box does, so a typed name and
+// margin were lost without the question its "Sulje" asks. Now it asks: "Kyllä" stores them into
+// the book in use before the copy, "Ei" stores nothing, and a save stopped by a field keeps the
+// window open, which stops the restore.
+TEST_F(RestoreWindowsTest, TheSettingsWindowClosesAsItsSuljeDoesBeforeTheRestore) {
+    const QString margin = QStringLiteral("Syötä marginaaliksi ainoastaan numeroita.");
+    const struct {
+        const char* name;
+        bool yes;
+        const char* typedMargin;
+        bool stores;
+        bool restores;
+    } cases[] = {
+        {"Kyllä", true, "40", true, true},
+        {"Ei", false, "40", false, true},
+        {"Kyllä with an emptied margin", true, "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings().DatabasePath = book;
+        ASSERT_TRUE(SwitchBook(book, BookSwitch::Now));
+        exec(book,
+             QStringLiteral("UPDATE Settings SET setString = 'Demoyhdistys ry' WHERE setKey = 'Yhdistys'"));
+        exec(book, QStringLiteral("DELETE FROM Settings WHERE setKey = 'MargVas'"));
+        QFile::remove(restored);
+        trigger("mAsetukset");
+        QPointer<frmAsetukset> settings = WindowRegistry::find<frmAsetukset>();
+        ASSERT_TRUE(settings);
+        type(control<QLineEdit>(settings, QStringLiteral("tYhdistys")), QStringLiteral("Uusi seura"));
+        paste(control<QLineEdit>(settings, QStringLiteral("tMargVas")), QString::fromLatin1(c.typedMargin));
+        prompts.clearShown();
+        prompts.answerOpenFile(backup).answerSaveFile(restored);
+        c.yes ? prompts.answerYes() : prompts.answerNo();
+        if (c.restores) {
+            prompts.answerNo(); // not taken into use
+        }
+        trigger("mPalautus");
+
+        const QStringList after = c.restores ? QStringList{kTakeIntoUse} : QStringList{margin, kNotRestored};
+        EXPECT_EQ(joined(prompts.texts().mid(2)), joined(QStringList{kSettingsQuestion} + after));
+        EXPECT_EQ(stored(book, "Yhdistys").toStdString(), c.stores ? "Uusi seura" : "Demoyhdistys ry");
+        EXPECT_EQ(stored(book, "MargVas").toStdString(), c.stores ? "40" : "");
+        ASSERT_EQ(QFileInfo::exists(restored), c.restores);
+        if (c.restores) {
+            EXPECT_EQ(stored(restored, "Yhdistys").toStdString(), "Demoyhdistys ry");
+        }
+        EXPECT_EQ(settings && settings->isVisible(), !c.restores);
+        EXPECT_EQ(iniDatabase(), book);
+        EXPECT_EQ(Settings().DatabasePath, book);
+        if (settings) {
+            settings->Peru();
+        }
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+    }
+}
+
+// The close box still closes it without a question, and so does the main window's "Sulje".
+TEST_F(RestoreWindowsTest, OnlyTheRoadsToAnotherBookAskTheSettingsQuestion) {
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "close box" : "the main window's Sulje");
+        trigger("mAsetukset");
+        QPointer<frmAsetukset> settings = WindowRegistry::find<frmAsetukset>();
+        ASSERT_TRUE(settings);
+        type(control<QLineEdit>(settings, QStringLiteral("tYhdistys")), QStringLiteral("Uusi seura"));
+        prompts.clearShown();
+        if (closeBox) {
+            EXPECT_TRUE(settings->close());
+        } else {
+            main.Sulje();
+            EXPECT_TRUE(system.ended());
+        }
+        EXPECT_EQ(joined(prompts.texts()), "");
+        EXPECT_EQ(stored(book, "Yhdistys").toStdString(), "Demoyhdistys ry");
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
     }
 }
 

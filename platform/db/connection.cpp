@@ -315,6 +315,11 @@ void registerConnection(Connection& c, const QString& fileKey) {
     ++openConnections()[fileKey];
 }
 
+bool openInThisProcess(const QString& fileKey) {
+    QMutexLocker lock(&reservationMutex());
+    return openConnections().value(fileKey) > 0;
+}
+
 void unregisterConnection(Connection& c) noexcept {
     if (c.fileKey.isEmpty()) {
         return;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -709,6 +710,116 @@ void Engine::CopyDatabase(const QString& sourcePath, const QString& targetPath, 
     Database source = OpenDatabase(sourcePath, options);
     source.CopyTo(targetPath, replaceExisting);
     source.Close();
+}
+
+namespace {
+
+// SQLite's unix file layer has every connection to a write-ahead-log book hold a read lock on this
+// byte of the log's index file for as long as it is open.
+constexpr off_t LogIndexInUseByte = 128;
+
+// Whether a connection, of this process or another, has the book open: its file must not be
+// replaced under it, nor its log taken away.
+bool openByAConnection(const QString& path) {
+    if (detail::openInThisProcess(detail::fileKeyOf(path))) {
+        return true;
+    }
+    // Closing a descriptor drops this process's locks on the file; it holds none, as no connection
+    // of its own has the book open.
+    const int fd = ::open(QFile::encodeName(path + QStringLiteral("-shm")).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = LogIndexInUseByte;
+    probe.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+const char* const SideFiles[] = {"-wal", "-shm", "-journal"};
+
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+void Engine::RestoreDatabase(const QString& sourcePath, const QString& targetPath, bool replaceExisting) {
+    checkPathForOpen(sourcePath);
+    const QFileInfo target(targetPath);
+    if (targetPath.isEmpty() || !target.absoluteDir().exists()) {
+        openError(err::PathNotFound, QStringLiteral("Polkua ei löydy"), targetPath);
+    }
+    if (target.exists()) {
+        if (!replaceExisting) {
+            openError(err::AlreadyExists, QStringLiteral("Tiedosto on jo olemassa"), targetPath);
+        }
+        if (target.isDir()) {
+            openError(err::NoPermission, QStringLiteral("Nimi on kansion eikä tietokantatiedoston"),
+                      targetPath);
+        }
+        if (detail::fileKeyOf(sourcePath) == detail::fileKeyOf(targetPath)) {
+            return;
+        }
+    }
+    if (openByAConnection(targetPath)) {
+        openError(err::FileInUse, QStringLiteral("Tietokanta on toisen yhteyden käytössä"), targetPath);
+    }
+
+    // The new file and the target's side files, while they are set aside, have names of their own
+    // beside the target, so that every step is a rename within one folder.
+    QString made;
+    for (int n = 0;; ++n) {
+        made = targetPath + QStringLiteral(".kontava-palautus%1").arg(n);
+        bool free = !QFileInfo::exists(made);
+        for (const char* side : SideFiles) {
+            free = free && !QFileInfo::exists(made + QStringLiteral(".vanha") + QLatin1String(side));
+        }
+        if (free) {
+            break;
+        }
+    }
+    CopyDatabase(sourcePath, made);
+
+    struct SetAside {
+        QByteArray from;
+        QByteArray to;
+    };
+    std::vector<SetAside> setAside;
+    const auto undo = [&](int error) {
+        for (auto it = setAside.rbegin(); it != setAside.rend(); ++it) {
+            ::rename(it->to.constData(), it->from.constData());
+        }
+        QFile::remove(made);
+        throw detail::fileFailure(error, targetPath);
+    };
+    for (const char* side : SideFiles) {
+        const QString from = targetPath + QLatin1String(side);
+        if (!QFileInfo(from).exists() && !QFileInfo(from).isSymLink()) {
+            continue;
+        }
+        SetAside step{QFile::encodeName(from),
+                      QFile::encodeName(made + QStringLiteral(".vanha") + QLatin1String(side))};
+        if (::rename(step.from.constData(), step.to.constData()) != 0) {
+            undo(errno);
+        }
+        setAside.push_back(std::move(step));
+    }
+    if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(targetPath).constData()) != 0) {
+        undo(errno);
+    }
+    for (const SetAside& step : setAside) {
+        ::unlink(step.to.constData());
+    }
+    syncFolder(target.absolutePath());
 }
 
 bool Engine::CheckIntegrity(const QString& path) {

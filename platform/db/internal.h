@@ -143,6 +143,8 @@ struct Connection {
 // file's counter reservations.
 void registerConnection(Connection& c, const QString& fileKey);
 void unregisterConnection(Connection& c) noexcept;
+// Whether a connection of this process has the file open.
+bool openInThisProcess(const QString& fileKey);
 
 // The process-wide record of which connection holds an open transaction on which book.
 void forgetTransaction(Connection& c) noexcept;

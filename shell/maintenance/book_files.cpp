@@ -70,6 +70,28 @@ void CopyBook(const QString& source, const QString& target, bool replace) {
     db::Engine::CopyDatabase(source, target, replace);
 }
 
+void RestoreBook(const QString& source, const QString& target, bool replace) {
+    try {
+        db::Engine::RestoreDatabase(source, target, replace);
+    } catch (const db::DbError& e) {
+        switch (e.number()) {
+        case db::err::AlreadyExists:
+            throw FileSystemError(FileSystemError::FileAlreadyExists, target);
+        case db::err::PathNotFound:
+            throw FileSystemError(FileSystemError::PathNotFound, target);
+        case db::err::FileNotFound:
+            throw FileSystemError(FileSystemError::FileNotFound, source);
+        case db::err::DiskFull:
+            throw FileSystemError(FileSystemError::DiskFull, target);
+        case db::err::NoPermission:
+        case db::err::FileInUse:
+            throw FileSystemError(FileSystemError::PermissionDenied, target);
+        default:
+            throw;
+        }
+    }
+}
+
 bool IsBook(const QString& path) {
     return db::Engine::CheckIntegrity(path);
 }

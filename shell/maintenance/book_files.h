@@ -23,6 +23,12 @@ public:
 // db::DbError (err::AlreadyExists for an existing target without replace).
 void CopyBook(const QString& source, const QString& target, bool replace);
 
+// Puts the chosen copy at source in place of target, as the check of the copy reads it, and takes
+// the target's old side files away with it (db::Engine::RestoreDatabase). Failures of the files
+// come as FileSystemError, with the numbers the restore's messages tell (58 for an existing target
+// without replace, 70 for a target still open elsewhere); any other as db::DbError.
+void RestoreBook(const QString& source, const QString& target, bool replace);
+
 // Whether the file is a book that passes the engine's integrity check.
 bool IsBook(const QString& path);
 

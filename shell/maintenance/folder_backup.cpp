@@ -222,10 +222,10 @@ void Palautus() {
                 return;
             }
             try {
-                fs.CopyFile(*source, target, false);
+                RestoreBook(*source, target, false);
                 break;
-            } catch (const FileSystemError& e) {
-                if (e.number() != FileSystemError::FileAlreadyExists) {
+            } catch (const std::exception& e) {
+                if (ErrorOf(e).Number != FileSystemError::FileAlreadyExists) {
                     prompts().critical(
                         RestoreFailureText(QStringLiteral("Kopiointi ei onnistunut: "), target, ErrorOf(e)));
                     return;
@@ -239,7 +239,7 @@ void Palautus() {
             try {
                 // The target may be the book in use; nothing may open it while it is replaced.
                 const MaintenanceLock lock;
-                fs.CopyFile(*source, target, true);
+                RestoreBook(*source, target, true);
                 SharedDBC().BookReplaced();
                 break;
             } catch (const std::exception& e) {

@@ -158,6 +158,16 @@ public:
     // A consistent copy of a book file, as Database::CopyTo.
     static void CopyDatabase(const QString& sourcePath, const QString& targetPath,
                              bool replaceExisting = false);
+    // Puts the book at sourcePath in place of targetPath as the check reads it: with the committed
+    // changes of its log. The source is only read (its file and log stay byte for byte; the log's
+    // index may be made or rebuilt). The new file is made whole beside the target first, so a
+    // failure there (a full disk) leaves the target and its side files as they were; only then do
+    // the target's log, the log's index and a journal go, before the new file takes the name: they
+    // belonged to the replaced file, and its next open would read them into the new one. A source
+    // that is the target itself is left as it is. An existing target throws err::AlreadyExists
+    // unless replaceExisting; a target that a connection has open throws err::FileInUse.
+    static void RestoreDatabase(const QString& sourcePath, const QString& targetPath,
+                                bool replaceExisting = false);
     // True when the file is an SQLite book whose integrity check passes.
     static bool CheckIntegrity(const QString& path);
 

@@ -135,7 +135,7 @@ void frmBackupRestore::cPalauta_Click() {
     }
     const MaintenanceLock lock;
     try {
-        fso_->CopyFile(source, target, true);
+        RestoreBook(source, target, true);
         SharedDBC().BookReplaced();
     } catch (const std::exception& e) {
         RestoreFailed(QStringLiteral("Kopiointi ei onnistunut: "), target, ErrorOf(e));

@@ -3,6 +3,8 @@
 #include "test_environment.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
 
 namespace dbtest {
 
@@ -69,6 +71,60 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         f.write(bytes);
     }
+}
+
+QStringList sideFiles(const QString& path) {
+    QStringList found;
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        if (QFileInfo::exists(path + QLatin1String(side))) {
+            found << QString::fromLatin1(side);
+        }
+    }
+    return found;
+}
+
+QString dump(const QString& path) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    QStringList tables;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    QString text;
+    for (const QString& table : tables) {
+        text += table + QLatin1Char('\n');
+        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+        sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                text += sqlite3_column_type(st, i) == SQLITE_NULL
+                            ? QStringLiteral("<null>")
+                            : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                text += QLatin1Char('|');
+            }
+            text += QLatin1Char('\n');
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    return text;
+}
+
+int count(const QString& path, const char* sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        n = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return n;
 }
 
 } // namespace dbtest

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 using dbtest::makeBook;
+using dbtest::sideFiles;
 using dbtest::tempPath;
 
 namespace {
@@ -302,17 +303,6 @@ TEST(Copies, ConsistentCopyOfAnOpenBook) {
     copy.Close();
     db::Engine::CopyDatabase(path, tempPath("toinen.mdb"));
     EXPECT_TRUE(db::Engine::CheckIntegrity(tempPath("toinen.mdb")));
-}
-
-// The files beside a book: its log, the log's index and a journal, when there.
-QStringList sideFiles(const QString& path) {
-    QStringList found;
-    for (const char* side : {"-wal", "-shm", "-journal"}) {
-        if (QFileInfo::exists(path + QLatin1String(side))) {
-            found << QString::fromLatin1(side);
-        }
-    }
-    return found;
 }
 
 // Regression: a reader of a write-ahead-log book makes its log and the log's index, and one that

@@ -1,6 +1,8 @@
 // The three windows of the backup stick, driven by their controls, with folders presented as drives.
 #include "maintenance_fixture.h"
 #include "platform/widgets/window_registry.h"
+#include "qt_printing.h"
+#include "raw_book.h"
 #include "shell/dbc.h"
 #include "shell/maintenance/backup_stick.h"
 #include "shell/maintenance/ui/frmBackup.h"
@@ -505,6 +507,102 @@ TEST_F(StickWindowTest, TheCheckOfAChosenCopyLeavesNothingBesideItOnTheStick) {
     ASSERT_EQ(copies->count(), 1);
     EXPECT_EQ(copies->item(0)->text(), QStringLiteral("seura.mdb"));
     EXPECT_EQ(dayFiles(), QStringList{QStringLiteral("seura.mdb")});
+}
+
+// Regression: the restore copied only the chosen file. A log left beside the target (the book in
+// use after a crash, say) was read into the restored book at the next start, bringing back the old
+// change over the copy's, and a copy with its own log came back without the log's changes.
+TEST_F(StickRestoreTest, TheRestoredBookIsTheChosenCopyWithItsLogAndNothingOfTheOldFiles) {
+    CrashDuring(copy, Crash::Log, "UPDATE [to] SET toSelite = 'STICK' WHERE toNumero = 3");
+    ASSERT_TRUE(QFileInfo::exists(copy + QStringLiteral("-wal")));
+    const QByteArray copyBook = fileBytes(copy);
+    const QByteArray copyLog = fileBytes(copy + QStringLiteral("-wal"));
+    const QString expected = contentsWithLog(copy);
+    const QString kontava = QFileInfo(restored).absolutePath();
+    const QString question = QStringLiteral("Palautus kirjoittaa yli olemassa olevan tiedoston, korvataanko "
+                                            "tämä tiedosto varmuuskopiolla?\n\n(") +
+                             restored + QLatin1Char(')');
+    const QString done =
+        QStringLiteral("Tietokantaa on vaihdettu. Kontava sammutetaan ja se tulee käynnistää uudestaan.");
+    enum class Target { LogLeft, InUse, NameOnly };
+    const struct {
+        const char* name;
+        Target target;
+    } cases[] = {
+        {"a log left beside the target", Target::LogLeft},
+        {"the book in use, its change in the log of the program's connection", Target::InUse},
+        {"a log beside a target name whose file is gone", Target::NameOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowRegistry::closeAll();
+        prompts.clearShown();
+        system.endings.clear();
+        Settings().DatabasePath = book;
+        SharedDBC().SuljeDB();
+        bookCopy(QStringLiteral("demo1.mdb"), restored);
+        const char* old = "UPDATE [to] SET toSelite = 'OLD-WAL' WHERE toNumero = 2";
+        if (c.target == Target::InUse) {
+            Settings().DatabasePath = restored;
+            SharedDBC().AvaaDB().Execute(QString::fromLatin1(old));
+        } else {
+            CrashDuring(restored, Crash::Log, old);
+        }
+        ASSERT_EQ(filesIn(kontava), (QStringList{QStringLiteral("vanha.mdb"), QStringLiteral("vanha.mdb-shm"),
+                                                 QStringLiteral("vanha.mdb-wal")}));
+        if (c.target == Target::NameOnly) {
+            QFile::remove(restored);
+        }
+        frmBackupRestore& w = chooseCopy();
+        if (c.target != Target::NameOnly) {
+            prompts.answerYes();
+        }
+        click(w, "cPalauta");
+
+        EXPECT_EQ(prompts.texts(),
+                  c.target == Target::NameOnly ? QStringList{done} : (QStringList{question, done}));
+        EXPECT_TRUE(system.ended());
+        EXPECT_EQ(Settings().DatabasePath, restored);
+        EXPECT_EQ(filesIn(kontava), QStringList{QStringLiteral("vanha.mdb")});
+        EXPECT_EQ(bookContents(restored), expected);
+        EXPECT_TRUE(opensAndReads(restored));
+        EXPECT_EQ(bookContents(restored), expected);
+        EXPECT_EQ(
+            number(restored,
+                   QStringLiteral("SELECT COUNT(*) FROM [to] WHERE toSelite = 'STICK' AND toNumero = 3")),
+            1);
+        EXPECT_EQ(number(restored, QStringLiteral("SELECT COUNT(*) FROM [to] WHERE toSelite = 'OLD-WAL'")),
+                  0);
+        EXPECT_EQ(fileBytes(copy), copyBook);
+        EXPECT_EQ(fileBytes(copy + QStringLiteral("-wal")), copyLog);
+    }
+}
+
+// A copy that cannot be made whole (a full disk) leaves the target and the files beside it as
+// they were, and is told as a failed copy.
+TEST_F(StickRestoreTest, ACopyOnAFullDiskLeavesTheTargetWithItsLog) {
+    bookCopy(QStringLiteral("demo1.mdb"), restored);
+    CrashDuring(restored, Crash::Log, "UPDATE [to] SET toSelite = 'OLD-WAL' WHERE toNumero = 2");
+    const QString kontava = QFileInfo(restored).absolutePath();
+    const QStringList files = filesIn(kontava);
+    ASSERT_EQ(files.size(), 3);
+    const QByteArray before = fileBytes(restored);
+    const QByteArray log = fileBytes(restored + QStringLiteral("-wal"));
+    frmBackupRestore& w = chooseCopy();
+    prompts.answerYes();
+    {
+        const FullFolder full(kontava);
+        click(w, "cPalauta");
+    }
+    EXPECT_EQ(text(w, "lblPalautusStatus"), QStringLiteral("Palautus keskeytyi."));
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Kopiointi ei onnistunut: \n") + restored +
+                                          QStringLiteral("\n\nVirhe: 61: Levy on täynnä"));
+    EXPECT_FALSE(enabled(w, "cPalauta"));
+    EXPECT_FALSE(system.ended());
+    EXPECT_EQ(Settings().DatabasePath, book);
+    EXPECT_EQ(filesIn(kontava), files);
+    EXPECT_EQ(fileBytes(restored), before);
+    EXPECT_EQ(fileBytes(restored + QStringLiteral("-wal")), log);
 }
 
 TEST_F(StickRestoreTest, ACopyThatIsNoBookIsNotRestored) {

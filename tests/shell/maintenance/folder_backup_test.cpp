@@ -1,6 +1,8 @@
 // The backup into the backup folder with the compaction of the book, and the restore from a folder.
 #include "db/database.h"
 #include "maintenance_fixture.h"
+#include "qt_printing.h"
+#include "raw_book.h"
 #include "shell/dbc.h"
 #include "shell/maintenance/folder_backup.h"
 #include "shell/maintenance/maintenance_progress.h"
@@ -222,6 +224,88 @@ TEST_F(FolderRestoreTest, TheChosenCopyIsCopiedAndTakenIntoUse) {
     EXPECT_EQ(bookContents(restored), bookContents(backup));
     EXPECT_EQ(Settings().DatabasePath, restored);
     EXPECT_FALSE(system.ended()); // the folder restore keeps the program running
+}
+
+// Regression: the restore copied only the chosen file. A log that an earlier run had left beside
+// the target was read into the restored book at its next open, bringing back the old change over
+// the copy's, and a copy taken with its log (by hand, while its book was open) came back without
+// the log's changes, although its check had read them.
+TEST_F(FolderRestoreTest, TheRestoredBookIsTheChosenCopyWithItsLogAndNothingOfTheOldFiles) {
+    const QString chosen = bookCopy(QStringLiteral("demo1.mdb"), backups + QStringLiteral("/kasin.mdb"));
+    CrashDuring(chosen, Crash::Log, "UPDATE [to] SET toSelite = 'WAL-MUUTOS' WHERE toNumero = 3");
+    ASSERT_TRUE(QFileInfo::exists(chosen + QStringLiteral("-wal")));
+    const QByteArray chosenBook = fileBytes(chosen);
+    const QByteArray chosenLog = fileBytes(chosen + QStringLiteral("-wal"));
+    const QString expected = contentsWithLog(chosen);
+    const QString target = QFileInfo(restored).absolutePath() + QStringLiteral("/kasin.mdb");
+    const struct {
+        const char* name;
+        bool targetThere;
+    } cases[] = {
+        {"a log left beside the target", true},
+        {"a log beside a target name whose file is gone", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clearShown();
+        Settings().DatabasePath = book;
+        bookCopy(QStringLiteral("demo1.mdb"), target);
+        CrashDuring(target, Crash::Log, "UPDATE [to] SET toSelite = 'OLD-WAL' WHERE toNumero = 2");
+        ASSERT_EQ(filesIn(QFileInfo(target).absolutePath()),
+                  (QStringList{QStringLiteral("kasin.mdb"), QStringLiteral("kasin.mdb-shm"),
+                               QStringLiteral("kasin.mdb-wal")}));
+        if (!c.targetThere) {
+            QFile::remove(target);
+        }
+        prompts.answerOpenFile(chosen).answerSaveFile(target);
+        if (c.targetThere) {
+            prompts.answerYes();
+        }
+        prompts.answerYes();
+        Palautus();
+
+        QStringList asked{QStringLiteral("Otetaanko palautettu tietokanta käyttöön?")};
+        if (c.targetThere) {
+            asked.prepend(QStringLiteral("Tiedosto on jo olemassa, korvataanko varmuuskopiolla?"));
+        }
+        EXPECT_EQ(prompts.texts().mid(2), asked);
+        EXPECT_EQ(filesIn(QFileInfo(target).absolutePath()), QStringList{QStringLiteral("kasin.mdb")});
+        EXPECT_EQ(Settings().DatabasePath, target);
+        EXPECT_EQ(bookContents(target), expected);
+        EXPECT_TRUE(opensAndReads(target));
+        EXPECT_EQ(bookContents(target), expected);
+        EXPECT_EQ(number(target, QStringLiteral("SELECT COUNT(*) FROM [to] WHERE toSelite = 'WAL-MUUTOS' AND "
+                                                "toNumero = 3")),
+                  1);
+        EXPECT_EQ(number(target, QStringLiteral("SELECT COUNT(*) FROM [to] WHERE toSelite = 'OLD-WAL'")), 0);
+        EXPECT_EQ(fileBytes(chosen), chosenBook);
+        EXPECT_EQ(fileBytes(chosen + QStringLiteral("-wal")), chosenLog);
+    }
+}
+
+// A copy that cannot be made whole (a full disk) leaves the target and the files beside it as
+// they were, and is told as a failed copy.
+TEST_F(FolderRestoreTest, ACopyOnAFullDiskLeavesTheTargetWithItsLog) {
+    bookCopy(QStringLiteral("demo1.mdb"), restored);
+    CrashDuring(restored, Crash::Log, "UPDATE [to] SET toSelite = 'OLD-WAL' WHERE toNumero = 2");
+    const QString kontava = QFileInfo(restored).absolutePath();
+    const QStringList files = filesIn(kontava);
+    ASSERT_EQ(files.size(), 3);
+    const QByteArray before = fileBytes(restored);
+    const QByteArray log = fileBytes(restored + QStringLiteral("-wal"));
+    prompts.answerOpenFile(backup).answerSaveFile(restored).answerYes();
+    {
+        const FullFolder full(kontava);
+        Palautus();
+    }
+    EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Critical);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Kopiointi ei onnistunut: \n") + restored +
+                                          QStringLiteral("\n\nVirhe: 61: Levy on täynnä"));
+    EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Otetaanko palautettu tietokanta käyttöön?")));
+    EXPECT_EQ(filesIn(kontava), files);
+    EXPECT_EQ(fileBytes(restored), before);
+    EXPECT_EQ(fileBytes(restored + QStringLiteral("-wal")), log);
+    EXPECT_EQ(Settings().DatabasePath, book);
 }
 
 TEST_F(FolderRestoreTest, AnExistingTargetIsReplacedOnlyWhenTheUserSaysSo) {

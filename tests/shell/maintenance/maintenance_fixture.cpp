@@ -60,6 +60,28 @@ QString bookContents(const QString& path) {
     return text;
 }
 
+QString contentsWithLog(const QString& path) {
+    const QString scratch = makeFolder(QStringLiteral("luettava")) + QStringLiteral("/kirja.mdb");
+    for (const char* side : {"", "-wal"}) {
+        QFile::remove(scratch + QLatin1String(side));
+        if (QFileInfo::exists(path + QLatin1String(side))) {
+            EXPECT_TRUE(QFile::copy(path + QLatin1String(side), scratch + QLatin1String(side)));
+        }
+    }
+    const QString text = bookContents(scratch);
+    QDir(QFileInfo(scratch).absolutePath()).removeRecursively();
+    return text;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
 qint64 number(const QString& path, const QString& sql) {
     BookDb book(path.toStdString(), false);
     return book.value(sql.toStdString()).asInt();

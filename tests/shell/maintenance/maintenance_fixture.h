@@ -5,6 +5,7 @@
 #include "platform/shell/system.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -22,6 +23,13 @@ void growBook(const QString& path, qint64 bytes);
 
 // Every row of the base tables as text, to tell whether a book changed.
 QString bookContents(const QString& path);
+// bookContents of the book as SQLite reads it with its log, read from a copy of the book and its
+// log, so that the book and its side files stay as they are.
+QString contentsWithLog(const QString& path);
+// The whole file as bytes, empty when there is no file.
+QByteArray fileBytes(const QString& path);
+// The names of the files in a folder, hidden ones included, in name order.
+QStringList filesIn(const QString& folder);
 // The first value of a query run on the book through plain SQLite.
 qint64 number(const QString& path, const QString& sql);
 // The first value of a query as text.

@@ -154,7 +154,9 @@ NamedPages PagesNamed(const QString& integrityLines) {
     static const QRegularExpression named(
         QStringLiteral(R"(^(?:On tree page (\d+)|On page (\d+)|Page (\d+):|Tree \d+ page (\d+)))"));
     static const QRegularExpression placed(QStringLiteral(R"((?:of|on) page (\d+)$)"));
-    static const QRegularExpression order(QStringLiteral(R"(cell \d+: Rowid -?\d+ out of order$)"));
+    static const QRegularExpression order(
+        QStringLiteral(R"(: (?:Rowid -?\d+ out of order|invalid page number \d+|2nd reference to page \d+|)"
+                       R"(Child page depth differs)$)"));
     NamedPages pages;
     for (const QString& line : integrityLines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QRegularExpressionMatch m = named.match(line);
@@ -168,7 +170,7 @@ NamedPages PagesNamed(const QString& integrityLines) {
             bool ok = false;
             const quint32 page = m.captured(group).toUInt(&ok);
             if (ok) {
-                (order.match(line.trimmed()).hasMatch() ? pages.keyOrder : pages.damaged).insert(page);
+                (order.match(line.trimmed()).hasMatch() ? pages.references : pages.damaged).insert(page);
                 break;
             }
         }
@@ -193,7 +195,7 @@ std::optional<std::vector<TreePart>> TableParts(const PageFile& file, quint32 ro
             const unsigned char type = p ? p[hdr] : 0;
             if (type == LeafType) {
                 parts.push_back({TreePart::Kind::Leaf, page, low, high,
-                                 seen || named.damaged.count(page) > 0 || named.keyOrder.count(page) > 0});
+                                 seen || named.damaged.count(page) > 0 || named.references.count(page) > 0});
                 return true;
             }
             if (type != InteriorType || seen || depth >= MaxDepth) {
@@ -220,8 +222,8 @@ std::optional<std::vector<TreePart>> TableParts(const PageFile& file, quint32 ro
                 }
                 const quint32 child = u32(p + at);
                 const qint64 k = qint64(key);
-                if (child == 0 || child > file.pageCount() || (previous && k <= *previous) ||
-                    (high && k > *high)) {
+                // A child past the file's end is a page lost, not a sign of this page's damage.
+                if ((previous && k <= *previous) || (high && k > *high)) {
                     sound = false;
                     break;
                 }
@@ -229,9 +231,6 @@ std::optional<std::vector<TreePart>> TableParts(const PageFile& file, quint32 ro
                 previous = k;
             }
             const quint32 right = u32(p + hdr + 8);
-            if (sound && (right == 0 || right > file.pageCount())) {
-                sound = false;
-            }
             if (!sound) {
                 if (isRoot) {
                     return false;

@@ -36,11 +36,12 @@ private:
 // "… on page N". A line that names no page names none.
 struct NamedPages {
     std::set<quint32> damaged;
-    // Named only for a key out of order ("On tree page N cell C: Rowid K out of order"). On an
-    // interior page that finding may lie in the page to the right of the cell as well as in the
-    // page itself: such a page is damaged only when it does not read as a sound page of the tree,
-    // and the keys of the pages below it are held to its bounds.
-    std::set<quint32> keyOrder;
+    // Named only for the order of its keys or for its references to other pages ("Rowid K out of
+    // order", "invalid page number M", "2nd reference to page M", "Child page depth differs"). On
+    // an interior page such a finding may lie in a page below it as well as in the page itself:
+    // it is damaged only when it does not read as a sound page of the tree, and the pages below
+    // it are held to its bounds, a page it names twice or past the file's end counting as lost.
+    std::set<quint32> references;
 };
 NamedPages PagesNamed(const QString& integrityLines);
 

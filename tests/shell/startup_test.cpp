@@ -79,6 +79,9 @@ QString compareAdvice(const QString& book) {
            book + QStringLiteral("OLD, tai palauta tietokanta varmuuskopiolta.");
 }
 
+const QString kCheckedHeader = QStringLiteral(
+    "Vioittuneesta kohdasta luetut rivit kannattaa tarkistaa varmuuskopiosta tai tositteista: ");
+
 // The closing line of what a repaired copy that could not take the book's name lost.
 QString copyAdvice(const QString& book) {
     return QStringLiteral("Vertaa korjattua tietokantaa ") + book +
@@ -634,6 +637,51 @@ QStringList lostStretchLines(const QString& pristine, const QString& repaired, c
         {label, entries ? "vienti" : "tosite", entries ? "vientiä" : "tositetta", !previous, rowName});
 }
 
+// The keys the leaf of a table at index (in key order) holds in a book: the leaves hold the keys in
+// order, each as many as it has cells.
+std::vector<qint64> leafKeys(const QString& path, const char* table, size_t index) {
+    const std::vector<qint64> cells =
+        test::RawNumbers(path, "SELECT ncell FROM dbstat WHERE name = '" + QByteArray(table) +
+                                   "' AND pagetype = 'leaf' ORDER BY path");
+    const std::vector<qint64> keys =
+        test::RawNumbers(path, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid");
+    qint64 first = 0;
+    for (size_t i = 0; i < index; ++i) {
+        first += cells.at(i);
+    }
+    return {keys.begin() + first, keys.begin() + first + cells.at(index)};
+}
+
+// The message's part on the entries of vi with these keys that the repaired book holds, as read
+// from a damaged page: each entry's voucher once, by number and date, the first twenty.
+QString checkedEntries(const QString& repaired, const std::vector<qint64>& keys) {
+    QStringList vouchers;
+    for (const qint64 key : keys) {
+        const std::vector<qint64> voucher =
+            test::RawNumbers(repaired, "SELECT vitoID FROM vi WHERE viID = " + QByteArray::number(key));
+        if (voucher.empty()) {
+            continue;
+        }
+        const QByteArray where = " FROM \"to\" WHERE toID = " + QByteArray::number(voucher[0]);
+        const qint64 day =
+            test::RawNumbers(repaired, "SELECT CAST(strftime('%Y%m%d', toPvm) AS INTEGER)" + where).at(0);
+        const QString name = QStringLiteral("%1 (%2.%3.%4)")
+                                 .arg(test::RawNumbers(repaired, "SELECT toNumero" + where).at(0))
+                                 .arg(day % 100)
+                                 .arg(day / 100 % 100)
+                                 .arg(day / 10000);
+        if (!vouchers.contains(name)) {
+            vouchers << name;
+        }
+    }
+    const qsizetype total = vouchers.size();
+    if (total > 20) {
+        vouchers.resize(20);
+        vouchers << QStringLiteral("… yhteensä %1").arg(total);
+    }
+    return QStringLiteral("viennit tositteissa ") + vouchers.join(QStringLiteral(", "));
+}
+
 TEST_F(StartUpTest, ARepairTellsWhatTheRepairedBookHoldsAndWhereTheOriginalIs) {
     makeBookWithDamagedIndex(book);
     const QByteArray damaged = contents(book);
@@ -1087,17 +1135,20 @@ TEST_F(StartUpTest, ARepairTellsEveryStretchItCouldNotReadByTheVouchersOnItsSide
     struct Damage {
         const char* name;
         std::function<void(QByteArray&)> ruin;
+        std::optional<size_t> readLeaf; // the leaf of vi that is damaged but still read
     };
     const Damage damages[] = {
         {"a zeroed leaf of entries in the middle",
-         [&](QByteArray& b) { std::fill_n(page(b, viLeaves[viLeaves.size() / 2]), pageSize, '\0'); }},
+         [&](QByteArray& b) { std::fill_n(page(b, viLeaves[viLeaves.size() / 2]), pageSize, '\0'); },
+         std::nullopt},
         {"the last leaf of vouchers zeroed",
-         [&](QByteArray& b) { std::fill_n(page(b, toLeaves.back()), pageSize, '\0'); }},
+         [&](QByteArray& b) { std::fill_n(page(b, toLeaves.back()), pageSize, '\0'); }, std::nullopt},
         {"the first leaf of the previous period's entries zeroed",
-         [&](QByteArray& b) { std::fill_n(page(b, viELeaves.front()), pageSize, '\0'); }},
+         [&](QByteArray& b) { std::fill_n(page(b, viELeaves.front()), pageSize, '\0'); }, std::nullopt},
         {"a flipped cell pointer in a leaf of entries",
-         [&](QByteArray& b) { page(b, viLeaves[2])[8 + 4 + 1] ^= 0x01; }},
-        {"the file cut in half", [&](QByteArray& b) { b.truncate(int(b.size() / pageSize / 2 * pageSize)); }},
+         [&](QByteArray& b) { page(b, viLeaves[2])[8 + 4 + 1] ^= 0x01; }, 2},
+        {"the file cut in half", [&](QByteArray& b) { b.truncate(int(b.size() / pageSize / 2 * pageSize)); },
+         std::nullopt},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -1126,7 +1177,15 @@ TEST_F(StartUpTest, ARepairTellsEveryStretchItCouldNotReadByTheVouchersOnItsSide
         const qsizetype header = told.indexOf(kUnreadHeader);
         ASSERT_GE(header, 0) << prompts.texts().at(2).toStdString();
         EXPECT_EQ(told.mid(header + 1, stretches.size()), stretches);
-        EXPECT_EQ(told.value(header + 1 + stretches.size()), compareAdvice(book));
+        // The rows of a page still read are told apart, to be checked.
+        QStringList closing{compareAdvice(book)};
+        if (damage.readLeaf) {
+            closing.prepend(kCheckedHeader +
+                            checkedEntries(book, leafKeys(pristine, "vi", *damage.readLeaf)) +
+                            QLatin1Char('.'));
+        }
+        EXPECT_EQ(told.mid(header + 1 + stretches.size(), closing.size()), closing)
+            << prompts.texts().at(2).toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 // Opening books (and why one does not open), shared connections, copies, compaction, repair,
 // and statements that fail without changing the book.
 #include "book_fixture.h"
+#include "btree_pages.h"
 #include "raw_book.h"
 #include "test_environment.h"
 
@@ -830,6 +831,141 @@ TEST(Repair, KeepsEveryRowOfTheUndamagedPagesAndTellsTheRowsReadFromADamagedOne)
                       .at(0));
         EXPECT_EQ(kontava::test::RawNumbers(salvaged, "SELECT COUNT(*) FROM vi").at(0),
                   kontava::test::RawNumbers(pristine, "SELECT COUNT(*) FROM vi").at(0));
+    }
+}
+
+TEST(Repair, ThePagesTheIntegrityCheckNames) {
+    const struct {
+        const char* line;
+        std::set<quint32> damaged;
+        std::set<quint32> references;
+    } lines[] = {
+        {"On tree page 18 cell 19: Offset 54579 out of range 200..4092", {18}, {}},
+        {"On tree page 18 cell 10: Rowid 104 out of order", {}, {18}},
+        {"On tree page 4 cell 0: Rowid -86 out of order", {}, {4}},
+        {"On page 4 at right child: invalid page number 90", {}, {4}},
+        {"On tree page 4 cell 2: 2nd reference to page 17", {}, {4}},
+        {"On tree page 4 cell 2: Child page depth differs", {}, {4}},
+        {"Tree 5 page 12 cell 0: Rowid 3 out of order", {}, {12}},
+        {"Tree 5 page 12 cell 0: Extends off end of page", {12}, {}},
+        {"Page 7: btreeInitPage() returns error code 11", {7}, {}},
+        {"Multiple uses for byte 3950 of page 19", {19}, {}},
+        {"Fragmentation of 0 bytes reported as 3 on page 4", {4}, {}},
+        {"On tree page 3 cell 1: 2nd reference to page 17\nPage 17: free space corruption", {17}, {3}},
+        // Lines that name no page damage none.
+        {"*** in database main ***", {}, {}},
+        {"Page 9 is never used", {}, {}},
+        {"row 5 missing from index tlNumero", {}, {}},
+        {"NULL value in tl.tlNimi", {}, {}},
+        {"wrong # of entries in index viTosite", {}, {}},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        const db::detail::NamedPages named = db::detail::PagesNamed(QString::fromUtf8(l.line));
+        EXPECT_EQ(named.damaged, l.damaged);
+        EXPECT_EQ(named.references, l.references);
+    }
+}
+
+// Garbage anywhere in a book, in places chosen the same on every run: the salvage ends, keeps no
+// key the book lacked untold, and every row it keeps of a page the garbage did not reach is as the
+// book had it or told as read from a damaged place. (Garbage that changes only a value leaves a page
+// the check does not name, and so the row as it reads.)
+TEST(Repair, GarbageAnywhereEndsAndEveryRowNotAsStoredIsTold) {
+    const QString pristine = bigBook(300);
+    const qint64 pageSize = kontava::test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    const qint64 pages = kontava::test::RawNumbers(pristine, "PRAGMA page_count").at(0);
+    const qint64 viRoot =
+        kontava::test::RawNumbers(pristine, "SELECT rootpage FROM sqlite_master WHERE name = 'vi'").at(0);
+    const std::vector<qint64> viLeaves = kontava::test::LeafPages(pristine, "vi");
+    std::map<QString, std::map<qint64, QString>> before;
+    for (const char* table : {"to", "vi", "tl"}) {
+        before[QString::fromLatin1(table)] = rawRows(pristine, table);
+    }
+    const auto put16 = [](QByteArray& b, qint64 at, quint32 v) {
+        b[int(at)] = char(v >> 8);
+        b[int(at + 1)] = char(v);
+    };
+    const auto put32 = [](QByteArray& b, qint64 at, quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            b[int(at + i)] = char(v >> (24 - 8 * i));
+        }
+    };
+    // The pages of the tables' leaves with the keys each holds: the leaves hold the keys in order,
+    // each as many as it has cells.
+    std::map<qint64, std::set<qint64>> keysOnPage;
+    for (const char* table : {"to", "vi", "tl"}) {
+        const std::vector<qint64> cells =
+            kontava::test::RawNumbers(pristine, QByteArray("SELECT ncell FROM dbstat WHERE name = '") +
+                                                    table + "' AND pagetype = 'leaf' ORDER BY path");
+        const std::vector<qint64> leaves = kontava::test::LeafPages(pristine, table);
+        auto key = before[QString::fromLatin1(table)].begin();
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            for (qint64 c = 0; c < cells[i]; ++c, ++key) {
+                keysOnPage[leaves[i]].insert(key->first);
+            }
+        }
+    }
+    struct Damage {
+        std::string name;
+        qint64 page;
+        std::function<void(QByteArray&)> ruin;
+    };
+    std::vector<Damage> damages = {
+        {"the root's right child points at the root", viRoot,
+         [&](QByteArray& b) { put32(b, (viRoot - 1) * pageSize + 8, quint32(viRoot)); }},
+        {"the root's right child points past the file", viRoot,
+         [&](QByteArray& b) { put32(b, (viRoot - 1) * pageSize + 8, 0x7FFFFFF0); }},
+        {"a leaf claims the most cells a page can hold", viLeaves[2],
+         [&](QByteArray& b) { put16(b, (viLeaves[2] - 1) * pageSize + 3, 0xFFFF); }},
+        {"a leaf turned into an interior page", viLeaves[2],
+         [&](QByteArray& b) { b[int((viLeaves[2] - 1) * pageSize)] = 0x05; }},
+        {"an interior root turned into a leaf", viRoot,
+         [&](QByteArray& b) { b[int((viRoot - 1) * pageSize)] = 0x0D; }},
+    };
+    std::mt19937 random(20240101);
+    for (int i = 0; i < 24; ++i) {
+        const qint64 page = 2 + qint64(random() % quint32(pages - 1));
+        const qint64 offset = random() % quint32(pageSize);
+        const qint64 length = 1 + random() % quint32(i % 3 == 0 ? pageSize : 64);
+        const quint32 seed = random();
+        damages.push_back({"noise of " + std::to_string(length) + " bytes at " + std::to_string(offset) +
+                               " of page " + std::to_string(page),
+                           page, [=](QByteArray& b) {
+                               std::mt19937 noise(seed);
+                               for (qint64 j = 0; j < length && offset + j < pageSize; ++j) {
+                                   b[int((page - 1) * pageSize + offset + j)] = char(noise() & 0xFF);
+                               }
+                           }});
+    }
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const QString damaged = tempPath("roskaa.mdb");
+        const QString salvaged = tempPath("roskasta.mdb");
+        QFile::remove(damaged);
+        QFile::remove(salvaged);
+        QByteArray bytes = dbtest::readFile(pristine);
+        damage.ruin(bytes);
+        dbtest::writeFile(damaged, bytes);
+        db::SalvageReport report;
+        try {
+            report = db::Engine::SalvageDatabase(damaged, salvaged);
+        } catch (const db::DbError& e) {
+            // Garbage in the schema may leave nothing to salvage; that is told, not endless.
+            EXPECT_FALSE(QFileInfo::exists(salvaged)) << e.message().toStdString();
+            continue;
+        }
+        for (const auto& [table, rows] : before) {
+            const db::SalvagedTable* told = report.table(table);
+            ASSERT_NE(told, nullptr);
+            const std::set<qint64> named(told->readFromDamage.begin(), told->readFromDamage.end());
+            const std::set<qint64>& reached = keysOnPage[damage.page];
+            for (const auto& [key, row] : rawRows(salvaged, table.toLatin1().constData())) {
+                if (!rows.count(key) || (rows.at(key) != row && !reached.count(key))) {
+                    EXPECT_TRUE(named.count(key)) << table.toStdString() << " " << key;
+                }
+            }
+        }
     }
 }
 

@@ -273,8 +273,15 @@ private:
 
     // The insert of a row read from the file with its first count columns; the others take their
     // defaults, as the engine reads a row stored before they were added.
-    Prepared& storedInsert(size_t count, QString& sql) {
-        auto& slot = inserts_[count];
+    struct StoredInsert {
+        QString sql;
+        std::unique_ptr<Prepared> statement;
+    };
+    StoredInsert& storedInsert(size_t count) {
+        StoredInsert& slot = inserts_[count];
+        if (slot.statement) {
+            return slot;
+        }
         QStringList names{QStringLiteral("rowid")};
         for (size_t i = 0; i < count; ++i) {
             if (int(i) != alias_) {
@@ -285,20 +292,18 @@ private:
         for (qsizetype i = 0; i < names.size(); ++i) {
             marks << QStringLiteral("?");
         }
-        sql = QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        if (!slot) {
-            slot = std::make_unique<Prepared>(dst_, sql);
-            if (!slot->ok()) {
-                copyFailed(dst_, slot->rc, sql);
-            }
+        slot.sql = QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                       .arg(quoted_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        slot.statement = std::make_unique<Prepared>(dst_, slot.sql);
+        if (!slot.statement->ok()) {
+            copyFailed(dst_, slot.statement->rc, slot.sql);
         }
-        return *slot;
+        return slot;
     }
 
     void insertStored(const detail::StoredRow& row, bool fromDamage) {
-        QString sql;
-        Prepared& insert = storedInsert(row.values.size(), sql);
+        StoredInsert& stored = storedInsert(row.values.size());
+        Prepared& insert = *stored.statement;
         sqlite3_reset(insert.stmt);
         sqlite3_clear_bindings(insert.stmt);
         sqlite3_bind_int64(insert.stmt, 1, row.key);
@@ -329,7 +334,7 @@ private:
             }
             ++mark;
         }
-        settle(sqlite3_step(insert.stmt), row.key, fromDamage, sql);
+        settle(sqlite3_step(insert.stmt), row.key, fromDamage, stored.sql);
     }
 
     bool fitsColumns(const detail::StoredRow& row) const {
@@ -511,7 +516,7 @@ private:
     std::vector<detail::DeclaredType> types_;
     int alias_ = -1; // the column that is the rowid, or -1
     bool hidden_ = false;
-    std::map<size_t, std::unique_ptr<Prepared>> inserts_;
+    std::map<size_t, StoredInsert> inserts_;
     SalvagedTable told_;
     bool open_ = false;
     std::optional<qint64> lastKept_;

@@ -1,7 +1,8 @@
 // The repair's page reader on any bytes as a book's file: it ends, reads nothing outside the
 // file, and gives the parts of a tree in rising key order, each leaf within its bounds.
-#include "fuzz_support.h"
 #include "platform/db/btree_pages.h"
+
+#include "fuzz_support.h"
 
 #include <cstring>
 #include <vector>

@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         // Each part begins where the one before it ends; the first at the lowest key, the last at
-        // the highest.
+        // the highest. A part may be empty: an interior page's last key may equal its bound.
         std::optional<qint64> previous;
         for (const db::detail::TreePart& part : *parts) {
-            if ((part.low && part.high && *part.low >= *part.high) || part.low != previous) {
+            if ((part.low && part.high && *part.low > *part.high) || part.low != previous) {
                 Fail("the parts of a tree do not follow each other", QString::number(root));
             }
             previous = part.high;

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-180}
 shift || true
-all=(settings_file currency date account_search typed_commands sql_translator report_template selection_formula)
+all=(settings_file currency date account_search typed_commands sql_translator report_template selection_formula btree_pages)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=("${all[@]}"); fi
 

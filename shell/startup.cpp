@@ -273,6 +273,41 @@ QString ownedRow(db::Database& book, const QString& ownerSql, const char* ownerG
            (row.size() > 1 ? namedRow(genitive, {row[1]}, key, true) : tr8(genitive));
 }
 
+// A voucher of to or toE by its number and date, "12 (5.1.2024)", or by its key when the repaired
+// book lacks it ("tunnus 7"); an entry of vi or viE (entries true) by its voucher.
+QString voucherIdentity(db::Database& book, bool previous, bool entries, qint64 key) {
+    const QString to = QString::fromLatin1(previous ? "toE" : "to");
+    const QString vi = QString::fromLatin1(previous ? "viE" : "vi");
+    qint64 voucher = key;
+    if (entries) {
+        const auto entry =
+            firstRow(book, QStringLiteral("SELECT %1toID FROM [%1] WHERE %1ID = ?").arg(vi), key);
+        if (entry.empty() || entry[0].kind() != db::Value::Kind::Integer) {
+            return tr8("viennin tunnus ") + QString::number(key);
+        }
+        voucher = entry[0].toInt64();
+    }
+    const auto row =
+        firstRow(book, QStringLiteral("SELECT %1Numero, %1Pvm FROM [%1] WHERE %1ID = ?").arg(to), voucher);
+    if (row.empty()) {
+        return tr8("tunnus ") + QString::number(voucher);
+    }
+    const QString number = row[0].isNull() ? tr8("ilman numeroa") : NzString(row[0], QString());
+    const QDate date = NzDate(row[1], QDate());
+    const QString day = row[1].isNull()  ? tr8("ilman päivää")
+                        : date.isValid() ? db::ShortDateText(date)
+                                         : NzString(row[1], QString());
+    return number + tr8(" (") + day + QLatin1Char(')');
+}
+
+// The first column of a row found by its key, quoted ("\"Tase\""), or the key when it is empty.
+QString quotedName(db::Database& book, const QString& sql, qint64 key) {
+    const auto row = firstRow(book, sql, key);
+    const QString name = row.empty() ? QString() : NzString(row[0], QString()).trimmed();
+    return name.isEmpty() ? tr8("tunnus ") + QString::number(key)
+                          : QLatin1Char('"') + name + QLatin1Char('"');
+}
+
 // The tables whose salvage is told, with the words that name them and their rows. The work tables
 // (tula, tase, tk, tlSaldot, tlTarkastelut) are made anew by the program and are not told.
 struct SalvagedKind {
@@ -283,46 +318,91 @@ struct SalvagedKind {
     const char* other;
     const char* lost; // what may have been lost, in the partitive plural; none for vouchers and entries
     QString (*row)(db::Database&, qint64);
+    const char* checked; // "viennit tositteissa": the rows to check, before what identifies them
+    QString (*which)(db::Database&, qint64); // what identifies a row to check: "12 (5.1.2024)"
 };
 const SalvagedKind kSalvagedKinds[] = {
     {"to", true, "tositteet", "tosite", "tositetta", nullptr,
-     [](db::Database& b, qint64 k) { return voucherRow(b, false, false, k); }},
+     [](db::Database& b, qint64 k) { return voucherRow(b, false, false, k); }, "tositteet",
+     [](db::Database& b, qint64 k) { return voucherIdentity(b, false, false, k); }},
     {"vi", true, "viennit", "vienti", "vientiä", nullptr,
-     [](db::Database& b, qint64 k) { return voucherRow(b, false, true, k); }},
+     [](db::Database& b, qint64 k) { return voucherRow(b, false, true, k); }, "viennit tositteissa",
+     [](db::Database& b, qint64 k) { return voucherIdentity(b, false, true, k); }},
     {"toE", true, "edellisen tilikauden tositteet", "tosite", "tositetta", nullptr,
-     [](db::Database& b, qint64 k) { return voucherRow(b, true, false, k); }},
+     [](db::Database& b, qint64 k) { return voucherRow(b, true, false, k); },
+     "edellisen tilikauden tositteet",
+     [](db::Database& b, qint64 k) { return voucherIdentity(b, true, false, k); }},
     {"viE", true, "edellisen tilikauden viennit", "vienti", "vientiä", nullptr,
-     [](db::Database& b, qint64 k) { return voucherRow(b, true, true, k); }},
+     [](db::Database& b, qint64 k) { return voucherRow(b, true, true, k); },
+     "edellisen tilikauden viennit tositteissa",
+     [](db::Database& b, qint64 k) { return voucherIdentity(b, true, true, k); }},
     {"tl", true, "tilit", "tili", "tiliä", "tilejä",
      [](db::Database& b, qint64 k) {
          return namedRow("tilin", firstRow(b, QStringLiteral("SELECT tlNumero FROM tl WHERE tlID = ?"), k), k,
                          false);
+     },
+     "tilit",
+     [](db::Database& b, qint64 k) {
+         const auto row = firstRow(b, QStringLiteral("SELECT tlNumero FROM tl WHERE tlID = ?"), k);
+         const QString number = row.empty() ? QString() : NzString(row[0], QString()).trimmed();
+         return number.isEmpty() ? tr8("tunnus ") + QString::number(k) : number;
      }},
     {"ma", true, "tulos- ja tasemallit", "malli", "mallia", "tulos- ja tasemalleja",
      [](db::Database& b, qint64 k) {
          return namedRow("mallin", firstRow(b, QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), k), k,
                          true);
+     },
+     "tulos- ja tasemallit",
+     [](db::Database& b, qint64 k) {
+         return quotedName(b, QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), k);
      }},
     {"mr", true, "tulos- ja tasemallien rivit", "rivi", "riviä", "tulos- ja tasemallien rivejä",
      [](db::Database& b, qint64 k) {
          return ownedRow(b, QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"), "mallin",
                          QStringLiteral("SELECT mrmaID, mrTeksti FROM mr WHERE mrID = ?"), "rivin", k);
+     },
+     "tulos- ja tasemallien rivit",
+     [](db::Database& b, qint64 k) {
+         const auto row = firstRow(b, QStringLiteral("SELECT mrmaID FROM mr WHERE mrID = ?"), k);
+         const QString model = row.empty() || row[0].kind() != db::Value::Kind::Integer
+                                   ? QString()
+                                   : tr8(" (malli ") +
+                                         quotedName(b, QStringLiteral("SELECT maNimi FROM ma WHERE maID = ?"),
+                                                    row[0].toInt64()) +
+                                         QLatin1Char(')');
+         return quotedName(b, QStringLiteral("SELECT mrTeksti FROM mr WHERE mrID = ?"), k) + model;
      }},
     {"tpPohjat", false, "tositepohjat", "tositepohja", "tositepohjaa", "tositepohjia",
      [](db::Database& b, qint64 k) {
          return namedRow("tositepohjan",
                          firstRow(b, QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = ?"), k), k, true);
+     },
+     "tositepohjat",
+     [](db::Database& b, qint64 k) {
+         return quotedName(b, QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = ?"), k);
      }},
     {"vipPohjat", false, "tositepohjien viennit", "vienti", "vientiä", "tositepohjien vientejä",
      [](db::Database& b, qint64 k) {
          return ownedRow(b, QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = ?"), "tositepohjan",
                          QStringLiteral("SELECT viptpID FROM vipPohjat WHERE vipID = ?"), "viennin", k);
+     },
+     "tositepohjien viennit",
+     [](db::Database& b, qint64 k) {
+         const auto row = firstRow(b, QStringLiteral("SELECT viptpID FROM vipPohjat WHERE vipID = ?"), k);
+         if (row.empty() || row[0].kind() != db::Value::Kind::Integer) {
+             return tr8("viennin tunnus ") + QString::number(k);
+         }
+         return quotedName(b, QStringLiteral("SELECT Nimi FROM tpPohjat WHERE tpID = ?"), row[0].toInt64());
      }},
     {"Settings", false, "asetukset", "asetus", "asetusta", "asetuksia",
      [](db::Database& b, qint64 k) {
          return namedRow("asetuksen",
                          firstRow(b, QStringLiteral("SELECT setKey FROM Settings WHERE setID = ?"), k), k,
                          true);
+     },
+     "asetukset",
+     [](db::Database& b, qint64 k) {
+         return quotedName(b, QStringLiteral("SELECT setKey FROM Settings WHERE setID = ?"), k);
      }},
 };
 
@@ -367,8 +447,13 @@ QStringList unreadLines(db::Database& book, const db::SalvageReport& salvaged, c
         if (table->counter && (!high || *table->counter < *high)) {
             high = *table->counter;
         }
-        if (high && *high >= low) {
-            where += tr8(", enintään ") + counted(*high - low + 1, kind.one, kind.other);
+        // The cells of the damaged pages it lies on may bound it more closely.
+        std::optional<qint64> most = gap.atMost;
+        if (high && (!most || *high - low + 1 < *most)) {
+            most = std::max<qint64>(*high - low + 1, 0);
+        }
+        if (most && *most > 0) {
+            where += tr8(", enintään ") + counted(*most, kind.one, kind.other);
         }
         if (table->probeLimit && i + 1 == table->unread.size()) {
             where += tr8(" (lukeminen keskeytyi)");
@@ -379,6 +464,33 @@ QStringList unreadLines(db::Database& book, const db::SalvageReport& salvaged, c
         lines << label + tr8("… yhteensä ") + QString::number(table->unread.size()) + tr8(" kohtaa");
     }
     return lines;
+}
+
+// The rows of one table read from a damaged page, "viennit tositteissa 12 (5.1.2024), 14 (7.1.2024)",
+// each row's identification once, the first twenty, then "… yhteensä N"; empty when there are none.
+QString checkedPart(db::Database& book, const db::SalvageReport& salvaged, const SalvagedKind& kind) {
+    const db::SalvagedTable* table = salvaged.table(QString::fromLatin1(kind.table));
+    if (!table || table->readFromDamage.empty()) {
+        return {};
+    }
+    QStringList identities;
+    for (const qint64 key : table->readFromDamage) {
+        QString identity;
+        try {
+            identity = kind.which(book, key);
+        } catch (const std::exception&) {
+            identity = tr8("tunnus ") + QString::number(key);
+        }
+        if (!identities.contains(identity)) {
+            identities << identity;
+        }
+    }
+    const qsizetype total = identities.size();
+    if (total > 20) {
+        identities.resize(20);
+        identities << tr8("… yhteensä ") + QString::number(total);
+    }
+    return tr8(kind.checked) + QLatin1Char(' ') + identities.join(QStringLiteral(", "));
 }
 
 // The closing line of the loss message: after stretches that could not be read, and after the
@@ -434,7 +546,15 @@ QString lossesText(db::Database& book, const db::SalvageReport* salvaged, const 
             }
         }
     }
-    if (lines.isEmpty() && unread.isEmpty()) {
+    QStringList checked; // rows read from a damaged page, whose values may not be the stored ones
+    if (salvaged) {
+        for (const SalvagedKind& kind : kSalvagedKinds) {
+            if (const QString part = checkedPart(book, *salvaged, kind); !part.isEmpty()) {
+                checked << part;
+            }
+        }
+    }
+    if (lines.isEmpty() && unread.isEmpty() && checked.isEmpty()) {
         return {};
     }
     if (!unread.isEmpty()) {
@@ -445,10 +565,14 @@ QString lossesText(db::Database& book, const db::SalvageReport* salvaged, const 
         lines << tr8("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä kohdista on voinut "
                      "kadota ") +
                      what + tr8(", eikä niiden tarkkaa määrää voida tietää:")
-              << unread << advice.unread;
-    } else {
-        lines << advice.found;
+              << unread;
     }
+    if (!checked.isEmpty()) {
+        lines << tr8("Vioittuneesta kohdasta luetut rivit kannattaa tarkistaa varmuuskopiosta tai "
+                     "tositteista: ") +
+                     checked.join(QStringLiteral("; ")) + QLatin1Char('.');
+    }
+    lines << (unread.isEmpty() && checked.isEmpty() ? advice.found : advice.unread);
     if (losses.current.entriesWithoutVoucher > 0 || losses.previous.entriesWithoutVoucher > 0) {
         lines << tr8("Tositteiden tarkistus poistaa ilman tositetta jääneet viennit, kun Tositteet avataan.");
     }

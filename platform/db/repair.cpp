@@ -1,13 +1,17 @@
 // Repair of a damaged book: every row that can still be read is copied into a fresh file.
+#include "btree_pages.h"
 #include "db/database.h"
 #include "internal.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace db {
@@ -68,170 +72,456 @@ struct SchemaEntry {
     QString type;
     QString name;
     QString sql;
+    quint32 root = 0;
 };
 
-// Copies the rows of one table, made in dst already. A damaged page breaks a scan; the scan then
-// probes for the next rowid that can be reached and carries on from there, so rows on both sides
-// of it are kept. Each stretch of keys between two kept rows that may have held rows it could not
-// keep is told. A failure of dst itself (a full disk) throws: a copy that lacks rows for want of
-// room is no repair.
-SalvagedTable salvageTable(sqlite3* src, sqlite3* dst, const QString& table) {
-    SalvagedTable told;
-    told.name = table;
-    // Until a row is kept after it, a damaged place stays open at the last row kept before it.
-    bool open = false;
-    std::optional<qint64> lastKept;
-    const auto lose = [&] {
-        if (!open) {
-            open = true;
-            told.unread.push_back({lastKept, std::nullopt});
+// The file of the damaged book read page by page, and the pages its integrity check names.
+struct Pages {
+    const detail::PageFile* file = nullptr;
+    detail::NamedPages damaged;
+};
+
+bool validUtf8(const QByteArray& bytes) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decode.decode(bytes);
+    return !decode.hasError();
+}
+
+// Whether a value read from a damaged page is one its column can hold in this book: a number of
+// the column's size, a text that is text, a date that is a date. Anything else is garbage.
+bool readsAs(const detail::StoredValue& v, const detail::DeclaredType& type) {
+    using Kind = detail::StoredValue::Kind;
+    if (v.kind == Kind::Null) {
+        return true;
+    }
+    if (!type.known) {
+        return v.kind != Kind::Text || validUtf8(v.bytes);
+    }
+    const bool number = v.kind == Kind::Integer || (v.kind == Kind::Real && std::isfinite(v.r));
+    switch (type.type) {
+    case DataType::Boolean:
+        return v.kind == Kind::Integer;
+    case DataType::Integer:
+        return v.kind == Kind::Integer && v.i >= std::numeric_limits<qint16>::min() &&
+               v.i <= std::numeric_limits<qint16>::max();
+    case DataType::Long:
+        return v.kind == Kind::Integer && v.i >= std::numeric_limits<qint32>::min() &&
+               v.i <= std::numeric_limits<qint32>::max();
+    case DataType::Currency:
+        return number && (v.kind == Kind::Integer ? v.i > -922337203685477 && v.i < 922337203685477
+                                                  : std::fabs(v.r) < 9.2e14);
+    case DataType::Double:
+        return number;
+    case DataType::Date:
+        return v.kind == Kind::Text && validUtf8(v.bytes) &&
+               !detail::dateFromStorage(QString::fromUtf8(v.bytes)).isNull();
+    case DataType::Text:
+    case DataType::Memo: {
+        if (v.kind != Kind::Text || !validUtf8(v.bytes)) {
+            return false;
         }
-    };
-    const auto keep = [&](qint64 key) {
-        if (open) {
-            told.unread.back().before = key;
-            open = false;
+        const QString text = QString::fromUtf8(v.bytes);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+                c != QLatin1Char('\r')) {
+                return false;
+            }
         }
-        lastKept = key;
-        ++told.rows;
-    };
-    const QString quoted = detail::quoteIdentifier(table);
-    QStringList columns;
-    bool rowidAlias = false;
-    {
-        Prepared info(dst, QStringLiteral("PRAGMA table_info(%1)").arg(quoted));
+        return type.type == DataType::Memo || type.size <= 0 || text.size() <= type.size;
+    }
+    }
+    return false;
+}
+
+// The cells of a sequence that form its longest run of rising keys: the most rows of a damaged
+// page that can stand in the order the page claims, whatever garbage lies among them.
+std::vector<bool> risingKeys(const std::vector<std::optional<qint64>>& keys) {
+    std::vector<size_t> tails; // index of the last cell of the best run of each length
+    std::vector<size_t> before(keys.size(), SIZE_MAX);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!keys[i]) {
+            continue;
+        }
+        const auto at = std::lower_bound(tails.begin(), tails.end(), *keys[i],
+                                         [&](size_t t, qint64 k) { return *keys[t] < k; });
+        if (at != tails.begin()) {
+            before[i] = *(at - 1);
+        }
+        if (at == tails.end()) {
+            tails.push_back(i);
+        } else {
+            *at = i;
+        }
+    }
+    std::vector<bool> chosen(keys.size(), false);
+    for (size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = before[i]) {
+        chosen[i] = true;
+    }
+    return chosen;
+}
+
+// Moves the whole log of the book open on db into its file; true when nothing is left in the log.
+bool checkpointed(sqlite3* db) {
+    Prepared st(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return st.ok() && sqlite3_step(st.stmt) == SQLITE_ROW && sqlite3_column_int(st.stmt, 0) == 0;
+}
+
+// The pages the book's integrity check names, all of them: the check runs without a limit on its
+// findings.
+detail::NamedPages damagedPages(sqlite3* db) {
+    Prepared st(db, QStringLiteral("PRAGMA integrity_check(%1)").arg(std::numeric_limits<int>::max()));
+    QString lines;
+    while (st.ok() && sqlite3_step(st.stmt) == SQLITE_ROW) {
+        lines += text(st.stmt, 0) + QLatin1Char('\n');
+    }
+    return detail::PagesNamed(lines);
+}
+
+// Copies the rows of one table, made in dst already, into it. Its tree is read from the file page
+// by page: the rows of a sound leaf come over as they are; from a damaged leaf come the rows
+// whose key lies within the bounds its parent gives it and whose values read with their column
+// types, and they are told as read from a damaged place; the reading goes on at the next page's
+// bounds, never at a key read from a damaged page. Below a damaged interior page, and for a
+// whole table whose root is damaged or when the file cannot be read page by page, the engine's
+// seeks read on past the damage; the rows they reach through a damaged page are told as read from
+// a damaged place too, for which page held them cannot be known. Each stretch of keys between two kept rows
+// that may have held rows that did not come over is told. A failure of dst itself (a full disk) throws: a
+// copy that lacks rows for want of room is no repair.
+class TableCopy {
+public:
+    TableCopy(sqlite3* src, sqlite3* dst, const QString& table) : src_(src), dst_(dst) {
+        told_.name = table;
+        quoted_ = detail::quoteIdentifier(table);
+        Prepared info(dst, QStringLiteral("PRAGMA table_xinfo(%1)").arg(quoted_));
         int pks = 0;
         bool integerPk = false;
+        int pkColumn = -1;
         while (info.ok() && sqlite3_step(info.stmt) == SQLITE_ROW) {
-            columns << detail::quoteIdentifier(text(info.stmt, 1));
+            if (sqlite3_column_int(info.stmt, 6) != 0) {
+                hidden_ = true; // generated columns are not stored with the row
+                continue;
+            }
+            columns_ << detail::quoteIdentifier(text(info.stmt, 1));
+            types_.push_back(detail::parseDeclaredType(text(info.stmt, 2)));
             if (sqlite3_column_int(info.stmt, 5) > 0) {
                 ++pks;
+                pkColumn = int(columns_.size()) - 1;
                 integerPk =
                     text(info.stmt, 2).trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
             }
         }
-        rowidAlias = pks == 1 && integerPk;
-    }
-    if (columns.isEmpty()) {
-        throw DbError(err::Damaged, QStringLiteral("Taulua %1 ei ole korjatussa tietokannassa").arg(table));
-    }
-    // Seeks go straight to a position (>=): a seek past a damaged page must not touch it.
-    const QString selectSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
-                                  .arg(columns.join(QStringLiteral(", ")), quoted);
-    const QString probeSql =
-        QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(quoted);
-    QStringList insertColumns = columns;
-    if (!rowidAlias) {
-        insertColumns.prepend(QStringLiteral("rowid"));
-    }
-    QStringList marks;
-    for (int i = 0; i < insertColumns.size(); ++i) {
-        marks << QStringLiteral("?");
-    }
-    const QString insertSql =
-        QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-            .arg(quoted, insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    Prepared insert(dst, insertSql);
-    if (!insert.ok()) {
-        copyFailed(dst, insert.rc, insertSql);
-    }
-    Prepared select(src, selectSql);
-    Prepared probe(src, probeSql);
-    if (!select.ok() || !probe.ok()) {
-        lose();
-        return told;
-    }
-    constexpr qint64 Lowest = std::numeric_limits<qint64>::min();
-    constexpr qint64 Highest = std::numeric_limits<qint64>::max();
-    const int ProbeLimit = salvageProbeLimit;
-    // Smallest rowid at or above from, or nothing; ok is false when the seek hits damage.
-    auto probeAt = [&](qint64 from, bool& ok) -> std::optional<qint64> {
-        sqlite3_reset(probe.stmt);
-        sqlite3_bind_int64(probe.stmt, 1, from);
-        const int rc = sqlite3_step(probe.stmt);
-        ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
-        if (rc == SQLITE_ROW) {
-            return sqlite3_column_int64(probe.stmt, 0);
+        alias_ = pks == 1 && integerPk ? pkColumn : -1;
+        if (columns_.isEmpty()) {
+            throw DbError(err::Damaged,
+                          QStringLiteral("Taulua %1 ei ole korjatussa tietokannassa").arg(table));
         }
-        return std::nullopt;
-    };
-    qint64 from = Lowest;
-    int probes = 0;
-    for (;;) {
-        sqlite3_reset(select.stmt);
-        sqlite3_bind_int64(select.stmt, 1, from);
-        qint64 last = from;
-        bool any = false;
-        int rc;
-        while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
-            last = sqlite3_column_int64(select.stmt, 0);
-            any = true;
-            sqlite3_reset(insert.stmt);
-            const int first = rowidAlias ? 1 : 0;
-            for (int i = first; i <= columns.size(); ++i) {
-                sqlite3_bind_value(insert.stmt, i - first + 1, sqlite3_column_value(select.stmt, i));
-            }
-            // A row the salvaged table refuses is lost as much as one that could not be read.
-            const int inserted = sqlite3_step(insert.stmt);
-            if (inserted == SQLITE_DONE && sqlite3_changes(dst) > 0) {
-                keep(last);
-            } else if (inserted == SQLITE_DONE || (inserted & 0xFF) == SQLITE_CONSTRAINT ||
-                       (inserted & 0xFF) == SQLITE_MISMATCH) {
-                lose();
-            } else {
-                copyFailed(dst, inserted, insertSql);
-            }
-        }
-        if (rc == SQLITE_DONE || last == Highest) {
-            break;
-        }
-        lose();
-        // Damage after the last row read: find the first seek position past it that reads again.
-        qint64 failed = any ? last : from;
-        qint64 step = 1;
-        std::optional<qint64> resume;
-        bool nothingAfter = false;
-        while (probes < ProbeLimit) {
-            ++probes;
-            const qint64 at = failed > Highest - step ? Highest : failed + step;
-            bool ok = false;
-            const auto r = probeAt(at, ok);
-            if (ok) {
-                // Narrow down between the last failing and this working seek position.
-                qint64 lo = failed;
-                qint64 hi = at;
-                resume = r;
-                while (hi - lo > 1 && probes < ProbeLimit) {
-                    ++probes;
-                    const qint64 mid = lo + (hi - lo) / 2;
-                    bool midOk = false;
-                    const auto m = probeAt(mid, midOk);
-                    if (midOk) {
-                        hi = mid;
-                        resume = m;
-                    } else {
-                        lo = mid;
-                    }
-                }
-                nothingAfter = !resume;
-                break;
-            }
-            if (at == Highest) {
-                nothingAfter = true;
-                break;
-            }
-            failed = at;
-            step = step > Highest / 2 ? Highest : step * 2;
-        }
-        if (!resume || *resume <= from) {
-            told.probeLimit = !resume && !nothingAfter;
-            break;
-        }
-        from = *resume;
     }
-    return told;
-}
 
+    SalvagedTable copy(quint32 root, const Pages& pages) {
+        std::optional<std::vector<detail::TreePart>> parts;
+        if (pages.file && root > 0 && !hidden_) {
+            parts = detail::TableParts(*pages.file, root, pages.damaged);
+        }
+        if (!parts) {
+            // Every row is reached through the damaged root, when it is the root that failed.
+            seek(std::nullopt, std::nullopt, pages.file && root > 0 && !hidden_);
+            return told_;
+        }
+        for (const detail::TreePart& part : *parts) {
+            if (part.kind == detail::TreePart::Kind::Subtree) {
+                seek(part.low, part.high, true);
+            } else {
+                copyLeaf(*pages.file, part);
+            }
+        }
+        return told_;
+    }
+
+private:
+    // Until a row is kept after it, a damaged place stays open at the last row kept before it.
+    void lose(std::optional<qint64> rows) {
+        if (!open_) {
+            open_ = true;
+            told_.unread.push_back({lastKept_, std::nullopt, qint64(0)});
+        }
+        UnreadKeys& gap = told_.unread.back();
+        gap.atMost = gap.atMost && rows ? std::optional<qint64>(*gap.atMost + *rows) : std::nullopt;
+    }
+    void keep(qint64 key, bool fromDamage) {
+        if (open_) {
+            told_.unread.back().before = key;
+            open_ = false;
+        }
+        lastKept_ = key;
+        ++told_.rows;
+        if (fromDamage) {
+            told_.readFromDamage.push_back(key);
+        }
+    }
+    // The row the last insert brought, kept; or lost when the salvaged table refuses it, as much as
+    // one that could not be read.
+    void settle(int inserted, qint64 key, bool fromDamage, const QString& sql) {
+        if (inserted == SQLITE_DONE && sqlite3_changes(dst_) > 0) {
+            keep(key, fromDamage);
+        } else if (inserted == SQLITE_DONE || (inserted & 0xFF) == SQLITE_CONSTRAINT ||
+                   (inserted & 0xFF) == SQLITE_MISMATCH) {
+            lose(qint64(1));
+        } else {
+            copyFailed(dst_, inserted, sql);
+        }
+    }
+
+    // The insert of a row read from the file with its first count columns; the others take their
+    // defaults, as the engine reads a row stored before they were added.
+    struct StoredInsert {
+        QString sql;
+        std::unique_ptr<Prepared> statement;
+    };
+    StoredInsert& storedInsert(size_t count) {
+        StoredInsert& slot = inserts_[count];
+        if (slot.statement) {
+            return slot;
+        }
+        QStringList names{QStringLiteral("rowid")};
+        for (size_t i = 0; i < count; ++i) {
+            if (int(i) != alias_) {
+                names << columns_[qsizetype(i)];
+            }
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            marks << QStringLiteral("?");
+        }
+        slot.sql = QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                       .arg(quoted_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        slot.statement = std::make_unique<Prepared>(dst_, slot.sql);
+        if (!slot.statement->ok()) {
+            copyFailed(dst_, slot.statement->rc, slot.sql);
+        }
+        return slot;
+    }
+
+    void insertStored(const detail::StoredRow& row, bool fromDamage) {
+        StoredInsert& stored = storedInsert(row.values.size());
+        Prepared& insert = *stored.statement;
+        sqlite3_reset(insert.stmt);
+        sqlite3_clear_bindings(insert.stmt);
+        sqlite3_bind_int64(insert.stmt, 1, row.key);
+        int mark = 2;
+        for (size_t i = 0; i < row.values.size(); ++i) {
+            if (int(i) == alias_) {
+                continue;
+            }
+            const detail::StoredValue& v = row.values[i];
+            switch (v.kind) {
+            case detail::StoredValue::Kind::Null:
+                sqlite3_bind_null(insert.stmt, mark);
+                break;
+            case detail::StoredValue::Kind::Integer:
+                sqlite3_bind_int64(insert.stmt, mark, v.i);
+                break;
+            case detail::StoredValue::Kind::Real:
+                sqlite3_bind_double(insert.stmt, mark, v.r);
+                break;
+            case detail::StoredValue::Kind::Text:
+                sqlite3_bind_text(insert.stmt, mark, v.bytes.constData(), int(v.bytes.size()),
+                                  SQLITE_TRANSIENT);
+                break;
+            case detail::StoredValue::Kind::Blob:
+                sqlite3_bind_blob(insert.stmt, mark, v.bytes.constData(), int(v.bytes.size()),
+                                  SQLITE_TRANSIENT);
+                break;
+            }
+            ++mark;
+        }
+        settle(sqlite3_step(insert.stmt), row.key, fromDamage, stored.sql);
+    }
+
+    bool fitsColumns(const detail::StoredRow& row) const {
+        if (row.values.size() > types_.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < row.values.size(); ++i) {
+            if (int(i) != alias_ && !readsAs(row.values[i], types_[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void copyLeaf(const detail::PageFile& file, const detail::TreePart& part) {
+        const detail::LeafCells leaf = detail::ReadLeaf(file, part.page);
+        const auto within = [&](qint64 key) {
+            return (!part.low || key > *part.low) && (!part.high || key <= *part.high);
+        };
+        bool damaged = part.damaged || !leaf.read;
+        // A page no check names is still damaged when its rows do not read, or their keys do not
+        // rise within its bounds.
+        std::optional<qint64> previous;
+        for (size_t i = 0; !damaged && i < leaf.cells.size(); ++i) {
+            const auto& cell = leaf.cells[i];
+            damaged = !cell || !within(cell->key) || (previous && cell->key <= *previous);
+            if (cell) {
+                previous = cell->key;
+            }
+        }
+        if (!leaf.read) {
+            // How many rows the page held cannot be known.
+            lose(std::nullopt);
+            return;
+        }
+        if (!damaged) {
+            for (const auto& cell : leaf.cells) {
+                insertStored(*cell, false);
+            }
+            return;
+        }
+        std::vector<std::optional<qint64>> keys;
+        for (const auto& cell : leaf.cells) {
+            keys.push_back(cell && within(cell->key) && fitsColumns(*cell) ? std::optional<qint64>(cell->key)
+                                                                           : std::nullopt);
+        }
+        const std::vector<bool> chosen = risingKeys(keys);
+        for (size_t i = 0; i < leaf.cells.size(); ++i) {
+            if (chosen[i]) {
+                insertStored(*leaf.cells[i], true);
+            } else {
+                lose(qint64(1));
+            }
+        }
+    }
+
+    // Reads the keys above low up to high with the engine's seeks: a damaged place breaks a scan,
+    // which then probes for the next key that can be reached and carries on from there.
+    // fromDamage tells every row so read as read from a damaged place.
+    void seek(std::optional<qint64> low, std::optional<qint64> high, bool fromDamage) {
+        constexpr qint64 Lowest = std::numeric_limits<qint64>::min();
+        constexpr qint64 Highest = std::numeric_limits<qint64>::max();
+        if (low && *low == Highest) {
+            return;
+        }
+        const qint64 top = high ? *high : Highest;
+        const QString selectSql =
+            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid")
+                .arg(columns_.join(QStringLiteral(", ")), quoted_);
+        const QString probeSql =
+            QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid LIMIT 1")
+                .arg(quoted_);
+        QStringList insertColumns = columns_;
+        if (alias_ < 0) {
+            insertColumns.prepend(QStringLiteral("rowid"));
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < insertColumns.size(); ++i) {
+            marks << QStringLiteral("?");
+        }
+        const QString insertSql =
+            QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                .arg(quoted_, insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        Prepared insert(dst_, insertSql);
+        if (!insert.ok()) {
+            copyFailed(dst_, insert.rc, insertSql);
+        }
+        Prepared select(src_, selectSql);
+        Prepared probe(src_, probeSql);
+        if (!select.ok() || !probe.ok()) {
+            lose(std::nullopt);
+            return;
+        }
+        const int ProbeLimit = salvageProbeLimit;
+        // Smallest rowid from from up to top, or nothing; ok is false when the seek hits damage.
+        auto probeAt = [&](qint64 from, bool& ok) -> std::optional<qint64> {
+            sqlite3_reset(probe.stmt);
+            sqlite3_bind_int64(probe.stmt, 1, from);
+            sqlite3_bind_int64(probe.stmt, 2, top);
+            const int rc = sqlite3_step(probe.stmt);
+            ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+            if (rc == SQLITE_ROW) {
+                return sqlite3_column_int64(probe.stmt, 0);
+            }
+            return std::nullopt;
+        };
+        qint64 from = low ? *low + 1 : Lowest;
+        for (;;) {
+            sqlite3_reset(select.stmt);
+            sqlite3_bind_int64(select.stmt, 1, from);
+            sqlite3_bind_int64(select.stmt, 2, top);
+            qint64 last = from;
+            bool any = false;
+            int rc;
+            while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+                last = sqlite3_column_int64(select.stmt, 0);
+                any = true;
+                sqlite3_reset(insert.stmt);
+                const int first = alias_ >= 0 ? 1 : 0;
+                for (int i = first; i <= int(columns_.size()); ++i) {
+                    sqlite3_bind_value(insert.stmt, i - first + 1, sqlite3_column_value(select.stmt, i));
+                }
+                settle(sqlite3_step(insert.stmt), last, fromDamage, insertSql);
+            }
+            if (rc == SQLITE_DONE || last == top) {
+                break;
+            }
+            lose(std::nullopt);
+            // Damage after the last row read: find the first seek position past it that reads again.
+            qint64 failed = any ? last : from;
+            qint64 step = 1;
+            std::optional<qint64> resume;
+            bool nothingAfter = false;
+            while (probes_ < ProbeLimit) {
+                ++probes_;
+                const qint64 at = failed > top - step ? top : failed + step;
+                bool ok = false;
+                const auto r = probeAt(at, ok);
+                if (ok) {
+                    // Narrow down between the last failing and this working seek position.
+                    qint64 lo = failed;
+                    qint64 hi = at;
+                    resume = r;
+                    while (hi - lo > 1 && probes_ < ProbeLimit) {
+                        ++probes_;
+                        const qint64 mid = lo + (hi - lo) / 2;
+                        bool midOk = false;
+                        const auto m = probeAt(mid, midOk);
+                        if (midOk) {
+                            hi = mid;
+                            resume = m;
+                        } else {
+                            lo = mid;
+                        }
+                    }
+                    nothingAfter = !resume;
+                    break;
+                }
+                if (at == top) {
+                    nothingAfter = true;
+                    break;
+                }
+                failed = at;
+                step = step > Highest / 2 ? Highest : step * 2;
+            }
+            if (!resume || *resume <= from) {
+                // Giving up on the table's last stretch leaves the rest of it unread.
+                told_.probeLimit = told_.probeLimit || (!resume && !nothingAfter && !high);
+                break;
+            }
+            from = *resume;
+        }
+    }
+
+    sqlite3* src_;
+    sqlite3* dst_;
+    QString quoted_;
+    QStringList columns_;
+    std::vector<detail::DeclaredType> types_;
+    int alias_ = -1; // the column that is the rowid, or -1
+    bool hidden_ = false;
+    std::map<size_t, StoredInsert> inserts_;
+    SalvagedTable told_;
+    bool open_ = false;
+    std::optional<qint64> lastKept_;
+    int probes_ = 0;
+};
 } // namespace
 
 void Engine::SetSalvageProbeLimit(int probes) {
@@ -278,7 +568,8 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
 
     std::vector<SchemaEntry> schema;
     {
-        Prepared st(src.db, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
+        Prepared st(src.db,
+                    QStringLiteral("SELECT type, name, sql, rootpage FROM sqlite_master ORDER BY rowid"));
         if (!st.ok()) {
             const int rc = sqlite3_errcode(src.db);
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
@@ -290,7 +581,10 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
         }
         int rc;
         while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
-            schema.push_back({text(st.stmt, 0), text(st.stmt, 1), text(st.stmt, 2)});
+            const qint64 root =
+                sqlite3_column_type(st.stmt, 3) == SQLITE_INTEGER ? sqlite3_column_int64(st.stmt, 3) : 0;
+            schema.push_back({text(st.stmt, 0), text(st.stmt, 1), text(st.stmt, 2),
+                              root > 0 && root <= 0x7FFFFFFF ? quint32(root) : 0});
         }
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             throw DbError(err::FileInUse,
@@ -303,6 +597,19 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
     }
     if (tables == 0) {
         nothingReadable(sourcePath, QStringLiteral("ei tauluja"));
+    }
+
+    // The file is read page by page as the engine reads it: a copy's log is first moved into it.
+    Pages pages;
+    QFile file(readPath);
+    std::optional<detail::PageFile> pageFile;
+    if (asItLies || checkpointed(src.db)) {
+        const uchar* mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
+        if (mapped) {
+            pageFile.emplace(reinterpret_cast<const char*>(mapped), file.size());
+            pages.file = &*pageFile;
+            pages.damaged = damagedPages(src.db);
+        }
     }
 
     Handle dst;
@@ -367,7 +674,7 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
                 empty.unread.push_back({});
                 report.tables.push_back(empty);
             } else {
-                report.tables.push_back(salvageTable(src.db, dst.db, e->name));
+                report.tables.push_back(TableCopy(src.db, dst.db, e->name).copy(e->root, pages));
             }
         }
         // Counters continue where they were, not below a key that was handed out already.

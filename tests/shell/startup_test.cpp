@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -78,6 +79,9 @@ QString compareAdvice(const QString& book) {
                           "tietokantaan ") +
            book + QStringLiteral("OLD, tai palauta tietokanta varmuuskopiolta.");
 }
+
+const QString kCheckedHeader = QStringLiteral(
+    "Vioittuneesta kohdasta luetut rivit kannattaa tarkistaa varmuuskopiosta tai tositteista: ");
 
 // The closing line of what a repaired copy that could not take the book's name lost.
 QString copyAdvice(const QString& book) {
@@ -634,6 +638,51 @@ QStringList lostStretchLines(const QString& pristine, const QString& repaired, c
         {label, entries ? "vienti" : "tosite", entries ? "vientiä" : "tositetta", !previous, rowName});
 }
 
+// The keys the leaf of a table at index (in key order) holds in a book: the leaves hold the keys in
+// order, each as many as it has cells.
+std::vector<qint64> leafKeys(const QString& path, const char* table, size_t index) {
+    const std::vector<qint64> cells =
+        test::RawNumbers(path, "SELECT ncell FROM dbstat WHERE name = '" + QByteArray(table) +
+                                   "' AND pagetype = 'leaf' ORDER BY path");
+    const std::vector<qint64> keys =
+        test::RawNumbers(path, "SELECT rowid FROM \"" + QByteArray(table) + "\" ORDER BY rowid");
+    qint64 first = 0;
+    for (size_t i = 0; i < index; ++i) {
+        first += cells.at(i);
+    }
+    return {keys.begin() + first, keys.begin() + first + cells.at(index)};
+}
+
+// The message's part on the entries of vi with these keys that the repaired book holds, as read
+// from a damaged page: each entry's voucher once, by number and date, the first twenty.
+QString checkedEntries(const QString& repaired, const std::vector<qint64>& keys) {
+    QStringList vouchers;
+    for (const qint64 key : keys) {
+        const std::vector<qint64> voucher =
+            test::RawNumbers(repaired, "SELECT vitoID FROM vi WHERE viID = " + QByteArray::number(key));
+        if (voucher.empty()) {
+            continue;
+        }
+        const QByteArray where = " FROM \"to\" WHERE toID = " + QByteArray::number(voucher[0]);
+        const qint64 day =
+            test::RawNumbers(repaired, "SELECT CAST(strftime('%Y%m%d', toPvm) AS INTEGER)" + where).at(0);
+        const QString name = QStringLiteral("%1 (%2.%3.%4)")
+                                 .arg(test::RawNumbers(repaired, "SELECT toNumero" + where).at(0))
+                                 .arg(day % 100)
+                                 .arg(day / 100 % 100)
+                                 .arg(day / 10000);
+        if (!vouchers.contains(name)) {
+            vouchers << name;
+        }
+    }
+    const qsizetype total = vouchers.size();
+    if (total > 20) {
+        vouchers.resize(20);
+        vouchers << QStringLiteral("… yhteensä %1").arg(total);
+    }
+    return QStringLiteral("viennit tositteissa ") + vouchers.join(QStringLiteral(", "));
+}
+
 TEST_F(StartUpTest, ARepairTellsWhatTheRepairedBookHoldsAndWhereTheOriginalIs) {
     makeBookWithDamagedIndex(book);
     const QByteArray damaged = contents(book);
@@ -722,14 +771,15 @@ QString voucherNumbers(const QString& path, const char* entriesCondition, int* c
 
 // The repair's lines on the vouchers of the book at path left without entries and, when there are
 // any, those left unbalanced, as the loss message words them; empty gets the count of the former.
+// Sums of cents stored as floating point are rounded to the currency's four decimals.
 QStringList voucherLossParts(const QString& path, int* empty) {
     int unbalanced = 0;
     const QString emptyNumbers =
         voucherNumbers(path, "NOT EXISTS (SELECT * FROM vi WHERE vitoID = t.toID)", empty);
     const QString unbalancedNumbers = voucherNumbers(
         path,
-        "EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND (SELECT SUM(CASE viTyyppi WHEN 'D' THEN viArvo "
-        "ELSE -viArvo END) FROM vi WHERE vitoID = t.toID) <> 0",
+        "EXISTS (SELECT * FROM vi WHERE vitoID = t.toID) AND round((SELECT SUM(CASE viTyyppi WHEN 'D' THEN "
+        "viArvo ELSE -viArvo END) FROM vi WHERE vitoID = t.toID), 4) <> 0",
         &unbalanced);
     QStringList parts{QString::number(*empty) +
                       QStringLiteral(" tositetta on jäänyt ilman vientejä (numerot ") + emptyNumbers +
@@ -1087,17 +1137,20 @@ TEST_F(StartUpTest, ARepairTellsEveryStretchItCouldNotReadByTheVouchersOnItsSide
     struct Damage {
         const char* name;
         std::function<void(QByteArray&)> ruin;
+        std::optional<size_t> readLeaf; // the leaf of vi that is damaged but still read
     };
     const Damage damages[] = {
         {"a zeroed leaf of entries in the middle",
-         [&](QByteArray& b) { std::fill_n(page(b, viLeaves[viLeaves.size() / 2]), pageSize, '\0'); }},
+         [&](QByteArray& b) { std::fill_n(page(b, viLeaves[viLeaves.size() / 2]), pageSize, '\0'); },
+         std::nullopt},
         {"the last leaf of vouchers zeroed",
-         [&](QByteArray& b) { std::fill_n(page(b, toLeaves.back()), pageSize, '\0'); }},
+         [&](QByteArray& b) { std::fill_n(page(b, toLeaves.back()), pageSize, '\0'); }, std::nullopt},
         {"the first leaf of the previous period's entries zeroed",
-         [&](QByteArray& b) { std::fill_n(page(b, viELeaves.front()), pageSize, '\0'); }},
+         [&](QByteArray& b) { std::fill_n(page(b, viELeaves.front()), pageSize, '\0'); }, std::nullopt},
         {"a flipped cell pointer in a leaf of entries",
-         [&](QByteArray& b) { page(b, viLeaves[2])[8 + 4 + 1] ^= 0x01; }},
-        {"the file cut in half", [&](QByteArray& b) { b.truncate(int(b.size() / pageSize / 2 * pageSize)); }},
+         [&](QByteArray& b) { page(b, viLeaves[2])[8 + 4 + 1] ^= 0x01; }, 2},
+        {"the file cut in half", [&](QByteArray& b) { b.truncate(int(b.size() / pageSize / 2 * pageSize)); },
+         std::nullopt},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -1126,7 +1179,15 @@ TEST_F(StartUpTest, ARepairTellsEveryStretchItCouldNotReadByTheVouchersOnItsSide
         const qsizetype header = told.indexOf(kUnreadHeader);
         ASSERT_GE(header, 0) << prompts.texts().at(2).toStdString();
         EXPECT_EQ(told.mid(header + 1, stretches.size()), stretches);
-        EXPECT_EQ(told.value(header + 1 + stretches.size()), compareAdvice(book));
+        // The rows of a page still read are told apart, to be checked.
+        QStringList closing{compareAdvice(book)};
+        if (damage.readLeaf) {
+            closing.prepend(kCheckedHeader +
+                            checkedEntries(book, leafKeys(pristine, "vi", *damage.readLeaf)) +
+                            QLatin1Char('.'));
+        }
+        EXPECT_EQ(told.mid(header + 1 + stretches.size(), closing.size()), closing)
+            << prompts.texts().at(2).toStdString();
     }
 }
 
@@ -1134,6 +1195,135 @@ TEST_F(StartUpTest, ARepairTellsEveryStretchItCouldNotReadByTheVouchersOnItsSide
 QString firstText(const QString& path, const QByteArray& sql) {
     const std::vector<QString> texts = test::RawTexts(path, sql);
     return texts.empty() ? QString() : texts.front();
+}
+
+// Regression: the repair lost the rows of the undamaged pages after a damaged one of the demo
+// book (the salvage went on at a key read from the damaged page) and kept rows read from it with
+// garbled values untold. Noise in one leaf of the entries, of the vouchers or of the accounts: the
+// message counts only the rows really lost, as the pristine book shows, and names the rows read
+// from the damaged page to be checked; a voucher read from it keeps its entries through the
+// voucher check.
+TEST_F(StartUpTest, ARepairOfTheDemoBookKeepsTheUndamagedPagesAndNamesTheRowsReadFromTheDamagedOne) {
+    const QString pristine = QString::fromStdString(test::copyFromBuildProgramDir("demo1.mdb").string());
+    rawExec(pristine, "PRAGMA journal_mode=DELETE");
+    const qint64 pageSize = test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    const auto damage = [&](const char* table, size_t leaf, int offset, int length) {
+        QByteArray bytes = contents(pristine);
+        std::mt19937 random{quint32(offset)};
+        const qint64 start = (test::LeafPages(pristine, table).at(leaf) - 1) * pageSize + offset;
+        for (int i = 0; i < length; ++i) {
+            bytes[int(start + i)] = char(random() & 0xFF);
+        }
+        for (const char* name : {"", "OLD", "2"}) {
+            QFile::remove(book + QLatin1String(name));
+        }
+        writeFile(book, bytes);
+        ResetSettings();
+        prompts.clearShown();
+        configure(book);
+        SetRepairedBookCheck(CheckRepairedBook);
+        StartUp run;
+        run.Run();
+        SetRepairedBookCheck({});
+        EXPECT_TRUE(run.Repaired());
+        return prompts.texts().value(2).split(QLatin1Char('\n'));
+    };
+    // "… yhteensä N" after the first twenty.
+    const auto firstTwenty = [](QStringList names) {
+        const qsizetype total = names.size();
+        if (total > 20) {
+            names.resize(20);
+            names << QStringLiteral("… yhteensä %1").arg(total);
+        }
+        return names.join(QStringLiteral(", "));
+    };
+    const auto keptOf = [&](const char* table, size_t leaf) {
+        std::vector<qint64> kept;
+        for (const qint64 key : leafKeys(pristine, table, leaf)) {
+            if (!test::RawNumbers(book, "SELECT rowid FROM \"" + QByteArray(table) +
+                                            "\" WHERE rowid = " + QByteArray::number(key))
+                     .empty()) {
+                kept.push_back(key);
+            }
+        }
+        return kept;
+    };
+    {
+        SCOPED_TRACE("entries");
+        const QStringList told = damage("vi", 1, 2645, 400);
+        int empty = 0;
+        QStringList parts = voucherLossParts(book, &empty);
+        if (empty == 0) {
+            parts.removeFirst();
+        }
+        QStringList expected;
+        if (!parts.isEmpty()) {
+            expected << QStringLiteral("Korjauksessa on kadonnut vientejä: ") +
+                            parts.join(QStringLiteral(" ja ")) + QLatin1Char('.');
+        }
+        const QStringList stretches = lostStretchLines(pristine, book, "vi");
+        ASSERT_FALSE(stretches.isEmpty());
+        expected << kUnreadHeader << stretches
+                 << kCheckedHeader + checkedEntries(book, leafKeys(pristine, "vi", 1)) + QLatin1Char('.')
+                 << compareAdvice(book);
+        EXPECT_EQ(told, expected) << told.join(QLatin1Char('\n')).toStdString() << "\n----\n"
+                                  << expected.join(QLatin1Char('\n')).toStdString();
+        // Every entry of the other pages is there.
+        EXPECT_EQ(test::RawNumbers(book, "SELECT COUNT(*) FROM vi").at(0),
+                  test::RawNumbers(pristine, "SELECT COUNT(*) FROM vi").at(0) -
+                      qint64(leafKeys(pristine, "vi", 1).size() - keptOf("vi", 1).size()));
+    }
+    {
+        SCOPED_TRACE("vouchers");
+        const QStringList told = damage("to", 0, 2500, 400);
+        QStringList vouchers;
+        for (const qint64 key : keptOf("to", 0)) {
+            const QByteArray where = " FROM \"to\" WHERE toID = " + QByteArray::number(key);
+            const qint64 day =
+                test::RawNumbers(book, "SELECT CAST(strftime('%Y%m%d', toPvm) AS INTEGER)" + where).at(0);
+            vouchers << QStringLiteral("%1 (%2.%3.%4)")
+                            .arg(test::RawNumbers(book, "SELECT toNumero" + where).at(0))
+                            .arg(day % 100)
+                            .arg(day / 100 % 100)
+                            .arg(day / 10000);
+        }
+        ASSERT_GT(vouchers.size(), 40) << "most of the page's vouchers are read";
+        EXPECT_TRUE(told.contains(kCheckedHeader + QStringLiteral("tositteet ") + firstTwenty(vouchers) +
+                                  QLatin1Char('.')))
+            << told.join(QLatin1Char('\n')).toStdString();
+        // The voucher check deletes only the entries of the vouchers really lost.
+        const qint64 orphans =
+            test::RawNumbers(book, "SELECT COUNT(*) FROM vi WHERE vitoID NOT IN (SELECT toID FROM \"to\")")
+                .at(0);
+        EXPECT_EQ(test::RawNumbers(book, "SELECT COUNT(*) FROM vi").at(0),
+                  test::RawNumbers(pristine, "SELECT COUNT(*) FROM vi").at(0));
+        CountVoucherFindings();
+        SharedDBC().SuljeDB();
+        EXPECT_EQ(test::RawNumbers(book, "SELECT COUNT(*) FROM vi").at(0),
+                  test::RawNumbers(pristine, "SELECT COUNT(*) FROM vi").at(0) - orphans);
+        EXPECT_LT(orphans, 40);
+    }
+    {
+        SCOPED_TRACE("accounts");
+        const QStringList told = damage("tl", 0, 2000, 400);
+        QStringList accounts;
+        for (const qint64 key : keptOf("tl", 0)) {
+            accounts << QString::number(
+                test::RawNumbers(book, "SELECT tlNumero FROM tl WHERE tlID = " + QByteArray::number(key))
+                    .at(0));
+        }
+        ASSERT_GT(accounts.size(), 90) << "most of the page's 117 accounts are read";
+        EXPECT_TRUE(told.contains(kCheckedHeader + QStringLiteral("tilit ") + firstTwenty(accounts) +
+                                  QLatin1Char('.')))
+            << told.join(QLatin1Char('\n')).toStdString();
+        const RowWords accountWords{QStringLiteral("- tilit: "), "tili", "tiliä", true, [this](qint64 k) {
+                                        return QStringLiteral("tilin ") +
+                                               firstText(book, "SELECT tlNumero FROM tl WHERE tlID = " +
+                                                                   QByteArray::number(k));
+                                    }};
+        EXPECT_EQ(told.filter(QStringLiteral("- tilit: ")), stretchLines(pristine, book, "tl", accountWords))
+            << told.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // Regression: rows of the accounts, the statement models and their rows, the voucher templates and

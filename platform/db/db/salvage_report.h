@@ -14,6 +14,9 @@ namespace db {
 struct UnreadKeys {
     std::optional<qint64> after;
     std::optional<qint64> before;
+    // The most rows it can have held, counted from the cells of the damaged pages it lies on;
+    // none when a page's cells could not be counted.
+    std::optional<qint64> atMost;
 };
 
 struct SalvagedTable {
@@ -23,6 +26,9 @@ struct SalvagedTable {
     bool probeLimit = false;
     qint64 rows = 0; // rows kept
     std::vector<UnreadKeys> unread;
+    // The keys of the rows kept that were read from a damaged page, in order: their values may
+    // not be the ones stored.
+    std::vector<qint64> readFromDamage;
     // The largest key the table's counter had handed out, read from the damaged file: no row
     // can have a larger key. None when the table has no counter or it could not be read.
     std::optional<qint64> counter;

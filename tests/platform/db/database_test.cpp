@@ -1,6 +1,7 @@
 // Opening books (and why one does not open), shared connections, copies, compaction, repair,
 // and statements that fail without changing the book.
 #include "book_fixture.h"
+#include "btree_pages.h"
 #include "raw_book.h"
 #include "test_environment.h"
 
@@ -13,7 +14,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -596,6 +599,366 @@ TEST(Repair, TellsEveryStretchOfKeysItCouldNotReadAsThePristineBookShows) {
     }
 }
 
+// The rows of a table read apart from the program: each key with every column's value quoted.
+std::map<qint64, QString> rawRows(const QString& path, const char* table) {
+    QStringList quoted;
+    for (const QString& name : kontava::test::RawTexts(
+             path, QByteArray("SELECT name FROM pragma_table_info('") + table + "') ORDER BY cid")) {
+        quoted << QStringLiteral("quote(\"%1\")").arg(name);
+    }
+    const QByteArray tail = QByteArray(" FROM \"") + table + "\" ORDER BY rowid";
+    const std::vector<qint64> keys = kontava::test::RawNumbers(path, "SELECT rowid" + tail);
+    const std::vector<QString> values =
+        kontava::test::RawTexts(path, "SELECT " + quoted.join(QStringLiteral(" || '|' || ")).toUtf8() + tail);
+    std::map<qint64, QString> rows;
+    for (size_t i = 0; i < keys.size() && i < values.size(); ++i) {
+        rows[keys[i]] = values[i];
+    }
+    return rows;
+}
+
+// The offset in a table's leaf page (bytes from the page's start) of the rowid of the cell with
+// the key, and the length of that rowid, as the file format lays a cell out; 0 when none.
+std::pair<int, int> rowidOf(const QByteArray& bytes, qint64 pageStart, qint64 key) {
+    const auto at = [&](qint64 i) { return quint8(bytes[int(pageStart + i)]); };
+    const auto varint = [&](qint64 i, int& length) {
+        qint64 v = 0;
+        for (length = 1; length <= 9; ++length) {
+            const quint8 b = at(i + length - 1);
+            v = (v << 7) | (b & 0x7F);
+            if (!(b & 0x80)) {
+                break;
+            }
+        }
+        return v;
+    };
+    const int cells = at(3) << 8 | at(4);
+    for (int c = 0; c < cells; ++c) {
+        const int cell = at(8 + 2 * c) << 8 | at(8 + 2 * c + 1);
+        int l1 = 0;
+        int l2 = 0;
+        varint(cell, l1);
+        if (varint(cell + l1, l2) == key) {
+            return {cell + l1, l2};
+        }
+    }
+    return {0, 0};
+}
+
+// Regression: the salvage's seek past a damaged page landed on a key read from that page and went
+// on from there, losing the rows of undamaged pages between, and rows read from the damaged page
+// were kept with garbled values, or with keys the book never had, untold. Damage of every kind in
+// one leaf of the demonstration book: each row of the other pages comes over as it was, none with
+// a key the book lacks, and every kept row of the damaged page that is not as it was is told.
+TEST(Repair, KeepsEveryRowOfTheUndamagedPagesAndTellsTheRowsReadFromADamagedOne) {
+    const QString demo = QString::fromStdString((kontava::test::buildProgramDir() / "demo1.mdb").string());
+    const QString pristine = tempPath("koskematon.mdb");
+    ASSERT_TRUE(QFile::copy(demo, pristine));
+    const qint64 pageSize = kontava::test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    struct Damage {
+        const char* name;
+        const char* table;
+        size_t leaf; // in key order
+        std::function<void(QByteArray& bytes, qint64 pageStart)> ruin;
+        std::optional<qint64> dropped; // the row whose key the damage changed
+        std::optional<qint64> changed; // the row whose values it changed
+    };
+    // Noise of a given length at an offset of the page, the same on every run.
+    const auto noise = [](int offset, int length) {
+        return [=](QByteArray& bytes, qint64 pageStart) {
+            std::mt19937 random(quint32(offset * 7919 + length));
+            for (int i = 0; i < length; ++i) {
+                bytes[int(pageStart + offset + i)] = char(random() & 0xFF);
+            }
+        };
+    };
+    // The rowid of one cell turned into a key the book never had (a 2-byte key stays 2 bytes).
+    const auto foreignKey = [](qint64 key) {
+        return [=](QByteArray& bytes, qint64 pageStart) {
+            const auto [at, length] = rowidOf(bytes, pageStart, key);
+            ASSERT_EQ(length, 2) << "the key " << key << " lies on the page";
+            bytes[int(pageStart + at)] = char(0x80 | (11656 >> 7));
+            bytes[int(pageStart + at + 1)] = char(11656 & 0x7F);
+        };
+    };
+    // The last byte of one cell's values (its description's last letter) changed, on a page the
+    // check finds damaged.
+    const auto garbledValue = [](qint64 key) {
+        return [=](QByteArray& bytes, qint64 pageStart) {
+            const auto [at, length] = rowidOf(bytes, pageStart, key);
+            ASSERT_GT(at, 0) << "the key " << key << " lies on the page";
+            const int payload = quint8(bytes[int(pageStart + at - 1)]);
+            ASSERT_LT(payload, 128) << "a payload of one byte's length";
+            bytes[int(pageStart + at + length + payload - 1)] = 'Q';
+            // Alone the change is no damage the check can see; a wrong count of free bytes in the
+            // page's header is, and makes the whole page damaged.
+            bytes[int(pageStart + 7)] = char(bytes[int(pageStart + 7)] + 3);
+        };
+    };
+    const Damage damages[] = {
+        {"400 bytes of noise across cells", "vi", 1, noise(2500, 400), std::nullopt, std::nullopt},
+        {"noise from inside a cell's values", "vi", 1, noise(2610, 400), std::nullopt, std::nullopt},
+        {"noise from inside another cell's values", "vi", 1, noise(2645, 400), std::nullopt, std::nullopt},
+        {"noise from inside a description", "vi", 1, noise(2700, 400), std::nullopt, std::nullopt},
+        {"a few bytes inside a cell", "vi", 1, noise(3100, 6), std::nullopt, std::nullopt},
+        {"the cell pointers", "vi", 1, noise(8, 40), std::nullopt, std::nullopt},
+        {"the page header", "vi", 1, noise(0, 8), std::nullopt, std::nullopt},
+        {"a key the book never had", "vi", 1, foreignKey(150), 150, std::nullopt},
+        {"a changed description", "vi", 1, garbledValue(120), std::nullopt, 120},
+        {"noise in the vouchers 1-80", "to", 0, noise(2500, 400), std::nullopt, std::nullopt},
+        {"a changed voucher text", "to", 0, garbledValue(40), std::nullopt, 40},
+        {"noise in the accounts", "tl", 0, noise(2000, 400), std::nullopt, std::nullopt},
+        {"the last leaf of the entries", "vi", 3, noise(3000, 300), std::nullopt, std::nullopt},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const std::vector<qint64> leaves = kontava::test::LeafPages(pristine, damage.table);
+        const std::vector<qint64> cells =
+            kontava::test::RawNumbers(pristine, QByteArray("SELECT ncell FROM dbstat WHERE name = '") +
+                                                    damage.table + "' AND pagetype = 'leaf' ORDER BY path");
+        ASSERT_GT(leaves.size(), damage.leaf);
+        // The damaged leaf's keys: the leaves hold the keys in order, each as many as its cells.
+        const std::map<qint64, QString> before = rawRows(pristine, damage.table);
+        std::set<qint64> onLeaf;
+        {
+            size_t first = 0;
+            for (size_t i = 0; i < damage.leaf; ++i) {
+                first += size_t(cells[i]);
+            }
+            auto it = std::next(before.begin(), qint64(first));
+            for (qint64 i = 0; i < cells[damage.leaf]; ++i, ++it) {
+                onLeaf.insert(it->first);
+            }
+        }
+        const QString damaged = tempPath("vioittunut.mdb");
+        const QString salvaged = tempPath("pelastettu.mdb");
+        QFile::remove(damaged);
+        QFile::remove(salvaged);
+        QByteArray bytes = dbtest::readFile(pristine);
+        damage.ruin(bytes, (leaves[damage.leaf] - 1) * pageSize);
+        dbtest::writeFile(damaged, bytes);
+        ASSERT_FALSE(db::Engine::CheckIntegrity(damaged));
+
+        const db::SalvageReport report = db::Engine::SalvageDatabase(damaged, salvaged);
+        const db::SalvagedTable* told = report.table(QString::fromLatin1(damage.table));
+        ASSERT_NE(told, nullptr);
+        const std::map<qint64, QString> after = rawRows(salvaged, damage.table);
+        const std::set<qint64> named(told->readFromDamage.begin(), told->readFromDamage.end());
+        for (const auto& [key, row] : after) {
+            ASSERT_TRUE(before.count(key)) << "a key the book never had: " << key;
+            if (row != before.at(key)) {
+                EXPECT_TRUE(named.count(key)) << "a changed row untold: " << key;
+            }
+        }
+        for (const auto& [key, row] : before) {
+            if (!onLeaf.count(key)) {
+                EXPECT_EQ(after.count(key) ? after.at(key) : QString(), row)
+                    << "a row of another page: " << key;
+            }
+        }
+        for (const qint64 key : named) {
+            EXPECT_TRUE(onLeaf.count(key) && after.count(key)) << "told as read from the damage: " << key;
+        }
+        // The stretches told are those really lost, and each with the number of rows it lost.
+        std::vector<qint64> keptKeys;
+        for (const auto& kept : after) {
+            keptKeys.push_back(kept.first);
+        }
+        std::vector<qint64> pristineKeys;
+        for (const auto& row : before) {
+            pristineKeys.push_back(row.first);
+        }
+        const auto lost = lostStretches(pristineKeys, keptKeys);
+        ASSERT_EQ(told->unread.size(), lost.size());
+        for (size_t i = 0; i < lost.size(); ++i) {
+            const db::UnreadKeys& gap = told->unread[i];
+            EXPECT_EQ(std::make_pair(gap.after, gap.before), lost[i]);
+            const qint64 missing = std::count_if(before.begin(), before.end(), [&](const auto& row) {
+                return (!gap.after || row.first > *gap.after) && (!gap.before || row.first < *gap.before);
+            });
+            qint64 bound = gap.atMost.value_or(std::numeric_limits<qint64>::max());
+            if (gap.before) {
+                bound = std::min(bound, *gap.before - gap.after.value_or(0) - 1);
+            }
+            EXPECT_EQ(bound, missing) << "the stretch after " << gap.after.value_or(0);
+        }
+        EXPECT_EQ(told->rows, qint64(after.size()));
+        if (damage.dropped) {
+            EXPECT_FALSE(after.count(*damage.dropped));
+            EXPECT_EQ(before.size() - after.size(), 1u);
+        }
+        if (damage.changed) {
+            ASSERT_TRUE(after.count(*damage.changed));
+            EXPECT_NE(after.at(*damage.changed), before.at(*damage.changed));
+            EXPECT_TRUE(named.count(*damage.changed));
+        }
+        EXPECT_TRUE(after.size() < before.size() || !named.empty()) << "the damage reached the rows";
+    }
+    // A voucher read from a damaged page keeps its entries, which lie on other pages: only those of
+    // the vouchers really lost are left without one.
+    {
+        QByteArray bytes = dbtest::readFile(pristine);
+        const qint64 leaf = kontava::test::LeafPages(pristine, "to").at(0);
+        noise(2500, 400)(bytes, (leaf - 1) * pageSize);
+        const QString damaged = tempPath("tositteet.mdb");
+        const QString salvaged = tempPath("tositteet-pelastettu.mdb");
+        dbtest::writeFile(damaged, bytes);
+        db::Engine::SalvageDatabase(damaged, salvaged);
+        const QByteArray orphans = "SELECT COUNT(*) FROM vi WHERE vitoID NOT IN (SELECT toID FROM \"to\")";
+        const std::vector<qint64> keptVouchers =
+            kontava::test::RawNumbers(salvaged, "SELECT toID FROM \"to\"");
+        QStringList kept;
+        for (const qint64 key : keptVouchers) {
+            kept << QString::number(key);
+        }
+        const qint64 lostVouchers = kontava::test::RawNumbers(pristine, "SELECT COUNT(*) FROM \"to\"").at(0) -
+                                    qint64(keptVouchers.size());
+        ASSERT_GT(lostVouchers, 0);
+        EXPECT_LT(lostVouchers, 40) << "most of the page's 80 vouchers come over";
+        EXPECT_EQ(kontava::test::RawNumbers(salvaged, orphans).at(0),
+                  kontava::test::RawNumbers(pristine, "SELECT COUNT(*) FROM vi WHERE vitoID NOT IN (" +
+                                                          kept.join(QLatin1Char(',')).toUtf8() + ")")
+                      .at(0));
+        EXPECT_EQ(kontava::test::RawNumbers(salvaged, "SELECT COUNT(*) FROM vi").at(0),
+                  kontava::test::RawNumbers(pristine, "SELECT COUNT(*) FROM vi").at(0));
+    }
+}
+
+TEST(Repair, ThePagesTheIntegrityCheckNames) {
+    const struct {
+        const char* line;
+        std::set<quint32> damaged;
+        std::set<quint32> references;
+    } lines[] = {
+        {"On tree page 18 cell 19: Offset 54579 out of range 200..4092", {18}, {}},
+        {"On tree page 18 cell 10: Rowid 104 out of order", {}, {18}},
+        {"On tree page 4 cell 0: Rowid -86 out of order", {}, {4}},
+        {"On page 4 at right child: invalid page number 90", {}, {4}},
+        {"On tree page 4 cell 2: 2nd reference to page 17", {}, {4}},
+        {"On tree page 4 cell 2: Child page depth differs", {}, {4}},
+        {"Tree 5 page 12 cell 0: Rowid 3 out of order", {}, {12}},
+        {"Tree 5 page 12 cell 0: Extends off end of page", {12}, {}},
+        {"Page 7: btreeInitPage() returns error code 11", {7}, {}},
+        {"Multiple uses for byte 3950 of page 19", {19}, {}},
+        {"Fragmentation of 0 bytes reported as 3 on page 4", {4}, {}},
+        {"On tree page 3 cell 1: 2nd reference to page 17\nPage 17: free space corruption", {17}, {3}},
+        // Lines that name no page damage none.
+        {"*** in database main ***", {}, {}},
+        {"Page 9 is never used", {}, {}},
+        {"row 5 missing from index tlNumero", {}, {}},
+        {"NULL value in tl.tlNimi", {}, {}},
+        {"wrong # of entries in index viTosite", {}, {}},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        const db::detail::NamedPages named = db::detail::PagesNamed(QString::fromUtf8(l.line));
+        EXPECT_EQ(named.damaged, l.damaged);
+        EXPECT_EQ(named.references, l.references);
+    }
+}
+
+// Garbage anywhere in a book, in places chosen the same on every run: the salvage ends, keeps no
+// key the book lacked untold, and every row it keeps of a page the garbage did not reach is as the
+// book had it or told as read from a damaged place. (Garbage that changes only a value leaves a page
+// the check does not name, and so the row as it reads.)
+TEST(Repair, GarbageAnywhereEndsAndEveryRowNotAsStoredIsTold) {
+    const QString pristine = bigBook(300);
+    const qint64 pageSize = kontava::test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    const qint64 pages = kontava::test::RawNumbers(pristine, "PRAGMA page_count").at(0);
+    const qint64 viRoot =
+        kontava::test::RawNumbers(pristine, "SELECT rootpage FROM sqlite_master WHERE name = 'vi'").at(0);
+    const std::vector<qint64> viLeaves = kontava::test::LeafPages(pristine, "vi");
+    std::map<QString, std::map<qint64, QString>> before;
+    for (const char* table : {"to", "vi", "tl"}) {
+        before[QString::fromLatin1(table)] = rawRows(pristine, table);
+    }
+    const auto put16 = [](QByteArray& b, qint64 at, quint32 v) {
+        b[int(at)] = char(v >> 8);
+        b[int(at + 1)] = char(v);
+    };
+    const auto put32 = [](QByteArray& b, qint64 at, quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            b[int(at + i)] = char(v >> (24 - 8 * i));
+        }
+    };
+    // The pages of the tables' leaves with the keys each holds: the leaves hold the keys in order,
+    // each as many as it has cells.
+    std::map<qint64, std::set<qint64>> keysOnPage;
+    for (const char* table : {"to", "vi", "tl"}) {
+        const std::vector<qint64> cells =
+            kontava::test::RawNumbers(pristine, QByteArray("SELECT ncell FROM dbstat WHERE name = '") +
+                                                    table + "' AND pagetype = 'leaf' ORDER BY path");
+        const std::vector<qint64> leaves = kontava::test::LeafPages(pristine, table);
+        auto key = before[QString::fromLatin1(table)].begin();
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            for (qint64 c = 0; c < cells[i]; ++c, ++key) {
+                keysOnPage[leaves[i]].insert(key->first);
+            }
+        }
+    }
+    struct Damage {
+        std::string name;
+        qint64 page;
+        std::function<void(QByteArray&)> ruin;
+    };
+    std::vector<Damage> damages = {
+        {"the root's right child points at the root", viRoot,
+         [&](QByteArray& b) { put32(b, (viRoot - 1) * pageSize + 8, quint32(viRoot)); }},
+        {"the root's right child points past the file", viRoot,
+         [&](QByteArray& b) { put32(b, (viRoot - 1) * pageSize + 8, 0x7FFFFFF0); }},
+        {"a leaf claims the most cells a page can hold", viLeaves[2],
+         [&](QByteArray& b) { put16(b, (viLeaves[2] - 1) * pageSize + 3, 0xFFFF); }},
+        {"a leaf turned into an interior page", viLeaves[2],
+         [&](QByteArray& b) { b[int((viLeaves[2] - 1) * pageSize)] = 0x05; }},
+        {"an interior root turned into a leaf", viRoot,
+         [&](QByteArray& b) { b[int((viRoot - 1) * pageSize)] = 0x0D; }},
+    };
+    std::mt19937 random(20240101);
+    for (int i = 0; i < 24; ++i) {
+        const qint64 page = 2 + qint64(random() % quint32(pages - 1));
+        const qint64 offset = random() % quint32(pageSize);
+        const qint64 length = 1 + random() % quint32(i % 3 == 0 ? pageSize : 64);
+        const quint32 seed = random();
+        damages.push_back({"noise of " + std::to_string(length) + " bytes at " + std::to_string(offset) +
+                               " of page " + std::to_string(page),
+                           page, [=](QByteArray& b) {
+                               std::mt19937 noise(seed);
+                               for (qint64 j = 0; j < length && offset + j < pageSize; ++j) {
+                                   b[int((page - 1) * pageSize + offset + j)] = char(noise() & 0xFF);
+                               }
+                           }});
+    }
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const QString damaged = tempPath("roskaa.mdb");
+        const QString salvaged = tempPath("roskasta.mdb");
+        QFile::remove(damaged);
+        QFile::remove(salvaged);
+        QByteArray bytes = dbtest::readFile(pristine);
+        damage.ruin(bytes);
+        dbtest::writeFile(damaged, bytes);
+        db::SalvageReport report;
+        try {
+            report = db::Engine::SalvageDatabase(damaged, salvaged);
+        } catch (const db::DbError& e) {
+            // Garbage in the schema may leave nothing to salvage; that is told, not endless.
+            EXPECT_FALSE(QFileInfo::exists(salvaged)) << e.message().toStdString();
+            continue;
+        }
+        for (const auto& [table, rows] : before) {
+            const db::SalvagedTable* told = report.table(table);
+            ASSERT_NE(told, nullptr);
+            const std::set<qint64> named(told->readFromDamage.begin(), told->readFromDamage.end());
+            const std::set<qint64>& reached = keysOnPage[damage.page];
+            for (const auto& [key, row] : rawRows(salvaged, table.toLatin1().constData())) {
+                if (!rows.count(key) || (rows.at(key) != row && !reached.count(key))) {
+                    EXPECT_TRUE(named.count(key)) << table.toStdString() << " " << key;
+                }
+            }
+        }
+    }
+}
+
 TEST(Repair, AnIntactReadTellsEveryTableReadInFull) {
     const QString path = bigBook(50);
     const QString salvaged = tempPath("pelastettu.mdb");
@@ -614,6 +977,12 @@ TEST(Repair, AScanThatGivesUpIsTold) {
     const QString path = bigBook(600);
     QByteArray bytes = dbtest::readFile(path);
     kontava::test::ZeroMiddleLeaf(bytes, path, "vi");
+    // A root page the check finds damaged (a wrong count of free bytes) leaves the table to the
+    // seeks.
+    const qint64 root =
+        kontava::test::RawNumbers(path, "SELECT rootpage FROM sqlite_master WHERE name = 'vi'").at(0);
+    const qint64 pageSize = kontava::test::RawNumbers(path, "PRAGMA page_size").at(0);
+    bytes[int((root - 1) * pageSize + 7)] = char(bytes[int((root - 1) * pageSize + 7)] + 3);
     dbtest::writeFile(path, bytes);
     db::Engine::SetSalvageProbeLimit(3);
     const auto restore = qScopeGuard([] { db::Engine::SetSalvageProbeLimit(20000); });

@@ -1,0 +1,61 @@
+// The repair's page reader on any bytes as a book's file: it ends, reads nothing outside the
+// file, and gives the parts of a tree in rising key order, each leaf within its bounds.
+#include "platform/db/btree_pages.h"
+
+#include "fuzz_support.h"
+
+#include <cstring>
+#include <vector>
+
+using kontava::fuzz::Fail;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 100) {
+        return 0;
+    }
+    // A header that reads, with 512-byte pages, so that the pages themselves are what varies; the
+    // copy is exactly as long as the input, so that a read past it is caught.
+    std::vector<char> file(data, data + size);
+    std::memcpy(file.data(), "SQLite format 3", 16);
+    file[16] = 0x02;
+    file[17] = 0x00;
+    file[20] = 0;
+    file[56] = file[57] = file[58] = 0;
+    file[59] = 1;
+    const db::detail::PageFile pages(file.data(), qint64(file.size()));
+    if (!pages.readable()) {
+        Fail("a header made to read does not", QString());
+    }
+    db::detail::NamedPages named;
+    for (quint32 page = 1; page <= pages.pageCount(); ++page) {
+        // A byte of the header's unused space picks the pages named damaged.
+        if (data[72 + (page % 20)] & 1) {
+            named.damaged.insert(page);
+        }
+    }
+    for (quint32 root = 1; root <= std::min<quint32>(pages.pageCount(), 4); ++root) {
+        const auto parts = db::detail::TableParts(pages, root, named);
+        if (!parts) {
+            continue;
+        }
+        // Each part begins where the one before it ends; the first at the lowest key, the last at
+        // the highest. A part may be empty: an interior page's last key may equal its bound.
+        std::optional<qint64> previous;
+        for (const db::detail::TreePart& part : *parts) {
+            if ((part.low && part.high && *part.low > *part.high) || part.low != previous) {
+                Fail("the parts of a tree do not follow each other", QString::number(root));
+            }
+            previous = part.high;
+            if (part.kind == db::detail::TreePart::Kind::Leaf) {
+                const db::detail::LeafCells leaf = db::detail::ReadLeaf(pages, part.page);
+                if (!leaf.read && !leaf.cells.empty()) {
+                    Fail("cells of a page that does not read", QString::number(part.page));
+                }
+            }
+        }
+        if (previous) {
+            Fail("the parts of a tree end before the highest key", QString::number(root));
+        }
+    }
+    return 0;
+}

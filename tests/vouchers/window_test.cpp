@@ -2115,11 +2115,15 @@ TEST_F(DeletedVoucher, TheCloseBoxSuljeAndAListClickLeaveItAfterOneQuestionWhenT
                 leave();
                 EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{});
                 if (name == u"lista") {
+                    // The lines of the vouchers found deleted go.
                     if (by == DeletedBy::OlderWindow) {
                         EXPECT_EQ(window->curTosite->id(), third);
                         EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi"));
+                        EXPECT_EQ(listLines(),
+                                  (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("3 Kahvi")}));
                     } else {
                         EXPECT_TRUE(noVoucherShown()) << "the clicked voucher is gone too";
+                        EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Vuokra")});
                     }
                     closeWindow();
                 } else {
@@ -2186,6 +2190,7 @@ TEST_F(DeletedVoucher, TheMovesUusiAndHakuShowTheChosenVoucherOrNone) {
                 EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.shown));
                 EXPECT_TRUE(edit(QStringLiteral("tTositeSelite"))->isEnabled());
             }
+            EXPECT_FALSE(listLines().join(QLatin1Char('|')).contains(QStringLiteral("Sähkö")));
             // Nothing of the deleted voucher comes back; "Uusi" adds its own voucher only.
             const auto now = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
             if (way == u"cUusi") {
@@ -2234,13 +2239,18 @@ TEST_F(DeletedVoucher, AClickOnTheLineOfAVoucherDeletedSinceShowsNoVoucher) {
     showAndDelete(DeletedBy::OlderWindow, false);
     click(QStringLiteral("cEnsimmäinen"));
     ASSERT_EQ(window->curTosite->id(), first);
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("3 Kahvi")}))
+        << "the line of the voucher let go goes with it";
+    book.database().Execute(QStringLiteral("DELETE FROM to WHERE toID = %1").arg(third));
+    const auto before = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
     clickLine(1);
     EXPECT_TRUE(noVoucherShown());
     QApplication::processEvents();
     EXPECT_FALSE(get<QListView>(QStringLiteral("lstTositteet"))->selectionModel()->hasSelection());
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Vuokra")});
     EXPECT_TRUE(prompts.texts().isEmpty());
     closeWindow();
-    EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+    EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
 }
 
 // "Peru" gives the typing back: nothing is left to lose, and the close box closes at once.

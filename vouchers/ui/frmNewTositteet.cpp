@@ -686,7 +686,13 @@ bool frmNewTositteet::LetGoOfDeletedVoucher() {
 }
 
 void frmNewTositteet::DropDeletedVoucher() {
+    const qint32 key = curTosite->id();
     m_pending.Forget();
+    {
+        // Its line goes too, as after the window's own "Poista".
+        const QScopedValueRollback updating(ListUpdating, true);
+        m_list->removeKey(key);
+    }
     LoadVoucher(Editor.EmptyHead);
 }
 
@@ -804,8 +810,12 @@ void frmNewTositteet::onListChanged(int row) {
             return;
         }
         // The line's voucher was deleted since the list was filled: none is shown, never a blank
-        // one in its place.
+        // one in its place, and the line goes.
         LoadVoucher(Editor.EmptyHead);
+        {
+            const QScopedValueRollback updating(ListUpdating, true);
+            m_list->removeKey(key);
+        }
         selectShownLine();
     });
 }

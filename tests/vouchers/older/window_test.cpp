@@ -1634,7 +1634,12 @@ TEST_F(DeletedVoucher, TheCloseBoxSuljeAndAListClickLeaveItAfterOneQuestionWhenT
                 if (name == u"lista") {
                     if (by == DeletedBy::VoucherWindow) {
                         EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Posti"));
-                        EXPECT_EQ(list()->currentRow(), 3);
+                        EXPECT_EQ(grid()->rowCount(), 0);
+                        EXPECT_EQ(listLines(),
+                                  (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("2 Sähkö"),
+                                               QStringLiteral("4 Posti")}))
+                            << "the deleted voucher's line goes";
+                        EXPECT_EQ(list()->currentRow(), 2);
                     } else {
                         EXPECT_TRUE(noVoucherShown()) << "the clicked voucher is gone too";
                         EXPECT_EQ(list()->count(), 0) << "the list is filled again";
@@ -1688,6 +1693,7 @@ TEST_F(DeletedVoucher, TheMovesAndUusiShowTheChosenVoucherOrNone) {
                 EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.shown));
                 EXPECT_NE(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi GGG"));
             }
+            EXPECT_FALSE(listLines().contains(QStringLiteral("3 Kahvi")));
             EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
             closeWindow();
         }

@@ -424,15 +424,15 @@ void frmTositteet::RefreshVoucherList() {
 void frmTositteet::onListClicked(int row) {
     if (ShownVoucherDeleted()) {
         // The clicked voucher is shown, or none when it is gone too.
+        const QListWidgetItem* item = ui->lstTositteet->item(row);
+        const qint32 key = item ? item->data(kItemDataRole).toInt() : 0;
         if (!LeaveDeletedVoucher()) {
             selectShownLine();
             return;
         }
         bDoCountBalance = false;
         bool shown = false;
-        step([this, row, &shown] {
-            const QListWidgetItem* item = ui->lstTositteet->item(row);
-            const qint32 key = item ? item->data(kItemDataRole).toInt() : 0;
+        step([this, key, &shown] {
             db::Database book = m_data1->Database();
             if (!VoucherExists(book, key)) {
                 FillVoucherList();
@@ -553,10 +553,21 @@ bool frmTositteet::LetGoOfDeletedVoucher() {
 }
 
 bool frmTositteet::LeaveDeletedVoucher() {
+    qint32 key = 0;
+    step([this, &key] { key = voucherKey(*m_data1); });
     if (!LetGoOfDeletedVoucher()) {
         return false;
     }
     step([this] { m_data1->Refresh(); });
+    // Its line goes too, as after the window's own "Poista".
+    QListWidget* list = ui->lstTositteet;
+    const QScopedValueRollback filling(m_listFilling, true);
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(kItemDataRole).toInt() == key) {
+            delete list->takeItem(i);
+            break;
+        }
+    }
     return true;
 }
 

@@ -244,6 +244,10 @@ void Record::Undo() {
     m_values = m_undo;
 }
 
+bool Record::HoldsEdits() const {
+    return !m_isEmpty && m_values != m_undo && (m_id != 0 || !emptyRuleApplies());
+}
+
 void Record::DropChanges() {
     Undo();
     m_changed = false;

@@ -90,6 +90,10 @@ public:
     qint32 id() const { return m_isEmpty ? 0 : m_id; }
 
     bool IsChanged() const { return m_changed; }
+    // Whether a save would store something typed since the last creation, read or save: a value
+    // differs from then, and the record is no new row that the empty rule keeps from the book.
+    // Unlike IsChanged, values typed and then put back (Undo, typed again as they were) hold none.
+    bool HoldsEdits() const;
 
     // Whether the book this record works on went out of use under it: its handle was closed and
     // the program now uses another book, or restored content in the book's place. Nothing of the

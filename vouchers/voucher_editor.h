@@ -179,6 +179,21 @@ public:
         }
         return Current && !Current->IsEmpty() && Current->IsChanged();
     }
+    // Whether work typed on the voucher or its rows would be lost with them: a record that holds
+    // edits (Record::HoldsEdits), or an amount box that holds a refused text.
+    bool HoldsTypedWork() const {
+        if (!m_refused.empty() || (Current && Current->HoldsEdits())) {
+            return true;
+        }
+        for (const Rows* rows : {&DebitRows, &CreditRows}) {
+            for (const auto& row : *rows) {
+                if (row && row->HoldsEdits()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     // The voucher and its rows become placeholders, which store nothing when they are let go.
     void ForgetCurrent() {
         for (const Rows* rows : {&DebitRows, &CreditRows}) {

@@ -90,4 +90,12 @@ SideSums AccountTotalsExcept(db::Database& book, qint32 accountId, qint32 vouche
     return SumEntries(book, which);
 }
 
+bool VoucherExists(db::Database& book, qint32 voucherKey) {
+    db::Recordset rs = book.OpenRecordset(QStringLiteral("SELECT toID FROM to WHERE toID = ?"),
+                                          db::RecordsetType::Snapshot, {voucherKey});
+    const bool exists = !rs.Eof();
+    rs.Close();
+    return exists;
+}
+
 } // namespace kontava

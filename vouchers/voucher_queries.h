@@ -1,6 +1,6 @@
 #pragma once
-// The queries of the voucher window that are not a record's own: the row count, the largest
-// voucher number, the list of one mode and an account's balance.
+// The queries of the voucher windows that are not a record's own: the row count, the largest
+// voucher number, the list of one mode, whether a voucher is still there and an account's balance.
 
 #include "db/currency.h"
 #include "db/database.h"
@@ -31,6 +31,10 @@ struct VoucherListLine {
 Q_DECLARE_TYPEINFO(kontava::VoucherListLine, Q_RELOCATABLE_TYPE);
 namespace kontava {
 QList<VoucherListLine> VoucherListLines(bool bAvaustosite, bool bPaatostosite);
+
+// Whether the voucher's row is still in the book. A window's voucher (a record, a record view's
+// row) outlives its row when the typed command or the other voucher window deletes it.
+bool VoucherExists(db::Database& book, qint32 voucherKey);
 
 // Debit and credit totals of an account over the stored entries of the current period's
 // vouchers, every mode and number, leaving out the entries of one voucher.

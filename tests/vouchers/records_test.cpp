@@ -13,6 +13,7 @@
 #include "vouchers/voucher_queries.h"
 
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kontava;
@@ -251,6 +252,93 @@ TEST_F(Records, UndoPutsBackTheLastReadValuesAndTheNextSaveWritesThem) {
     EXPECT_TRUE(voucher.Save(false));
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toID = %1").arg(key)).toString(),
               QStringLiteral("Alkuperäinen"));
+}
+
+// What a window may not let go of in silence: values that differ from the last read or save, and
+// not a new entry that the empty rule keeps from the book.
+TEST_F(Records, HoldsEditsOnlyWhileAValueDiffersFromItsLastReadOrSave) {
+    const qint32 key = book.addVoucher(4, QDate(2012, 4, 4), QStringLiteral("Alkuperäinen"));
+    const qint32 entryKey = book.addEntry(key, kassa, QStringLiteral("D"), QStringLiteral("5"));
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<Record>()> make;
+        bool holds;
+    } cases[] = {
+        {"a voucher as read",
+         [&] {
+             auto v = std::make_shared<cTosite>();
+             v->Read(key);
+             return v;
+         },
+         false},
+        {"a description typed",
+         [&] {
+             auto v = std::make_shared<cTosite>();
+             v->Read(key);
+             v->setSelite(QStringLiteral("Muokattu"));
+             return v;
+         },
+         true},
+        {"typed and undone",
+         [&] {
+             auto v = std::make_shared<cTosite>();
+             v->Read(key);
+             v->setSelite(QStringLiteral("Muokattu"));
+             v->Undo();
+             return v;
+         },
+         false},
+        {"typed back as it was",
+         [&] {
+             auto v = std::make_shared<cTosite>();
+             v->Read(key);
+             v->setNumero(40);
+             v->setNumero(4);
+             return v;
+         },
+         false},
+        {"a placeholder typed on",
+         [&] {
+             auto v = std::make_shared<cTosite>();
+             v->setIsEmpty(true);
+             v->setSelite(QStringLiteral("Muokattu"));
+             return v;
+         },
+         false},
+        {"a new entry with a description only",
+         [&] {
+             cTosite v;
+             v.Read(key);
+             auto e = v.AddNewVienti(QStringLiteral("K"));
+             e->setSelite(QStringLiteral("Muokattu"));
+             return e;
+         },
+         false},
+        {"a new entry with an amount",
+         [&] {
+             cTosite v;
+             v.Read(key);
+             auto e = v.AddNewVienti(QStringLiteral("K"));
+             e->setArvo(eur("3"));
+             return e;
+         },
+         true},
+        {"a stored entry emptied",
+         [&] {
+             auto e = std::make_shared<cVienti>();
+             e->Read(entryKey);
+             e->settlID(0);
+             e->setArvo(db::Currency());
+             return e;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<Record> record = c.make();
+        EXPECT_EQ(record->HoldsEdits(), c.holds);
+        record->setIsEmpty(true); // nothing is stored as the case lets it go
+    }
 }
 
 // Regression: the undo copy of a new entry was taken before AddNewVienti bound it, so undoing it

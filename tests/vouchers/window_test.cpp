@@ -10,6 +10,7 @@
 #include "shell/dbc.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
+#include "shell/maintenance/typed_commands.h"
 #include "shell/number_text.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -17,6 +18,7 @@
 #include "test_environment.h"
 #include "vouchers/input_text.h"
 #include "vouchers/journal/journal_print.h"
+#include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/templates/cTositeTarkistus.h"
 #include "vouchers/ui/frmNewTositteet.h"
 #include "window_driving.h"
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -43,6 +46,7 @@
 
 using namespace kontava;
 using kontava::test::Book;
+using kontava::test::DialogScript;
 using kontava::test::leaveTo;
 using kontava::test::paste;
 using kontava::test::type;
@@ -1994,4 +1998,273 @@ TEST_F(VoucherWindow, UusiWhileAnotherProgramWritesSaysNothingWasStoredAndWorksW
     QApplication::processEvents();
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(book.count(QStringLiteral("to")), 2);
+}
+
+// ---- A voucher deleted under the window
+
+namespace {
+
+const QString kCloseAndLose = QStringLiteral(
+    "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
+
+enum class DeletedBy { TypedCommand, OlderWindow };
+
+const char* nameOf(DeletedBy by) {
+    return by == DeletedBy::TypedCommand ? "POISTA NYKYISET TOSITTEET" : "the older window's Poista";
+}
+
+class DeletedVoucher : public VoucherWindow {
+protected:
+    void SetUp() override {
+        VoucherWindow::SetUp();
+        frmTositteet::SetVoucherCheck({});
+    }
+    void TearDown() override {
+        VoucherWindow::TearDown();
+        frmTositteet::SetVoucherCheck({});
+    }
+
+    // Vouchers 1 to 3 of a fresh book; voucher 2, with two entries, shown in the window (its
+    // description typed on when typed) is then deleted by the typed command, which takes every
+    // voucher, or by the older voucher window's "Poista".
+    void showAndDelete(DeletedBy by, bool typed) {
+        book.database().Execute(QStringLiteral("DELETE FROM vi"));
+        book.database().Execute(QStringLiteral("DELETE FROM to"));
+        first = book.addVoucher(1, QDate(2012, 1, 10), QStringLiteral("Vuokra"));
+        second = book.addVoucher(2, QDate(2012, 2, 10), QStringLiteral("Sähkö"));
+        book.addEntry(second, ostot, QStringLiteral("D"), QStringLiteral("40"));
+        book.addEntry(second, pankki, QStringLiteral("K"), QStringLiteral("40"));
+        third = book.addVoucher(3, QDate(2012, 3, 10), QStringLiteral("Kahvi"));
+        open();
+        click(QStringLiteral("cEnsimmäinen"));
+        click(QStringLiteral("cSeuraava"));
+        ASSERT_EQ(window->curTosite->id(), second);
+        if (typed) {
+            type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Sähkö FFF"));
+        }
+        if (by == DeletedBy::TypedCommand) {
+            prompts.answerInput(QStringLiteral("POISTA NYKYISET TOSITTEET"));
+            MuokkaaTietokantaa();
+            ASSERT_EQ(prompts.texts().last(), QStringLiteral("Nykyiset tositteet poistettu."));
+        } else {
+            frmTositteet& older = test::openActive<frmTositteet>(Mode::Ordinary);
+            test::control<QListWidget>(&older, QStringLiteral("lstTositteet"))->setCurrentRow(1);
+            prompts.answerYes();
+            test::click(&older, QStringLiteral("cPoista"));
+            older.close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        }
+        ASSERT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toID = %1").arg(second)), 0);
+        ASSERT_EQ(window->curTosite->id(), second) << "the window still shows it";
+        afterDeletion = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+        prompts.clearShown();
+    }
+    void clickLine(int row) const {
+        auto* list = get<QListView>(QStringLiteral("lstTositteet"));
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QApplication::processEvents();
+    }
+    bool noVoucherShown() const {
+        return window->curTosite->IsEmpty() && text(QStringLiteral("tTositenumero")).isEmpty() &&
+               text(QStringLiteral("tTositeSelite")).isEmpty() &&
+               !edit(QStringLiteral("tTositeSelite"))->isEnabled();
+    }
+
+    qint32 first = 0;
+    qint32 second = 0;
+    qint32 third = 0;
+    std::vector<std::vector<QStringList>> afterDeletion;
+};
+
+} // namespace
+
+// Fault: the close box, "Sulje" and a list click stored the deleted voucher, which the book refused
+// with "Tietokantavirhe 3021: Ei nykyistä tietuetta" every time, so the window could not be left.
+TEST_F(DeletedVoucher, TheCloseBoxSuljeAndAListClickLeaveItAfterOneQuestionWhenTyped) {
+    for (const DeletedBy by : {DeletedBy::TypedCommand, DeletedBy::OlderWindow}) {
+        for (const bool typed : {false, true}) {
+            for (const char* way : {"sulkuruutu", "cSulje", "mSulje", "lista"}) {
+                SCOPED_TRACE(std::string(nameOf(by)) + (typed ? ", typed, " : ", ") + way);
+                showAndDelete(by, typed);
+                const QString name = QString::fromLatin1(way);
+                const auto leave = [&] {
+                    if (name == u"sulkuruutu") {
+                        window->close();
+                    } else if (name == u"mSulje") {
+                        action(name)->trigger();
+                    } else if (name == u"lista") {
+                        clickLine(2);
+                    } else {
+                        click(name);
+                    }
+                    QApplication::processEvents();
+                };
+                if (typed) {
+                    prompts.answerNo();
+                    leave();
+                    EXPECT_EQ(prompts.texts(), QStringList{kCloseAndLose});
+                    EXPECT_TRUE(window->isVisible());
+                    EXPECT_EQ(window->curTosite->id(), second);
+                    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Sähkö FFF"));
+                    EXPECT_EQ(get<QListView>(QStringLiteral("lstTositteet"))->currentIndex().row(), 1);
+                    prompts.clearShown();
+                    prompts.answerYes();
+                }
+                leave();
+                EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{});
+                if (name == u"lista") {
+                    // The lines of the vouchers found deleted go.
+                    if (by == DeletedBy::OlderWindow) {
+                        EXPECT_EQ(window->curTosite->id(), third);
+                        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi"));
+                        EXPECT_EQ(listLines(),
+                                  (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("3 Kahvi")}));
+                    } else {
+                        EXPECT_TRUE(noVoucherShown()) << "the clicked voucher is gone too";
+                        EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Vuokra")});
+                    }
+                    closeWindow();
+                } else {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+                }
+                EXPECT_TRUE(prompts.texts().size() <= 1) << "nothing told on the way out";
+                EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+            }
+        }
+    }
+}
+
+// The moves, "Uusi" and "Haku" ask first when typed ("Ei" keeps the window and the typing), then
+// show the chosen voucher, or none when there is none to show.
+TEST_F(DeletedVoucher, TheMovesUusiAndHakuShowTheChosenVoucherOrNone) {
+    const struct {
+        DeletedBy by;
+        const char* way;
+        const char* shown; // the number shown after the step; empty for no voucher
+    } cases[] = {
+        {DeletedBy::OlderWindow, "cEdellinen", "1"},   {DeletedBy::OlderWindow, "cSeuraava", "3"},
+        {DeletedBy::OlderWindow, "cViimeinen", "3"},   {DeletedBy::OlderWindow, "cUusi", "4"},
+        {DeletedBy::OlderWindow, "cHaku", "3"},        {DeletedBy::TypedCommand, "cSeuraava", ""},
+        {DeletedBy::TypedCommand, "cEnsimmäinen", ""}, {DeletedBy::TypedCommand, "cUusi", "1"},
+        {DeletedBy::TypedCommand, "cHaku", ""},
+    };
+    for (const auto& c : cases) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(nameOf(c.by)) + (typed ? ", typed, " : ", ") + c.way);
+            showAndDelete(c.by, typed);
+            const QString way = QString::fromUtf8(c.way);
+            const auto step = [&] {
+                if (way != u"cHaku") {
+                    click(way);
+                    return;
+                }
+                DialogScript script({[](QDialog& search) {
+                    test::control<QLineEdit>(&search, QStringLiteral("tSelite"))
+                        ->setText(QStringLiteral("Kahvi"));
+                    test::click(&search, QStringLiteral("cSearch"));
+                    auto* found = test::control<QListWidget>(&search, QStringLiteral("lstTositteet"));
+                    found->setCurrentRow(0);
+                    test::click(&search,
+                                found->count() > 0 ? QStringLiteral("cOpen") : QStringLiteral("cUndo"));
+                }});
+                click(way);
+                EXPECT_TRUE(script.done());
+            };
+            if (typed) {
+                prompts.answerNo();
+                click(way); // the question comes first: "Ei" opens no search
+                EXPECT_EQ(prompts.texts(), QStringList{kCloseAndLose});
+                EXPECT_EQ(window->curTosite->id(), second);
+                EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Sähkö FFF"));
+                prompts.clearShown();
+                prompts.answerYes();
+            }
+            step();
+            EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{});
+            if (*c.shown == 0) {
+                EXPECT_TRUE(noVoucherShown());
+            } else {
+                EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.shown));
+                EXPECT_TRUE(edit(QStringLiteral("tTositeSelite"))->isEnabled());
+            }
+            EXPECT_FALSE(listLines().join(QLatin1Char('|')).contains(QStringLiteral("Sähkö")));
+            // Nothing of the deleted voucher comes back; "Uusi" adds its own voucher only.
+            const auto now = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+            if (way == u"cUusi") {
+                EXPECT_EQ(now[1], afterDeletion[1]);
+                EXPECT_EQ(now[0].size(), afterDeletion[0].size() + 1);
+                EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toID = %1").arg(second)), 0);
+            } else {
+                EXPECT_EQ(now, afterDeletion);
+            }
+            closeWindow();
+        }
+    }
+}
+
+// The main window's "Sulje" gets the one question: "Ei" keeps the window with its typing and the
+// program going; "Kyllä" ends it with nothing of the deleted voucher stored.
+TEST_F(DeletedVoucher, TheMainWindowsSuljeAsksOnceAndEiStopsIt) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "nothing typed");
+        system.endings.clear();
+        frmMain& main = WindowRegistry::instance<frmMain>();
+        main.show();
+        showAndDelete(DeletedBy::TypedCommand, typed);
+        if (typed) {
+            prompts.answerNo();
+            test::click(&main, QStringLiteral("cSulje"));
+            EXPECT_EQ(prompts.texts(), QStringList{kCloseAndLose});
+            EXPECT_TRUE(system.endings.isEmpty());
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Sähkö FFF"));
+            prompts.clearShown();
+            prompts.answerYes();
+        }
+        test::click(&main, QStringLiteral("cSulje"));
+        EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{});
+        EXPECT_EQ(system.endings, QList<int>{0});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+        EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+    }
+}
+
+// A click on the line of a voucher deleted since the list was filled showed an empty voucher
+// numbered 0 in its place, which typing then stored as a new voucher.
+TEST_F(DeletedVoucher, AClickOnTheLineOfAVoucherDeletedSinceShowsNoVoucher) {
+    showAndDelete(DeletedBy::OlderWindow, false);
+    click(QStringLiteral("cEnsimmäinen"));
+    ASSERT_EQ(window->curTosite->id(), first);
+    EXPECT_EQ(listLines(), (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("3 Kahvi")}))
+        << "the line of the voucher let go goes with it";
+    book.database().Execute(QStringLiteral("DELETE FROM to WHERE toID = %1").arg(third));
+    const auto before = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+    clickLine(1);
+    EXPECT_TRUE(noVoucherShown());
+    QApplication::processEvents();
+    EXPECT_FALSE(get<QListView>(QStringLiteral("lstTositteet"))->selectionModel()->hasSelection());
+    EXPECT_EQ(listLines(), QStringList{QStringLiteral("1 Vuokra")});
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    closeWindow();
+    EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
+}
+
+// "Peru" gives the typing back: nothing is left to lose, and the close box closes at once.
+TEST_F(DeletedVoucher, AfterPeruTheCloseBoxClosesAtOnce) {
+    for (const DeletedBy by : {DeletedBy::TypedCommand, DeletedBy::OlderWindow}) {
+        SCOPED_TRACE(nameOf(by));
+        showAndDelete(by, true);
+        click(QStringLiteral("cPeru"));
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Sähkö"));
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(WindowRegistry::find<frmNewTositteet>(), nullptr);
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+    }
 }

@@ -80,6 +80,10 @@ bool IsArrivingAtField(const QEvent* event) {
     return event->type() == QEvent::FocusIn && isUserFocusReason(event);
 }
 
+bool MayLetGoOfDeletedVoucher(bool typedWork) {
+    return !typedWork || AskToCloseAndLose();
+}
+
 bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& cursor) {
     if (!prompts().askYesNo(question, MessageIcon::Question)) {
         return false;

@@ -87,6 +87,11 @@ bool ShowLeftAmount(QLineEdit* box, const LeftAmount& left, const QWidget* list)
 void ShowSums(QLabel* debit, QLabel* credit, QLabel* difference, const SideSums& sums);
 void ClearSums(QLabel* debit, QLabel* credit, QLabel* difference);
 
+// A voucher whose row was deleted under its window (the typed command, the other voucher window)
+// can store nothing: it goes at once, or, when work typed on it would go with it, after the
+// question the program asks before it loses work it could not store. True when it may go.
+bool MayLetGoOfDeletedVoucher(bool typedWork);
+
 // A save of the shown voucher or template that the book refused, told in the windows' wording.
 // Call only inside a catch block.
 void TellRefusedSave();
@@ -149,6 +154,12 @@ public:
         }
         forget();
         return true;
+    }
+
+    // Lets the head go with nothing of it stored or deleted: its row is gone from the book already.
+    void Forget() {
+        forget();
+        m_editor.ForgetCurrent();
     }
 
     // Lets the head go without storing its pending changes. The new head whose save failed goes

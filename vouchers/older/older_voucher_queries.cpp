@@ -50,12 +50,6 @@ db::Currency CalcAccountBalance(const QString& databasePath, qint32 accountId) {
     }
 }
 
-bool VoucherExists(db::Database& database, qint32 voucherKey) {
-    db::Recordset rs = database.OpenRecordset(QStringLiteral("SELECT toID FROM to WHERE toID = ?"),
-                                              db::RecordsetType::Snapshot, {voucherKey});
-    return !rs.Eof();
-}
-
 void DeleteVoucherEntries(db::Database& database, qint32 voucherKey) {
     database.Execute(QStringLiteral("DELETE * FROM vi WHERE vitoID = ?"), {voucherKey});
 }

@@ -35,9 +35,6 @@ SideSums VoucherEntryTotals(db::Database& database, qint32 voucherKey);
 // are passed over.
 db::Currency CalcAccountBalance(const QString& databasePath, qint32 accountId);
 
-// Whether the voucher is still in the book (a record view's rows are those of its last run).
-bool VoucherExists(db::Database& database, qint32 voucherKey);
-
 // Deletes the entries of a voucher.
 void DeleteVoucherEntries(db::Database& database, qint32 voucherKey);
 

@@ -267,6 +267,14 @@ void frmNewTositteet::closeEvent(QCloseEvent* event) {
                 TellChangesLostWithBook();
             }
             Editor.ForgetCurrent();
+        } else if (ShownVoucherDeleted()) {
+            // Nothing of it can be stored: it goes, after the one question when typed on; "Ei"
+            // keeps the window open, also as the program ends.
+            if (!MayLetGoOfDeletedVoucher(Editor.HoldsTypedWork())) {
+                event->ignore();
+                return;
+            }
+            m_pending.Forget();
         } else if ((curTosite && !ValidateVoucher()) || !LeaveVoucher()) {
             // Told already, by the check or by the book; the typed voucher stays unless the
             // program is ending and the user lets it go, nothing of it stored.
@@ -459,7 +467,7 @@ void frmNewTositteet::applyTemplateItem(int k) {
 
 void frmNewTositteet::applyTemplate(const std::function<std::shared_ptr<cTositePohja>()>& find) {
     run([this, &find] {
-        if (!ValidateVoucher() || !LeaveVoucher()) {
+        if (!CheckAndLeaveVoucher()) {
             return;
         }
         const std::shared_ptr<cTositePohja> pohja = find();
@@ -491,7 +499,8 @@ std::shared_ptr<cTosite> frmNewTositteet::NewVoucherFromTemplate(const cTositePo
 }
 
 void frmNewTositteet::cmdSearch() {
-    if (!ValidateVoucher()) {
+    // A voucher deleted under the window goes before the search, which then starts from none.
+    if (ShownVoucherDeleted() ? !LetGoOfDeletedVoucher() : !ValidateVoucher()) {
         return;
     }
     frmTositeHaku::ShowModal(this);
@@ -602,7 +611,7 @@ std::shared_ptr<cTosite> frmNewTositteet::NewVoucher() {
 void frmNewTositteet::cmdNew() {
     cMouseCursor cursor;
     cursor.SetCursor(this, kHourglass);
-    if (!ValidateVoucher() || !LeaveVoucher()) {
+    if (!CheckAndLeaveVoucher()) {
         return;
     }
     std::shared_ptr<cTosite> voucher = NewVoucher();
@@ -654,6 +663,46 @@ bool frmNewTositteet::LeaveVoucher() {
                            [this] { LoadVoucher(Editor.EmptyHead); });
 }
 
+bool frmNewTositteet::ShownVoucherDeleted() const {
+    if (!curTosite || curTosite->IsEmpty() || curTosite->id() == 0 || curTosite->BookGone()) {
+        return false;
+    }
+    try {
+        db::Database book = SharedDBC().AvaaDB();
+        return !VoucherExists(book, curTosite->id());
+    } catch (...) {
+        // Not known to be gone: it is stored as any voucher, a failure told as the store's own.
+        LogFailure("reading whether the shown voucher is still in the book");
+        return false;
+    }
+}
+
+bool frmNewTositteet::LetGoOfDeletedVoucher() {
+    if (!MayLetGoOfDeletedVoucher(Editor.HoldsTypedWork())) {
+        return false;
+    }
+    DropDeletedVoucher();
+    return true;
+}
+
+void frmNewTositteet::DropDeletedVoucher() {
+    const qint32 key = curTosite->id();
+    m_pending.Forget();
+    {
+        // Its line goes too, as after the window's own "Poista".
+        const QScopedValueRollback updating(ListUpdating, true);
+        m_list->removeKey(key);
+    }
+    LoadVoucher(Editor.EmptyHead);
+}
+
+bool frmNewTositteet::CheckAndLeaveVoucher() {
+    if (ShownVoucherDeleted()) {
+        return LetGoOfDeletedVoucher();
+    }
+    return ValidateVoucher() && LeaveVoucher();
+}
+
 void frmNewTositteet::DropVoucher() {
     m_pending.Drop(
         &cVienti::ToId,
@@ -698,12 +747,18 @@ void frmNewTositteet::cmdBrowse() {
 }
 
 void frmNewTositteet::navigate(std::shared_ptr<cTosite> (cTosite::*step)(bool, bool) const) {
-    if (!ValidateVoucher()) {
+    // A voucher deleted under the window is asked about first; the move still starts from its
+    // number, and at either end no voucher is left to show.
+    const bool deleted = ShownVoucherDeleted();
+    if (deleted ? !MayLetGoOfDeletedVoucher(Editor.HoldsTypedWork()) : !ValidateVoucher()) {
         return;
     }
     cMouseCursor cursor;
     cursor.SetCursor(this, kHourglass);
     std::shared_ptr<cTosite> found = ((*curTosite).*step)(bAvaustosite, bPaatostosite);
+    if (deleted) {
+        DropDeletedVoucher();
+    }
     if (found->IsEmpty()) {
         beep(); // at either end, whatever the sound setting
         return;
@@ -745,18 +800,28 @@ void frmNewTositteet::onListChanged(int row) {
     }
     const qint32 key = m_list->keyAt(row);
     run([this, key] {
-        if (!ValidateVoucher() || !LeaveVoucher()) {
+        if (!CheckAndLeaveVoucher()) {
             selectShownLine(); // the list goes back to the voucher that stays
             return;
         }
         auto voucher = std::make_shared<cTosite>();
-        voucher->Read(key);
-        LoadVoucher(std::move(voucher));
+        if (voucher->Read(key)) {
+            LoadVoucher(std::move(voucher));
+            return;
+        }
+        // The line's voucher was deleted since the list was filled: none is shown, never a blank
+        // one in its place, and the line goes.
+        LoadVoucher(Editor.EmptyHead);
+        {
+            const QScopedValueRollback updating(ListUpdating, true);
+            m_list->removeKey(key);
+        }
+        selectShownLine();
     });
 }
 
 void frmNewTositteet::cmdClose() {
-    if (!ValidateVoucher() || !LeaveVoucher()) {
+    if (!CheckAndLeaveVoucher()) {
         return;
     }
     {

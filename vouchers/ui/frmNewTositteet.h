@@ -71,6 +71,15 @@ public:
     // the voucher stays (False). A voucher that "Uusi" stored and whose first save failed goes
     // from the book when it is left as "Uusi" stored it.
     bool LeaveVoucher();
+    // Whether the shown voucher's row was deleted under the window (the typed command, the older
+    // voucher window): nothing of it can be stored any more.
+    bool ShownVoucherDeleted() const;
+    // Lets the voucher deleted under the window go, nothing of it stored, at once or after the
+    // question when work was typed on it, and shows no voucher. False when the user keeps it.
+    bool LetGoOfDeletedVoucher();
+    // Before another voucher is shown or the window closes: the shown voucher passes its check
+    // and is left (LeaveVoucher), or, deleted under the window, is let go. False when it stays.
+    bool CheckAndLeaveVoucher();
     // Before the rows are bound anew: no amount box may hold a refused text (told, the focus
     // there), and the changed entries are stored, the voucher's own fields not (a refusal of the
     // book told). False when the rows stay as they are.
@@ -147,6 +156,8 @@ private:
     // Lets the shown voucher go without storing its pending changes; a new one whose first save
     // failed is removed from the book, or the user is told that it stayed there empty.
     void DropVoucher();
+    // The voucher deleted under the window goes without a word, and no voucher is shown.
+    void DropDeletedVoucher();
 
     std::unique_ptr<Ui::frmNewTositteet> ui;
     std::array<QComboBox*, 6> cmbDebetTili{};

@@ -4,6 +4,7 @@
 #include "accounts/ui/frmTilitNew.h"
 #include "maintenance_fixture.h"
 #include "mainwindow/frmMain.h"
+#include "platform/recordview/record_view.h"
 #include "platform/widgets/window_registry.h"
 #include "settingswindow/frmAsetukset.h"
 #include "shell/dbc.h"
@@ -11,6 +12,7 @@
 #include "shell/settings.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "test_environment.h"
+#include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/ui/frmNewTositteet.h"
 #include "window_driving.h"
 
@@ -68,6 +70,7 @@ protected:
     void SetUp() override {
         MaintenanceTest::SetUp();
         frmNewTositteet::SetVoucherCheck({});
+        frmTositteet::SetVoucherCheck({});
         book = useDemoBook();
         const QString backups = makeFolder(QStringLiteral("varmistus"));
         Settings().BackupFolder = backups + QLatin1Char('/');
@@ -90,6 +93,8 @@ protected:
         WindowRegistry::closeAll();
         QApplication::processEvents();
         frmNewTositteet::SetVoucherCheck({});
+        frmTositteet::SetVoucherCheck({});
+        Settings().UseOldVoucherWindow = false;
         MaintenanceTest::TearDown();
     }
 
@@ -381,6 +386,63 @@ TEST_F(RestoreWindowsTest, OnlyTheRoadsToAnotherBookAskTheSettingsQuestion) {
         EXPECT_EQ(stored(book, "Yhdistys").toStdString(), "Demoyhdistys ry");
         WindowRegistry::closeAll();
         QApplication::processEvents();
+    }
+}
+
+// A voucher deleted under a voucher window (here straight in the book, as the typed command or the
+// other voucher window does) stores nothing: the restore's closing asks that window's one
+// question, and "Ei" keeps the window with its typing and stops the restore with nothing copied.
+TEST_F(RestoreWindowsTest, AVoucherDeletedUnderAVoucherWindowAsksOnceAndEiStopsTheRestore) {
+    for (const bool older : {false, true}) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(older ? "older window" : "voucher window") +
+                         (keep ? ", kept" : ", closed"));
+            Settings().DatabasePath = book;
+            Settings().UseOldVoucherWindow = older;
+            QFile::remove(restored);
+            trigger("mTositteet");
+            QPointer<QWidget> window;
+            qint64 shown = 0;
+            if (older) {
+                frmTositteet* w = WindowRegistry::find<frmTositteet>();
+                ASSERT_NE(w, nullptr);
+                window = w;
+                shown = w->Data1().Recordset().Field(QStringLiteral("toID")).toInt64();
+            } else {
+                frmNewTositteet* w = WindowRegistry::find<frmNewTositteet>();
+                ASSERT_NE(w, nullptr);
+                window = w;
+                click(w, QStringLiteral("cEnsimmäinen"));
+                shown = w->curTosite->id();
+            }
+            ASSERT_NE(shown, 0);
+            QLineEdit* description = control<QLineEdit>(window, QStringLiteral("tTositeSelite"));
+            type(description, QStringLiteral("Kesken tosite"));
+            exec(book, QStringLiteral("DELETE FROM vi WHERE vitoID = %1").arg(shown));
+            exec(book, QStringLiteral("DELETE FROM [to] WHERE toID = %1").arg(shown));
+            const QString afterDeletion = bookContents(book);
+
+            prompts.clearShown();
+            prompts.answerOpenFile(backup).answerSaveFile(restored);
+            keep ? prompts.answerNo() : prompts.answerYes().answerYes();
+            trigger("mPalautus");
+
+            const QStringList told = prompts.texts().mid(2);
+            EXPECT_EQ(joined(told), joined(keep ? QStringList{kCloseAndLose, kNotRestored}
+                                                : QStringList{kCloseAndLose, kTakeIntoUse}));
+            EXPECT_EQ(window && window->isVisible(), keep);
+            EXPECT_EQ(QFileInfo::exists(restored), !keep);
+            EXPECT_EQ(Settings().DatabasePath, keep ? book : restored);
+            SharedDBC().SuljeDB();
+            EXPECT_EQ(bookContents(book), afterDeletion) << "nothing of the deleted voucher stored";
+            if (keep) {
+                EXPECT_EQ(description->text(), QStringLiteral("Kesken tosite"));
+                prompts.answerYes();
+                EXPECT_TRUE(window->close());
+            }
+            WindowRegistry::closeAll();
+            QApplication::processEvents();
+        }
     }
 }
 

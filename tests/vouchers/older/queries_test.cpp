@@ -3,6 +3,7 @@
 #include "shell/settings.h"
 #include "test_book.h"
 #include "vouchers/older/older_voucher_queries.h"
+#include "vouchers/voucher_queries.h"
 
 #include <gtest/gtest.h>
 

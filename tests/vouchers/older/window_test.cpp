@@ -9,12 +9,14 @@
 #include "shell/dbc.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
+#include "shell/maintenance/typed_commands.h"
 #include "shell/settings.h"
 #include "test_book.h"
 #include "vouchers/input_text.h"
 #include "vouchers/journal/journal_print.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/templates/cTositeTarkistus.h"
+#include "vouchers/ui/frmNewTositteet.h"
 #include "window_driving.h"
 
 #include <QAction>
@@ -1756,4 +1758,226 @@ TEST_F(OlderVoucherWindow, DeletingANewVoucherStoresItFirstAndAsksAboutIt) {
     click(QStringLiteral("cPoista"));
     EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 3")), 0);
     EXPECT_EQ(book.count(QStringLiteral("to")), 2);
+}
+
+// ---- A voucher deleted under the window
+
+namespace {
+
+const QString kCloseAndLose = QStringLiteral(
+    "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
+
+enum class DeletedBy { TypedCommand, VoucherWindow };
+
+const char* nameOf(DeletedBy by) {
+    return by == DeletedBy::TypedCommand ? "POISTA NYKYISET TOSITTEET" : "the voucher window's Poista";
+}
+
+class DeletedVoucher : public OlderVoucherWindow {
+protected:
+    void SetUp() override {
+        OlderVoucherWindow::SetUp();
+        frmNewTositteet::SetVoucherCheck({});
+    }
+    void TearDown() override {
+        OlderVoucherWindow::TearDown();
+        frmNewTositteet::SetVoucherCheck({});
+    }
+
+    // Vouchers 1 to 4 of a fresh book; voucher 3, with two entries, shown in the window (its
+    // description typed on when typed) is then deleted by the typed command, which takes every
+    // voucher, or by the voucher window's "Poista".
+    void showAndDelete(DeletedBy by, bool typed) {
+        book.database().Execute(QStringLiteral("DELETE FROM vi"));
+        book.database().Execute(QStringLiteral("DELETE FROM to"));
+        const QDate d(2012, 3, 3);
+        book.addVoucher(1, d, QStringLiteral("Vuokra"));
+        book.addVoucher(2, d, QStringLiteral("Sähkö"));
+        third = book.addVoucher(3, d, QStringLiteral("Kahvi"));
+        book.addEntry(third, kassa, QStringLiteral("D"), QStringLiteral("5"));
+        book.addEntry(third, myynti, QStringLiteral("K"), QStringLiteral("5"));
+        fourth = book.addVoucher(4, d, QStringLiteral("Posti"));
+        open();
+        list()->setCurrentRow(2);
+        ASSERT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi"));
+        if (typed) {
+            type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi GGG"));
+        }
+        if (by == DeletedBy::TypedCommand) {
+            prompts.answerInput(QStringLiteral("POISTA NYKYISET TOSITTEET"));
+            MuokkaaTietokantaa();
+            ASSERT_EQ(prompts.texts().last(), QStringLiteral("Nykyiset tositteet poistettu."));
+        } else {
+            frmNewTositteet& other = test::openActive<frmNewTositteet>(Mode::Ordinary);
+            test::click(&other, QStringLiteral("cViimeinen"));
+            test::click(&other, QStringLiteral("cEdellinen"));
+            ASSERT_EQ(other.curTosite->id(), third);
+            prompts.answerYes();
+            test::click(&other, QStringLiteral("cPoista"));
+            other.close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        }
+        ASSERT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toID = %1").arg(third)), 0);
+        afterDeletion = book.tableRows({QStringLiteral("to"), QStringLiteral("vi")});
+        prompts.clearShown();
+    }
+    bool noVoucherShown() const {
+        return !window->Data1().HasCurrentRecord() && text(QStringLiteral("tTositenumero")).isEmpty() &&
+               text(QStringLiteral("tTositeSelite")).isEmpty() && grid()->rowCount() == 0 &&
+               window->currentEntry()->IsEmpty();
+    }
+    void closeWindow() {
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    qint32 third = 0;
+    qint32 fourth = 0;
+    std::vector<std::vector<QStringList>> afterDeletion;
+};
+
+} // namespace
+
+// Fault: the close box and "Sulje" stored the deleted voucher, which the book refused with
+// "Tietokantavirhe 3167: Toinen käyttäjä on poistanut tietueen" every time, and a list click dropped
+// the typing and showed the deleted voucher's fields beside another voucher's line.
+TEST_F(DeletedVoucher, TheCloseBoxSuljeAndAListClickLeaveItAfterOneQuestionWhenTyped) {
+    for (const DeletedBy by : {DeletedBy::TypedCommand, DeletedBy::VoucherWindow}) {
+        for (const bool typed : {false, true}) {
+            for (const char* way : {"sulkuruutu", "cSulje", "mSulje", "lista"}) {
+                SCOPED_TRACE(std::string(nameOf(by)) + (typed ? ", typed, " : ", ") + way);
+                showAndDelete(by, typed);
+                const QString name = QString::fromLatin1(way);
+                const auto leave = [&] {
+                    if (name == u"sulkuruutu") {
+                        window->close();
+                    } else if (name == u"mSulje") {
+                        action(name)->trigger();
+                    } else if (name == u"lista") {
+                        list()->setCurrentRow(3);
+                    } else {
+                        click(name);
+                    }
+                    QApplication::processEvents();
+                };
+                if (typed) {
+                    prompts.answerNo();
+                    leave();
+                    EXPECT_EQ(prompts.texts(), QStringList{kCloseAndLose});
+                    EXPECT_TRUE(window->isVisible());
+                    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi GGG"));
+                    EXPECT_EQ(list()->currentRow(), 2);
+                    prompts.clearShown();
+                    prompts.answerYes();
+                }
+                leave();
+                EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{});
+                if (name == u"lista") {
+                    if (by == DeletedBy::VoucherWindow) {
+                        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Posti"));
+                        EXPECT_EQ(grid()->rowCount(), 0);
+                        EXPECT_EQ(listLines(),
+                                  (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("2 Sähkö"),
+                                               QStringLiteral("4 Posti")}))
+                            << "the deleted voucher's line goes";
+                        EXPECT_EQ(list()->currentRow(), 2);
+                    } else {
+                        EXPECT_TRUE(noVoucherShown()) << "the clicked voucher is gone too";
+                        EXPECT_EQ(list()->count(), 0) << "the list is filled again";
+                    }
+                    closeWindow();
+                } else {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    EXPECT_EQ(WindowRegistry::find<frmTositteet>(), nullptr);
+                }
+                QApplication::processEvents();
+                EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{})
+                    << "nothing told on the way out";
+                EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+            }
+        }
+    }
+}
+
+// The moves and "Uusi" ask first when typed ("Ei" keeps the window and the typing), then show the
+// chosen voucher by number, or none when there is none that way.
+TEST_F(DeletedVoucher, TheMovesAndUusiShowTheChosenVoucherOrNone) {
+    const struct {
+        DeletedBy by;
+        const char* way;
+        const char* shown; // the number shown after the step; empty for no voucher
+    } cases[] = {
+        {DeletedBy::VoucherWindow, "cEdellinen", "2"},   {DeletedBy::VoucherWindow, "cSeuraava", "4"},
+        {DeletedBy::VoucherWindow, "cEnsimmäinen", "1"}, {DeletedBy::VoucherWindow, "cViimeinen", "4"},
+        {DeletedBy::VoucherWindow, "cUusi", "5"},        {DeletedBy::TypedCommand, "cSeuraava", ""},
+        {DeletedBy::TypedCommand, "cEdellinen", ""},     {DeletedBy::TypedCommand, "cEnsimmäinen", ""},
+        {DeletedBy::TypedCommand, "cUusi", "1"},
+    };
+    for (const auto& c : cases) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(nameOf(c.by)) + (typed ? ", typed, " : ", ") + c.way);
+            showAndDelete(c.by, typed);
+            const QString way = QString::fromUtf8(c.way);
+            if (typed) {
+                prompts.answerNo();
+                click(way);
+                EXPECT_EQ(prompts.texts(), QStringList{kCloseAndLose});
+                EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi GGG"));
+                prompts.clearShown();
+                prompts.answerYes();
+            }
+            click(way);
+            EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{});
+            if (*c.shown == 0) {
+                EXPECT_TRUE(noVoucherShown());
+            } else {
+                EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::fromLatin1(c.shown));
+                EXPECT_NE(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi GGG"));
+            }
+            EXPECT_FALSE(listLines().contains(QStringLiteral("3 Kahvi")));
+            EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+            closeWindow();
+        }
+    }
+}
+
+// The closing before the program ends gets the one question: "Ei" keeps the window with its
+// typing and stops the road; "Kyllä" closes it with nothing of the deleted voucher stored.
+TEST_F(DeletedVoucher, TheProgramEndingAsksOnceAndEiStopsIt) {
+    showAndDelete(DeletedBy::VoucherWindow, true);
+    {
+        const ProgramEndingScope ending;
+        prompts.answerNo();
+        EXPECT_FALSE(CloseOtherWindows({}));
+        EXPECT_EQ(prompts.texts(), QStringList{kCloseAndLose});
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi GGG"));
+        prompts.clearShown();
+        prompts.answerYes();
+        EXPECT_TRUE(CloseOtherWindows({}));
+        EXPECT_EQ(prompts.texts(), QStringList{kCloseAndLose});
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(WindowRegistry::count(), 0);
+    EXPECT_EQ(prompts.texts(), QStringList{kCloseAndLose});
+    EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+}
+
+// "Peru" gives the typing back: nothing is left to lose, and the close box closes at once.
+TEST_F(DeletedVoucher, AfterPeruTheCloseBoxClosesAtOnce) {
+    for (const DeletedBy by : {DeletedBy::TypedCommand, DeletedBy::VoucherWindow}) {
+        SCOPED_TRACE(nameOf(by));
+        showAndDelete(by, true);
+        click(QStringLiteral("cPeru"));
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi"));
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(WindowRegistry::count(), 0);
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+    }
 }

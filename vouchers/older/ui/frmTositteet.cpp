@@ -336,11 +336,18 @@ bool frmTositteet::event(QEvent* event) {
 
 void frmTositteet::closeEvent(QCloseEvent* event) {
     if (m_loaded) {
+        // A voucher deleted under the window stores nothing: it goes, after the one question when
+        // typed on; "Ei" keeps the window open, also as the program ends.
+        const bool deleted = ShownVoucherDeleted();
+        if (deleted && !LetGoOfDeletedVoucher()) {
+            event->ignore();
+            return;
+        }
         // Closing the views stores the typed voucher and the edited entry through their handlers;
         // what cannot be stored keeps the window open.
         bool closed = true;
         step([this, &closed] { closed = m_data1->Close(ValidateAction::Unload); });
-        if (!closed && ProgramEnding() && AskToCloseAndLose()) {
+        if (!closed && !deleted && ProgramEnding() && AskToCloseAndLose()) {
             // The program ends and the user lets the refused work go: the edited entry stores
             // nothing when let go, and the view shows the voucher as stored again.
             step([this] {
@@ -418,6 +425,31 @@ void frmTositteet::RefreshVoucherList() {
 }
 
 void frmTositteet::onListClicked(int row) {
+    if (ShownVoucherDeleted()) {
+        // The clicked voucher is shown, or none when it is gone too.
+        const QListWidgetItem* item = ui->lstTositteet->item(row);
+        const qint32 key = item ? item->data(kItemDataRole).toInt() : 0;
+        if (!LeaveDeletedVoucher()) {
+            selectShownLine();
+            return;
+        }
+        bDoCountBalance = false;
+        bool shown = false;
+        step([this, key, &shown] {
+            db::Database book = m_data1->Database();
+            if (!VoucherExists(book, key)) {
+                FillVoucherList();
+                return;
+            }
+            shown = m_data1->Recordset().FindFirst(QStringLiteral("toID = ") + QString::number(key));
+        });
+        if (!shown) {
+            ShowNoVoucher();
+        }
+        bDoCountBalance = true;
+        CountTotals();
+        return;
+    }
     bDoCountBalance = false;
     bool refused = false;
     step([this, row, &refused] {
@@ -473,6 +505,145 @@ void frmTositteet::selectShownLine() {
     select();
     // A press on the list selects the pressed line after the handlers it ran: once more after it.
     QTimer::singleShot(0, this, select);
+}
+
+bool frmTositteet::ShownVoucherDeleted() {
+    if (!m_data1->HasCurrentRecord() || m_data1->EditMode() == db::EditMode::Add) {
+        return false;
+    }
+    try {
+        db::Database book = m_data1->Database();
+        return !VoucherExists(book, voucherKey(*m_data1));
+    } catch (const db::DbError& e) {
+        // The view reads its row again for the key and finds it deleted.
+        if (e.number() == db::err::RecordDeleted) {
+            return true;
+        }
+    } catch (...) {
+    }
+    // Not known to be gone: it is stored as any voucher, a failure told as the store's own.
+    LogFailure("reading whether the shown voucher is still in the book");
+    return false;
+}
+
+bool frmTositteet::HoldsTypedWork() {
+    bool typed = false;
+    step([this, &typed] {
+        typed = m_data1->EditMode() != db::EditMode::None || m_data1->DataChanged() || AmountTextRefused() ||
+                CurrentEntry->HoldsEdits();
+    });
+    return typed;
+}
+
+bool frmTositteet::LetGoOfDeletedVoucher() {
+    if (!MayLetGoOfDeletedVoucher(HoldsTypedWork())) {
+        return false;
+    }
+    // The edited entry goes unsaved, the pending edit and the typed texts with it.
+    step([this] {
+        if (!CurrentEntry->IsEmpty()) {
+            CurrentEntry->setIsEmpty(true);
+        }
+    });
+    setCurrentEntry(EmptyEntry);
+    step([this] {
+        if (m_data1->EditMode() != db::EditMode::None) {
+            m_data1->Recordset().CancelUpdate();
+        }
+    });
+    step([this] { m_data1->UpdateControls(); });
+    return true;
+}
+
+bool frmTositteet::LeaveDeletedVoucher() {
+    qint32 key = 0;
+    step([this, &key] { key = voucherKey(*m_data1); });
+    if (!LetGoOfDeletedVoucher()) {
+        return false;
+    }
+    step([this] { m_data1->Refresh(); });
+    // Its line goes too, as after the window's own "Poista".
+    QListWidget* list = ui->lstTositteet;
+    const QScopedValueRollback filling(m_listFilling, true);
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(kItemDataRole).toInt() == key) {
+            delete list->takeItem(i);
+            break;
+        }
+    }
+    return true;
+}
+
+void frmTositteet::ShowNoVoucher() {
+    step([this] {
+        if (m_data1->HasCurrentRecord()) {
+            m_data1->Recordset().MoveLast();
+            m_data1->Recordset().MoveNext();
+        }
+    });
+    step([this] {
+        m_data2->setRecordSource(EntrySource(0));
+        m_data2->Refresh();
+    });
+    CountTotals();
+}
+
+bool frmTositteet::MoveFromDeletedVoucher(Move move) {
+    if (!ShownVoucherDeleted()) {
+        return false;
+    }
+    std::optional<qint32> number;
+    step([this, &number] { number = NzLong(m_data1->Recordset().Field(QStringLiteral("toNumero")), 0); });
+    if (!LeaveDeletedVoucher()) {
+        return true;
+    }
+    // The view now holds the vouchers of the book, the first one current.
+    qint32 target = 0;
+    step([this, move, number, &target] {
+        if (move == Move::First || move == Move::Last) {
+            if (m_data1->HasCurrentRecord()) {
+                target = voucherKey(*m_data1);
+            }
+            if (move == Move::Last && target != 0) {
+                m_data1->Recordset().MoveLast();
+            }
+            return;
+        }
+        if (!number) {
+            return;
+        }
+        // In the view's order: the first voucher numbered above the deleted one, or the last below.
+        BoundRowSet& set = m_data1->Recordset();
+        int keyField = -1;
+        int numberField = -1;
+        for (int i = 0; i < set.FieldCount(); ++i) {
+            if (set.FieldName(i).compare(QLatin1String("toID"), Qt::CaseInsensitive) == 0) {
+                keyField = i;
+            } else if (set.FieldName(i).compare(QLatin1String("toNumero"), Qt::CaseInsensitive) == 0) {
+                numberField = i;
+            }
+        }
+        if (keyField < 0 || numberField < 0) {
+            return;
+        }
+        for (const std::vector<db::Value>& row : m_data1->AllRows()) {
+            const qint32 n = NzLong(row[size_t(numberField)], 0);
+            if (move == Move::Next ? n > *number : n < *number) {
+                target = NzLong(row[size_t(keyField)], 0);
+                if (move == Move::Next) {
+                    break;
+                }
+            }
+        }
+        if (target != 0) {
+            set.FindFirst(QStringLiteral("toID = ") + QString::number(target));
+        }
+    });
+    if (target == 0) {
+        BeepIfEnabled();
+        ShowNoVoucher();
+    }
+    return true;
 }
 
 // ---- The voucher view's events ----
@@ -566,6 +737,9 @@ std::shared_ptr<cVienti> frmTositteet::NewEntry() const {
 // ---- Voucher commands ----
 
 void frmTositteet::cmdNew() {
+    if (ShownVoucherDeleted() && !LeaveDeletedVoucher()) {
+        return;
+    }
     bAutomateButtonOrder = true;
     if (!cmdSave()) {
         return;
@@ -703,7 +877,7 @@ void frmTositteet::cmdBrowse() {
 }
 
 void frmTositteet::cmdFirst() {
-    if (!SavePendingEdits()) {
+    if (MoveFromDeletedVoucher(Move::First) || !SavePendingEdits()) {
         return;
     }
     step([this] {
@@ -716,7 +890,7 @@ void frmTositteet::cmdFirst() {
 }
 
 void frmTositteet::cmdPrevious() {
-    if (!SavePendingEdits()) {
+    if (MoveFromDeletedVoucher(Move::Previous) || !SavePendingEdits()) {
         return;
     }
     step([this] {
@@ -734,7 +908,7 @@ void frmTositteet::cmdPrevious() {
 }
 
 void frmTositteet::cmdNext() {
-    if (!SavePendingEdits()) {
+    if (MoveFromDeletedVoucher(Move::Next) || !SavePendingEdits()) {
         return;
     }
     step([this] {
@@ -752,7 +926,7 @@ void frmTositteet::cmdNext() {
 }
 
 void frmTositteet::cmdLast() {
-    if (!SavePendingEdits()) {
+    if (MoveFromDeletedVoucher(Move::Last) || !SavePendingEdits()) {
         return;
     }
     step([this] {

@@ -77,6 +77,22 @@ private:
     void beginVoucherEdit();
     void setVoucherField(const QString& name, const db::Value& value);
     void onListClicked(int row);
+    // Whether the voucher shown is a stored one whose row was deleted under the window (the typed
+    // command, the voucher window): nothing of it can be stored any more.
+    bool ShownVoucherDeleted();
+    // Whether work typed on the voucher or its edited entry would be lost with them.
+    bool HoldsTypedWork();
+    // Lets the voucher deleted under the window go, nothing of it stored, at once or after the
+    // question when work was typed on it. False when the user keeps it.
+    bool LetGoOfDeletedVoucher();
+    // The same, and the view runs its source again, so that no deleted row is left in it.
+    bool LeaveDeletedVoucher();
+    // The view past its last voucher: no voucher, its fields, the grid and the totals empty.
+    void ShowNoVoucher();
+    enum class Move { First, Previous, Next, Last };
+    // A move from a voucher deleted under the window, by number, to a voucher still in the book,
+    // or none when there is none that way. False when the shown voucher is no such voucher.
+    bool MoveFromDeletedVoucher(Move move);
     void cmdNew();
     bool cmdSave(); // False when refused or failed (told)
     // The list's line of the voucher shown, or none when it has no line.

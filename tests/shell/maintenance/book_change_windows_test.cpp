@@ -4,6 +4,7 @@
 #include "accounts/ui/frmTilitNew.h"
 #include "maintenance_fixture.h"
 #include "mainwindow/frmMain.h"
+#include "platform/recordview/record_view.h"
 #include "platform/widgets/window_registry.h"
 #include "settingswindow/frmAsetukset.h"
 #include "shell/dbc.h"
@@ -394,6 +395,89 @@ TEST_F(BookChangeWindowsTest, ANewBookCommandClosesTheWindowsBeforeTheCopy) {
         WindowRegistry::closeAll();
         QApplication::processEvents();
         forgetTypedWork(bookA);
+    }
+}
+
+// A voucher deleted under a voucher window, with work typed on it, asks its one question on these
+// roads too: "Ei" keeps the window with its typing and stops the road, "Kyllä" lets the voucher go
+// with nothing of it stored, and the road goes on.
+TEST_F(BookChangeWindowsTest, AVoucherDeletedUnderAVoucherWindowAsksOnceAndEiStopsTheRoad) {
+    int made = 0;
+    for (const bool choice : {true, false}) {
+        for (const bool older : {false, true}) {
+            for (const bool keep : {true, false}) {
+                SCOPED_TRACE(std::string(choice ? "book choice" : "Kopio nykyisestä") +
+                             (older ? ", older window" : ", voucher window") + (keep ? ", Ei" : ", Kyllä"));
+                ASSERT_TRUE(SwitchBook(bookA, BookSwitch::Now));
+                system.endings.clear();
+                QPointer<QWidget> window;
+                qint64 shown = 0;
+                if (older) {
+                    auto& w = frmTositteet::Open(frmTositteet::Mode::Ordinary);
+                    click(&w, QStringLiteral("cViimeinen"));
+                    window = &w;
+                    shown = w.Data1().Recordset().Field(QStringLiteral("toID")).toInt64();
+                } else {
+                    auto& w = frmNewTositteet::Open(frmNewTositteet::Mode::Ordinary);
+                    click(&w, QStringLiteral("cEnsimmäinen"));
+                    window = &w;
+                    shown = w.curTosite->id();
+                }
+                ASSERT_NE(shown, 0);
+                type(control<QLineEdit>(window, QStringLiteral("tTositeSelite")),
+                     QStringLiteral("Kesken tosite"));
+                exec(bookA, QStringLiteral("DELETE FROM vi WHERE vitoID = %1").arg(shown));
+                exec(bookA, QStringLiteral("DELETE FROM [to] WHERE toID = %1").arg(shown));
+                const QString afterDeletion = bookContents(bookA);
+                const QString created = QString::fromStdString((documentsDir() / "Kontava").string()) +
+                                        QStringLiteral("/uusi%1.mdb").arg(++made);
+
+                QPointer<frmAsetukset> settings;
+                if (choice) {
+                    settings = &openSettings();
+                    prompts.clearShown();
+                    prompts.answerOpenFile(bookB);
+                    keep ? prompts.answerNo() : prompts.answerYes();
+                    click(settings, QStringLiteral("cTietokantavalita"));
+                } else {
+                    prompts.clearShown();
+                    prompts.answerInput(QStringLiteral("uusi%1").arg(made));
+                    keep ? prompts.answerNo() : prompts.answerYes();
+                    trigger("mLuoTietokantaNykyisesta");
+                }
+
+                QStringList told;
+                if (choice) {
+                    told = keep ? QStringList{kCloseAndLose, kNotSwitched} : QStringList{kCloseAndLose};
+                } else {
+                    told = keep ? QStringList{kNamePrompt, kCloseAndLose, kNotCreated}
+                                : QStringList{kNamePrompt, kCloseAndLose, kCopied, kEnding};
+                }
+                EXPECT_EQ(joined(prompts.texts().mid(1)), joined(told));
+                EXPECT_EQ(window && window->isVisible(), keep);
+                if (keep) {
+                    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("tTositeSelite"))->text(),
+                              QStringLiteral("Kesken tosite"));
+                }
+                EXPECT_EQ(Settings().DatabasePath, keep ? bookA : choice ? bookB : created);
+                EXPECT_EQ(QFileInfo::exists(created), !choice && !keep);
+                EXPECT_EQ(system.ended(), !choice && !keep);
+                if (settings) {
+                    settings->Peru();
+                }
+                if (window && window->isVisible()) {
+                    prompts.answerYes();
+                    EXPECT_TRUE(window->close());
+                }
+                WindowRegistry::closeAll();
+                QApplication::processEvents();
+                SharedDBC().SuljeDB();
+                EXPECT_EQ(bookContents(bookA), afterDeletion) << "nothing of the deleted voucher stored";
+                if (QFileInfo::exists(created)) {
+                    EXPECT_EQ(bookContents(created), afterDeletion);
+                }
+            }
+        }
     }
 }
 

@@ -581,17 +581,11 @@ TEST_F(StickRestoreTest, TheRestoredBookIsTheChosenCopyWithItsLogAndNothingOfThe
 // A copy that cannot be made whole (a full disk) leaves the target and the files beside it as
 // they were, and is told as a failed copy.
 TEST_F(StickRestoreTest, ACopyOnAFullDiskLeavesTheTargetWithItsLog) {
-    bookCopy(QStringLiteral("demo1.mdb"), restored);
-    CrashDuring(restored, Crash::Log, "UPDATE [to] SET toSelite = 'OLD-WAL' WHERE toNumero = 2");
-    const QString kontava = QFileInfo(restored).absolutePath();
-    const QStringList files = filesIn(kontava);
-    ASSERT_EQ(files.size(), 3);
-    const QByteArray before = fileBytes(restored);
-    const QByteArray log = fileBytes(restored + QStringLiteral("-wal"));
+    const TargetWithLeftoverLog target(restored);
     frmBackupRestore& w = chooseCopy();
     prompts.answerYes();
     {
-        const FullFolder full(kontava);
+        const FullFolder full(target.folder);
         click(w, "cPalauta");
     }
     EXPECT_EQ(text(w, "lblPalautusStatus"), QStringLiteral("Palautus keskeytyi."));
@@ -600,9 +594,7 @@ TEST_F(StickRestoreTest, ACopyOnAFullDiskLeavesTheTargetWithItsLog) {
     EXPECT_FALSE(enabled(w, "cPalauta"));
     EXPECT_FALSE(system.ended());
     EXPECT_EQ(Settings().DatabasePath, book);
-    EXPECT_EQ(filesIn(kontava), files);
-    EXPECT_EQ(fileBytes(restored), before);
-    EXPECT_EQ(fileBytes(restored + QStringLiteral("-wal")), log);
+    target.expectAsBefore();
 }
 
 TEST_F(StickRestoreTest, ACopyThatIsNoBookIsNotRestored) {

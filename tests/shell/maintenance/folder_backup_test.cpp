@@ -286,25 +286,17 @@ TEST_F(FolderRestoreTest, TheRestoredBookIsTheChosenCopyWithItsLogAndNothingOfTh
 // A copy that cannot be made whole (a full disk) leaves the target and the files beside it as
 // they were, and is told as a failed copy.
 TEST_F(FolderRestoreTest, ACopyOnAFullDiskLeavesTheTargetWithItsLog) {
-    bookCopy(QStringLiteral("demo1.mdb"), restored);
-    CrashDuring(restored, Crash::Log, "UPDATE [to] SET toSelite = 'OLD-WAL' WHERE toNumero = 2");
-    const QString kontava = QFileInfo(restored).absolutePath();
-    const QStringList files = filesIn(kontava);
-    ASSERT_EQ(files.size(), 3);
-    const QByteArray before = fileBytes(restored);
-    const QByteArray log = fileBytes(restored + QStringLiteral("-wal"));
+    const TargetWithLeftoverLog target(restored);
     prompts.answerOpenFile(backup).answerSaveFile(restored).answerYes();
     {
-        const FullFolder full(kontava);
+        const FullFolder full(target.folder);
         Palautus();
     }
     EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Critical);
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Kopiointi ei onnistunut: \n") + restored +
                                           QStringLiteral("\n\nVirhe: 61: Levy on täynnä"));
     EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Otetaanko palautettu tietokanta käyttöön?")));
-    EXPECT_EQ(filesIn(kontava), files);
-    EXPECT_EQ(fileBytes(restored), before);
-    EXPECT_EQ(fileBytes(restored + QStringLiteral("-wal")), log);
+    target.expectAsBefore();
     EXPECT_EQ(Settings().DatabasePath, book);
 }
 

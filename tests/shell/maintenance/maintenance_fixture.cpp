@@ -2,6 +2,7 @@
 
 #include "book_db.h"
 #include "db/database.h"
+#include "raw_book.h"
 #include "shell/settings.h"
 #include "test_environment.h"
 
@@ -95,6 +96,22 @@ QString text(const QString& path, const QString& sql) {
 void exec(const QString& path, const QString& sql) {
     BookDb book(path.toStdString(), false);
     book.exec(sql.toStdString());
+}
+
+TargetWithLeftoverLog::TargetWithLeftoverLog(const QString& target)
+    : path(target), folder(QFileInfo(target).absolutePath()) {
+    bookCopy(QStringLiteral("demo1.mdb"), path);
+    CrashDuring(path, Crash::Log, "UPDATE [to] SET toSelite = 'OLD-WAL' WHERE toNumero = 2");
+    files = filesIn(folder);
+    EXPECT_EQ(files.size(), 3) << "the book, its log and the log's index";
+    book = fileBytes(path);
+    log = fileBytes(path + QStringLiteral("-wal"));
+}
+
+void TargetWithLeftoverLog::expectAsBefore() const {
+    EXPECT_EQ(filesIn(folder), files);
+    EXPECT_EQ(fileBytes(path), book);
+    EXPECT_EQ(fileBytes(path + QStringLiteral("-wal")), log);
 }
 
 bool opensAndReads(const QString& path) {

@@ -36,6 +36,21 @@ qint64 number(const QString& path, const QString& sql);
 QString text(const QString& path, const QString& sql);
 void exec(const QString& path, const QString& sql);
 
+// A restore target at path, a copy of the demonstration book with a log left beside it by an
+// earlier run (voucher 2 "OLD-WAL"), and what its folder held then: a restore that fails must
+// leave the target, its log and the folder as they were.
+struct TargetWithLeftoverLog {
+    explicit TargetWithLeftoverLog(const QString& path);
+    // The folder's file names and the target's and its log's bytes as they were.
+    void expectAsBefore() const;
+
+    QString path;
+    QString folder;
+    QStringList files;
+    QByteArray book;
+    QByteArray log;
+};
+
 // Whether the engine opens the book and reads its accounts.
 bool opensAndReads(const QString& path);
 

@@ -4,6 +4,7 @@
 #include "db/errors.h"
 #include "platform/files/file_system.h"
 #include "platform/prompts/prompts.h"
+#include "shell/book_in_use.h"
 #include "shell/dbc.h"
 #include "shell/maintenance/book_files.h"
 #include "shell/maintenance/maintenance_errors.h"
@@ -254,7 +255,9 @@ void Palautus() {
     }
 
     if (prompts().askYesNo(QStringLiteral("Otetaanko palautettu tietokanta käyttöön?"))) {
-        TakeBookIntoUseAtNextStart(target, BookSwitch::Now);
+        // The program goes on with the restored book's own settings, read from it once the settings
+        // file names it; a book that does not open or upgrade leaves the program as it was.
+        PutBookInUse(target, [&target] { return TakeBookIntoUseAtNextStart(target, BookSwitch::Now); });
     }
 }
 

@@ -11,7 +11,7 @@ class MaintenanceProgress;
 void Varmistus(MaintenanceProgress& progress);
 
 // "Tietokannan palautus": copies a chosen book to a chosen place and, when the user agrees, makes
-// it the book of the settings file.
+// it the book of the settings file and of this run, with its own settings.
 void Palautus();
 
 } // namespace kontava

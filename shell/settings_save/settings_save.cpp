@@ -2,13 +2,13 @@
 
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_control.h"
+#include "shell/book_in_use.h"
 #include "shell/dbc.h"
 #include "shell/field_values.h"
 #include "shell/messages.h"
 #include "shell/report_access.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
-#include "shell/startup.h"
 #include "shell/windows_closer.h"
 
 #include <QFileInfo>
@@ -25,7 +25,6 @@ namespace kontava {
 
 namespace {
 
-const char* const kMissingText = "Tietokantaa ei löydy, korjaa asetuksista tietokannan nimi";
 const char* const kNotStoredText = "Tietokannan asetuksia ei tallennettu.";
 const char* const kIniNotWrittenText = "Asetustiedostoon ei voitu tallentaa.";
 const char* const kNotSwitchedText = "Tietokantaa ei vaihdettu, koska kaikkia ikkunoita ei suljettu.";
@@ -155,37 +154,6 @@ bool sameFile(const QString& a, const QString& b) {
     return a == b;
 }
 
-// Opens the book for the save or the choice: the missing-book message, the repair road for a
-// damaged book (whose repaired file is then opened), the engine's reason for anything else.
-// A book whose upgrade failed in this run is opened with its writes held until an upgrade succeeds.
-bool openForSettings(const QString& path, db::Database& book) {
-    QString engineMessage;
-    const bool holdWrites = SharedDBC().UpgradeHasFailed(path);
-    OpenFailure failure = OpenBook(path, book, &engineMessage, false, holdWrites);
-    if (failure == OpenFailure::Damaged) {
-        db::SalvageReport salvaged;
-        if (!RepairRoad(path, &salvaged)) {
-            return false;
-        }
-        failure = OpenBook(path, book, &engineMessage);
-        if (failure == OpenFailure::None && !AcceptRepairedBook(book, path, &salvaged)) {
-            book.Close();
-            return false;
-        }
-    }
-    switch (failure) {
-    case OpenFailure::None:
-        return true;
-    case OpenFailure::Missing:
-        ShowInfo(tr8(kMissingText));
-        return false;
-    default:
-        ShowInfo(OpenFailureText(failure == OpenFailure::Damaged ? OpenFailure::Other : failure, path,
-                                 engineMessage));
-        return false;
-    }
-}
-
 } // namespace
 
 std::optional<QDate> ReadFieldDate(const QString& text) {
@@ -264,7 +232,7 @@ SaveResult SaveSettings(const SettingsFields& f) {
     auto& s = Settings();
 
     db::Database book;
-    if (!openForSettings(s.DatabasePath, book)) {
+    if (!OpenBookForSettings(s.DatabasePath, book)) {
         ShowInfo(tr8(kNotStoredText));
         return {SaveOutcome::BookNotStored, {}};
     }
@@ -393,27 +361,9 @@ std::optional<QString> ChooseDatabase(const QString& current, const QObject* ask
         SharedDBC().SuljeDB();
     }
 
-    db::Database book;
-    if (!openForSettings(*chosen, book)) {
+    if (!PutBookInUse(*chosen)) {
         return std::nullopt;
     }
-    try {
-        UpdateDatabase(book);
-        SharedDBC().UpgradeSucceeded(*chosen);
-    } catch (const db::DbError& e) {
-        LogFailure("upgrading the chosen book");
-        book.Close();
-        ShowInfo(tr8("Tiedosto ei ole Kontavan tietokanta: ") + e.message() + QLatin1Char('\n') + *chosen);
-        return std::nullopt;
-    }
-    try {
-        book.CompleteOpen();
-    } catch (const db::DbError&) {
-        // The layer's indexes and the shared mode come at a later open.
-    }
-    Settings().DatabasePath = *chosen;
-    LoadSettings(book);
-    book.Close();
     return chosen;
 }
 

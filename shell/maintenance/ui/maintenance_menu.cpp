@@ -8,6 +8,7 @@
 #include "shell/maintenance/ui/frmBackupManagement.h"
 #include "shell/maintenance/ui/frmBackupRestore.h"
 #include "shell/maintenance/ui/hourglass_progress.h"
+#include "shell/settings.h"
 
 #include <QAction>
 #include <QPointer>
@@ -36,7 +37,14 @@ void ConnectMaintenanceMenu(QWidget& mainWindow) {
         HourglassProgress progress(main);
         Varmistus(progress);
     });
-    wire("mPalautus", [] { Palautus(); });
+    wire("mPalautus", [main] {
+        const QString name = Settings().AssociationName;
+        Palautus();
+        // A restored book taken into use brings its own name into the caption as well.
+        if (main && Settings().AssociationName != name) {
+            main->setWindowTitle(Settings().AppTitle + QStringLiteral(" - ") + Settings().AssociationName);
+        }
+    });
     wire("mKopiotikkuVarmistus", [] { WindowRegistry::show<frmBackup>(); });
     wire("mKopiotikkuPalautus", [] { WindowRegistry::show<frmBackupRestore>(); });
     wire("mKopioTikkuHallinta", [] { WindowRegistry::show<frmBackupManagement>(); });

@@ -5,12 +5,17 @@
 #include "maintenance_fixture.h"
 #include "mainwindow/frmMain.h"
 #include "platform/recordview/record_view.h"
+#include "platform/report/report_control.h"
 #include "platform/widgets/window_registry.h"
 #include "settingswindow/frmAsetukset.h"
 #include "shell/dbc.h"
+#include "shell/dialogs/window_helpers.h"
+#include "shell/report_access.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
+#include "shell/settings_save/settings_save.h"
 #include "statements/ui/frmNewTulosJaTase.h"
+#include "test_book.h"
 #include "test_environment.h"
 #include "vouchers/older/ui/frmTositteet.h"
 #include "vouchers/ui/frmNewTositteet.h"
@@ -18,10 +23,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <cstdlib>
+#include <fstream>
+#include <sqlite3.h>
 
 using namespace kontava;
 using namespace kontava::test;
@@ -443,6 +454,239 @@ TEST_F(RestoreWindowsTest, AVoucherDeletedUnderAVoucherWindowAsksOnceAndEiStopsT
             WindowRegistry::closeAll();
             QApplication::processEvents();
         }
+    }
+}
+
+// The settings of the book in use as the program holds them, and the margins on its report
+// control, one line each, to tell whether a road changed them.
+QStringList programSettings() {
+    const SettingsState& s = Settings();
+    const auto& control = MainReportControl();
+    return {s.DatabasePath,
+            s.AssociationName,
+            s.PeriodStart.toString(Qt::ISODate) + u' ' + s.PeriodEnd.toString(Qt::ISODate),
+            s.PrevPeriodStart.toString(Qt::ISODate) + u' ' + s.PrevPeriodEnd.toString(Qt::ISODate),
+            s.ReportStartDate.toString(Qt::ISODate) + u' ' + s.ReportEndDate.toString(Qt::ISODate),
+            QString::number(s.CalcAccountID) + u' ' + QString::number(s.ProfitAccountID),
+            s.EmailAddress,
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(control.topMargin())
+                .arg(control.bottomMargin())
+                .arg(control.leftMargin())
+                .arg(control.rightMargin())};
+}
+
+// Table Settings of a book, key and value a line each, in key order.
+QStringList settingsRows(const QString& path) {
+    return text(path,
+                QStringLiteral("SELECT group_concat(setKey || '=' || setString, '|') FROM (SELECT setKey, "
+                               "setString FROM Settings WHERE setSection = 'KONTAVA' ORDER BY setKey)"))
+        .split(u'|');
+}
+
+class RestoredSettingsTest : public RestoreWindowsTest {
+protected:
+    void SetUp() override {
+        RestoreWindowsTest::SetUp();
+        main.setWindowTitle(QStringLiteral("Kontava - Demoyhdistys ry"));
+        // Another association's book of 2025, holding every key the settings window stores in the
+        // form it stores them, and another balance account than the book in use.
+        copy2025 = bookCopy(QStringLiteral("demo1.mdb"),
+                            QFileInfo(backup).absolutePath() + QStringLiteral("/seura-b.mdb"));
+        exec(copy2025, QStringLiteral("UPDATE [to] SET toPvm = '2025' || substr(toPvm, 5)"));
+        exec(copy2025, QStringLiteral("UPDATE [to] SET toSelite = 'Seura B:n vuokra' WHERE toNumero = 2"));
+        calcAccount2025 = number(copy2025, QStringLiteral("SELECT tlID FROM tl WHERE tlNumero = 1900"));
+        ASSERT_NE(calcAccount2025, Settings().CalcAccountID);
+        exec(copy2025, QStringLiteral("DELETE FROM Settings"));
+        const QStringList keys = {QStringLiteral("Yhdistys=Seura B"),
+                                  QStringLiteral("TilikausiAlku=1.1.2025"),
+                                  QStringLiteral("TilikausiLoppu=31.12.2025"),
+                                  QStringLiteral("EdTilikausiAlku=1.1.2024"),
+                                  QStringLiteral("EdTilikausiLoppu=31.12.2024"),
+                                  QStringLiteral("LaskettavaTili=%1").arg(calcAccount2025),
+                                  QStringLiteral("VoittoTaseella=%1").arg(Settings().ProfitAccountID),
+                                  QStringLiteral("Email=b@seura-b.fi"),
+                                  QStringLiteral("SMTP=posti.seura-b.fi"),
+                                  QStringLiteral("VaakaTulostus=0"),
+                                  QStringLiteral("VanhatMallit=0"),
+                                  QStringLiteral("VanhatTositteet=0"),
+                                  QStringLiteral("AutomaattisestiUusiTosite=0"),
+                                  QStringLiteral("Fontti=Times New Roman"),
+                                  QStringLiteral("FonttiKoko=10"),
+                                  QStringLiteral("MargYla=5"),
+                                  QStringLiteral("MargAla=6"),
+                                  QStringLiteral("MargVas=20"),
+                                  QStringLiteral("MargOik=8")};
+        for (const QString& key : keys) {
+            exec(copy2025,
+                 QStringLiteral("INSERT INTO Settings (setSection, setKey, setString) VALUES ('KONTAVA', "
+                                "'%1', '%2')")
+                     .arg(key.section(u'=', 0, 0), key.section(u'=', 1)));
+        }
+        stored2025 = settingsRows(copy2025);
+        restored = QFileInfo(restored).absolutePath() + QStringLiteral("/seura-b.mdb");
+        inUse = programSettings();
+        ASSERT_EQ(inUse.value(2).toStdString(), "2026-01-01 2026-12-31");
+    }
+
+    QString copy2025;
+    qint64 calcAccount2025 = 0;
+    QStringList stored2025;
+    QStringList inUse;
+};
+
+// Regression: a restored book taken into use went on with the settings of the book it replaced,
+// since only the settings file and DatabasePath learned the new book: a typed 5.3.2025 was moved
+// to 5.3.2026, the journal named the other association, and the settings window's "Tallenna"
+// wrote the other book's values over the restored book's own.
+TEST_F(RestoredSettingsTest, ARestoredBookTakenIntoUseBringsItsOwnSettings) {
+    const auto output = CaptureReports();
+    prompts.answerOpenFile(copy2025).answerSaveFile(restored).answerYes();
+    trigger("mPalautus");
+
+    EXPECT_EQ(joined(prompts.texts().mid(2)), joined({kTakeIntoUse}));
+    EXPECT_EQ(iniDatabase(), restored);
+    EXPECT_EQ(joined(programSettings()),
+              joined({restored, QStringLiteral("Seura B"), QStringLiteral("2025-01-01 2025-12-31"),
+                      QStringLiteral("2024-01-01 2024-12-31"), QStringLiteral("2025-01-01 2025-12-31"),
+                      QStringLiteral("%1 %2").arg(calcAccount2025).arg(Settings().ProfitAccountID),
+                      QStringLiteral("b@seura-b.fi"), QStringLiteral("240 288 960 384")}));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Kontava - Seura B"));
+
+    // A date of the restored book's period stays as typed.
+    prompts.clearShown();
+    trigger("mTositteet");
+    frmNewTositteet* w = WindowRegistry::find<frmNewTositteet>();
+    ASSERT_NE(w, nullptr);
+    // Leaving the date field, where the date is taken into the period, needs the window active.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    click(w, QStringLiteral("cUusi"));
+    const qint64 key = w->curTosite->id();
+    ASSERT_NE(key, 0);
+    type(control<QLineEdit>(w, QStringLiteral("tTositepvm")), QStringLiteral("5.3.2025"));
+    leaveTo(control<QLineEdit>(w, QStringLiteral("tTositeSelite")));
+    EXPECT_EQ(control<QLineEdit>(w, QStringLiteral("tTositepvm"))->text().toStdString(), "5.3.2025");
+    type(control<QLineEdit>(w, QStringLiteral("tTositeSelite")), QStringLiteral("Kevään laskut"));
+    click(w, QStringLiteral("cTallenna"));
+    EXPECT_EQ(text(restored, QStringLiteral("SELECT toPvm FROM [to] WHERE toID = %1").arg(key)).toStdString(),
+              "2025-03-05");
+
+    // The journal offers the restored book's period and names its association.
+    QString offered;
+    DialogScript script({[&offered](QDialog& d) {
+                             offered = control<QLineEdit>(&d, QStringLiteral("tAlkupvm"))->text() + u' ' +
+                                       control<QLineEdit>(&d, QStringLiteral("tLoppupvm"))->text();
+                             click(&d, QStringLiteral("cSeuraava"));
+                         },
+                         [](QDialog& d) { click(&d, QStringLiteral("cTulosta")); }});
+    w->findChild<QAction*>(QStringLiteral("mPaivakirja"))->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(offered.toStdString(), "1.1.2025 31.12.2025");
+    ASSERT_EQ(output->runs, 1) << joined(prompts.texts());
+    const QStringList lines = output->dump().split(u'\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Seura B | Sivu"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Päiväkirja -- 1.1.2025 - 31.12.2025 |")))
+        << lines[2].toStdString();
+    EXPECT_FALSE(output->dump().contains(QStringLiteral("Demoyhdistys"))) << output->dump().toStdString();
+    w->close();
+    QApplication::processEvents();
+
+    // The settings window shows the restored book's values, and its "Tallenna" keeps them.
+    trigger("mAsetukset");
+    QPointer<frmAsetukset> settings = WindowRegistry::find<frmAsetukset>();
+    ASSERT_TRUE(settings);
+    const auto field = [&settings](const char* name) {
+        return control<QLineEdit>(settings, QString::fromLatin1(name))->text().toStdString();
+    };
+    EXPECT_EQ(field("tTietokanta"), restored.toStdString());
+    EXPECT_EQ(field("tYhdistys"), "Seura B");
+    EXPECT_EQ(field("tTilikausiAlku"), "1.1.2025");
+    EXPECT_EQ(field("tTilikausiLoppu"), "31.12.2025");
+    EXPECT_EQ(field("tEmail"), "b@seura-b.fi");
+    EXPECT_EQ(field("tMargVas"), "20");
+    auto* balance = control<QComboBox>(settings, QStringLiteral("cmbLaskettavaTili"));
+    EXPECT_EQ(balance->currentData(kItemDataRole).toLongLong(), calcAccount2025);
+    click(settings, QStringLiteral("cTallenna"));
+    QApplication::processEvents();
+    EXPECT_FALSE(settings && settings->isVisible()) << joined(prompts.texts());
+    EXPECT_EQ(joined(settingsRows(restored)), joined(stored2025));
+    EXPECT_EQ(iniDatabase(), restored);
+}
+
+// A restored book that the program cannot open or upgrade is told as the settings window's choice
+// of a book tells it, and leaves the settings file, the book in use and its settings as they were;
+// so does "Ei" to taking it into use, and a settings file that cannot be written.
+TEST_F(RestoredSettingsTest, ARestoredBookNotTakenIntoUseLeavesTheProgramOnItsBook) {
+    // A file of the engine that holds no book: it passes the restore's check of the copy.
+    const QString noBook = QFileInfo(copy2025).absolutePath() + QStringLiteral("/muu.mdb");
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(noBook).constData(), &file), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(file, "CREATE TABLE muistio (rivi TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(file);
+    const QString otherVersion =
+        bookCopy(QStringLiteral("demo1.mdb"),
+                 QFileInfo(copy2025).absolutePath() + QStringLiteral("/vanha-versio.mdb"));
+    exec(otherVersion, QStringLiteral("DROP TABLE vi"));
+    const auto blocker = tempRoot() / "tavallinen tiedosto";
+    std::ofstream(blocker) << "ei kansio\n";
+    const std::string iniFolder = qEnvironmentVariable("KONTAVA_INI_DIR").toStdString();
+
+    const struct {
+        const char* name;
+        QString source;
+        bool yes;
+        bool iniBlocked;
+    } cases[] = {
+        {"Ei", copy2025, false, false},
+        {"no book of Kontava", noBook, true, false},
+        {"a book that does not upgrade", otherVersion, true, false},
+        {"a settings file that cannot be written", copy2025, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = QFileInfo(restored).absolutePath() + u'/' + QFileInfo(c.source).fileName();
+        QFile::remove(target);
+        prompts.clearShown();
+        prompts.answerOpenFile(c.source).answerSaveFile(target);
+        c.yes ? prompts.answerYes() : prompts.answerNo();
+        if (c.iniBlocked) {
+            ::setenv("KONTAVA_INI_DIR", (blocker / "config").c_str(), 1);
+        }
+        trigger("mPalautus");
+        ::setenv("KONTAVA_INI_DIR", iniFolder.c_str(), 1);
+
+        ASSERT_TRUE(QFileInfo::exists(target));
+        const QStringList told = prompts.texts().mid(3);
+        EXPECT_EQ(joined(programSettings()), joined(inUse));
+        EXPECT_EQ(iniDatabase(), book);
+        EXPECT_EQ(main.windowTitle(), QStringLiteral("Kontava - Demoyhdistys ry"));
+        if (c.iniBlocked) {
+            EXPECT_EQ(
+                joined(told),
+                joined({QStringLiteral("Asetustiedostoon ei voitu tallentaa, joten Kontava käyttää edelleen "
+                                       "nykyistä tietokantaa.\nUusi tietokanta on tiedostossa ") +
+                        target}));
+        } else if (c.yes) {
+            // The settings window's choice of the same file tells the same.
+            ASSERT_EQ(told.size(), 1) << joined(told);
+            EXPECT_TRUE(told[0].startsWith(QStringLiteral("Tiedosto ei ole Kontavan tietokanta")) &&
+                        told[0].endsWith(u'\n' + target))
+                << told[0].toStdString();
+            prompts.clearShown();
+            prompts.answerOpenFile(target);
+            EXPECT_FALSE(ChooseDatabase(book).has_value());
+            EXPECT_EQ(joined(prompts.texts().mid(1)), joined(told));
+            EXPECT_EQ(joined(programSettings()), joined(inUse));
+        } else {
+            EXPECT_EQ(joined(told), "");
+        }
+        // The program goes on with the book in use.
+        prompts.clearShown();
+        EXPECT_EQ(firstVoucherShown().toStdString(), "Kerhohuoneen vuokra, tammikuu")
+            << joined(prompts.texts());
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
     }
 }
 

@@ -5,11 +5,13 @@
 #include "mainwindow/frmMain.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/recordview/record_view.h"
+#include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
 #include "shell/dbc.h"
 #include "shell/field_values.h"
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
+#include "shell/windows_closer.h"
 #include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "test_book.h"
 #include "test_environment.h"
@@ -24,10 +26,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <sqlite3.h>
+#include <tuple>
 
 using namespace kontava;
 using kontava::test::Book;
@@ -43,6 +47,9 @@ QString ma(qint32 id) {
 QString mr(qint32 id) {
     return QStringLiteral("mr") + QString::number(id);
 }
+
+const QString kCloseAndLose = QStringLiteral(
+    "Muutoksia ei voitu tallentaa.\n\nSuljetaanko silti? Tallentamattomat muutokset menetetään.");
 
 // Every row of ma and mr as text, for comparing a book before and after.
 std::vector<QStringList> modelTables(const Book& book) {
@@ -347,6 +354,8 @@ TEST_F(OlderWindow, APressOnTheShownNodeOrOnEmptyTreeSpaceStoresTheEdits) {
     EXPECT_EQ(rowText(kulut, "mrTeksti"), QStringLiteral("Menot yhteensa"));
     EXPECT_EQ(tree()->currentItem(), window->FindNode(mr(kulut)));
     EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Ei mahdu"));
+    prompts.answerYes();
+    EXPECT_TRUE(window->close());
 }
 
 // "Hide `lstSummaRivit`, empty it, add "[Ei rivejä]" with item data −1": the row chosen before a
@@ -404,6 +413,14 @@ TEST_F(OlderWindow, AFailedSaveIsToldAndKeepsTheRowWithWhatWasTyped) {
     EXPECT_FALSE(window->cTallenna_Click());
     EXPECT_EQ(prompts.messages(MessageIcon::Critical).size(), 2);
     EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti 2")) << "the typed text stays";
+
+    // Closing asks whether to let the refused edit go; "Kyllä" stores nothing of it.
+    prompts.answerYes();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts.texts().last(), kCloseAndLose);
+    EXPECT_EQ(prompts.messages(MessageIcon::Critical).size(), 3);
+    EXPECT_EQ(rowText(myynti, "mrSaldoPuoli"), QStringLiteral("K"));
+    EXPECT_EQ(rowText(myynti, "mrTeksti"), QStringLiteral("Myynti"));
 }
 
 // Cause: with the disk full, a click in the tree, "Selaa", "Uusi" and closing the window dropped the
@@ -422,9 +439,11 @@ TEST_F(OlderWindow, WithTheDiskFullTheTypedRowStaysUntilASaveWithRoomStoresItWho
     click(window, QStringLiteral("cSelaa"));
     click(window, QStringLiteral("cUusi"));
     click(window, QStringLiteral("cHigherGroupOrder"));
+    prompts.answerNo();
     EXPECT_FALSE(window->close());
     QApplication::processEvents();
     EXPECT_EQ(prompts.messages(MessageIcon::Critical), QStringList(5, full));
+    EXPECT_EQ(prompts.texts().last(), kCloseAndLose);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(tree()->currentItem(), window->FindNode(mr(myynti)));
     EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Myynti kotimaahan"));
@@ -439,6 +458,105 @@ TEST_F(OlderWindow, WithTheDiskFullTheTypedRowStaysUntilASaveWithRoomStoresItWho
     EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Kulut"));
     EXPECT_TRUE(window->close());
 }
+
+enum class Refusal { ReadOnly, DiskFull };
+enum class Edited { RowText, ModelName };
+enum class Closer { CloseBox, Sulje, MenuSulje, MainWindowSulje, BeforeAnotherBook };
+using RefusedClose = std::tuple<Refusal, Edited, Closer>;
+
+class RefusedOnClosing : public OlderWindow, public ::testing::WithParamInterface<RefusedClose> {};
+
+// Regression: with the book refusing writes (write-protected, or the disk full), a typed row text
+// or model name failed to store on every close, was told and kept the window; "Peru" undoes nothing
+// here, so neither the window, the program's end nor a road to another book could go on. Now the
+// failure is told once and the question asked: "Ei" keeps the window with the typing and stops the
+// road, "Kyllä" closes it with nothing stored.
+TEST_P(RefusedOnClosing, TheFailureIsToldOnceAndTheQuestionDecides) {
+    const auto [refusal, edited, closer] = GetParam();
+    RecordingSystemServices system;
+    frmMain& main = WindowRegistry::instance<frmMain>();
+    std::function<void()> lift = [] {};
+    if (refusal == Refusal::ReadOnly) {
+        lift = book.makeReadOnly();
+    }
+    open();
+    std::initializer_list<db::Database> views{window->Data1().Database(), window->Data2().Database()};
+    if (refusal == Refusal::DiskFull) {
+        book.fillDisk(views);
+        // The views' connections close with the window.
+        lift = [this] { book.freeDisk(); };
+    }
+    const bool row = edited == Edited::RowText;
+    clickNode(row ? mr(kulut) : ma(tulos));
+    const char* box = row ? "tOtsake" : "tMallinNimi";
+    const QString typed = QStringLiteral("Ei tallennu");
+    type(edit(box), typed);
+    const auto before = modelTables(book);
+    prompts.clearShown();
+
+    const QPointer<frmTulosJaTaseOLD> shown = window;
+    // Whether the road out went on.
+    const auto closeBy = [&]() -> bool {
+        switch (closer) {
+        case Closer::CloseBox:
+            return shown->close();
+        case Closer::Sulje:
+            click(shown, QStringLiteral("cSulje"));
+            return !(shown && shown->isVisible());
+        case Closer::MenuSulje:
+            action("mSulje")->trigger();
+            return !(shown && shown->isVisible());
+        case Closer::MainWindowSulje:
+            main.Sulje();
+            return system.ended();
+        case Closer::BeforeAnotherBook:
+            return CloseWindowsBeforeEnd();
+        }
+        return false;
+    };
+    const QString refused =
+        refusal == Refusal::ReadOnly
+            ? QStringLiteral("Virhe: 3027\r\nPäivitys ei onnistu. Tietokanta on avattu vain luettavaksi")
+            : QStringLiteral("Virhe: 3026\r\nLevy on täynnä");
+
+    prompts.answerNo();
+    EXPECT_FALSE(closeBy());
+    EXPECT_EQ(prompts.texts(), (QStringList{refused, kCloseAndLose}));
+    ASSERT_TRUE(shown && shown->isVisible());
+    EXPECT_EQ(edit(box)->text(), typed);
+    EXPECT_EQ(tree()->currentItem()->text(0), typed);
+    EXPECT_EQ(modelTables(book), before);
+
+    prompts.clearShown();
+    prompts.answerYes();
+    EXPECT_TRUE(closeBy());
+    EXPECT_EQ(prompts.texts(), (QStringList{refused, kCloseAndLose}));
+    EXPECT_FALSE(shown && shown->isVisible());
+    EXPECT_EQ(modelTables(book), before);
+    // Nothing of the typing is stored later either, once the book takes writes again.
+    lift();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SharedDBC().SuljeDB();
+    EXPECT_EQ(modelTables(book), before);
+    EXPECT_EQ(prompts.texts().size(), 2) << "nothing told later";
+    EXPECT_EQ(system.endings, closer == Closer::MainWindowSulje ? QList<int>{0} : QList<int>{});
+}
+
+std::string refusedCloseName(const ::testing::TestParamInfo<RefusedClose>& info) {
+    const auto [refusal, edited, closer] = info.param;
+    constexpr const char* closers[] = {"CloseBox", "Sulje", "MenuSulje", "MainWindowSulje",
+                                       "BeforeAnotherBook"};
+    return std::string(refusal == Refusal::ReadOnly ? "ReadOnly" : "DiskFull") +
+           (edited == Edited::RowText ? "RowText" : "ModelName") + closers[static_cast<int>(closer)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Closers, RefusedOnClosing,
+                         ::testing::Combine(::testing::Values(Refusal::ReadOnly, Refusal::DiskFull),
+                                            ::testing::Values(Edited::RowText, Edited::ModelName),
+                                            ::testing::Values(Closer::CloseBox, Closer::Sulje,
+                                                              Closer::MenuSulje, Closer::MainWindowSulje,
+                                                              Closer::BeforeAnotherBook)),
+                         refusedCloseName);
 
 // Cause: a save left the tree as it was when its row had been deleted elsewhere or no row was
 // current, so the tree kept nodes of rows no longer in the book.

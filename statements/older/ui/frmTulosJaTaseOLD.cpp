@@ -177,11 +177,16 @@ void frmTulosJaTaseOLD::connectControls() {
 
 void frmTulosJaTaseOLD::closeEvent(QCloseEvent* event) {
     if (loaded_) {
-        // The window unloads: both views store what is pending, as a move would (rows first); what
-        // cannot be stored keeps the window open with it.
+        // The window unloads: both views store what is pending, as a move would (rows first). What
+        // the book refuses was told; "Peru" takes nothing back here, so the typing stays unless the
+        // user lets it go, nothing of it stored.
         if (!StoreBoth()) {
-            event->ignore();
-            return;
+            if (!AskToCloseAndLose()) {
+                event->ignore();
+                return;
+            }
+            DropPending(*data2_);
+            DropPending(*data1_);
         }
         step([this] { data2_->Close(ValidateAction::Unload); });
         step([this] { data1_->Close(ValidateAction::Unload); });
@@ -291,13 +296,20 @@ bool frmTulosJaTaseOLD::StorePending(RecordView& view) {
         return false;
     }
     // The row is no longer in the book: there is nothing to keep the edit for.
+    DropPending(view);
+    return true;
+}
+
+void frmTulosJaTaseOLD::DropPending(RecordView& view) {
+    if (!view.IsOpen()) {
+        return;
+    }
     step([&view] {
         if (view.EditMode() != db::EditMode::None) {
             view.Recordset().CancelUpdate();
         }
     });
     step([&view] { view.UpdateControls(); });
-    return true;
 }
 
 bool frmTulosJaTaseOLD::StoreBoth() {

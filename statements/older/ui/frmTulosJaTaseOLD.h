@@ -7,9 +7,10 @@
 // What it writes: only what the user changed. Showing a row or a model writes nothing; a change
 // (typed text, side, flag, account marks, formula) begins an edit of the view's current row, which
 // is stored when the view leaves that row, by "Tallenna", by a press in the tree, or when the window
-// closes; "Peru" takes none back. Order, drop, new and delete commands go through the same functions
-// as the statement window's, and so do the statement run, its print and the chart listing (the
-// statements in the older layout).
+// closes; "Peru" takes none back. What the book refuses as the window closes is let go only when
+// the user answers the question whether to close all the same. Order, drop, new and delete commands go
+// through the same functions as the statement window's, and so do the statement run, its print and the chart
+// listing (the statements in the older layout).
 
 #include "statements/ui/model_tree.h"
 
@@ -99,6 +100,8 @@ private:
     bool StorePending(RecordView& view);
     // The row's pending edit, then the model's; False at the first that cannot be stored.
     bool StoreBoth();
+    // The view's pending edit and typed texts go; it shows its row as stored.
+    void DropPending(RecordView& view);
     // Whether the row is in the book; False for 0.
     bool RowInBook(qint32 rowId) const;
     // The node the panels show, as an id that outlives the tree's rebuilds (roots included).

@@ -481,4 +481,82 @@ TEST_F(BookChangeWindowsTest, AVoucherDeletedUnderAVoucherWindowAsksOnceAndEiSto
     }
 }
 
+// Regression: on a book that refused writes, a row text typed into the older statement window
+// failed to store on every closing and kept the window, so the book choice and the new-book
+// commands stopped each time. Now the failure is told once and the question asked: "Ei" keeps the
+// window with its typing and stops the road, "Kyllä" lets the typing go and the road goes on.
+TEST_F(BookChangeWindowsTest, TheOlderStatementWindowOnARefusingBookAsksOnceAndEiStopsTheRoad) {
+    int made = 0;
+    for (const WritesRefused how : {WritesRefused::ReadOnly, WritesRefused::DiskFull}) {
+        for (const bool choice : {true, false}) {
+            for (const bool keep : {true, false}) {
+                SCOPED_TRACE(std::string(how == WritesRefused::ReadOnly ? "read only" : "disk full") +
+                             (choice ? ", book choice" : ", Kopio nykyisestä") + (keep ? ", Ei" : ", Kyllä"));
+                ASSERT_TRUE(SwitchBook(bookA, BookSwitch::Now));
+                system.endings.clear();
+                // The book closed, so that the window's own connections meet the refusal.
+                SharedDBC().SuljeDB();
+                const QString before = bookContents(bookA);
+                const QString created = QString::fromStdString((documentsDir() / "Kontava").string()) +
+                                        QStringLiteral("/vanha%1.mdb").arg(++made);
+                {
+                    const RefusedBook refused(bookA, how);
+                    frmTulosJaTaseOLD::Open();
+                    QPointer<frmTulosJaTaseOLD> window = WindowRegistry::find<frmTulosJaTaseOLD>();
+                    ASSERT_TRUE(window);
+                    clickNode(window, QStringLiteral("mr") + QString::number(row + 1));
+                    QLineEdit* typed = control<QLineEdit>(window, QStringLiteral("tOtsake"));
+                    type(typed, QStringLiteral("Kesken vanha rivi"));
+
+                    QPointer<frmAsetukset> settings;
+                    if (choice) {
+                        settings = &openSettings();
+                        prompts.clearShown();
+                        prompts.answerOpenFile(bookB);
+                        keep ? prompts.answerNo() : prompts.answerYes();
+                        click(settings, QStringLiteral("cTietokantavalita"));
+                    } else {
+                        prompts.clearShown();
+                        prompts.answerInput(QStringLiteral("vanha%1").arg(made));
+                        keep ? prompts.answerNo() : prompts.answerYes();
+                        trigger("mLuoTietokantaNykyisesta");
+                    }
+
+                    const QString failure = refused.refusedText();
+                    QStringList told;
+                    if (choice) {
+                        told = keep ? QStringList{failure, kCloseAndLose, kNotSwitched}
+                                    : QStringList{failure, kCloseAndLose};
+                    } else {
+                        told = keep ? QStringList{kNamePrompt, failure, kCloseAndLose, kNotCreated}
+                                    : QStringList{kNamePrompt, failure, kCloseAndLose, kCopied, kEnding};
+                    }
+                    EXPECT_EQ(joined(prompts.texts().mid(1)), joined(told));
+                    EXPECT_EQ(window && window->isVisible(), keep);
+                    if (keep) {
+                        EXPECT_EQ(typed->text(), QStringLiteral("Kesken vanha rivi"));
+                    }
+                    EXPECT_EQ(Settings().DatabasePath, keep ? bookA : choice ? bookB : created);
+                    EXPECT_EQ(QFileInfo::exists(created), !choice && !keep);
+                    EXPECT_EQ(system.ended(), !choice && !keep);
+                    if (settings) {
+                        settings->Peru();
+                    }
+                    if (window && window->isVisible()) {
+                        prompts.answerYes();
+                        EXPECT_TRUE(window->close());
+                    }
+                    WindowRegistry::closeAll();
+                    QApplication::processEvents();
+                    SharedDBC().SuljeDB();
+                }
+                EXPECT_EQ(bookContents(bookA), before) << "nothing of the typing stored";
+                if (QFileInfo::exists(created)) {
+                    EXPECT_EQ(bookContents(created), before);
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -272,6 +272,25 @@ FullFolder::~FullFolder() {
     sqlite3_vfs_register(g_realVfs, 1);
 }
 
+RefusedBook::RefusedBook(const QString& path, WritesRefused how) : path_(path), how_(how) {
+    if (how == WritesRefused::ReadOnly) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    } else {
+        full_.emplace(QFileInfo(path).absolutePath());
+    }
+}
+
+RefusedBook::~RefusedBook() {
+    full_.reset();
+    QFile::setPermissions(path_, QFile::permissions(path_) | QFileDevice::WriteOwner);
+}
+
+QString RefusedBook::refusedText() const {
+    return how_ == WritesRefused::ReadOnly
+               ? QStringLiteral("Virhe: 3027\r\nPäivitys ei onnistu. Tietokanta on avattu vain luettavaksi")
+               : QStringLiteral("Virhe: 3026\r\nLevy on täynnä");
+}
+
 namespace {
 
 bool setImmutable(const QString& path, bool on) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 
 namespace kontava::test {
@@ -82,6 +83,25 @@ public:
     ~FullFolder();
     FullFolder(const FullFolder&) = delete;
     FullFolder& operator=(const FullFolder&) = delete;
+};
+
+// Keeps the program from writing a book while this lives, as the user meets it: the book file
+// write-protected (its permission bits, which the layer honours for the superuser too), or its
+// folder full (FullFolder). Only connections opened meanwhile meet it, so close the book first.
+enum class WritesRefused { ReadOnly, DiskFull };
+class RefusedBook {
+public:
+    RefusedBook(const QString& path, WritesRefused how);
+    ~RefusedBook();
+    RefusedBook(const RefusedBook&) = delete;
+    RefusedBook& operator=(const RefusedBook&) = delete;
+    // "Virhe: " and the layer's number and message, as the older windows tell a refused store.
+    QString refusedText() const;
+
+private:
+    QString path_;
+    WritesRefused how_;
+    std::optional<FullFolder> full_;
 };
 
 // Makes a folder refuse new entries while this lives, as a write-protected stick does: by its

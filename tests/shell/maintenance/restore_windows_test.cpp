@@ -14,6 +14,7 @@
 #include "shell/schema_upgrade.h"
 #include "shell/settings.h"
 #include "shell/settings_save/settings_save.h"
+#include "statements/older/ui/frmTulosJaTaseOLD.h"
 #include "statements/ui/frmNewTulosJaTase.h"
 #include "test_book.h"
 #include "test_environment.h"
@@ -252,6 +253,58 @@ TEST_F(RestoreWindowsTest, AWindowKeptOpenStopsTheRestoreBeforeTheCopy) {
         }
         WindowRegistry::closeAll();
         QApplication::processEvents();
+    }
+}
+
+// Regression: on a book that refused writes, a row text typed into the older statement window
+// failed to store on every closing and kept the window, so every restore stopped. Now the failure
+// is told once and the question asked: "Ei" keeps the window with its typing and stops the
+// restore, "Kyllä" lets the typing go and the restore goes on.
+TEST_F(RestoreWindowsTest, TheOlderStatementWindowOnARefusingBookAsksOnceAndEiStopsTheRestore) {
+    for (const WritesRefused how : {WritesRefused::ReadOnly, WritesRefused::DiskFull}) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(how == WritesRefused::ReadOnly ? "read only" : "disk full") +
+                         (keep ? ", Ei" : ", Kyllä"));
+            Settings().DatabasePath = book;
+            QFile::remove(restored);
+            // The book closed, so that the window's own connections meet the refusal.
+            SharedDBC().SuljeDB();
+            const QString before = bookContents(book);
+            {
+                const RefusedBook refused(book, how);
+                Settings().UseOldStatementWindow = true;
+                trigger("mTulosJaTase");
+                QPointer<frmTulosJaTaseOLD> window = WindowRegistry::find<frmTulosJaTaseOLD>();
+                ASSERT_NE(window, nullptr);
+                clickNode(window, control<QTreeWidget>(window, QStringLiteral("tvMalli")),
+                          window->FindNode(QStringLiteral("mr") + QString::number(row)));
+                QLineEdit* typed = control<QLineEdit>(window, QStringLiteral("tOtsake"));
+                type(typed, QStringLiteral("Kesken rivi"));
+                prompts.clearShown();
+                prompts.answerOpenFile(backup).answerSaveFile(restored);
+                keep ? prompts.answerNo() : prompts.answerYes().answerNo();
+                trigger("mPalautus");
+
+                const QString failure = refused.refusedText();
+                EXPECT_EQ(joined(prompts.texts().mid(2)),
+                          joined(keep ? QStringList{failure, kCloseAndLose, kNotRestored}
+                                      : QStringList{failure, kCloseAndLose, kTakeIntoUse}));
+                EXPECT_EQ(window && window->isVisible(), keep);
+                EXPECT_EQ(QFileInfo::exists(restored), !keep);
+                EXPECT_EQ(Settings().DatabasePath, book);
+                if (keep) {
+                    EXPECT_EQ(typed->text(), QStringLiteral("Kesken rivi"));
+                    EXPECT_EQ(iniDatabase(), book);
+                    prompts.answerYes();
+                    EXPECT_TRUE(window->close());
+                }
+                WindowRegistry::closeAll();
+                QApplication::processEvents();
+                SharedDBC().SuljeDB();
+            }
+            EXPECT_EQ(bookContents(book), before) << "nothing of the typing stored";
+            EXPECT_EQ(typedIn(book), 0);
+        }
     }
 }
 

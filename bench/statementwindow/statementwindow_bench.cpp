@@ -53,8 +53,10 @@ public:
     }
     std::optional<QString> input(const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
     std::optional<PrinterChoice> choosePrinter(const PrinterChoice&) override { return std::nullopt; }
+
+protected:
+    std::optional<QString> saveFileDialog(const FileDialogOptions&) override { return std::nullopt; }
 };
 
 // The tables of the models and the work tables, as the program's schema has them, for a

@@ -43,8 +43,10 @@ public:
     Answer question(const QString&, MessageIcon) override { return Answer::No; }
     std::optional<QString> input(const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
     std::optional<PrinterChoice> choosePrinter(const PrinterChoice&) override { return std::nullopt; }
+
+protected:
+    std::optional<QString> saveFileDialog(const FileDialogOptions&) override { return std::nullopt; }
 };
 
 constexpr int kVouchers = 10'000;

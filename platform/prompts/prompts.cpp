@@ -1,5 +1,6 @@
 #include "platform/prompts/prompts.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,25 @@ QString Prompts::title() {
 
 void Prompts::setTitle(const QString& title) {
     programTitle() = title;
+}
+
+std::optional<QString> Prompts::saveFile(const FileDialogOptions& options) {
+    FileDialogOptions shown = options;
+    for (;;) {
+        const std::optional<QString> chosen = saveFileDialog(shown);
+        if (!chosen || options.callerAsksBeforeReplacing) {
+            return chosen;
+        }
+        const QFileInfo file(*chosen);
+        if (!file.exists() || file.isDir()) {
+            return chosen;
+        }
+        if (askYesNo(QStringLiteral("Tiedosto on jo olemassa, korvataanko se?\n\n(%1)").arg(*chosen))) {
+            return chosen;
+        }
+        // As a desktop save dialog does: No leaves the file alone and lets another name be chosen.
+        shown.fileName = *chosen;
+    }
 }
 
 Prompts& prompts() {

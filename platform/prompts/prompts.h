@@ -22,6 +22,9 @@ struct FileDialogOptions {
     QString folder; // starting folder
     QString filter;
     QString fileName; // preset file name, a bare name or a full path
+    // A save dialog asks before it hands over a file that exists, unless its caller asks a
+    // question of its own before replacing it.
+    bool callerAsksBeforeReplacing = false;
 
     bool operator==(const FileDialogOptions&) const = default;
 };
@@ -50,7 +53,10 @@ public:
     virtual std::optional<QString> input(const QString& prompt, const QString& defaultText = {}) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> openFile(const FileDialogOptions& options) = 0;
-    virtual std::optional<QString> saveFile(const FileDialogOptions& options) = 0;
+    // The chosen path, or nothing when the user cancelled. A chosen file that exists is handed
+    // over only after a Yes to "Tiedosto on jo olemassa, korvataanko se?" (unless the caller
+    // asks a question of its own); No shows the dialog again at that file.
+    std::optional<QString> saveFile(const FileDialogOptions& options);
     // The chosen printer, or nothing when the user cancelled; current is the one preselected.
     virtual std::optional<PrinterChoice> choosePrinter(const PrinterChoice& current) = 0;
 
@@ -66,6 +72,11 @@ public:
     // to the program, not to one implementation, so it survives installing another one.
     static QString title();
     static void setTitle(const QString& title);
+
+protected:
+    // The save dialog alone, without the question before replacing; saveFile asks it, so that
+    // every implementation asks it the same way and exactly once.
+    virtual std::optional<QString> saveFileDialog(const FileDialogOptions& options) = 0;
 };
 
 // The implementation in use. Asking for it when none is installed ends the program with a

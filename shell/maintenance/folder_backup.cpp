@@ -211,6 +211,8 @@ void Palautus() {
     save.folder = folder;
     save.filter = kBookFilter;
     save.fileName = fs.GetFileName(*source);
+    // The copy below refuses an existing file and then asks its own question.
+    save.callerAsksBeforeReplacing = true;
     QString target;
     for (;;) {
         const std::optional<QString> chosen = prompts().saveFile(save);

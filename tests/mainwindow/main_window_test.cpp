@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -53,6 +54,25 @@ protected:
         frmMain& main = WindowRegistry::instance<frmMain>();
         main.Load();
         return main;
+    }
+
+    // The chart of accounts of the book in the preview window, through the program's report control.
+    QWidget* previewOfAccounts(frmMain& main) {
+        report::ReportControl& control = main.CrystalReport1();
+        control.setTemplateFile(QString::fromStdString(
+            (kontava::test::sourceDir() / "tests/fixtures/reports/tilit.rpt").string()));
+        for (int i = 0; i < 19; ++i) {
+            control.setDataFile(i, book);
+        }
+        control.setDestination(0);
+        const auto error = control.run();
+        EXPECT_FALSE(error.has_value()) << error->text.toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QStringLiteral("frmEsikatselu") && w->isVisible()) {
+                return w;
+            }
+        }
+        return nullptr;
     }
 
     ScriptedPrompts prompts;
@@ -381,19 +401,67 @@ TEST_F(MainWindow, TilitOnATextFileSaysWhatTheStartUpSaysAndOpensNothing) {
 }
 
 TEST_F(MainWindow, ReportsOfTheProgramReadTheBookAndShowInThePreviewWindow) {
-    frmMain& main = load();
-    report::ReportControl& control = main.CrystalReport1();
-    control.setTemplateFile(
-        QString::fromStdString((kontava::test::sourceDir() / "tests/fixtures/reports/tilit.rpt").string()));
-    for (int i = 0; i < 19; ++i) {
-        control.setDataFile(i, book);
+    EXPECT_NE(previewOfAccounts(load()), nullptr);
+}
+
+// Regression: "Tallenna PDF" proposes the report's name in the documents folder and replaced
+// another club's PDF of that name without a word; the save dialog was told that its callers ask
+// before replacing, and the preview does not.
+TEST_F(MainWindow, TallennaPdfAsksBeforeReplacingAFileOfTheSameName) {
+    QWidget* preview = previewOfAccounts(load());
+    ASSERT_NE(preview, nullptr);
+    auto* save = preview->findChild<QPushButton*>(QStringLiteral("cTallennaPdf"));
+    ASSERT_NE(save, nullptr);
+    const QString pdf = QString::fromStdString((kontava::test::documentsDir() / "tilit.pdf").string());
+    const QString other = QString::fromStdString((kontava::test::documentsDir() / "tilit-2.pdf").string());
+    const QByteArray otherClub("%PDF-1.4 toisen seuran tililuettelo");
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(otherClub);
     }
-    control.setDestination(0);
-    const auto error = control.run();
-    ASSERT_FALSE(error.has_value()) << error->text.toStdString();
-    bool previewShown = false;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        previewShown |= w->objectName() == QStringLiteral("frmEsikatselu") && w->isVisible();
-    }
-    EXPECT_TRUE(previewShown);
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString question =
+        QStringLiteral("Tiedosto on jo olemassa, korvataanko se?\n\n(") + pdf + QLatin1Char(')');
+
+    // Ei: the dialog again at the same file, then Peruuta: nothing is written.
+    prompts.clearShown();
+    prompts.answerSaveFile(pdf).answerNo().cancel(PromptKind::SaveFile);
+    save->click();
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("tilit.pdf"), question, pdf}));
+    EXPECT_EQ(prompts.shown()[0].options.title, QStringLiteral("Tallenna PDF-tiedostona"));
+    EXPECT_EQ(prompts.shown()[0].options.folder,
+              QString::fromStdString(kontava::test::documentsDir().string()));
+    EXPECT_EQ(bytes(pdf), otherClub);
+    EXPECT_EQ(QDir(QString::fromStdString(kontava::test::documentsDir().string()))
+                  .entryList({QStringLiteral("*.pdf")}, QDir::Files),
+              QStringList{QStringLiteral("tilit.pdf")});
+
+    // Ei, then another name: that one is written and the other club's file stays.
+    prompts.clearShown();
+    prompts.answerSaveFile(pdf).answerNo().answerSaveFile(other);
+    save->click();
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("tilit.pdf"), question, pdf}));
+    EXPECT_EQ(bytes(pdf), otherClub);
+    EXPECT_TRUE(bytes(other).startsWith("%PDF"));
+    EXPECT_GT(bytes(other).size(), otherClub.size());
+
+    // A new name asks nothing.
+    QFile::remove(other);
+    prompts.clearShown();
+    prompts.answerSaveFile(other);
+    save->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("tilit.pdf")});
+    EXPECT_TRUE(bytes(other).startsWith("%PDF"));
+
+    // Kyllä: the report is written over it.
+    prompts.clearShown();
+    prompts.answerSaveFile(pdf).answerYes();
+    save->click();
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("tilit.pdf"), question}));
+    EXPECT_EQ(bytes(pdf), bytes(other));
+    EXPECT_TRUE(prompts.messages(MessageIcon::Critical).isEmpty());
 }

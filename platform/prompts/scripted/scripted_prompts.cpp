@@ -138,7 +138,7 @@ std::optional<QString> ScriptedPrompts::openFile(const FileDialogOptions& option
     return next->text;
 }
 
-std::optional<QString> ScriptedPrompts::saveFile(const FileDialogOptions& options) {
+std::optional<QString> ScriptedPrompts::saveFileDialog(const FileDialogOptions& options) {
     shown_.append(
         {PromptKind::SaveFile, MessageIcon::None, options.title, options.fileName, {}, options, {}});
     const auto next = take(PromptKind::SaveFile, options.title);

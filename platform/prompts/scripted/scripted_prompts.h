@@ -51,8 +51,12 @@ public:
     Answer question(const QString& text, MessageIcon icon = MessageIcon::Question) override;
     std::optional<QString> input(const QString& prompt, const QString& defaultText = {}) override;
     std::optional<QString> openFile(const FileDialogOptions& options) override;
-    std::optional<QString> saveFile(const FileDialogOptions& options) override;
     std::optional<PrinterChoice> choosePrinter(const PrinterChoice& current) override;
+
+protected:
+    // Answered by answerSaveFile; the question before replacing an existing file that follows it
+    // is answered as any other question.
+    std::optional<QString> saveFileDialog(const FileDialogOptions& options) override;
 
 private:
     struct Scripted {

@@ -136,7 +136,8 @@ std::optional<QString> QtPrompts::fileDialog(const FileDialogOptions& options, b
     QFileDialog dialog(owner(), options.title, folder);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // Callers ask themselves before they replace a file.
+    // Prompts::saveFile asks before a file is replaced, through question() like every other
+    // question of the program; Qt's own question would come a second time.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList filters = toQtNameFilters(options.filter);
     if (!filters.isEmpty()) {
@@ -156,7 +157,7 @@ std::optional<QString> QtPrompts::openFile(const FileDialogOptions& options) {
     return fileDialog(options, false);
 }
 
-std::optional<QString> QtPrompts::saveFile(const FileDialogOptions& options) {
+std::optional<QString> QtPrompts::saveFileDialog(const FileDialogOptions& options) {
     return fileDialog(options, true);
 }
 

@@ -14,8 +14,10 @@ public:
     Answer question(const QString& text, MessageIcon icon = MessageIcon::Question) override;
     std::optional<QString> input(const QString& prompt, const QString& defaultText = {}) override;
     std::optional<QString> openFile(const FileDialogOptions& options) override;
-    std::optional<QString> saveFile(const FileDialogOptions& options) override;
     std::optional<PrinterChoice> choosePrinter(const PrinterChoice& current) override;
+
+protected:
+    std::optional<QString> saveFileDialog(const FileDialogOptions& options) override;
 
 private:
     static QWidget* owner();

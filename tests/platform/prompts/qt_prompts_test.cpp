@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -132,6 +133,53 @@ TEST_F(QtPromptsTest, FileDialogsStartAtThePresetAndReportCancel) {
 
     whenShown([](QDialog& d) { d.reject(); });
     EXPECT_EQ(qt.saveFile(options), std::nullopt);
+}
+
+// Regression: "Tallenna PDF" replaced an existing file without a word, as the file dialog was told
+// that its callers ask before replacing. The one question is the program's own; Qt's file dialog
+// asks none before it.
+TEST_F(QtPromptsTest, ASaveOntoAnExistingFileAsksTheProgramsQuestionOnce) {
+    const QString folder = QString::fromStdString(kontava::test::tempRoot().string());
+    const QString existing = folder + QStringLiteral("/tase.pdf");
+    std::ofstream(kontava::test::tempRoot() / "tase.pdf") << "toisen seuran tase";
+    const FileDialogOptions options{QStringLiteral("Tallenna PDF-tiedostona"), folder,
+                                    QStringLiteral("PDF (*.pdf)|*.pdf"), QStringLiteral("tase.pdf")};
+
+    const QString question =
+        QStringLiteral("Tiedosto on jo olemassa, korvataanko se?\n\n(") + existing + QLatin1Char(')');
+
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Kyllä" : "Ei");
+        QStringList boxes;   // the text of every message box, in order
+        QStringList reshown; // the file the dialog shows again at, after Ei
+        whenShown([&](QDialog& first) {
+            EXPECT_NE(qobject_cast<QFileDialog*>(&first), nullptr);
+            whenShown([&](QDialog& box) {
+                auto* shown = qobject_cast<QMessageBox*>(&box);
+                boxes << (shown ? shown->text() : QString::fromLatin1(box.metaObject()->className()));
+                if (boxes.constLast() != question) {
+                    // Another box first: let it go, and the file dialog left open behind it.
+                    whenShown([](QDialog& left) { left.reject(); });
+                    box.reject();
+                } else if (replace) {
+                    click(box, QStringLiteral("&Kyllä"));
+                } else {
+                    whenShown([&](QDialog& again) {
+                        if (auto* dialog = qobject_cast<QFileDialog*>(&again)) {
+                            reshown = dialog->selectedFiles();
+                        }
+                        again.reject();
+                    });
+                    click(box, QStringLiteral("&Ei"));
+                }
+            });
+            first.accept();
+        });
+        EXPECT_EQ(qt.saveFile(options), replace ? std::optional<QString>(existing) : std::nullopt);
+        EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(), question.toStdString());
+        EXPECT_EQ(reshown, replace ? QStringList() : QStringList{existing});
+    }
+    EXPECT_EQ(QFile(existing).size(), qint64(sizeof("toisen seuran tase") - 1)); // the dialog writes nothing
 }
 
 // Cause: the file dialog wrote sizes and dates in the system's locale ("15 Dec 2026") and cut its

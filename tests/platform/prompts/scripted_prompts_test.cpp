@@ -1,7 +1,11 @@
 // Scripted prompts: answers from the queue, every prompt recorded, and a loud test failure
 // (never a block) for a prompt the test did not expect.
 #include "platform/prompts/scripted/scripted_prompts.h"
+#include "test_environment.h"
 
+#include <QDir>
+#include <QFile>
+#include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -82,6 +86,70 @@ TEST_F(ScriptedPromptsTest, FileDialogCancelIsDistinctFromAnEmptyPath) {
     EXPECT_EQ(p.shown()[1].kind, PromptKind::SaveFile);
     EXPECT_EQ(p.shown()[0].title, QStringLiteral("Valitse palautettava tietokanta"));
     EXPECT_EQ(p.shown()[0].options, options);
+}
+
+// Regression: a save dialog handed over an existing file without a word; the Qt dialog was told
+// that every caller asks before replacing, and the preview's "Tallenna PDF" does not.
+TEST_F(ScriptedPromptsTest, ASaveDialogAsksBeforeHandingOverAnExistingFile) {
+    const QString folder = QString::fromStdString(kontava::test::tempRoot().string());
+    const QString existing = folder + QStringLiteral("/tase.pdf");
+    const QString fresh = folder + QStringLiteral("/tase-2.pdf");
+    const QString subfolder = folder + QStringLiteral("/raportit");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir().mkpath(subfolder));
+    const QString replace =
+        QStringLiteral("Tiedosto on jo olemassa, korvataanko se?\n\n(") + existing + QLatin1Char(')');
+    const FileDialogOptions pdf{QStringLiteral("Tallenna PDF-tiedostona"), folder,
+                                QStringLiteral("PDF (*.pdf)|*.pdf"), QStringLiteral("tase.pdf")};
+    FileDialogOptions ownQuestion = pdf;
+    ownQuestion.callerAsksBeforeReplacing = true;
+
+    const struct {
+        const char* name;
+        FileDialogOptions options;
+        std::function<void(ScriptedPrompts&)> script;
+        std::optional<QString> chosen;
+        QStringList shown; // the dialog's preset name, or the question
+    } cases[] = {
+        {"a new name", pdf, [&](ScriptedPrompts& p) { p.answerSaveFile(fresh); }, fresh, {"tase.pdf"}},
+        {"an existing file, Yes",
+         pdf,
+         [&](ScriptedPrompts& p) { p.answerSaveFile(existing).answerYes(); },
+         existing,
+         {"tase.pdf", replace}},
+        {"an existing file, No, then Cancel",
+         pdf,
+         [&](ScriptedPrompts& p) { p.answerSaveFile(existing).answerNo().cancel(PromptKind::SaveFile); },
+         std::nullopt,
+         {"tase.pdf", replace, existing}},
+        {"an existing file, No, then a new name",
+         pdf,
+         [&](ScriptedPrompts& p) { p.answerSaveFile(existing).answerNo().answerSaveFile(fresh); },
+         fresh,
+         {"tase.pdf", replace, existing}},
+        {"an existing file where the caller asks itself",
+         ownQuestion,
+         [&](ScriptedPrompts& p) { p.answerSaveFile(existing); },
+         existing,
+         {"tase.pdf"}},
+        {"a folder", pdf, [&](ScriptedPrompts& p) { p.answerSaveFile(subfolder); }, subfolder, {"tase.pdf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts p;
+        c.script(p);
+        EXPECT_EQ(prompts().saveFile(c.options), c.chosen);
+        EXPECT_EQ(p.texts(), c.shown);
+        for (const auto& shown : p.shown()) {
+            if (shown.kind == PromptKind::SaveFile) {
+                EXPECT_EQ(shown.options.title, QStringLiteral("Tallenna PDF-tiedostona"));
+                EXPECT_EQ(shown.options.filter, QStringLiteral("PDF (*.pdf)|*.pdf"));
+            }
+        }
+    }
 }
 
 TEST_F(ScriptedPromptsTest, PrinterChoiceOrCancel) {

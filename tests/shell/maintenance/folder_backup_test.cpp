@@ -302,7 +302,8 @@ TEST_F(FolderRestoreTest, ACopyOnAFullDiskLeavesTheTargetWithItsLog) {
 
 TEST_F(FolderRestoreTest, AnExistingTargetIsReplacedOnlyWhenTheUserSaysSo) {
     bookCopy(QStringLiteral("demo1.mdb"), restored);
-    // No, do not replace; No, do not stop: the save dialog again; then Yes and No to the use.
+    // No, do not replace; No, do not stop: the save dialog again; then Yes and No to the use. The
+    // save dialog asks nothing of its own: the restore's question comes once.
     prompts.answerOpenFile(backup).answerSaveFile(restored).answerNo().answerNo();
     prompts.answerSaveFile(restored).answerYes().answerNo();
     Palautus();

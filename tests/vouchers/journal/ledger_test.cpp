@@ -77,9 +77,16 @@ public:
         return next_.input(prompt, defaultText);
     }
     std::optional<QString> openFile(const FileDialogOptions& o) override { return next_.openFile(o); }
-    std::optional<QString> saveFile(const FileDialogOptions& o) override { return next_.saveFile(o); }
     std::optional<PrinterChoice> choosePrinter(const PrinterChoice& c) override {
         return next_.choosePrinter(c);
+    }
+
+protected:
+    // This object's saveFile asks before replacing; the next one must not ask again.
+    std::optional<QString> saveFileDialog(const FileDialogOptions& o) override {
+        FileDialogOptions dialogOnly = o;
+        dialogOnly.callerAsksBeforeReplacing = true;
+        return next_.saveFile(dialogOnly);
     }
 
 private:

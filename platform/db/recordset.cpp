@@ -566,18 +566,50 @@ struct RecordsetImpl {
         if (streaming && row == rowCount - 1) {
             return columnValue(stream.get(), index + offset, columns[size_t(index)].type);
         }
-        if (cachedRow != row) {
-            Statement st = selectRow(rowids[size_t(row)]);
-            if (!st) {
-                throw DbError(err::RecordDeleted, QStringLiteral("Tietue on poistettu"), jetSql);
-            }
-            cached.clear();
-            for (int i = 0; i < columnCount(); ++i) {
-                cached.push_back(columnValue(st.get(), i + 1, columns[size_t(i)].type));
-            }
-            cachedRow = row;
+        if (cachedRow != row && !readRow(row)) {
+            throw DbError(err::RecordDeleted, QStringLiteral("Tietue on poistettu"), jetSql);
         }
         return cached[size_t(index)];
+    }
+
+    // Reads a dynaset's row by key, as its current row last read; false when the book no longer
+    // holds it.
+    bool readRow(qint64 row) {
+        Statement st = selectRow(rowids[size_t(row)]);
+        if (!st) {
+            if (cachedRow == row) {
+                cachedRow = -1;
+            }
+            return false;
+        }
+        cached.clear();
+        for (int i = 0; i < columnCount(); ++i) {
+            cached.push_back(columnValue(st.get(), i + 1, columns[size_t(i)].type));
+        }
+        cachedRow = row;
+        return true;
+    }
+
+    // Whether a row of the set is still there to be read: not deleted through the set, nor, in a
+    // dynaset, from the book since the set read its keys (asked of the book afresh).
+    bool readable(qint64 row) {
+        if (deleted[size_t(row)]) {
+            return false;
+        }
+        if (!updatable || (streaming && row == rowCount - 1)) {
+            return true;
+        }
+        return readRow(row);
+    }
+
+    bool currentDeleted() {
+        ensureOpen();
+        if (mode == db::EditMode::Add || forwardOnly() || !hasCurrent()) {
+            return false;
+        }
+        // A row still being read by the query is read as it was when the query began.
+        settle();
+        return !readable(current);
     }
 
     Value field(int index) {
@@ -984,8 +1016,10 @@ struct RecordsetImpl {
             throw DbError(err::SyntaxError,
                           QStringLiteral("Parametreja sisältävät ehdot eivät ole mahdollisia"), criteria);
         }
+        // A row deleted from the book since the set read its keys meets no criteria: every row
+        // is read afresh, so that none is found by what it held before.
         for (qint64 row = 0; row < rowCount; ++row) {
-            if (deleted[size_t(row)]) {
+            if (!readable(row)) {
                 continue;
             }
             sqlite3_reset(st.get());
@@ -1328,6 +1362,10 @@ void Recordset::Requery() {
 
 bool Recordset::FindFirst(const QString& criteria) {
     return impl(d).findFirst(criteria);
+}
+
+bool Recordset::CurrentDeleted() const {
+    return impl(d).currentDeleted();
 }
 
 bool Recordset::NoMatch() const {

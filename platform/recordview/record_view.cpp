@@ -288,6 +288,17 @@ bool RecordView::validateLeaving(ValidateAction action) {
     return true;
 }
 
+void RecordView::passOverDeleted(bool forward) {
+    db::Recordset& set = rs();
+    while (!set.Bof() && !set.Eof() && set.CurrentDeleted()) {
+        if (forward) {
+            set.MoveNext();
+        } else {
+            set.MovePrevious();
+        }
+    }
+}
+
 void RecordView::showAndReposition() {
     UpdateControls();
     if (m_reposition) {
@@ -349,6 +360,7 @@ bool BoundRowSet::Eof() const {
 void BoundRowSet::MoveFirst() {
     if (m_view.validateLeaving(ValidateAction::MoveFirst)) {
         m_view.rs().MoveFirst();
+        m_view.passOverDeleted(true);
         m_view.showAndReposition();
     }
 }
@@ -356,6 +368,7 @@ void BoundRowSet::MoveFirst() {
 void BoundRowSet::MovePrevious() {
     if (m_view.validateLeaving(ValidateAction::MovePrevious)) {
         m_view.rs().MovePrevious();
+        m_view.passOverDeleted(false);
         m_view.showAndReposition();
     }
 }
@@ -363,6 +376,7 @@ void BoundRowSet::MovePrevious() {
 void BoundRowSet::MoveNext() {
     if (m_view.validateLeaving(ValidateAction::MoveNext)) {
         m_view.rs().MoveNext();
+        m_view.passOverDeleted(true);
         m_view.showAndReposition();
     }
 }
@@ -370,6 +384,7 @@ void BoundRowSet::MoveNext() {
 void BoundRowSet::MoveLast() {
     if (m_view.validateLeaving(ValidateAction::MoveLast)) {
         m_view.rs().MoveLast();
+        m_view.passOverDeleted(false);
         m_view.showAndReposition();
     }
 }

@@ -12,6 +12,8 @@
 //   beginning an edit when none is pending, and stores it. A delete never stores typed texts.
 // - After another row became current (a move, a find, a bookmark, an add, Refresh, Requery) the
 //   bound controls show it and the view raises Reposition.
+// - The moves and FindFirst pass over a row deleted from the book since the set was read (by
+//   another window, a typed command) as if it had never been in the set.
 // - UpdateRecord and UpdateControls raise nothing. Nor do Refresh and Requery raise Validate:
 //   they run the source again and drop a pending edit, as the row set's own Requery does.
 // - A handler that works on the same view does so without a second Validate: operations of the
@@ -186,6 +188,9 @@ private:
     // Validate before the current row is left: typed texts are stored when the verdict says so.
     bool validateLeaving(ValidateAction action);
     void writeChangedFields();
+    // A move never stops on a row deleted from the book since the set was read: it goes on the
+    // same way, to the next row still there or past the end.
+    void passOverDeleted(bool forward);
     void showAndReposition();
     void rowsReloaded();
     void markShown();

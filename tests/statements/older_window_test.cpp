@@ -572,6 +572,21 @@ TEST_F(OlderWindow, ASaveWhoseRowIsGoneRebuildsTheTree) {
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// Cause: the views' search stopped with 3167 at the first model or row deleted elsewhere since the
+// view was read, so a click on a node after it showed the model and row shown before.
+TEST_F(OlderWindow, AClickFindsItsModelAndRowPastOnesDeletedElsewhere) {
+    open();
+    clickNode(mr(myynti));
+    book.database().Execute(QStringLiteral("DELETE FROM ma WHERE maID = ?"), db::Params{tase});
+    book.database().Execute(QStringLiteral("DELETE FROM mr WHERE mrID = ?"), db::Params{tuotot});
+    clickNode(mr(kulut));
+    EXPECT_EQ(edit("tMallinNimi")->text(), QStringLiteral("Tuloslaskelma A"));
+    EXPECT_EQ(edit("tOtsake")->text(), QStringLiteral("Kulut"));
+    EXPECT_EQ(NzLong(window->Data1().Recordset().Field(QStringLiteral("maID")), 0), tulos);
+    EXPECT_EQ(NzLong(window->Data2().Recordset().Field(QStringLiteral("mrID")), 0), kulut);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(OlderWindow, ASaveWithNoCurrentRowRebuildsTheTree) {
     book.database().Execute(QStringLiteral("DELETE FROM mr"));
     open();

@@ -121,8 +121,12 @@ public:
     void Requery();
     // The first row (in the set's order) meeting a Jet criteria text such as "mrID = 12" or
     // "maNimi = 'Tase'"; when none does, NoMatch() is true and the current row stays.
+    // A row deleted from the book since the set read its keys meets none.
     bool FindFirst(const QString& criteria);
     bool NoMatch() const;
+    // True when the current row is no longer in the book: deleted through this set, or (a dynaset,
+    // asked of the book afresh) by anyone since the set read its keys. False with no current row.
+    bool CurrentDeleted() const;
 
     db::Bookmark Bookmark() const;                  // of the current row
     void SetBookmark(const db::Bookmark& bookmark); // err::InvalidBookmark for a foreign one

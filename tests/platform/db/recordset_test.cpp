@@ -240,6 +240,48 @@ TEST_F(Recordsets, FindFirstAndBookmarks) {
     EXPECT_EQ(errorOf<db::DbError>([&] { snapshot.SetBookmark(first); }), db::err::InvalidBookmark);
 }
 
+// Fault: a search re-read each row in turn and stopped with 3167 at the first row that another
+// connection had deleted since the set read its keys, so no row after it could be found.
+TEST_F(Recordsets, RowsDeletedElsewhereMatchNoSearchAndSayTheyAreGone) {
+    dbtest::addVouchers(book, 5);
+    db::Database other = db::Engine::OpenDatabase(path);
+    db::Recordset rs = book.OpenRecordset("SELECT * FROM to ORDER BY toNumero");
+    rs.MoveNext(); // toNumero 2, read before the deletion
+    EXPECT_EQ(rs.Field("toNumero").toLong(), 2);
+    EXPECT_FALSE(rs.CurrentDeleted());
+    EXPECT_EQ(other.Execute("DELETE FROM [to] WHERE toNumero IN (1, 2, 4)"), 3);
+
+    EXPECT_TRUE(rs.CurrentDeleted()) << "asked of the book, not of the row read before";
+    EXPECT_TRUE(rs.FindFirst("toNumero >= 2"));
+    EXPECT_EQ(rs.Field("toNumero").toLong(), 3);
+    EXPECT_FALSE(rs.CurrentDeleted());
+    EXPECT_TRUE(rs.FindFirst("toID = 5"));
+    EXPECT_EQ(rs.Field("toNumero").toLong(), 5);
+    for (const char* gone : {"toID = 4", "toNumero = 2", "toSelite = 'Tosite 1 maksu'", "True"}) {
+        SCOPED_TRACE(gone);
+        const bool found = rs.FindFirst(gone);
+        EXPECT_EQ(found, std::string(gone) == "True");
+        EXPECT_EQ(rs.Field("toNumero").toLong(), found ? 3 : 5) << "no match keeps the row";
+    }
+
+    // Moves still stop on a row deleted elsewhere, as Jet's did; the set says so.
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.CurrentDeleted());
+    EXPECT_EQ(errorOf<db::DbError>([&] { (void)rs.Field("toNumero"); }), db::err::RecordDeleted);
+    rs.MoveLast();
+    rs.Delete();
+    EXPECT_TRUE(rs.CurrentDeleted()) << "deleted through the set";
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_FALSE(rs.CurrentDeleted()) << "no current row";
+    rs.AddNew();
+    EXPECT_FALSE(rs.CurrentDeleted()) << "the row being added";
+    rs.CancelUpdate();
+    db::Recordset snapshot = book.OpenRecordset("SELECT * FROM to", db::RecordsetType::Snapshot);
+    other.Execute("DELETE FROM [to]");
+    EXPECT_FALSE(snapshot.CurrentDeleted()) << "a snapshot holds its rows";
+}
+
 TEST_F(Recordsets, SnapshotsJoinsAndForwardOnlyAreReadOnly) {
     dbtest::addVouchers(book, 3);
     db::Recordset join = book.OpenRecordset("SELECT * FROM vi, to WHERE vitoID = toID AND toNumero = 2");

@@ -269,6 +269,52 @@ TEST_F(RecordViewTest, FindFirstMovesOntoTheMatchOrStaysWithNoMatch) {
     EXPECT_EQ(number.text, QStringLiteral("3"));
 }
 
+// Fault: a move onto a row that another window had deleted showed empty fields where the row left
+// had been, and a search stopped with 3167 at the first such row, finding nothing after it.
+TEST_F(RecordViewTest, MovesAndSearchesPassOverRowsDeletedElsewhereAsIfNeverThere) {
+    for (int n : {4, 5, 6}) {
+        book.Execute(
+            "INSERT INTO [to] (toNumero, toPvm, toSelite) VALUES (?, ?, ?)",
+            {db::Value(n), db::Value(QDate(2012, n, 10)), db::Value(QStringLiteral("Tosite %1").arg(n))});
+    }
+    view.Refresh();
+    view.Recordset().MoveNext();
+    book.Execute("DELETE FROM [to] WHERE toNumero IN (1, 3, 6)");
+    struct Case {
+        void (BoundRowSet::*move)();
+        int code;
+        int shown; // 0: past the end or before the start
+    };
+    const Case cases[] = {
+        {&BoundRowSet::MoveNext, 3, 4},     {&BoundRowSet::MoveNext, 3, 5},
+        {&BoundRowSet::MoveNext, 3, 0},     {&BoundRowSet::MovePrevious, 2, 5},
+        {&BoundRowSet::MoveFirst, 1, 2},    {&BoundRowSet::MovePrevious, 2, 0},
+        {&BoundRowSet::MoveLast, 4, 5},     {&BoundRowSet::MovePrevious, 2, 4},
+        {&BoundRowSet::MovePrevious, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("move %1 to %2").arg(c.code).arg(c.shown).toStdString());
+        events.clear();
+        (view.Recordset().*c.move)();
+        const QString n = c.shown ? QString::number(c.shown) : QString();
+        EXPECT_EQ(events, (QStringList{QStringLiteral("Validate %1 -").arg(c.code),
+                                       QStringLiteral("Reposition ") + n}))
+            << "one reposition, on the row moved to";
+        EXPECT_EQ(view.HasCurrentRecord(), c.shown != 0);
+        EXPECT_EQ(number.text, n);
+        EXPECT_EQ(date.text,
+                  c.shown ? QDate(2012, c.shown, 10).toString(QStringLiteral("d.M.yyyy")) : QString());
+        EXPECT_EQ(description.text, c.shown ? QStringLiteral("Tosite ") + n : QString());
+    }
+
+    events.clear();
+    EXPECT_TRUE(view.Recordset().FindFirst(QStringLiteral("toNumero <> 2")));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("Validate 8 -"), QStringLiteral("Reposition 4")}));
+    EXPECT_FALSE(view.Recordset().FindFirst(QStringLiteral("toSelite = 'Tosite 3'")));
+    EXPECT_TRUE(view.Recordset().NoMatch());
+    EXPECT_EQ(description.text, QStringLiteral("Tosite 4"));
+}
+
 TEST_F(RecordViewTest, DeleteStoresNoTypedTextAndTheDeletedRowStaysUntilAMove) {
     view.Refresh();
     description.text = QStringLiteral("Turha");

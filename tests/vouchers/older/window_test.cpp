@@ -1981,3 +1981,259 @@ TEST_F(DeletedVoucher, AfterPeruTheCloseBoxClosesAtOnce) {
         EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
     }
 }
+
+// ---- Vouchers deleted elsewhere while the window shows another
+
+namespace {
+
+class DeletedElsewhere : public DeletedVoucher {
+protected:
+    // Vouchers 1 to 6 of a fresh book, each with two entries of its own amount; voucher 2 is shown
+    // by a click on its line, then the voucher window's "Poista" deletes the vouchers numbered in
+    // gone.
+    void showTwoAndDelete(const QList<int>& gone) {
+        book.database().Execute(QStringLiteral("DELETE FROM vi"));
+        book.database().Execute(QStringLiteral("DELETE FROM to"));
+        keys.clear();
+        for (int n = 1; n <= 6; ++n) {
+            keys[n] = book.addVoucher(n, dateOf(n), QStringLiteral("Tosite %1").arg(n));
+            book.addEntry(keys[n], kassa, QStringLiteral("D"), QString::number(n * 10));
+            book.addEntry(keys[n], myynti, QStringLiteral("K"), QString::number(n * 10));
+        }
+        open();
+        ASSERT_TRUE(clickLine(2));
+        ASSERT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Tosite 2"));
+        frmNewTositteet& other = test::openActive<frmNewTositteet>(Mode::Ordinary);
+        for (const int n : gone) {
+            test::click(&other, QStringLiteral("cEnsimmäinen"));
+            for (int i = 0; i < 6 && other.curTosite->id() != keys[n]; ++i) {
+                test::click(&other, QStringLiteral("cSeuraava"));
+            }
+            ASSERT_EQ(other.curTosite->id(), keys[n]);
+            prompts.answerYes();
+            test::click(&other, QStringLiteral("cPoista"));
+        }
+        other.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        existing.clear();
+        for (int n = 1; n <= 6; ++n) {
+            ASSERT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = %1").arg(n)),
+                      gone.contains(n) ? 0 : 1);
+            if (!gone.contains(n)) {
+                existing << n;
+            }
+        }
+        prompts.clearShown();
+        system.beeps = 0;
+    }
+
+    static QDate dateOf(int n) { return QDate(2012, 4, n); }
+
+    // A click of the mouse on the line of voucher n; false when the list has no such line.
+    bool clickLine(int n) const {
+        for (int i = 0; i < list()->count(); ++i) {
+            QListWidgetItem* item = list()->item(i);
+            if (item->text().section(QLatin1Char(' '), 0, 0) == QString::number(n)) {
+                list()->scrollToItem(item);
+                QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                                  list()->visualItemRect(item).center());
+                QApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The number of the highlighted line, 0 when no line is.
+    int highlighted() const {
+        const QList<QListWidgetItem*> chosen = list()->selectedItems();
+        if (chosen.size() != 1 || list()->currentItem() != chosen.first()) {
+            return chosen.isEmpty() && list()->currentRow() < 0 ? 0 : -1;
+        }
+        return chosen.first()->text().section(QLatin1Char(' '), 0, 0).toInt();
+    }
+
+    // Voucher n shown whole: its number, date and description as stored, and its own entries.
+    void expectShown(int n) const {
+        EXPECT_EQ(text(QStringLiteral("tTositenumero")), QString::number(n));
+        EXPECT_EQ(text(QStringLiteral("tTositepvm")), dateOf(n).toString(QStringLiteral("d.M.yyyy")));
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")),
+                  book.scalar(QStringLiteral("SELECT toSelite FROM to WHERE toNumero = ?"), {n}).toString());
+        const QString amount = QString::number(n * 10);
+        EXPECT_EQ(gridColumn(4), (QStringList{amount, amount}));
+        EXPECT_EQ(window->currentEntry()->ToId(), keys[n]);
+    }
+
+    // Text typed into the description of the voucher shown, then "Tallenna": stored into it and
+    // nowhere else.
+    void typeAndStore(int n) {
+        const QString typed = QStringLiteral("Kirjoitettu %1").arg(++typings);
+        type(edit(QStringLiteral("tTositeSelite")), typed);
+        click(QStringLiteral("cTallenna"));
+        descriptions[n] = typed;
+        expectDescriptions();
+        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), typed);
+    }
+
+    void expectDescriptions() const {
+        std::vector<QStringList> expected;
+        for (const int n : existing) {
+            expected.push_back(
+                {QString::number(n), descriptions.value(n, QStringLiteral("Tosite %1").arg(n))});
+        }
+        EXPECT_EQ(book.rows(QStringLiteral("SELECT toNumero, toSelite FROM to ORDER BY toNumero")), expected);
+    }
+
+    QMap<int, qint32> keys;
+    QList<int> existing;
+    QMap<int, QString> descriptions;
+    int typings = 0;
+};
+
+const QList<int> kDeletedAround[] = {{1}, {2}, {3}, {1, 3}, {1, 2, 3}, {5, 6}, {1, 3, 4, 5, 6}};
+
+std::string nameOf(const QList<int>& gone) {
+    QStringList numbers;
+    for (const int n : gone) {
+        numbers << QString::number(n);
+    }
+    return "deleted " + numbers.join(QLatin1Char(',')).toStdString();
+}
+
+} // namespace
+
+// Fault: the search of a list click re-read the vouchers in turn and stopped with 3167 at the first
+// one deleted elsewhere; the click's ignored errors left the voucher shown before on screen beside
+// the clicked line, and typing went into it.
+TEST_F(DeletedElsewhere, AListClickShowsTheClickedVoucherOrRefillsTheListWhenItIsGone) {
+    for (const QList<int>& gone : kDeletedAround) {
+        SCOPED_TRACE(nameOf(gone));
+        descriptions.clear();
+        showTwoAndDelete(gone);
+        for (const int n : existing) {
+            SCOPED_TRACE(n);
+            ASSERT_TRUE(clickLine(n));
+            expectShown(n);
+            EXPECT_EQ(highlighted(), n);
+            typeAndStore(n);
+        }
+        // A line whose voucher is gone (the line of a shown voucher found gone went with it):
+        // what was typed is stored into the voucher shown, which stays, and the list is filled
+        // again with no line highlighted.
+        const auto listed = std::find_if(gone.begin(), gone.end(), [this](int n) {
+            return listLines().contains(QStringLiteral("%1 Tosite %1").arg(n));
+        });
+        if (listed == gone.end()) {
+            closeWindow();
+            continue;
+        }
+        const int shown = existing.last();
+        const QString typed = QStringLiteral("Kirjoitettu ennen poistettua");
+        type(edit(QStringLiteral("tTositeSelite")), typed);
+        ASSERT_TRUE(clickLine(*listed));
+        descriptions[shown] = typed;
+        expectDescriptions();
+        expectShown(shown);
+        QStringList lines;
+        for (const int n : existing) {
+            lines << QString::number(n) + QLatin1Char(' ') + descriptions.value(n);
+        }
+        EXPECT_EQ(listLines(), lines);
+        EXPECT_EQ(highlighted(), 0);
+        typeAndStore(shown);
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        closeWindow();
+    }
+}
+
+// Fault: "Seur." onto a voucher deleted elsewhere showed an empty number, date and description
+// beside the entries of the voucher left, and what was typed there vanished at "Tallenna".
+TEST_F(DeletedElsewhere, TheMovesPassOverVouchersDeletedElsewhereAndBeepOnlyAtTheEnds) {
+    for (const QList<int>& gone : kDeletedAround) {
+        SCOPED_TRACE(nameOf(gone));
+        descriptions.clear();
+        showTwoAndDelete(gone);
+        int shown = 2;
+        int beeps = 0;
+        // Each button, pressed until it beeps: the voucher it reaches is the next one still in
+        // the book that way, shown whole, and takes what is typed.
+        const auto press = [&](const char* button, std::optional<int> reached) {
+            SCOPED_TRACE(std::string(button) + " from " + std::to_string(shown));
+            click(QString::fromUtf8(button));
+            if (reached) {
+                shown = *reached;
+            } else {
+                ++beeps;
+            }
+            EXPECT_EQ(system.beeps, beeps);
+            expectShown(shown);
+            typeAndStore(shown);
+        };
+        const auto after = [&](int n) -> std::optional<int> {
+            for (const int e : existing) {
+                if (e > n) {
+                    return e;
+                }
+            }
+            return std::nullopt;
+        };
+        const auto before = [&](int n) -> std::optional<int> {
+            std::optional<int> found;
+            for (const int e : existing) {
+                if (e < n) {
+                    found = e;
+                }
+            }
+            return found;
+        };
+        for (std::optional<int> next = after(shown);; next = after(shown)) {
+            press("cSeuraava", next);
+            if (!next) {
+                break;
+            }
+        }
+        for (std::optional<int> previous = before(shown);; previous = before(shown)) {
+            press("cEdellinen", previous);
+            if (!previous) {
+                break;
+            }
+        }
+        press("cViimeinen", existing.last());
+        press("cEnsimmäinen", existing.first());
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        closeWindow();
+    }
+}
+
+// A voucher added elsewhere is shown by a click on its line once "Selaa" has listed it; a new
+// voucher typed in the window stays shown, stored, after a click on a line whose voucher is gone.
+TEST_F(DeletedElsewhere, AClickShowsAVoucherAddedElsewhereAndKeepsANewVoucherAtARefill) {
+    showTwoAndDelete({4});
+    const qint32 added = book.addVoucher(7, dateOf(7), QStringLiteral("Tosite 7"));
+    keys[7] = added;
+    book.addEntry(added, kassa, QStringLiteral("D"), QStringLiteral("70"));
+    book.addEntry(added, myynti, QStringLiteral("K"), QStringLiteral("70"));
+    existing << 7;
+    EXPECT_FALSE(clickLine(7));
+    click(QStringLiteral("cSelaa"));
+    QApplication::processEvents();
+    ASSERT_TRUE(clickLine(7));
+    expectShown(7);
+    EXPECT_EQ(highlighted(), 7);
+    typeAndStore(7);
+
+    click(QStringLiteral("cUusi"));
+    type(edit(QStringLiteral("tTositepvm")), QStringLiteral("8.4.2012"));
+    type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Uusi tosite"));
+    book.database().Execute(QStringLiteral("DELETE FROM to WHERE toNumero = 5"));
+    ASSERT_TRUE(clickLine(5));
+    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("8"));
+    EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Uusi tosite"));
+    EXPECT_EQ(book.count(QStringLiteral("to"), QStringLiteral("toNumero = 8 AND toSelite = 'Uusi tosite'")),
+              1);
+    EXPECT_EQ(highlighted(), 0);
+    EXPECT_EQ(listLines().size(), 6) << "1, 2, 3, 6, 7 and the new voucher";
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}

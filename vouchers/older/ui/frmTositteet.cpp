@@ -425,19 +425,21 @@ void frmTositteet::RefreshVoucherList() {
 }
 
 void frmTositteet::onListClicked(int row) {
+    const QListWidgetItem* item = ui->lstTositteet->item(row);
+    const qint32 key = item ? item->data(kItemDataRole).toInt() : 0;
+    bool refilled = false;
     if (ShownVoucherDeleted()) {
         // The clicked voucher is shown, or none when it is gone too.
-        const QListWidgetItem* item = ui->lstTositteet->item(row);
-        const qint32 key = item ? item->data(kItemDataRole).toInt() : 0;
         if (!LeaveDeletedVoucher()) {
             selectShownLine();
             return;
         }
         bDoCountBalance = false;
         bool shown = false;
-        step([this, key, &shown] {
+        step([this, key, &shown, &refilled] {
             db::Database book = m_data1->Database();
             if (!VoucherExists(book, key)) {
+                refilled = true;
                 FillVoucherList();
                 return;
             }
@@ -446,38 +448,54 @@ void frmTositteet::onListClicked(int row) {
         if (!shown) {
             ShowNoVoucher();
         }
-        bDoCountBalance = true;
-        CountTotals();
-        return;
-    }
-    bDoCountBalance = false;
-    bool refused = false;
-    step([this, row, &refused] {
-        QListWidgetItem* item = ui->lstTositteet->item(row);
+    } else {
         if (!item) {
             return;
         }
-        const qint32 key = item->data(kItemDataRole).toInt();
-        // The view still holds a voucher deleted elsewhere since it ran its source; that one is
-        // not found either.
-        db::Database book = m_data1->Database();
-        if (!VoucherExists(book, key)) {
-            FillVoucherList();
-            return;
+        bDoCountBalance = false;
+        // What was typed is stored before the search, also when the clicked voucher turns out
+        // gone: the voucher shown then stays, as stored.
+        const db::EditMode mode = m_data1->EditMode();
+        bool voucherStored = false;
+        if (SavePendingEdits(&voucherStored)) {
+            step([this, key, &refilled] {
+                BoundRowSet& set = m_data1->Recordset();
+                const QString criteria = QStringLiteral("toID = ") + QString::number(key);
+                if (set.FindFirst(criteria) || !set.NoMatch()) {
+                    return;
+                }
+                // A voucher added elsewhere since the view ran its source is in the book all the
+                // same; the voucher shown stays when the clicked one is not found even so.
+                std::optional<db::Bookmark> before;
+                db::Database book = m_data1->Database();
+                if (VoucherExists(book, key)) {
+                    if (m_data1->HasCurrentRecord()) {
+                        before = set.Bookmark();
+                    }
+                    set.Requery();
+                    if (set.FindFirst(criteria)) {
+                        return;
+                    }
+                }
+                refilled = true;
+                FillVoucherList();
+                if (before) {
+                    set.SetBookmark(*before);
+                }
+            });
+            if (refilled && mode == db::EditMode::Add && voucherStored) {
+                // The new voucher just stored stays the one shown.
+                step([this] { m_data1->Recordset().SetBookmark(m_data1->Recordset().LastModified()); });
+            }
+            step([this] { m_data1->UpdateControls(); });
         }
-        if (!SavePendingEdits()) {
-            refused = true; // told; the voucher stays shown as typed
-            return;
-        }
-        m_data1->Recordset().FindFirst(QStringLiteral("toID = ") + QString::number(key));
-        if (m_data1->Recordset().NoMatch()) {
-            FillVoucherList();
-        }
-    });
-    if (refused) {
-        selectShownLine(); // the list goes back to the voucher that stays
+        // Refused (told): the voucher stays as typed.
+    }
+    // The highlighted line is the shown voucher's, or none after the list was filled again.
+    if (refilled) {
+        chooseListLine(-1);
     } else {
-        step([this] { m_data1->UpdateControls(); });
+        selectShownLine();
     }
     bDoCountBalance = true;
     CountTotals();
@@ -495,6 +513,11 @@ void frmTositteet::selectShownLine() {
             }
         }
     });
+    chooseListLine(row);
+}
+
+void frmTositteet::chooseListLine(int row) {
+    QListWidget* list = ui->lstTositteet;
     const auto select = [this, list, row] {
         const QScopedValueRollback filling(m_listFilling, true);
         list->setCurrentRow(row);

@@ -97,6 +97,8 @@ private:
     bool cmdSave(); // False when refused or failed (told)
     // The list's line of the voucher shown, or none when it has no line.
     void selectShownLine();
+    // That line of the list chosen and highlighted, or none for -1, also after a press on the list.
+    void chooseListLine(int row);
     void cmdUndo();
     void cmdDelete();
     void RefreshEntryGrid();

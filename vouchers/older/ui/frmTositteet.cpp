@@ -681,6 +681,13 @@ bool frmTositteet::SavePendingEdits(bool* voucherStored) {
     if (!voucherPending && !entryPending) {
         return true;
     }
+    // Typed work on a voucher deleted under the window is stored nowhere: its entry would be left
+    // without a voucher, for the voucher check to delete untold. An entry that holds only what it
+    // held when read or made (after "Peru") stores nothing of its own either way.
+    if ((voucherPending || CurrentEntry->HoldsEdits()) && ShownVoucherDeleted()) {
+        TellVoucherDeleted();
+        return false;
+    }
     // The edited entry and the voucher in one transaction on the view's connection, or neither;
     // on a failure both stay as typed for the next try.
     const bool stored = store([this, voucherPending] {
@@ -776,6 +783,11 @@ void frmTositteet::cmdNew() {
 }
 
 bool frmTositteet::cmdSave() {
+    // A voucher deleted under the window is told as such, typed on or not; the typing stays.
+    if (ShownVoucherDeleted()) {
+        TellVoucherDeleted();
+        return false;
+    }
     db::EditMode mode = db::EditMode::None;
     step([this, &mode] { mode = m_data1->EditMode(); });
     bool voucherStored = false;
@@ -1295,8 +1307,16 @@ void frmTositteet::ShowCalcAccountBalance() {
 }
 
 void frmTositteet::cmdNewEntry() {
-    // A new entry needs the voucher it belongs to.
-    if (!m_data1->HasCurrentRecord() || !LetGoOfEntry()) {
+    // A new entry needs the voucher it belongs to, still in the book: no entry is proposed for a
+    // voucher deleted under the window (told once; the edited entry stays as typed).
+    if (!m_data1->HasCurrentRecord()) {
+        return;
+    }
+    if (ShownVoucherDeleted()) {
+        TellVoucherDeleted();
+        return;
+    }
+    if (!LetGoOfEntry()) {
         return;
     }
     step([this] {

@@ -1996,6 +1996,35 @@ TEST_F(DeletedVoucher, AfterPeruTheCloseBoxClosesAtOnce) {
     }
 }
 
+// Opened in another mode by the main window, the window leaves the deleted voucher as its other
+// roads do: at once, or after the one question when typed on ("Ei" keeps the mode and the typing).
+// Regression: the entry typed on it was stored under its key as the window changed its mode.
+TEST_F(DeletedVoucher, AnotherModeLeavesItAfterOneQuestionWhenTyped) {
+    for (const DeletedBy by : {DeletedBy::TypedCommand, DeletedBy::VoucherWindow}) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(nameOf(by)) + (typed ? ", typed" : ""));
+            showAndDelete(by, typed, typed);
+            if (typed) {
+                prompts.answerNo();
+                frmTositteet::Open(Mode::Opening);
+                EXPECT_EQ(prompts.texts(), QStringList{kCloseAndLose});
+                EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet"));
+                EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi GGG"));
+                EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("55"));
+                prompts.clearShown();
+                prompts.answerYes();
+            }
+            frmTositteet::Open(Mode::Opening);
+            EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{});
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet - Avausviennit"));
+            EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+            closeWindow();
+            EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{});
+            EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+        }
+    }
+}
+
 // Fault: "Tallenna", "Uusi vienti" (a click, or the focus arriving on it), a click on the grid that
 // lets the edited entry go and the store that "Päiväkirja" and "Pääkirja" run stored an entry typed
 // on a voucher deleted under the window under its key, without a word, for the voucher check to

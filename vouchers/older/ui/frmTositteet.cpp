@@ -109,8 +109,9 @@ void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvie
                               const QString& caption) {
     const bool otherMode = avausvienti != bAvausvienti || avaustosite != bAvaustosite ||
                            paatosvienti != bPaatosvienti || paatostosite != bPaatostosite;
-    if (m_loaded && otherMode && !SavePendingEdits()) {
-        // The shown voucher cannot be left yet (told): the window stays in its mode.
+    // A voucher deleted under the window is let go as on every road that leaves it.
+    if (m_loaded && otherMode && (ShownVoucherDeleted() ? !LeaveDeletedVoucher() : !SavePendingEdits())) {
+        // The shown voucher cannot be left yet (told, or kept by the user): the window stays in its mode.
         WindowRegistry::bringForward(*this);
         return;
     }

@@ -2062,6 +2062,11 @@ TEST_F(DeletedVoucher, TheRoadsThatStayOnItStoreNothingAndTellItOnce) {
          [this] {
              QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
                                grid()->visualItemRect(grid()->item(1, 2)).center());
+             // The message box gives the focus back to the grid, which took it with the press.
+             ASSERT_TRUE(grid()->hasFocus());
+             grid()->clearFocus();
+             grid()->setFocus(Qt::ActiveWindowFocusReason);
+             QApplication::processEvents();
          },
          false, true},
         {"mPaivakirja", menu("mPaivakirja"), true},

@@ -1046,7 +1046,15 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         // A click on the grid is a command: the edited entry is let go before any row is taken,
         // and an entry that cannot go (told once) keeps the grid where it is.
-        return !LetGoOfEntry();
+        if (LetGoOfEntry()) {
+            return false;
+        }
+        // The press gave the grid the focus; as the message closes it comes back there, and a grid
+        // without a current row would take its first one, letting the entry go once more.
+        QTableWidget* grid = ui->grdViennit;
+        const QScopedValueRollback highlighting(bHighlightingRow, true);
+        grid->setCurrentIndex(grid->currentIndex());
+        return true;
     }
     if (watched == ui->tTositepvm && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();

@@ -2268,3 +2268,102 @@ TEST_F(DeletedVoucher, AfterPeruTheCloseBoxClosesAtOnce) {
         EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
     }
 }
+
+// Fault: "Tallenna", "Selaa", "Lisää vientejä" and the store that "Päiväkirja" and "Pääkirja" run
+// stored the rows typed on a voucher deleted under the window under its key, without a word, and
+// the voucher check of the next activation deleted them untold; "Lisää vientejä" then showed the
+// deleted voucher as stored. Each road reads first whether the voucher is still there.
+TEST_F(DeletedVoucher, TheRoadsThatStayOnItStoreNothingAndTellItOnce) {
+    const QString deletedUnder =
+        QStringLiteral("Tietokantavirhe 3167: Toinen käyttäjä on poistanut tietueen");
+    const auto key = [](Qt::Key k) { return [k] { QTest::keyClick(QApplication::focusWidget(), k); }; };
+    const auto button = [this](const char* name) {
+        return [this, name] { click(QString::fromLatin1(name)); };
+    };
+    const auto menu = [this](const char* name) {
+        return [this, name] { action(QString::fromLatin1(name))->trigger(); };
+    };
+    const struct {
+        const char* road;
+        std::function<void()> run;
+    } roads[] = {
+        {"cTallenna", button("cTallenna")},
+        {"mTallenna", menu("mTallenna")},
+        {"F3", key(Qt::Key_F3)},
+        {"cSelaa", button("cSelaa")},
+        {"F5", key(Qt::Key_F5)},
+        {"cLisaaVienteja", button("cLisaaVienteja")},
+        {"mPaivakirja", menu("mPaivakirja")},
+        {"mPaakirja", menu("mPaakirja")},
+    };
+    enum class Typed { Row, RowAndDescription, Nothing };
+    for (const auto& road : roads) {
+        for (const DeletedBy by : {DeletedBy::TypedCommand, DeletedBy::OlderWindow}) {
+            for (const Typed typed : {Typed::Row, Typed::RowAndDescription, Typed::Nothing}) {
+                const bool row = typed != Typed::Nothing;
+                const bool description = typed == Typed::RowAndDescription;
+                SCOPED_TRACE(std::string(road.road) + ", " + nameOf(by) +
+                             (description ? ", row and description typed"
+                              : row       ? ", row typed"
+                                          : ""));
+                showAndDelete(by, description);
+                if (row) {
+                    // A new row typed after the deletion: debit 4000, and 1910 with the credit filled.
+                    enterDebit(1, QStringLiteral("4000"), QStringLiteral("55"));
+                    typeAccount(combo(QStringLiteral("cmbKreditTili_1")), QStringLiteral("1910"));
+                    leaveTo(edit(QStringLiteral("tTositeSelite")));
+                    ASSERT_EQ(text(QStringLiteral("tKreditSumma_1")), QStringLiteral("55"));
+                }
+                const auto books =
+                    book.tableRows({QStringLiteral("to"), QStringLiteral("vi"), QStringLiteral("tl")});
+                prompts.clearShown();
+                // Twice: the first refusal leaves the typing for the next try, which refuses it again.
+                for (int round = 0; round < 2; ++round) {
+                    QStringList dialogs;
+                    {
+                        DialogScript script({[&dialogs](QDialog& d) {
+                            dialogs << d.objectName();
+                            d.reject();
+                        }});
+                        road.run();
+                        QApplication::processEvents();
+                    }
+                    EXPECT_TRUE(dialogs.isEmpty()) << "no dates, no print options";
+                    EXPECT_EQ(prompts.texts(), QStringList{deletedUnder});
+                    EXPECT_EQ(book.count(QStringLiteral("vi"),
+                                         QStringLiteral("vitoID NOT IN (SELECT toID FROM to)")),
+                              0);
+                    EXPECT_EQ(
+                        book.tableRows({QStringLiteral("to"), QStringLiteral("vi"), QStringLiteral("tl")}),
+                        books)
+                        << "no voucher, entry, balance or auxiliary voucher written";
+                    EXPECT_EQ(window->curTosite->id(), second);
+                    EXPECT_EQ(window->RowCount(), 6) << "no row added";
+                    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("2"));
+                    EXPECT_EQ(text(QStringLiteral("tTositeSelite")),
+                              description ? QStringLiteral("Sähkö FFF") : QStringLiteral("Sähkö"));
+                    EXPECT_EQ(text(QStringLiteral("tDebetSumma_0")), QStringLiteral("40"));
+                    if (row) {
+                        EXPECT_TRUE(combo(QStringLiteral("cmbDebetTili_1"))
+                                        ->currentText()
+                                        .startsWith(QStringLiteral("4000")));
+                        EXPECT_EQ(text(QStringLiteral("tDebetSumma_1")), QStringLiteral("55"));
+                        EXPECT_TRUE(combo(QStringLiteral("cmbKreditTili_1"))
+                                        ->currentText()
+                                        .startsWith(QStringLiteral("1910")));
+                        EXPECT_EQ(text(QStringLiteral("tKreditSumma_1")), QStringLiteral("55"));
+                    }
+                    prompts.clearShown();
+                }
+                // Leaving it asks the one question of the last round when typed on, and tells nothing more.
+                if (row) {
+                    prompts.answerYes();
+                }
+                closeWindow();
+                EXPECT_EQ(prompts.texts(), row ? QStringList{kCloseAndLose} : QStringList{});
+                EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi"), QStringLiteral("tl")}),
+                          books);
+            }
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "vouchers/entry_widgets/entry_widgets.h"
 
+#include "db/errors.h"
 #include "platform/prompts/prompts.h"
 #include "shell/dialogs/window_command.h"
 #include "shell/dialogs/window_helpers.h"
@@ -82,6 +83,14 @@ bool IsArrivingAtField(const QEvent* event) {
 
 bool MayLetGoOfDeletedVoucher(bool typedWork) {
     return !typedWork || AskToCloseAndLose();
+}
+
+void TellVoucherDeleted() {
+    try {
+        throw db::DbError(db::err::RecordDeleted, QStringLiteral("Toinen käyttäjä on poistanut tietueen"));
+    } catch (const db::DbError&) {
+        TellRefusedSave();
+    }
 }
 
 bool ConfirmDelete(QWidget* window, const QString& question, cMouseCursor& cursor) {

@@ -91,6 +91,9 @@ void ClearSums(QLabel* debit, QLabel* credit, QLabel* difference);
 // can store nothing: it goes at once, or, when work typed on it would go with it, after the
 // question the program asks before it loses work it could not store. True when it may go.
 bool MayLetGoOfDeletedVoucher(bool typedWork);
+// A road that would store such a voucher and stay on it stores nothing and tells this once, in
+// the words the book gives for a store of a row that another deleted.
+void TellVoucherDeleted();
 
 // A save of the shown voucher or template that the book refused, told in the windows' wording.
 // Call only inside a catch block.

@@ -621,7 +621,7 @@ void frmNewTositteet::cmdNew() {
 }
 
 void frmNewTositteet::cmdSave() {
-    if (!ValidateVoucher()) {
+    if (!MayStoreShownVoucher() || !ValidateVoucher()) {
         return;
     }
     StorePending();
@@ -703,6 +703,14 @@ bool frmNewTositteet::CheckAndLeaveVoucher() {
     return ValidateVoucher() && LeaveVoucher();
 }
 
+bool frmNewTositteet::MayStoreShownVoucher() {
+    if (!ShownVoucherDeleted()) {
+        return true;
+    }
+    TellVoucherDeleted();
+    return false;
+}
+
 void frmNewTositteet::DropVoucher() {
     m_pending.Drop(
         &cVienti::ToId,
@@ -739,7 +747,7 @@ void frmNewTositteet::cmdUndo() {
 }
 
 void frmNewTositteet::cmdBrowse() {
-    if (!ValidateVoucher() || !StorePending()) {
+    if (!MayStoreShownVoucher() || !ValidateVoucher() || !StorePending()) {
         return;
     }
     FillVoucherList();
@@ -833,8 +841,10 @@ void frmNewTositteet::cmdClose() {
 }
 
 VoucherWindowHooks frmNewTositteet::reportHooks() {
-    return {static_cast<const VoucherWindowFlags&>(*this), [this] { return ValidateVoucher(); },
-            [this] { cmdSave(); }};
+    // A voucher deleted under the window ends the report at its check, before anything is asked,
+    // computed or written.
+    return {static_cast<const VoucherWindowFlags&>(*this),
+            [this] { return MayStoreShownVoucher() && ValidateVoucher(); }, [this] { cmdSave(); }};
 }
 
 void frmNewTositteet::cmdVoucherCheck() {
@@ -845,7 +855,7 @@ void frmNewTositteet::cmdAddRow() {
     // Rebinding the rows stores their changed entries, and only them: the voucher's own fields stay
     // pending for "Tallenna" or "Peru". A text refused in an amount box would be lost with its row,
     // and a store the book refuses leaves the rows as typed.
-    if (!CheckRefusedAmountText() || !StoreChangedEntries()) {
+    if (!MayStoreShownVoucher() || !CheckRefusedAmountText() || !StoreChangedEntries()) {
         return;
     }
     QScrollBar* bar = ui->scrlViennit;

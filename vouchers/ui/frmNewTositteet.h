@@ -80,6 +80,10 @@ public:
     // Before another voucher is shown or the window closes: the shown voucher passes its check
     // and is left (LeaveVoucher), or, deleted under the window, is let go. False when it stays.
     bool CheckAndLeaveVoucher();
+    // First on every road that stores the shown voucher and stays on it ("Tallenna", "Selaa",
+    // "Lisää vientejä", the reports): a voucher deleted under the window can store nothing, which
+    // is told once; the road stops there with the typing on screen. False then.
+    bool MayStoreShownVoucher();
     // Before the rows are bound anew: no amount box may hold a refused text (told, the focus
     // there), and the changed entries are stored, the voucher's own fields not (a refusal of the
     // book told). False when the rows stay as they are.

@@ -2,6 +2,7 @@
 #include "amounts_at_the_limits.h"
 #include "book_db.h"
 #include "check_hindrances.h"
+#include "journal/report_dialogs.h"
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/recordview/record_view.h"
 #include "platform/shell/system.h"
@@ -38,6 +39,7 @@
 
 using namespace kontava;
 using kontava::test::Book;
+using kontava::test::DialogScript;
 using kontava::test::paste;
 using kontava::test::type;
 using Mode = frmTositteet::Mode;
@@ -1784,10 +1786,11 @@ protected:
         frmNewTositteet::SetVoucherCheck({});
     }
 
-    // Vouchers 1 to 4 of a fresh book; voucher 3, with two entries, shown in the window (its
-    // description typed on when typed) is then deleted by the typed command, which takes every
-    // voucher, or by the voucher window's "Poista".
-    void showAndDelete(DeletedBy by, bool typed) {
+    // Vouchers 1 to 4 of a fresh book; voucher 3, with two entries, shown in the window (a new
+    // entry 1910 of 55 begun with "Uusi vienti" when entry, then its description typed on when
+    // typed) is then deleted by the typed command, which takes every voucher, or by the voucher
+    // window's "Poista".
+    void showAndDelete(DeletedBy by, bool typed, bool entry = false) {
         book.database().Execute(QStringLiteral("DELETE FROM vi"));
         book.database().Execute(QStringLiteral("DELETE FROM to"));
         const QDate d(2012, 3, 3);
@@ -1800,6 +1803,12 @@ protected:
         open();
         list()->setCurrentRow(2);
         ASSERT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi"));
+        if (entry) {
+            click(QStringLiteral("cUusiVienti"));
+            typeAccount(QStringLiteral("1910"));
+            leaveTo(QStringLiteral("tSumma"));
+            type(edit(QStringLiteral("tSumma")), QStringLiteral("55"));
+        }
         if (typed) {
             type(edit(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi GGG"));
         }
@@ -1966,19 +1975,173 @@ TEST_F(DeletedVoucher, TheProgramEndingAsksOnceAndEiStopsIt) {
     EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
 }
 
-// "Peru" gives the typing back: nothing is left to lose, and the close box closes at once.
+// "Peru" gives the typing back, a new entry's too, telling nothing: nothing is left to lose, and
+// the close box closes at once.
 TEST_F(DeletedVoucher, AfterPeruTheCloseBoxClosesAtOnce) {
     for (const DeletedBy by : {DeletedBy::TypedCommand, DeletedBy::VoucherWindow}) {
-        SCOPED_TRACE(nameOf(by));
-        showAndDelete(by, true);
-        click(QStringLiteral("cPeru"));
-        EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi"));
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        EXPECT_EQ(WindowRegistry::count(), 0);
-        EXPECT_TRUE(prompts.texts().isEmpty());
-        EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+        for (const bool entry : {false, true}) {
+            SCOPED_TRACE(std::string(nameOf(by)) + (entry ? ", entry typed" : ""));
+            showAndDelete(by, true, entry);
+            click(QStringLiteral("cPeru"));
+            EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi"));
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            EXPECT_EQ(WindowRegistry::count(), 0);
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+        }
+    }
+}
+
+// Opened in another mode by the main window, the window leaves the deleted voucher as its other
+// roads do: at once, or after the one question when typed on ("Ei" keeps the mode and the typing).
+// Regression: the entry typed on it was stored under its key as the window changed its mode.
+TEST_F(DeletedVoucher, AnotherModeLeavesItAfterOneQuestionWhenTyped) {
+    for (const DeletedBy by : {DeletedBy::TypedCommand, DeletedBy::VoucherWindow}) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(nameOf(by)) + (typed ? ", typed" : ""));
+            showAndDelete(by, typed, typed);
+            if (typed) {
+                prompts.answerNo();
+                frmTositteet::Open(Mode::Opening);
+                EXPECT_EQ(prompts.texts(), QStringList{kCloseAndLose});
+                EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet"));
+                EXPECT_EQ(text(QStringLiteral("tTositeSelite")), QStringLiteral("Kahvi GGG"));
+                EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("55"));
+                prompts.clearShown();
+                prompts.answerYes();
+            }
+            frmTositteet::Open(Mode::Opening);
+            EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{});
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Tositteet - Avausviennit"));
+            EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+            closeWindow();
+            EXPECT_EQ(prompts.texts(), typed ? QStringList{kCloseAndLose} : QStringList{});
+            EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), afterDeletion);
+        }
+    }
+}
+
+// Fault: "Tallenna", "Uusi vienti" (a click, or the focus arriving on it), a click on the grid that
+// lets the edited entry go and the store that "Päiväkirja" and "Pääkirja" run stored an entry typed
+// on a voucher deleted under the window under its key, without a word, for the voucher check to
+// delete untold; a second "Tallenna" after the first one's message dropped the typed description
+// (the failed store had ended the view's edit) and showed the stored fields with an empty grid.
+// Each road reads first whether the voucher is still there; the reports go on after the message.
+TEST_F(DeletedVoucher, TheRoadsThatStayOnItStoreNothingAndTellItOnce) {
+    const QString deletedUnder =
+        QStringLiteral("Tietokantavirhe 3167: Toinen käyttäjä on poistanut tietueen");
+    const auto output = test::CaptureReports();
+    const auto key = [](Qt::Key k) { return [k] { QTest::keyClick(QApplication::focusWidget(), k); }; };
+    const auto button = [this](const char* name) {
+        return [this, name] { click(QString::fromLatin1(name)); };
+    };
+    const auto menu = [this](const char* name) {
+        return [this, name] { action(QString::fromLatin1(name))->trigger(); };
+    };
+    const struct {
+        const char* road;
+        std::function<void()> run;
+        bool report = false;
+        bool edited = false; // the road is one only while an entry is edited
+    } roads[] = {
+        {"cTallenna", button("cTallenna")},
+        {"mTallenna", menu("mTallenna")},
+        {"F3", key(Qt::Key_F3)},
+        {"cUusiVienti", button("cUusiVienti")},
+        {"the focus arriving on cUusiVienti",
+         [this] {
+             leaveTo(QStringLiteral("tTositeSelite"));
+             get<QPushButton>(QStringLiteral("cUusiVienti"))->setFocus(Qt::TabFocusReason);
+         }},
+        {"mUusiVienti", menu("mUusiVienti")},
+        {"a click on the grid",
+         [this] {
+             QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                               grid()->visualItemRect(grid()->item(1, 2)).center());
+             // The message box gives the focus back to the grid, which took it with the press.
+             ASSERT_TRUE(grid()->hasFocus());
+             grid()->clearFocus();
+             grid()->setFocus(Qt::ActiveWindowFocusReason);
+             QApplication::processEvents();
+         },
+         false, true},
+        {"mPaivakirja", menu("mPaivakirja"), true},
+        {"mPaakirja", menu("mPaakirja"), true},
+    };
+    enum class Typed { EntryAndDescription, Entry, Nothing };
+    for (const auto& road : roads) {
+        for (const DeletedBy by : {DeletedBy::TypedCommand, DeletedBy::VoucherWindow}) {
+            for (const Typed typed : {Typed::EntryAndDescription, Typed::Entry, Typed::Nothing}) {
+                const bool entry = typed != Typed::Nothing;
+                const bool description = typed == Typed::EntryAndDescription;
+                if (road.edited && !entry) {
+                    continue;
+                }
+                SCOPED_TRACE(std::string(road.road) + ", " + nameOf(by) +
+                             (description ? ", entry and description typed"
+                              : entry     ? ", entry typed"
+                                          : ""));
+                showAndDelete(by, description, entry);
+                const auto books =
+                    book.tableRows({QStringLiteral("to"), QStringLiteral("vi"), QStringLiteral("tl")});
+                const int runs = output->runs;
+                const std::shared_ptr<cVienti> edited = window->currentEntry();
+                // Twice: the first refusal leaves the typing for the next try, which refuses it again.
+                for (int round = 0; round < 2; ++round) {
+                    {
+                        DialogScript script(
+                            road.report
+                                ? std::deque<DialogScript::Step>{test::dates(QStringLiteral("1.1.2012"),
+                                                                             QStringLiteral("31.12.2012")),
+                                                                 test::printToWindow()}
+                                : std::deque<DialogScript::Step>{});
+                        road.run();
+                        QApplication::processEvents();
+                        EXPECT_TRUE(script.done());
+                    }
+                    EXPECT_EQ(prompts.texts(), QStringList{deletedUnder});
+                    EXPECT_EQ(book.count(QStringLiteral("vi"),
+                                         QStringLiteral("vitoID NOT IN (SELECT toID FROM to)")),
+                              0);
+                    if (road.report) {
+                        EXPECT_EQ(output->runs, runs + round + 1) << "the report goes on after the message";
+                    } else {
+                        EXPECT_EQ(book.tableRows(
+                                      {QStringLiteral("to"), QStringLiteral("vi"), QStringLiteral("tl")}),
+                                  books);
+                    }
+                    EXPECT_EQ(text(QStringLiteral("tTositenumero")), QStringLiteral("3"));
+                    EXPECT_EQ(text(QStringLiteral("tTositeSelite")),
+                              description ? QStringLiteral("Kahvi GGG") : QStringLiteral("Kahvi"));
+                    EXPECT_EQ(grid()->rowCount(), 2);
+                    EXPECT_EQ(window->currentEntry(), edited) << "no entry proposed in its place";
+                    if (entry) {
+                        EXPECT_EQ(edited->tlID(), pankki);
+                        EXPECT_TRUE(accountBox()->currentText().startsWith(QStringLiteral("1910")));
+                        EXPECT_EQ(text(QStringLiteral("tSumma")), QStringLiteral("55"));
+                    }
+                    prompts.clearShown();
+                }
+                // Leaving it asks the one question of the last round when typed on, and tells nothing more.
+                if (entry) {
+                    prompts.answerYes();
+                }
+                closeWindow();
+                EXPECT_EQ(prompts.texts(), entry ? QStringList{kCloseAndLose} : QStringList{});
+                EXPECT_EQ(
+                    book.count(QStringLiteral("vi"), QStringLiteral("vitoID NOT IN (SELECT toID FROM to)")),
+                    0);
+                if (!road.report) {
+                    EXPECT_EQ(
+                        book.tableRows({QStringLiteral("to"), QStringLiteral("vi"), QStringLiteral("tl")}),
+                        books);
+                }
+            }
+        }
     }
 }
 

@@ -109,8 +109,9 @@ void frmTositteet::OpenInMode(bool avausvienti, bool avaustosite, bool paatosvie
                               const QString& caption) {
     const bool otherMode = avausvienti != bAvausvienti || avaustosite != bAvaustosite ||
                            paatosvienti != bPaatosvienti || paatostosite != bPaatostosite;
-    if (m_loaded && otherMode && !SavePendingEdits()) {
-        // The shown voucher cannot be left yet (told): the window stays in its mode.
+    // A voucher deleted under the window is let go as on every road that leaves it.
+    if (m_loaded && otherMode && (ShownVoucherDeleted() ? !LeaveDeletedVoucher() : !SavePendingEdits())) {
+        // The shown voucher cannot be left yet (told, or kept by the user): the window stays in its mode.
         WindowRegistry::bringForward(*this);
         return;
     }
@@ -704,6 +705,13 @@ bool frmTositteet::SavePendingEdits(bool* voucherStored) {
     if (!voucherPending && !entryPending) {
         return true;
     }
+    // Typed work on a voucher deleted under the window is stored nowhere: its entry would be left
+    // without a voucher, for the voucher check to delete untold. An entry that holds only what it
+    // held when read or made (after "Peru") stores nothing of its own either way.
+    if ((voucherPending || CurrentEntry->HoldsEdits()) && ShownVoucherDeleted()) {
+        TellVoucherDeleted();
+        return false;
+    }
     // The edited entry and the voucher in one transaction on the view's connection, or neither;
     // on a failure both stay as typed for the next try.
     const bool stored = store([this, voucherPending] {
@@ -799,6 +807,11 @@ void frmTositteet::cmdNew() {
 }
 
 bool frmTositteet::cmdSave() {
+    // A voucher deleted under the window is told as such, typed on or not; the typing stays.
+    if (ShownVoucherDeleted()) {
+        TellVoucherDeleted();
+        return false;
+    }
     db::EditMode mode = db::EditMode::None;
     step([this, &mode] { mode = m_data1->EditMode(); });
     bool voucherStored = false;
@@ -1056,7 +1069,15 @@ bool frmTositteet::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         // A click on the grid is a command: the edited entry is let go before any row is taken,
         // and an entry that cannot go (told once) keeps the grid where it is.
-        return !LetGoOfEntry();
+        if (LetGoOfEntry()) {
+            return false;
+        }
+        // The press gave the grid the focus; as the message closes it comes back there, and a grid
+        // without a current row would take its first one, letting the entry go once more.
+        QTableWidget* grid = ui->grdViennit;
+        const QScopedValueRollback highlighting(bHighlightingRow, true);
+        grid->setCurrentIndex(grid->currentIndex());
+        return true;
     }
     if (watched == ui->tTositepvm && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
@@ -1318,8 +1339,16 @@ void frmTositteet::ShowCalcAccountBalance() {
 }
 
 void frmTositteet::cmdNewEntry() {
-    // A new entry needs the voucher it belongs to.
-    if (!m_data1->HasCurrentRecord() || !LetGoOfEntry()) {
+    // A new entry needs the voucher it belongs to, still in the book: no entry is proposed for a
+    // voucher deleted under the window (told once; the edited entry stays as typed).
+    if (!m_data1->HasCurrentRecord()) {
+        return;
+    }
+    if (ShownVoucherDeleted()) {
+        TellVoucherDeleted();
+        return;
+    }
+    if (!LetGoOfEntry()) {
         return;
     }
     step([this] {

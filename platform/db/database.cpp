@@ -600,118 +600,6 @@ int Database::RecordsAffected() const {
     return d ? d->recordsAffected : 0;
 }
 
-void Database::CopyTo(const QString& targetPath, bool replaceExisting) const {
-    if (!d) {
-        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta ei ole auki"));
-    }
-    d->ensureOpen();
-    d->settle();
-    const QFileInfo target(targetPath);
-    if (!target.absoluteDir().exists()) {
-        openError(err::PathNotFound, QStringLiteral("Polkua ei löydy"), targetPath);
-    }
-    if (target.exists() && !replaceExisting) {
-        openError(err::AlreadyExists, QStringLiteral("Tiedosto on jo olemassa"), targetPath);
-    }
-    QString temporary;
-    for (int n = 0;; ++n) {
-        temporary = targetPath + QStringLiteral(".kontava-copy%1").arg(n);
-        if (!QFileInfo::exists(temporary)) {
-            break;
-        }
-    }
-    sqlite3* dest = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &dest,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", d->db, "main");
-        if (backup) {
-            sqlite3_busy_timeout(dest, g_busyTimeout.load());
-            do {
-                rc = sqlite3_backup_step(backup, -1);
-                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-                    sqlite3_sleep(20);
-                }
-            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-            sqlite3_backup_finish(backup);
-            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-        } else {
-            rc = sqlite3_extended_errcode(dest);
-        }
-    }
-    const QByteArray engineMessage = dest ? QByteArray(sqlite3_errmsg(dest)) : QByteArray(sqlite3_errstr(rc));
-    const QString message = detail::engineText(rc, engineMessage.constData());
-    sqlite3_close_v2(dest);
-    if (rc != SQLITE_OK) {
-        QFile::remove(temporary);
-        throw DbError(detail::jetNumber(rc, engineMessage.constData()),
-                      QStringLiteral("Tietokannan kopiointi epäonnistui: ") + message, {}, rc);
-    }
-    // rename() replaces an existing target in one step, so a reader never sees half a copy.
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(targetPath).constData()) != 0) {
-        QFile::remove(temporary);
-        openError(err::NoPermission, QStringLiteral("Kopiota ei voitu siirtää paikalleen"), targetPath);
-    }
-}
-
-// ---- Engine ----
-
-Database Engine::OpenDatabase(const QString& path, const OpenOptions& options) {
-    return Database(openConnection(path, options));
-}
-
-Database Engine::CreateDatabase(const QString& path) {
-    if (path.isEmpty()) {
-        throw DbError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy: tietokannan nimi puuttuu"));
-    }
-    checkTargetFree(path);
-    auto c = std::make_shared<detail::Connection>();
-    c->db = detail::openRaw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    c->path = path;
-    try {
-        openStep(c->db, "PRAGMA journal_mode=WAL", path);
-        openStep(c->db, "PRAGMA synchronous=NORMAL", path);
-        // The side table also makes the new file a non-empty book right away.
-        c->ensureProperties();
-        detail::registerConnection(*c, detail::fileKeyOf(path));
-    } catch (...) {
-        c->close();
-        QFile::remove(path);
-        throw;
-    }
-    return Database(std::move(c));
-}
-
-void Engine::CompactDatabase(const QString& sourcePath, const QString& targetPath) {
-    checkPathForOpen(sourcePath);
-    checkTargetFree(targetPath);
-    OpenOptions options;
-    options.checkIntegrity = false;
-    // The source is only read: nothing of the layer's own is written into it.
-    options.holdWrites = true;
-    Database source(openConnection(sourcePath, options));
-    try {
-        source.d->run(QStringLiteral("VACUUM INTO ?"), {Value(targetPath)});
-    } catch (const DbError&) {
-        source.Close();
-        QFile::remove(targetPath);
-        throw;
-    }
-    source.Close();
-}
-
-void Engine::CopyDatabase(const QString& sourcePath, const QString& targetPath, bool replaceExisting) {
-    OpenOptions options;
-    options.checkIntegrity = false;
-    // A connection that may write only so that it removes the side files it made; nothing of the
-    // layer's own is written.
-    options.readOnly = lookMode(sourcePath) != LookMode::ReadWrite;
-    options.holdWrites = true;
-    Database source = OpenDatabase(sourcePath, options);
-    source.CopyTo(targetPath, replaceExisting);
-    source.Close();
-}
-
 namespace {
 
 // SQLite's unix file layer has every connection to a write-ahead-log book hold a read lock on this
@@ -750,7 +638,161 @@ void syncFolder(const QString& folder) {
     }
 }
 
+// Writes a file's data to the disk; false, with errno, when that fails. A file without write
+// permission is synced too.
+bool syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+// A name beside target for a file that is made to take target's name later: free, and so are the
+// names of its side files, so that nothing left there is read with it.
+QString freeNameBeside(const QString& targetPath, const char* kind) {
+    for (int n = 0;; ++n) {
+        const QString name = targetPath + QStringLiteral(".kontava-%1%2").arg(QLatin1String(kind)).arg(n);
+        bool free = !QFileInfo::exists(name) && !QFileInfo(name).isSymLink();
+        for (const char* side : SideFiles) {
+            free = free && !QFileInfo::exists(name + QLatin1String(side));
+        }
+        if (free) {
+            return name;
+        }
+    }
+}
+
 } // namespace
+
+void detail::takePermissionsOf(const QString& original, const QString& copy) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(original).constData(), &st) == 0) {
+        // A file system without modes (a FAT stick) refuses them; the copy is usable without.
+        (void)::chmod(QFile::encodeName(copy).constData(), st.st_mode & 0666);
+    }
+}
+
+void Database::CopyTo(const QString& targetPath, bool replaceExisting) const {
+    if (!d) {
+        throw DbError(err::ObjectClosed, QStringLiteral("Tietokanta ei ole auki"));
+    }
+    d->ensureOpen();
+    d->settle();
+    const QFileInfo target(targetPath);
+    if (!target.absoluteDir().exists()) {
+        openError(err::PathNotFound, QStringLiteral("Polkua ei löydy"), targetPath);
+    }
+    if (target.exists() && !replaceExisting) {
+        openError(err::AlreadyExists, QStringLiteral("Tiedosto on jo olemassa"), targetPath);
+    }
+    const QString temporary = freeNameBeside(targetPath, "copy");
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", d->db, "main");
+        if (backup) {
+            sqlite3_busy_timeout(dest, g_busyTimeout.load());
+            do {
+                rc = sqlite3_backup_step(backup, -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                    sqlite3_sleep(20);
+                }
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        } else {
+            rc = sqlite3_extended_errcode(dest);
+        }
+    }
+    const QByteArray engineMessage = dest ? QByteArray(sqlite3_errmsg(dest)) : QByteArray(sqlite3_errstr(rc));
+    const QString message = detail::engineText(rc, engineMessage.constData());
+    sqlite3_close_v2(dest);
+    if (rc != SQLITE_OK) {
+        QFile::remove(temporary);
+        throw DbError(detail::jetNumber(rc, engineMessage.constData()),
+                      QStringLiteral("Tietokannan kopiointi epäonnistui: ") + message, {}, rc);
+    }
+    detail::takePermissionsOf(d->path, temporary);
+    try {
+        Engine::PutBookInPlace(temporary, targetPath, replaceExisting);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+}
+
+// ---- Engine ----
+
+Database Engine::OpenDatabase(const QString& path, const OpenOptions& options) {
+    return Database(openConnection(path, options));
+}
+
+Database Engine::CreateDatabase(const QString& path) {
+    if (path.isEmpty()) {
+        throw DbError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy: tietokannan nimi puuttuu"));
+    }
+    checkTargetFree(path);
+    auto c = std::make_shared<detail::Connection>();
+    c->db = detail::openRaw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    c->path = path;
+    try {
+        openStep(c->db, "PRAGMA journal_mode=WAL", path);
+        openStep(c->db, "PRAGMA synchronous=NORMAL", path);
+        // The side table also makes the new file a non-empty book right away.
+        c->ensureProperties();
+        detail::registerConnection(*c, detail::fileKeyOf(path));
+    } catch (...) {
+        c->close();
+        QFile::remove(path);
+        throw;
+    }
+    return Database(std::move(c));
+}
+
+void Engine::CompactDatabase(const QString& sourcePath, const QString& targetPath) {
+    checkPathForOpen(sourcePath);
+    checkTargetFree(targetPath);
+    OpenOptions options;
+    options.checkIntegrity = false;
+    // The source is only read: nothing of the layer's own is written into it.
+    options.holdWrites = true;
+    // Written under a name of its own and then put in place, as every book written under a name.
+    const QString made = freeNameBeside(targetPath, "compact");
+    Database source(openConnection(sourcePath, options));
+    try {
+        source.d->run(QStringLiteral("VACUUM INTO ?"), {Value(made)});
+    } catch (const DbError&) {
+        source.Close();
+        QFile::remove(made);
+        throw;
+    }
+    source.Close();
+    detail::takePermissionsOf(sourcePath, made);
+    try {
+        PutBookInPlace(made, targetPath, false);
+    } catch (...) {
+        QFile::remove(made);
+        throw;
+    }
+}
+
+void Engine::CopyDatabase(const QString& sourcePath, const QString& targetPath, bool replaceExisting) {
+    OpenOptions options;
+    options.checkIntegrity = false;
+    // A connection that may write only so that it removes the side files it made; nothing of the
+    // layer's own is written.
+    options.readOnly = lookMode(sourcePath) != LookMode::ReadWrite;
+    options.holdWrites = true;
+    Database source = OpenDatabase(sourcePath, options);
+    source.CopyTo(targetPath, replaceExisting);
+    source.Close();
+}
 
 void Engine::RestoreDatabase(const QString& sourcePath, const QString& targetPath, bool replaceExisting) {
     checkPathForOpen(sourcePath);
@@ -770,25 +812,41 @@ void Engine::RestoreDatabase(const QString& sourcePath, const QString& targetPat
             return;
         }
     }
+    // Told before the copy is made, not after.
     if (openByAConnection(targetPath)) {
         openError(err::FileInUse, QStringLiteral("Tietokanta on toisen yhteyden käytössä"), targetPath);
     }
+    CopyDatabase(sourcePath, targetPath, replaceExisting);
+}
 
-    // The new file and the target's side files, while they are set aside, have names of their own
-    // beside the target, so that every step is a rename within one folder.
-    QString made;
-    for (int n = 0;; ++n) {
-        made = targetPath + QStringLiteral(".kontava-palautus%1").arg(n);
-        bool free = !QFileInfo::exists(made);
-        for (const char* side : SideFiles) {
-            free = free && !QFileInfo::exists(made + QStringLiteral(".vanha") + QLatin1String(side));
+void Engine::PutBookInPlace(const QString& madePath, const QString& targetPath, bool replaceExisting) {
+    const QFileInfo target(targetPath);
+    if (targetPath.isEmpty() || !target.absoluteDir().exists()) {
+        openError(err::PathNotFound, QStringLiteral("Polkua ei löydy"), targetPath);
+    }
+    if (target.exists()) {
+        if (!replaceExisting) {
+            openError(err::AlreadyExists, QStringLiteral("Tiedosto on jo olemassa"), targetPath);
         }
-        if (free) {
-            break;
+        if (target.isDir()) {
+            openError(err::NoPermission, QStringLiteral("Nimi on kansion eikä tietokantatiedoston"),
+                      targetPath);
         }
     }
-    CopyDatabase(sourcePath, made);
+    if (openByAConnection(targetPath)) {
+        openError(err::FileInUse, QStringLiteral("Tietokanta on toisen yhteyden käytössä"), targetPath);
+    }
+    if (!QFileInfo(madePath).isFile()) {
+        openError(err::FileNotFound, QStringLiteral("Tiedostoa ei löydy"), madePath);
+    }
+    // Whole on the disk before it has the name: after a crash the name holds the old file or this.
+    if (!syncFile(madePath)) {
+        throw detail::fileFailure(errno, madePath);
+    }
 
+    // The target's side files, while they are set aside, have names of their own beside it, so
+    // that every step is a rename within one folder.
+    const QString aside = freeNameBeside(targetPath, "old");
     struct SetAside {
         QByteArray from;
         QByteArray to;
@@ -798,7 +856,6 @@ void Engine::RestoreDatabase(const QString& sourcePath, const QString& targetPat
         for (auto it = setAside.rbegin(); it != setAside.rend(); ++it) {
             ::rename(it->to.constData(), it->from.constData());
         }
-        QFile::remove(made);
         throw detail::fileFailure(error, targetPath);
     };
     for (const char* side : SideFiles) {
@@ -806,14 +863,13 @@ void Engine::RestoreDatabase(const QString& sourcePath, const QString& targetPat
         if (!QFileInfo(from).exists() && !QFileInfo(from).isSymLink()) {
             continue;
         }
-        SetAside step{QFile::encodeName(from),
-                      QFile::encodeName(made + QStringLiteral(".vanha") + QLatin1String(side))};
+        SetAside step{QFile::encodeName(from), QFile::encodeName(aside + QLatin1String(side))};
         if (::rename(step.from.constData(), step.to.constData()) != 0) {
             undo(errno);
         }
         setAside.push_back(std::move(step));
     }
-    if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(targetPath).constData()) != 0) {
+    if (::rename(QFile::encodeName(madePath).constData(), QFile::encodeName(targetPath).constData()) != 0) {
         undo(errno);
     }
     for (const SetAside& step : setAside) {

@@ -214,6 +214,11 @@ private:
 // The copy in the first place that can hold it; the last place's cause when none can.
 std::unique_ptr<BookCopy> copyOfBook(const QString& path);
 
+// A file written in place of a book or as its copy takes the read and write permission bits of
+// the file it stands for: a private book gives a private copy. Never the execute bits, which a
+// file on a stick's file system may carry.
+void takePermissionsOf(const QString& original, const QString& copy);
+
 // The limit Engine::SetGrowthLimit set for connections opened now; negative when none.
 int growthLimit();
 

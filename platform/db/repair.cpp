@@ -754,6 +754,7 @@ QString Engine::RepairDatabase(const QString& path) {
     };
     const QString repaired = freeName(path + QStringLiteral(".kontava-repair"));
     SalvageDatabase(path, repaired);
+    detail::takePermissionsOf(path, repaired);
     const QString kept = freeName(path + QStringLiteral(".vioittunut"));
     auto move = [](const QString& from, const QString& to) {
         return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;

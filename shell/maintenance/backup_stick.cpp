@@ -138,7 +138,6 @@ CompactionResult CompactBookInPlace(const QString& bookPath, MaintenanceProgress
         if (BookInUseElsewhere(bookPath)) {
             throw db::DbError(db::err::FileInUse, QStringLiteral("The book is open in another connection"));
         }
-        QFile::setPermissions(temporary, QFile::permissions(bookPath));
         ReplaceBookFile(temporary, bookPath);
         result.Compacted = true;
     } catch (const std::exception& e) {

@@ -8,45 +8,38 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace kontava {
 namespace {
 
-int fileErrorNumber(int error) {
-    switch (error) {
-    case ENOENT:
-        return FileSystemError::FileNotFound;
-    case ENOTDIR:
-        return FileSystemError::PathNotFound;
-    case ENOSPC:
-    case EDQUOT:
-        return FileSystemError::DiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EBUSY:
-        return FileSystemError::PermissionDenied;
-    case EIO:
-    case ENODEV:
-    case ENXIO:
-        return FileSystemError::DiskNotReady;
+// A failure of the engine's work on the files as the file system's, with the numbers the messages
+// tell (58 for a name taken, 70 for a target still open elsewhere); any other as it came. Called
+// while the failure is handled.
+[[noreturn]] void rethrowAsFileFailure(const db::DbError& e, const QString& source, const QString& target) {
+    switch (e.number()) {
+    case db::err::AlreadyExists:
+        throw FileSystemError(FileSystemError::FileAlreadyExists, target);
+    case db::err::PathNotFound:
+        throw FileSystemError(FileSystemError::PathNotFound, target);
+    case db::err::FileNotFound:
+        throw FileSystemError(FileSystemError::FileNotFound, source);
+    case db::err::DiskFull:
+        throw FileSystemError(FileSystemError::DiskFull, target);
+    case db::err::NoPermission:
+    case db::err::FileInUse:
+        throw FileSystemError(FileSystemError::PermissionDenied, target);
     default:
-        return FileSystemError::PathFileAccessError;
+        throw;
     }
 }
 
-// Writes a file's data (or a folder's entries) to the disk; false when that fails.
-bool syncToDisk(const QString& path, bool folder) {
-    const int fd = ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
-    if (fd < 0) {
-        return false;
+void putInPlace(const QString& made, const QString& target, bool replace) {
+    try {
+        db::Engine::PutBookInPlace(made, target, replace);
+    } catch (const db::DbError& e) {
+        rethrowAsFileFailure(e, made, target);
     }
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace
@@ -74,21 +67,7 @@ void RestoreBook(const QString& source, const QString& target, bool replace) {
     try {
         db::Engine::RestoreDatabase(source, target, replace);
     } catch (const db::DbError& e) {
-        switch (e.number()) {
-        case db::err::AlreadyExists:
-            throw FileSystemError(FileSystemError::FileAlreadyExists, target);
-        case db::err::PathNotFound:
-            throw FileSystemError(FileSystemError::PathNotFound, target);
-        case db::err::FileNotFound:
-            throw FileSystemError(FileSystemError::FileNotFound, source);
-        case db::err::DiskFull:
-            throw FileSystemError(FileSystemError::DiskFull, target);
-        case db::err::NoPermission:
-        case db::err::FileInUse:
-            throw FileSystemError(FileSystemError::PermissionDenied, target);
-        default:
-            throw;
-        }
+        rethrowAsFileFailure(e, source, target);
     }
 }
 
@@ -101,18 +80,34 @@ bool BookInUseElsewhere(const QString& path) {
 }
 
 void ReplaceBookFile(const QString& replacement, const QString& target) {
-    if (!syncToDisk(replacement, false)) {
-        throw FileSystemError(fileErrorNumber(errno), replacement);
-    }
-    if (::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(target).constData()) != 0) {
-        throw FileSystemError(fileErrorNumber(errno), target);
-    }
-    // The rename itself reaches the disk with the folder's entries.
-    syncToDisk(QFileInfo(target).absolutePath(), true);
+    putInPlace(replacement, target, true);
 }
 
-void MakeWritable(const QString& path) {
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+void MoveBookFile(const QString& source, const QString& target) {
+    putInPlace(source, target, false);
+}
+
+void CopyTemplateBook(const QString& source, const QString& target) {
+    const FileSystemObject fs;
+    QString made;
+    for (int n = 0;; ++n) {
+        made = target + QStringLiteral(".kontava-malli%1").arg(n);
+        if (!QFileInfo::exists(made) && !QFileInfo(made).isSymLink()) {
+            break;
+        }
+    }
+    fs.CopyFile(source, made, false);
+    struct stat st {};
+    if (::stat(QFile::encodeName(source).constData(), &st) == 0) {
+        // A template may be write-protected; the new book is written in.
+        (void)::chmod(QFile::encodeName(made).constData(), (st.st_mode & 0666) | S_IWUSR);
+    }
+    try {
+        putInPlace(made, target, false);
+    } catch (...) {
+        QFile::remove(made);
+        throw;
+    }
 }
 
 bool TakeBookIntoUseAtNextStart(const QString& target, BookSwitch when) {

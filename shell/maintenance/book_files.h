@@ -19,8 +19,11 @@ public:
 };
 
 // A consistent copy of the book at source through the engine, also while the program or another
-// connection has it open. The copy takes the target's name only when it is complete. Throws
-// db::DbError (err::AlreadyExists for an existing target without replace).
+// connection has it open. The copy takes the target's name only when it is complete, as every book
+// written under a name (db::Engine::PutBookInPlace): the side files left beside that name go, and
+// a target that a connection has open is not replaced. The copy takes the book's read and write
+// permission bits. Throws db::DbError (err::AlreadyExists for an existing target without replace,
+// err::FileInUse for a target open elsewhere).
 void CopyBook(const QString& source, const QString& target, bool replace);
 
 // Puts the chosen copy at source in place of target, as the check of the copy reads it, and takes
@@ -38,12 +41,20 @@ bool IsBook(const QString& path);
 bool BookInUseElsewhere(const QString& path);
 
 // Puts the complete file replacement in place of target in one rename (both in the same folder),
-// after writing it to disk. Until the rename the target stays as it was; when the rename fails
-// both files stay. Throws FileSystemError.
+// after writing it to disk, as every book written under a name (db::Engine::PutBookInPlace): the
+// side files that lay beside target go. Until the rename the target stays as it was; when the
+// rename fails both files and the side files stay. Failures as RestoreBook's.
 void ReplaceBookFile(const QString& replacement, const QString& target);
 
-// Gives the owner write permission on a new book copied from a write-protected template.
-void MakeWritable(const QString& path);
+// Gives the closed book file at source the free name target in the same folder, as every book
+// written under a name: side files left beside that name go. Failures as RestoreBook's (58 when
+// the name is taken).
+void MoveBookFile(const QString& source, const QString& target);
+
+// A plain copy of the book file at source (a template) under target's name, which must be free,
+// put in place as every book written under a name. It takes source's read and write permission
+// bits and the owner's write permission. Throws FileSystemError.
+void CopyTemplateBook(const QString& source, const QString& target);
 
 // Names target as the book of the next start in the settings file; with BookSwitch::Now the running
 // program goes over to it too. When the file cannot be written the user is told, the program stays

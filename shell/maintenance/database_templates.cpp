@@ -134,8 +134,7 @@ void CreateDatabaseCopy(const QString& Message, const QString& FileName, bool Fr
         } else {
             const QString source =
                 fs.BuildPath(fs.BuildPath(programFolder(), QStringLiteral("mallit")), FileName);
-            fs.CopyFile(source, target, false);
-            MakeWritable(target);
+            CopyTemplateBook(source, target);
         }
     } catch (const std::exception& e) {
         failed(QStringLiteral("Tietokannan kopiointi ei onnistunut: "), target, e);

@@ -54,11 +54,11 @@ bool sameFile(const QString& a, const QString& b) {
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-void setAside(const FileSystemObject& fs, const QString& book, const QString& name) {
+void setAside(const QString& book, const QString& name) {
     if (BookInUseElsewhere(book)) {
         throw db::DbError(db::err::FileInUse, QStringLiteral("The book is open in another connection"));
     }
-    fs.MoveFile(book, name);
+    MoveBookFile(book, name);
 }
 
 // No window may stay bound to a book that the restore puts out of use or overwrites: each one
@@ -138,13 +138,13 @@ void Varmistus(MaintenanceProgress& progress) {
 
     bool setAsideDone = false;
     try {
-        setAside(fs, book, old);
+        setAside(book, old);
         setAsideDone = true;
     } catch (const FileSystemError& e) {
         if (e.number() == FileSystemError::FileAlreadyExists) {
             try {
                 fs.DeleteFile(old);
-                setAside(fs, book, old);
+                setAside(book, old);
                 setAsideDone = true;
             } catch (const std::exception&) {
             }
@@ -159,11 +159,11 @@ void Varmistus(MaintenanceProgress& progress) {
 
     steps.StepDone();
     try {
-        fs.MoveFile(compacted, book);
+        MoveBookFile(compacted, book);
     } catch (const std::exception&) {
         // Without its compacted copy the book goes back under its own name, so it still opens.
         try {
-            fs.MoveFile(old, book);
+            MoveBookFile(old, book);
         } catch (const std::exception&) {
         }
         steps.Finish();

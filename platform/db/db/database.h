@@ -91,8 +91,9 @@ public:
     void DeleteQueryDef(const QString& name);
 
     // A consistent copy of the book as this connection sees it (SQLite's backup API), taken while
-    // other connections stay open. The copy is written beside the target and renamed into place;
-    // an existing target throws err::AlreadyExists unless replaceExisting is true.
+    // other connections stay open. The copy is written beside the target and put in its place by
+    // Engine::PutBookInPlace, with the book's read and write permission bits; an existing target
+    // throws err::AlreadyExists unless replaceExisting is true.
     void CopyTo(const QString& targetPath, bool replaceExisting = false) const;
 
 private:
@@ -152,22 +153,31 @@ public:
     // How many seeks a salvage may spend on one table finding where its rows read again past
     // damage (default 20000); past it the rest of the table counts as unread. For tests.
     static void SetSalvageProbeLimit(int probes);
-    // Compacts sourcePath into targetPath with VACUUM INTO; targetPath must not exist
-    // (err::AlreadyExists).
+    // Compacts sourcePath into targetPath with VACUUM INTO, through a file beside the target that
+    // Engine::PutBookInPlace puts in place, with the source's read and write permission bits;
+    // targetPath must not exist (err::AlreadyExists).
     static void CompactDatabase(const QString& sourcePath, const QString& targetPath);
     // A consistent copy of a book file, as Database::CopyTo.
     static void CopyDatabase(const QString& sourcePath, const QString& targetPath,
                              bool replaceExisting = false);
     // Puts the book at sourcePath in place of targetPath as the check reads it: with the committed
     // changes of its log. The source is only read (its file and log stay byte for byte; the log's
-    // index may be made or rebuilt). The new file is made whole beside the target first, so a
-    // failure there (a full disk) leaves the target and its side files as they were; only then do
-    // the target's log, the log's index and a journal go, before the new file takes the name: they
-    // belonged to the replaced file, and its next open would read them into the new one. A source
-    // that is the target itself is left as it is. An existing target throws err::AlreadyExists
-    // unless replaceExisting; a target that a connection has open throws err::FileInUse.
+    // index may be made or rebuilt). A copy as CopyDatabase makes one: made whole beside the target
+    // first, so a failure there (a full disk) leaves the target and its side files as they were,
+    // then put in place by PutBookInPlace. A source that is the target itself is left as it is. An
+    // existing target throws err::AlreadyExists unless replaceExisting; a target that a connection
+    // has open throws err::FileInUse.
     static void RestoreDatabase(const QString& sourcePath, const QString& targetPath,
                                 bool replaceExisting = false);
+    // Gives the complete book file at madePath (beside the target) the name targetPath in one
+    // rename, after writing it to the disk; every road that writes a book under a name ends here.
+    // The log, the log's index and a journal beside the name belong to the file that had it, or to
+    // none: they are set aside before the rename and removed after it, so that the name is read as
+    // exactly the file made; when the rename fails they are put back and madePath stays. A target
+    // that a connection has open is not replaced (err::FileInUse), nor an existing one without
+    // replaceExisting (err::AlreadyExists); err::PathNotFound for a missing folder, otherwise
+    // err::DiskFull, err::NoPermission or err::DiskError.
+    static void PutBookInPlace(const QString& madePath, const QString& targetPath, bool replaceExisting);
     // True when the file is an SQLite book whose integrity check passes.
     static bool CheckIntegrity(const QString& path);
 

@@ -19,6 +19,7 @@
 #include <random>
 #include <set>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using dbtest::makeBook;
@@ -462,11 +463,16 @@ TEST(Repair, SalvagesEveryReadableRowAndKeepsTheDamagedOriginal) {
     }
     dbtest::writeFile(path, bytes);
     ASSERT_EQ(openError(path), db::err::Damaged);
+    // A private book stays private when its repaired file takes its place.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
 
     const QString kept = db::Engine::RepairDatabase(path);
     EXPECT_EQ(kept, path + ".vioittunut");
     EXPECT_EQ(dbtest::readFile(kept), bytes);
     EXPECT_TRUE(db::Engine::CheckIntegrity(path));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 
     db::Database repaired = db::Engine::OpenDatabase(path);
     const int vi = count(repaired, "SELECT COUNT(*) AS n FROM vi");

@@ -1,4 +1,5 @@
 // The three windows of the backup stick, driven by their controls, with folders presented as drives.
+#include "db/database.h"
 #include "maintenance_fixture.h"
 #include "platform/widgets/window_registry.h"
 #include "qt_printing.h"
@@ -191,6 +192,132 @@ TEST_F(StickWindowTest, BackupWindowWhenTheStickFailsHalfWay) {
     EXPECT_EQ(QDir(day).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(bookContents(book), contents);
     EXPECT_TRUE(opensAndReads(book));
+}
+
+// Regression: "Kopioi" wrote the day's copy under its name and left a log that lay there (a copy
+// once opened as a book, or one taken by hand while its book was open); the copy read with it, and
+// "Palautus" of it, gave back the old change, and a log from before the book was compacted made
+// the copy a damaged book that "Palautus" refused.
+TEST_F(StickWindowTest, TheDaysCopyIsReadWithoutAnOldLogAndItsRestoreGivesTheBookBackedUp) {
+    const QString day = stick + QStringLiteral("/Kontava/") + DayFolderName(QDate::currentDate());
+    const QString copy = day + QStringLiteral("/seura.mdb");
+    const QString restored = QString::fromStdString((documentsDir() / "Kontava" / "seura.mdb").string());
+    const char* oldChange = "UPDATE [to] SET toSelite = 'OLD-WAL' WHERE toNumero = 2";
+    const QString done =
+        QStringLiteral("Tietokantaa on vaihdettu. Kontava sammutetaan ja se tulee käynnistää uudestaan.");
+    const auto backUp = [&] {
+        WindowRegistry::closeAll();
+        frmBackup& w = open<frmBackup>();
+        click(w, "cEtsiMuistitikku");
+        click(w, "cKopioi");
+        EXPECT_EQ(text(w, "lblVaihe3"), QStringLiteral("3. Kopiointi valmis."));
+        return &w;
+    };
+    enum class Left { LogWithACopy, LogWithoutACopy, LogFromBeforeACompaction };
+    const struct {
+        const char* name;
+        Left left;
+    } cases[] = {
+        {"a log beside the copy of the day", Left::LogWithACopy},
+        {"a log beside the name, the copy gone", Left::LogWithoutACopy},
+        {"a log left on the copy before the book was compacted", Left::LogFromBeforeACompaction},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowRegistry::closeAll();
+        system.endings.clear();
+        Settings().DatabasePath = book;
+        for (const QString& path : {copy, restored}) {
+            for (const char* side : {"", "-wal", "-shm"}) {
+                QFile::remove(path + QLatin1String(side));
+            }
+        }
+        if (c.left == Left::LogFromBeforeACompaction) {
+            growBook(book, 600'000);
+            frmBackup* w = backUp();
+            CrashDuring(copy, Crash::Log, oldChange);
+            exec(book, QStringLiteral("DELETE FROM \"to\" WHERE toNumero > 9000"));
+            click(*w, "cTiivista");
+            EXPECT_EQ(text(*w, "lblVaihe5"), QStringLiteral("5. Tiivistys valmis"));
+        } else {
+            stickCopy(DayFolderName(QDate::currentDate()));
+            CrashDuring(copy, Crash::Log, oldChange);
+            if (c.left == Left::LogWithoutACopy) {
+                QFile::remove(copy);
+            }
+        }
+        const QString contents = bookContents(book);
+        prompts.clearShown();
+
+        backUp();
+        EXPECT_EQ(filesIn(day), QStringList{QStringLiteral("seura.mdb")});
+        EXPECT_EQ(contentsWithLog(copy), contents);
+
+        WindowRegistry::closeAll();
+        frmBackupRestore& w = open<frmBackupRestore>();
+        click(w, "cEtsiMuistitikku");
+        child<QListWidget>(w, "lstPaiva")->setCurrentRow(0);
+        child<QListWidget>(w, "lstTietokanta")->setCurrentRow(0);
+        ASSERT_EQ(text(w, "lblPalautettavaTiedostoNimi"), copy);
+        click(w, "cPalauta");
+        EXPECT_EQ(prompts.texts(), QStringList{done});
+        EXPECT_TRUE(system.ended());
+        EXPECT_EQ(bookContents(restored), contents);
+    }
+}
+
+// A copy that cannot be made whole (a full stick) leaves the day's earlier copy and the log beside
+// it as they were.
+TEST_F(StickWindowTest, ACopyOnAFullStickLeavesTheDaysEarlierCopyAndItsLogAsTheyWere) {
+    const QString day = stick + QStringLiteral("/Kontava/") + DayFolderName(QDate::currentDate());
+    const TargetWithLeftoverLog earlier(day + QStringLiteral("/seura.mdb"));
+    frmBackup& w = open<frmBackup>();
+    click(w, "cEtsiMuistitikku");
+    {
+        const FullFolder full(day);
+        click(w, "cKopioi");
+    }
+    EXPECT_EQ(text(w, "lblVaihe3"), QStringLiteral("3. Kopiointi ei onnitunut: 3026: Levy on täynnä"));
+    EXPECT_FALSE(shown(w, "cTiivista"));
+    earlier.expectAsBefore();
+}
+
+// The day's copy opened as a book by another connection is not replaced under it, nor is its log
+// taken away: "Kopioi" fails and tells why.
+TEST_F(StickWindowTest, TheDaysCopyThatAConnectionHasOpenIsNotReplaced) {
+    const QString copy = stickCopy(DayFolderName(QDate::currentDate()));
+    db::Database holder = db::Engine::OpenDatabase(copy);
+    holder.Execute(QStringLiteral("UPDATE [to] SET toSelite = 'AUKI' WHERE toNumero = 2"));
+    frmBackup& w = open<frmBackup>();
+    click(w, "cEtsiMuistitikku");
+    click(w, "cKopioi");
+    EXPECT_EQ(text(w, "lblVaihe3"),
+              QStringLiteral("3. Kopiointi ei onnitunut: 3045: Tietokanta on toisen yhteyden lukitsema"));
+    EXPECT_FALSE(shown(w, "cTiivista"));
+    EXPECT_EQ(filesIn(QFileInfo(copy).absolutePath()),
+              (QStringList{QStringLiteral("seura.mdb"), QStringLiteral("seura.mdb-shm"),
+                           QStringLiteral("seura.mdb-wal")}));
+    db::Recordset held =
+        holder.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM [to] WHERE toSelite = 'AUKI'"));
+    EXPECT_EQ(held.Field(QStringLiteral("n")).toInt64(), 1);
+    held.Close();
+    holder.Close();
+}
+
+// A private book stays private: its copy on the stick, also over the day's earlier copy readable
+// by all, and the compacted book take its read and write bits.
+TEST_F(StickWindowTest, APrivateBookStaysPrivateOnTheStickAndThroughTheCompaction) {
+    setMode(book, 0600);
+    const QString copy = stickCopy(DayFolderName(QDate::currentDate()));
+    setMode(copy, 0644);
+    frmBackup& w = open<frmBackup>();
+    click(w, "cEtsiMuistitikku");
+    click(w, "cKopioi");
+    EXPECT_EQ(text(w, "lblVaihe3"), QStringLiteral("3. Kopiointi valmis."));
+    EXPECT_EQ(modeOf(copy), 0600);
+    click(w, "cTiivista");
+    EXPECT_EQ(text(w, "lblVaihe5"), QStringLiteral("5. Tiivistys valmis"));
+    EXPECT_EQ(modeOf(book), 0600);
 }
 
 // ---- frmBackupManagement
@@ -595,6 +722,31 @@ TEST_F(StickRestoreTest, ACopyOnAFullDiskLeavesTheTargetWithItsLog) {
     EXPECT_FALSE(system.ended());
     EXPECT_EQ(Settings().DatabasePath, book);
     target.expectAsBefore();
+}
+
+// The restored book takes the read and write bits of its copy: a private copy gives a private
+// book, and the execute bits a stick's file system gives its files are left.
+TEST_F(StickRestoreTest, ARestoredBookTakesTheReadAndWriteBitsOfItsCopy) {
+    const struct {
+        const char* name;
+        int copyMode;
+        int expected;
+    } cases[] = {
+        {"a private copy", 0600, 0600},
+        {"a copy with execute bits", 0755, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowRegistry::closeAll();
+        system.endings.clear();
+        Settings().DatabasePath = book;
+        QFile::remove(restored);
+        setMode(copy, c.copyMode);
+        frmBackupRestore& w = chooseCopy();
+        click(w, "cPalauta");
+        EXPECT_TRUE(system.ended());
+        EXPECT_EQ(modeOf(restored), c.expected);
+    }
 }
 
 TEST_F(StickRestoreTest, ACopyThatIsNoBookIsNotRestored) {

@@ -1,6 +1,7 @@
 // New books from the templates and from the book in use.
 #include "db/database.h"
 #include "maintenance_fixture.h"
+#include "raw_book.h"
 #include "shell/dbc.h"
 #include "shell/maintenance/database_templates.h"
 #include "shell/maintenance/typed_commands.h"
@@ -209,6 +210,69 @@ TEST_F(TemplatesTest, ACopyOfTheOpenBookHoldsWhatTheProgramWroteAndTheConnection
     EXPECT_EQ(prompts.texts().first(), CopyOfCurrentNotice());
     EXPECT_EQ(Settings().DatabasePath, copy);
     EXPECT_TRUE(system.ended());
+}
+
+// The files named after a new book's name in the books folder.
+QStringList filesNamed(const QString& name) {
+    return QDir(booksFolder())
+        .entryList({name + QStringLiteral(".mdb*")}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Regression: the new book was copied under a name beside which a log lay (left by a book of that
+// name that was deleted without it), and the first start read that log into the new book.
+TEST_F(TemplatesTest, ANewBookIsReadWithoutALogLeftBesideItsName) {
+    for (const bool fromCurrent : {false, true}) {
+        SCOPED_TRACE(fromCurrent ? "Kopio nykyisestä" : "Yhdistyksen malli");
+        prompts.clearShown();
+        system.endings.clear();
+        const QString source =
+            fromCurrent ? useDemoBook()
+                        : QString::fromStdString((programDir() / "mallit" / "perusmalli.mdb").string());
+        const QString name = fromCurrent ? QStringLiteral("kopio") : QStringLiteral("uusi");
+        const QString target = booksFolder() + QLatin1Char('/') + name + QStringLiteral(".mdb");
+        bookCopy(QStringLiteral("demo1.mdb"), target);
+        CrashDuring(target, Crash::Log, "UPDATE [to] SET toSelite = 'OLD-WAL' WHERE toNumero = 2");
+        QFile::remove(target);
+        const QString expected = contentsWithLog(source);
+
+        prompts.answerInput(name);
+        fromCurrent ? LuoTietokantaNykyisesta() : LuoTietokantaMallista(BookTemplate::Yhdistys);
+        EXPECT_EQ(prompts.texts().last(), kClosing);
+        EXPECT_EQ(filesNamed(name), QStringList{name + QStringLiteral(".mdb")});
+        EXPECT_EQ(contentsWithLog(target), expected);
+    }
+}
+
+// A new book takes the read and write bits of the book or template it was copied from, never the
+// execute bits, and the owner may always write in it, also when the template was write-protected.
+TEST_F(TemplatesTest, ANewBookTakesTheReadAndWriteBitsOfItsSource) {
+    const struct {
+        const char* name;
+        bool fromCurrent;
+        int sourceMode;
+        int expected;
+    } cases[] = {
+        {"a private template", false, 0600, 0600},
+        {"a write-protected template", false, 0444, 0644},
+        {"a template with execute bits", false, 0755, 0644},
+        {"a copy of a private book", true, 0600, 0600},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        prompts.clearShown();
+        system.endings.clear();
+        const QString source =
+            c.fromCurrent ? useDemoBook()
+                          : QString::fromStdString((programDir() / "mallit" / "perusmalli.mdb").string());
+        setMode(source, c.sourceMode);
+        const QString name = QStringLiteral("uusi%1").arg(n);
+        prompts.answerInput(name);
+        c.fromCurrent ? LuoTietokantaNykyisesta() : LuoTietokantaMallista(BookTemplate::Yhdistys);
+        EXPECT_EQ(prompts.texts().last(), kClosing);
+        EXPECT_EQ(modeOf(booksFolder() + QLatin1Char('/') + name + QStringLiteral(".mdb")), c.expected);
+    }
 }
 
 // Regression: both commands ended the program with the book still open, so its last changes

@@ -196,6 +196,130 @@ TEST_F(FolderBackupTest, ABookHeldByAnotherConnectionIsNotRenamedAway) {
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/seura.md2")));
 }
 
+// Regression: the backup wrote its copy, and the compaction its files, under names beside which a
+// log could lie (a copy once opened as a book, or one taken by hand while its book was open), and
+// the next read of the name took that log in: the copy, and a restore of it, gave back the old
+// change, and a log from before the book was compacted made the copy a damaged book.
+TEST_F(FolderBackupTest, ABackupLeavesNoOldLogBesideItsFilesAndItsCopyRestoresTheBookBackedUp) {
+    const QString copy = backups + QStringLiteral("/seura.mdb");
+    const QString md2 = folder + QStringLiteral("/seura.md2");
+    const QString md3 = folder + QStringLiteral("/seura.md3");
+    const QString restored = QString::fromStdString((documentsDir() / "Kontava" / "seura.mdb").string());
+    const char* oldChange = "UPDATE [to] SET toSelite = 'OLD-WAL' WHERE toNumero = 2";
+    enum class Left { LogWithACopy, LogWithoutACopy, LogFromBeforeACompaction, LogsBesideTheCompactionNames };
+    const struct {
+        const char* name;
+        Left left;
+    } cases[] = {
+        {"a log beside the copy of the same name", Left::LogWithACopy},
+        {"a log beside the name, its copy gone", Left::LogWithoutACopy},
+        {"a log left on the copy before the book was compacted", Left::LogFromBeforeACompaction},
+        {"logs beside the compaction's names", Left::LogsBesideTheCompactionNames},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings().DatabasePath = book;
+        for (const QString& name : filesIn(backups)) {
+            QFile::remove(backups + QLatin1Char('/') + name);
+        }
+        for (const QString& path : {md2, md3, restored}) {
+            for (const char* side : {"", "-wal", "-shm"}) {
+                QFile::remove(path + QLatin1String(side));
+            }
+        }
+        switch (c.left) {
+        case Left::LogWithACopy:
+        case Left::LogWithoutACopy:
+            bookCopy(QStringLiteral("demo1.mdb"), copy);
+            CrashDuring(copy, Crash::Log, oldChange);
+            if (c.left == Left::LogWithoutACopy) {
+                QFile::remove(copy);
+            }
+            break;
+        case Left::LogFromBeforeACompaction:
+            growBook(book, 600'000);
+            Varmistus(progress);
+            CrashDuring(copy, Crash::Log, oldChange);
+            exec(book, QStringLiteral("DELETE FROM \"to\" WHERE toNumero > 9000"));
+            break;
+        case Left::LogsBesideTheCompactionNames:
+            bookCopy(QStringLiteral("demo1.mdb"), md3);
+            CrashDuring(md3, Crash::Log, oldChange);
+            bookCopy(QStringLiteral("demo1.mdb"), md2);
+            CrashDuring(md2, Crash::Log, oldChange);
+            QFile::remove(md2);
+            break;
+        }
+        contents = bookContents(book);
+        prompts.clearShown();
+
+        Varmistus(progress);
+        EXPECT_EQ(prompts.texts().last(),
+                  QStringLiteral("Tietokannan varmuuskopiointi ja uudelleenjärjestely valmis."));
+        EXPECT_EQ(filesIn(backups), QStringList{QStringLiteral("seura.mdb")});
+        EXPECT_EQ(filesBesideBook(), (QStringList{QStringLiteral("seura.md3"), QStringLiteral("seura.mdb")}));
+        EXPECT_EQ(contentsWithLog(copy), contents);
+        EXPECT_EQ(contentsWithLog(md3), contents);
+        EXPECT_EQ(contentsWithLog(book), contents);
+
+        // The restore reads the copy with whatever lies beside it.
+        prompts.answerOpenFile(copy).answerSaveFile(restored).answerNo();
+        Palautus();
+        EXPECT_EQ(prompts.texts().last(), QStringLiteral("Otetaanko palautettu tietokanta käyttöön?"));
+        EXPECT_EQ(bookContents(restored), contents);
+    }
+}
+
+// A copy that cannot be made whole (a full disk) leaves the earlier copy and the log beside it as
+// they were.
+TEST_F(FolderBackupTest, ABackupOnAFullDiskLeavesTheEarlierCopyAndItsLogAsTheyWere) {
+    const TargetWithLeftoverLog earlier(backups + QStringLiteral("/seura.mdb"));
+    {
+        const FullFolder full(backups);
+        Varmistus(progress);
+    }
+    EXPECT_EQ(prompts.shown().last().icon, MessageIcon::Critical);
+    EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("Levy on täynnä. Vapauta levytilaa.")))
+        << prompts.texts().last().toStdString();
+    earlier.expectAsBefore();
+    EXPECT_EQ(filesBesideBook(), QStringList{QStringLiteral("seura.mdb")});
+    EXPECT_EQ(bookContents(book), contents);
+}
+
+// A copy in the backup folder that a connection has open (the user opened it as a book) is not
+// replaced under it, nor is its log taken away: the backup fails as a failed copy, before the
+// compaction.
+TEST_F(FolderBackupTest, ACopyThatAConnectionHasOpenIsNotReplaced) {
+    const QString copy = bookCopy(QStringLiteral("demo1.mdb"), backups + QStringLiteral("/seura.mdb"));
+    db::Database holder = db::Engine::OpenDatabase(copy);
+    holder.Execute(QStringLiteral("UPDATE [to] SET toSelite = 'AUKI' WHERE toNumero = 2"));
+    Varmistus(progress);
+    EXPECT_EQ(prompts.texts().last(), kCopyFailed.arg(book, copy));
+    EXPECT_EQ(filesIn(backups), (QStringList{QStringLiteral("seura.mdb"), QStringLiteral("seura.mdb-shm"),
+                                             QStringLiteral("seura.mdb-wal")}));
+    db::Recordset held =
+        holder.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM [to] WHERE toSelite = 'AUKI'"));
+    EXPECT_EQ(held.Field(QStringLiteral("n")).toInt64(), 1);
+    held.Close();
+    holder.Close();
+    EXPECT_EQ(filesBesideBook(), QStringList{QStringLiteral("seura.mdb")});
+    EXPECT_EQ(bookContents(book), contents);
+}
+
+// A private book stays private: its copy (also over an earlier one readable by all), the compacted
+// book and the book kept under "3" take its read and write bits.
+TEST_F(FolderBackupTest, APrivateBookAndTheFilesOfItsBackupStayPrivate) {
+    setMode(book, 0600);
+    const QString copy = bookCopy(QStringLiteral("demo1.mdb"), backups + QStringLiteral("/seura.mdb"));
+    setMode(copy, 0644);
+    Varmistus(progress);
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("Tietokannan varmuuskopiointi ja uudelleenjärjestely valmis."));
+    EXPECT_EQ(modeOf(copy), 0600);
+    EXPECT_EQ(modeOf(book), 0600);
+    EXPECT_EQ(modeOf(folder + QStringLiteral("/seura.md3")), 0600);
+}
+
 class FolderRestoreTest : public FolderBackupTest {
 protected:
     void SetUp() override {
@@ -298,6 +422,38 @@ TEST_F(FolderRestoreTest, ACopyOnAFullDiskLeavesTheTargetWithItsLog) {
     EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Otetaanko palautettu tietokanta käyttöön?")));
     target.expectAsBefore();
     EXPECT_EQ(Settings().DatabasePath, book);
+}
+
+// The restored book takes the read and write bits of its copy, never execute bits: a private copy
+// gives a private book, also in place of a file readable by all.
+TEST_F(FolderRestoreTest, ARestoredBookTakesTheReadAndWriteBitsOfItsCopy) {
+    const struct {
+        const char* name;
+        int copyMode;
+        bool targetThere;
+        int expected;
+    } cases[] = {
+        {"a private copy", 0600, false, 0600},
+        {"a private copy over a book readable by all", 0600, true, 0600},
+        {"a copy with execute bits", 0755, false, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(restored);
+        if (c.targetThere) {
+            setMode(bookCopy(QStringLiteral("demo1.mdb"), restored), 0644);
+        }
+        setMode(backup, c.copyMode);
+        prompts.answerOpenFile(backup).answerSaveFile(restored);
+        if (c.targetThere) {
+            prompts.answerYes();
+        }
+        prompts.answerNo();
+        Palautus();
+        EXPECT_EQ(prompts.texts().last(), QStringLiteral("Otetaanko palautettu tietokanta käyttöön?"));
+        EXPECT_EQ(modeOf(restored), c.expected);
+        EXPECT_EQ(bookContents(restored), bookContents(backup));
+    }
 }
 
 TEST_F(FolderRestoreTest, AnExistingTargetIsReplacedOnlyWhenTheUserSaysSo) {

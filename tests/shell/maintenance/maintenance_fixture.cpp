@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kontava::test {
@@ -112,6 +113,15 @@ void TargetWithLeftoverLog::expectAsBefore() const {
     EXPECT_EQ(filesIn(folder), files);
     EXPECT_EQ(fileBytes(path), book);
     EXPECT_EQ(fileBytes(path + QStringLiteral("-wal")), log);
+}
+
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+void setMode(const QString& path, int mode) {
+    EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0) << path.toStdString();
 }
 
 bool opensAndReads(const QString& path) {

@@ -52,6 +52,10 @@ struct TargetWithLeftoverLog {
     QByteArray log;
 };
 
+// The permission bits of a file (-1 when it is not there), and setting them.
+int modeOf(const QString& path);
+void setMode(const QString& path, int mode);
+
 // Whether the engine opens the book and reads its accounts.
 bool opensAndReads(const QString& path);
 

@@ -2103,7 +2103,14 @@ std::vector<QString> schemaNames(const QString& path) {
 // book's data named as not found.
 TEST_F(StartUpTest, ARepairReadsTheSchemaPastADamagedEntryAndMakesAnewTheProgramsTablesItLacks) {
     const QString pristine = QString::fromStdString(test::copyFromBuildProgramDir("demo1.mdb").string());
-    rawExec(pristine, "PRAGMA journal_mode=DELETE");
+    // Rows in the tables the demo book leaves empty, so that they can be seen kept or lost.
+    rawExec(pristine,
+            "PRAGMA journal_mode=DELETE;"
+            "INSERT INTO tula (tulaTyyppi, tulaTeksti) VALUES (1, 'Varsinainen toiminta');"
+            "INSERT INTO tk (tkTeksti, tkTyyppi, tkParam) VALUES ('Vastaavaa', 1, 1);"
+            "INSERT INTO tlSaldot (Tili, Debet) VALUES ('1910 Pankkitili', 120.5);"
+            "INSERT INTO tpPohjat (Nimi, Selite, Pikavalinta) VALUES ('Jäsenmaksu', 'Jäsenmaksut', 1);"
+            "INSERT INTO vipPohjat (viptlID, viptpID, vipTyyppi, vipArvo) VALUES (1, 1, 'D', 25)");
     const QString caption = [&] {
         configure(pristine);
         StartUp clean;

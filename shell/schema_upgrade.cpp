@@ -69,15 +69,19 @@ struct FieldSpec {
     int size = 0;
 };
 
-// A table with a counter key first and the primary-key index "PrimaryKey" over it, detached.
-db::TableDef tableDefinition(const QString& name, std::initializer_list<FieldSpec> fields) {
+// A table with its key first and the primary-key index "PrimaryKey" over it, detached. The key is
+// a counter unless the program assigns the keys itself.
+db::TableDef tableDefinition(const QString& name, std::initializer_list<FieldSpec> fields,
+                             bool counter = true) {
     db::TableDef table = db::Database().CreateTableDef(name);
     bool first = true;
     QString keyName;
     for (const FieldSpec& spec : fields) {
         db::FieldDef field = table.CreateField(QString::fromLatin1(spec.name), spec.type, spec.size);
-        if (first) {
+        if (first && counter) {
             field.SetAttributes(field.Attributes() | db::AutoIncrField);
+        }
+        if (first) {
             keyName = field.Name();
             first = false;
         }
@@ -212,10 +216,74 @@ void steps(Upgrade& u) {
 
 db::SalvageOptions RepairSalvageOptions() {
     db::SalvageOptions options;
-    options.leftOut = {QStringLiteral("tk"), QStringLiteral("tlSaldot"), QStringLiteral("tlTarkastelut")};
-    // The statements' work tables as the program writes them: the base tables' fields and the
-    // key of the model row that the upgrade adds.
+    // The tables this upgrade makes, which it makes again in the repaired book.
+    options.leftOut = {QStringLiteral("tk"),       QStringLiteral("Settings"),
+                       QStringLiteral("tlSaldot"), QStringLiteral("tlTarkastelut"),
+                       QStringLiteral("tpPohjat"), QStringLiteral("vipPohjat")};
+    // The base tables, which it expects, as the program has them: the fields of a new book and
+    // those that the upgrade adds, in its order.
     options.madeEmpty = {
+        tableDefinition(QStringLiteral("to"), {{"toID", DataType::Long},
+                                               {"toNumero", DataType::Long},
+                                               {"toPvm", DataType::Date},
+                                               {"toSelite", DataType::Text, 255},
+                                               {"toAvaustosite", DataType::Boolean},
+                                               {"toPaatostosite", DataType::Boolean},
+                                               {"toAutomaatti", DataType::Boolean}}),
+        tableDefinition(QStringLiteral("vi"), {{"viID", DataType::Long},
+                                               {"vitoID", DataType::Long},
+                                               {"vitlID", DataType::Long},
+                                               {"viTyyppi", DataType::Text, 1},
+                                               {"viArvo", DataType::Currency},
+                                               {"viSelite", DataType::Text, 255},
+                                               {"viAvausvienti", DataType::Boolean},
+                                               {"viPaatosvienti", DataType::Boolean},
+                                               {"viAutomaatti", DataType::Boolean}}),
+        tableDefinition(QStringLiteral("toE"),
+                        {{"toEID", DataType::Long},
+                         {"toENumero", DataType::Long},
+                         {"toEPvm", DataType::Date},
+                         {"toESelite", DataType::Text, 255},
+                         {"toEAvaustosite", DataType::Boolean},
+                         {"toEPaatostosite", DataType::Boolean},
+                         {"toEAutomaatti", DataType::Boolean}},
+                        false),
+        tableDefinition(QStringLiteral("viE"),
+                        {{"viEID", DataType::Long},
+                         {"viEtoID", DataType::Long},
+                         {"viEtlID", DataType::Long},
+                         {"viETyyppi", DataType::Text, 1},
+                         {"viEArvo", DataType::Currency},
+                         {"viESelite", DataType::Text, 255},
+                         {"viEAvausvienti", DataType::Boolean},
+                         {"viEPaatosvienti", DataType::Boolean},
+                         {"viEAutomaatti", DataType::Boolean}},
+                        false),
+        tableDefinition(QStringLiteral("tl"), {{"tlID", DataType::Long},
+                                               {"tlNumero", DataType::Long},
+                                               {"tlNimi", DataType::Text, 50},
+                                               {"tlKuvaus", DataType::Text, 255},
+                                               {"tlAlkusaldo", DataType::Currency},
+                                               {"tlLoppusaldo", DataType::Currency},
+                                               {"tlPrint", DataType::Boolean}}),
+        tableDefinition(QStringLiteral("ma"), {{"maID", DataType::Long},
+                                               {"maNimi", DataType::Text, 50},
+                                               {"maTyyppi", DataType::Integer},
+                                               {"maSuojattu", DataType::Boolean},
+                                               {"maTulosMaID", DataType::Long}}),
+        tableDefinition(QStringLiteral("mr"), {{"mrID", DataType::Long},
+                                               {"mrmaID", DataType::Long},
+                                               {"mrBelongsToGroup", DataType::Long},
+                                               {"mrGroupOrder", DataType::Long},
+                                               {"mrtlID", DataType::Long},
+                                               {"mrTeksti", DataType::Text, 50},
+                                               {"mrSaldoPuoli", DataType::Text, 1},
+                                               {"mrviTyyppi", DataType::Text, 1},
+                                               {"mrTilit", DataType::Text, 255},
+                                               {"mrKaava", DataType::Text, 255},
+                                               {"mrIsLiikevaihto", DataType::Boolean},
+                                               {"mrIsEquation", DataType::Boolean},
+                                               {"mrIsVoitto", DataType::Boolean}}),
         tableDefinition(QStringLiteral("tula"), {{"tulaID", DataType::Long},
                                                  {"tulaTyyppi", DataType::Integer},
                                                  {"tulaTeksti", DataType::Text, 50},

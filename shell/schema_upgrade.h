@@ -27,10 +27,11 @@ struct UpgradeNeeds {
 };
 UpgradeNeeds UpgradeNeeded(db::Database& database);
 
-// What the repair of a damaged book may do without when a table's stored definition no longer
-// reads: the work tables this upgrade makes (tk, tlSaldot, tlTarkastelut) are left out for it to
-// make again, and the statements' work tables tula and tase, which it expects, are made empty as
-// the program writes them. Any other such table fails the repair.
+// What the repair of a damaged book makes of a table of the program that it cannot bring over,
+// because its stored definition or, in a schema that did not read in full, its entry no longer
+// reads: the tables this upgrade makes (tk, Settings, tlSaldot, tlTarkastelut, tpPohjat,
+// vipPohjat) are left out for it to make again, and the base tables that it expects are made
+// empty as the program has them after it. Any other such table fails the repair.
 db::SalvageOptions RepairSalvageOptions();
 
 // Existence tests. Names compare without regard to letter case, as the engine looks them up: a

@@ -419,9 +419,12 @@ QString rowName(db::Database& book, const SalvagedKind& kind, qint64 key) {
 QStringList unreadLines(db::Database& book, const db::SalvageReport& salvaged, const SalvagedKind& kind) {
     const QString label = tr8("- ") + tr8(kind.label) + tr8(": ");
     const db::SalvagedTable* table = salvaged.table(QString::fromLatin1(kind.table));
+    // A table made anew in the repaired book, or left for the upgrade to make, holds none of its rows.
+    if (salvaged.definitionUnread(QString::fromLatin1(kind.table)) || (!table && kind.base)) {
+        return {label + tr8("taulua ei löytynyt vioittuneesta tietokannasta")};
+    }
     if (!table) {
-        return kind.base ? QStringList{label + tr8("taulua ei löytynyt vioittuneesta tietokannasta")}
-                         : QStringList();
+        return {};
     }
     QStringList lines;
     const size_t shown = 10;

@@ -53,12 +53,13 @@ QString LockedWhileWritingText(const QString& path);
 // user each step and each failure, and the log each failure's cause. Nothing is overwritten or
 // deleted: when a name is taken or a step fails, the road stops with the damaged book still at
 // its place; a salvage that could not bring every table over or write all it read (a full disk,
-// told as such with the book's folder) leaves no copy. A work table whose stored definition no
-// longer reads does not stop it (RepairSalvageOptions). Where the road stops beside a repaired
-// copy path & "2" (made now, or by an earlier road, which then stops this one) the message names
-// it, and the earlier damaged book path & "OLD" when there is one; a copy made now that cannot
-// take the damaged book's place has its losses told as AcceptRepairedBook tells them. True when
-// the repaired book is at path; salvaged then gets what the salvage could not bring over.
+// told as such with the book's folder) leaves no copy. A table of the program whose stored
+// definition or entry in the schema no longer reads does not stop it: the table is made anew,
+// empty (RepairSalvageOptions). Where the road stops beside a repaired copy path & "2" (made now,
+// or by an earlier road, which then stops this one) the message names it, and the earlier damaged
+// book path & "OLD" when there is one; a copy made now that cannot take the damaged book's place
+// has its losses told as AcceptRepairedBook tells them. True when the repaired book is at path;
+// salvaged then gets what the salvage could not bring over.
 bool RepairRoad(const QString& path, db::SalvageReport* salvaged = nullptr);
 // For tests: called just before each rename of the repair road with its source and target, where
 // another program could take a name meanwhile.
@@ -71,9 +72,9 @@ void WatchRepairRenames(std::function<void(const QString& from, const QString& t
 // each, with the full count) and, from salvaged, each stretch of the vouchers and entries of
 // either period, the accounts, the statement models and their rows, the voucher templates and
 // their entries and the book's settings that could not be read, named by the rows on its sides,
-// with the advice to compare with the kept original or a backup; and, when one of the main tables
-// came back empty,
-// asks whether to go on with it. True to go on. Nothing of the book is deleted here: the voucher
+// and each of these tables that was made anew empty or is missing, with the advice to compare
+// with the kept original or a backup; and, when one of the main tables came back empty, asks
+// whether to go on with it. True to go on. Nothing of the book is deleted here: the voucher
 // check deletes entries without a voucher only later, after this has told of them.
 bool AcceptRepairedBook(db::Database& book, const QString& path, const db::SalvageReport* salvaged = nullptr);
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 
 namespace db {
@@ -189,9 +190,12 @@ detail::NamedPages damagedPages(sqlite3* db) {
 // copy that lacks rows for want of room is no repair.
 class TableCopy {
 public:
-    TableCopy(sqlite3* src, sqlite3* dst, const QString& table) : src_(src), dst_(dst) {
+    // source: the table's name in src, when it is another than in dst.
+    TableCopy(sqlite3* src, sqlite3* dst, const QString& table, const QString& source = QString())
+        : src_(src), dst_(dst) {
         told_.name = table;
         quoted_ = detail::quoteIdentifier(table);
+        source_ = source.isEmpty() ? quoted_ : detail::quoteIdentifier(source);
         Prepared info(dst, QStringLiteral("PRAGMA table_xinfo(%1)").arg(quoted_));
         int pks = 0;
         bool integerPk = false;
@@ -403,10 +407,10 @@ private:
         const qint64 top = high ? *high : Highest;
         const QString selectSql =
             QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid")
-                .arg(columns_.join(QStringLiteral(", ")), quoted_);
+                .arg(columns_.join(QStringLiteral(", ")), source_);
         const QString probeSql =
             QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid LIMIT 1")
-                .arg(quoted_);
+                .arg(source_);
         QStringList insertColumns = columns_;
         if (alias_ < 0) {
             insertColumns.prepend(QStringLiteral("rowid"));
@@ -512,6 +516,7 @@ private:
     sqlite3* src_;
     sqlite3* dst_;
     QString quoted_;
+    QString source_;
     QStringList columns_;
     std::vector<detail::DeclaredType> types_;
     int alias_ = -1; // the column that is the rowid, or -1
@@ -522,6 +527,38 @@ private:
     std::optional<qint64> lastKept_;
     int probes_ = 0;
 };
+
+// The entries of the book's schema that read, in the order of their keys. The schema is read as
+// a table's rows are, page by page and past an entry that does not read, so that one damaged entry
+// costs only itself and the entries after it are still used.
+struct Schema {
+    std::vector<SchemaEntry> entries;
+    bool inFull = true; // false: entries may be missing
+};
+
+Schema readSchema(sqlite3* src, const Pages& pages) {
+    Handle rows;
+    if (sqlite3_open_v2(":memory:", &rows.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        throw std::bad_alloc();
+    }
+    execOrThrow(rows.db, QStringLiteral("CREATE TABLE entries (type TEXT, name TEXT, tbl_name TEXT, "
+                                        "rootpage INTEGER, sql TEXT)"));
+    // The schema's tree has its root on the first page.
+    const SalvagedTable told =
+        TableCopy(src, rows.db, QStringLiteral("entries"), QStringLiteral("sqlite_master")).copy(1, pages);
+    Schema schema;
+    schema.inFull = told.readInFull();
+    Prepared st(rows.db, QStringLiteral("SELECT type, name, sql, rootpage FROM entries ORDER BY rowid"));
+    while (st.ok() && sqlite3_step(st.stmt) == SQLITE_ROW) {
+        const qint64 root =
+            sqlite3_column_type(st.stmt, 3) == SQLITE_INTEGER ? sqlite3_column_int64(st.stmt, 3) : 0;
+        schema.entries.push_back({text(st.stmt, 0), text(st.stmt, 1), text(st.stmt, 2),
+                                  root > 0 && root <= 0x7FFFFFFF ? quint32(root) : 0});
+    }
+    return schema;
+}
+
 } // namespace
 
 void Engine::SetSalvageProbeLimit(int probes) {
@@ -566,37 +603,17 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
     // Lets the schema be read even when one of its entries no longer parses.
     sqlite3_exec(src.db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
 
-    std::vector<SchemaEntry> schema;
     {
-        Prepared st(src.db,
-                    QStringLiteral("SELECT type, name, sql, rootpage FROM sqlite_master ORDER BY rowid"));
-        if (!st.ok()) {
-            const int rc = sqlite3_errcode(src.db);
-            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-                throw DbError(err::FileInUse,
-                              QStringLiteral("Tietokanta on toisen käyttäjän lukitsema: ") + sourcePath);
-            }
-            nothingReadable(sourcePath,
-                            detail::engineText(sqlite3_errcode(src.db), sqlite3_errmsg(src.db)).toLower());
-        }
-        int rc;
-        while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
-            const qint64 root =
-                sqlite3_column_type(st.stmt, 3) == SQLITE_INTEGER ? sqlite3_column_int64(st.stmt, 3) : 0;
-            schema.push_back({text(st.stmt, 0), text(st.stmt, 1), text(st.stmt, 2),
-                              root > 0 && root <= 0x7FFFFFFF ? quint32(root) : 0});
-        }
+        // Whether the book can be read at all, and is not another's to write just now.
+        Prepared st(src.db, QStringLiteral("SELECT type FROM sqlite_master LIMIT 1"));
+        const int rc = st.ok() ? sqlite3_step(st.stmt) : sqlite3_errcode(src.db);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             throw DbError(err::FileInUse,
                           QStringLiteral("Tietokanta on toisen käyttäjän lukitsema: ") + sourcePath);
         }
-    }
-    int tables = 0;
-    for (const SchemaEntry& e : schema) {
-        tables += e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_")) ? 1 : 0;
-    }
-    if (tables == 0) {
-        nothingReadable(sourcePath, QStringLiteral("ei tauluja"));
+        if (!st.ok()) {
+            nothingReadable(sourcePath, detail::engineText(rc, sqlite3_errmsg(src.db)).toLower());
+        }
     }
 
     // The file is read page by page as the engine reads it: a copy's log is first moved into it.
@@ -610,6 +627,15 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
             pages.file = &*pageFile;
             pages.damaged = damagedPages(src.db);
         }
+    }
+
+    const Schema schema = readSchema(src.db, pages);
+    int tables = 0;
+    for (const SchemaEntry& e : schema.entries) {
+        tables += e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_")) ? 1 : 0;
+    }
+    if (tables == 0) {
+        nothingReadable(sourcePath, QStringLiteral("ei tauluja"));
     }
 
     Handle dst;
@@ -627,34 +653,47 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
         }
         execOrThrow(dst.db, QStringLiteral("PRAGMA synchronous=OFF; BEGIN"));
         // Every table of the damaged book is made, or the salvage fails: a copy without one of
-        // them is no repair. Only a table the program makes again may go when its stored
-        // definition no longer reads.
-        const auto madeEmptyAs = [&options](const QString& name) -> const TableDef* {
+        // them is no repair. Only a table the program or the layer makes again may go when its
+        // stored definition no longer reads, or, when the schema did not read in full, its entry.
+        const auto named = [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        };
+        const auto madeEmptyAs = [&](const QString& name) -> const TableDef* {
             for (const TableDef& def : options.madeEmpty) {
-                if (def.Name().compare(name, Qt::CaseInsensitive) == 0) {
+                if (named(def.Name(), name)) {
                     return &def;
                 }
             }
             return nullptr;
         };
-        // Each table made, in the schema's order, with the definition it was made empty from.
+        // The layer makes its own table again when it next writes a property.
+        const auto leftOut = [&](const QString& name) {
+            return options.leftOut.contains(name, Qt::CaseInsensitive) ||
+                   named(name, QStringLiteral("kontava_properties"));
+        };
+        // Each table made, with the definition it was made empty from: those of the schema in its
+        // order, then those whose entry did not read.
         std::vector<std::pair<const SchemaEntry*, const TableDef*>> made;
-        for (const SchemaEntry& e : schema) {
-            if (e.type != QLatin1String("table") || e.name.startsWith(QLatin1String("sqlite_"))) {
+        QStringList madeNames;
+        for (const SchemaEntry& e : schema.entries) {
+            if (e.type != QLatin1String("table") || e.name.startsWith(QLatin1String("sqlite_")) ||
+                madeNames.contains(e.name, Qt::CaseInsensitive)) {
                 continue;
             }
             const int rc = e.sql.isEmpty() ? SQLITE_ERROR : execOn(dst.db, e.sql);
             if ((rc & 0xFF) == SQLITE_ERROR) {
                 const QString cause = e.sql.isEmpty() ? QStringLiteral("no definition")
                                                       : QString::fromUtf8(sqlite3_errmsg(dst.db));
-                if (options.leftOut.contains(e.name, Qt::CaseInsensitive)) {
+                if (leftOut(e.name)) {
                     report.unreadDefinitions.push_back({e.name, cause, false});
+                    madeNames << e.name;
                     continue;
                 }
                 if (const TableDef* def = madeEmptyAs(e.name)) {
                     execOrThrow(dst.db, Database::createTableSql(*def, nullptr));
                     report.unreadDefinitions.push_back({e.name, cause, true});
                     made.push_back({&e, def});
+                    madeNames << e.name;
                     continue;
                 }
                 throw DbError(err::Damaged,
@@ -665,6 +704,22 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
                 copyFailed(dst.db, rc, e.sql);
             }
             made.push_back({&e, nullptr});
+            madeNames << e.name;
+        }
+        if (!schema.inFull) {
+            const QString cause = QStringLiteral("its entry in the schema did not read");
+            for (const QString& name : options.leftOut) {
+                if (!madeNames.contains(name, Qt::CaseInsensitive)) {
+                    report.unreadDefinitions.push_back({name, cause, false});
+                }
+            }
+            for (const TableDef& def : options.madeEmpty) {
+                if (!madeNames.contains(def.Name(), Qt::CaseInsensitive)) {
+                    execOrThrow(dst.db, Database::createTableSql(def, nullptr));
+                    report.unreadDefinitions.push_back({def.Name(), cause, true});
+                    made.push_back({nullptr, &def});
+                }
+            }
         }
         for (const auto& [e, emptyDef] : made) {
             if (emptyDef) {
@@ -711,7 +766,7 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
         // Indexes, views and triggers last. One that no longer fits the salvaged rows, or whose
         // damaged text no longer reads, is left out; the layer and the upgrade make again those
         // the program needs. Any other failure is the copy's own.
-        for (const SchemaEntry& e : schema) {
+        for (const SchemaEntry& e : schema.entries) {
             if (e.type != QLatin1String("table") && !e.sql.isEmpty()) {
                 const int rc = execOn(dst.db, e.sql);
                 if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_ERROR && (rc & 0xFF) != SQLITE_CONSTRAINT) {

@@ -6,9 +6,11 @@
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
 #include "platform/widgets/window_registry.h"
+#include "raw_book.h"
 #include "shell/dbc.h"
 #include "shell/report_access.h"
 #include "shell/settings.h"
+#include "statements/ui/frmNewTulosJaTase.h"
 #include "test_environment.h"
 #include "vouchers/cTosite.h"
 #include "vouchers/ui/frmNewTositteet.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -464,4 +467,88 @@ TEST_F(MainWindow, TallennaPdfAsksBeforeReplacingAFileOfTheSameName) {
     EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("tilit.pdf"), question}));
     EXPECT_EQ(bytes(pdf), bytes(other));
     EXPECT_TRUE(prompts.messages(MessageIcon::Critical).isEmpty());
+}
+
+// The lines the voucher window's list shows of the ordinary vouchers of a book, read apart from
+// the program.
+QStringList ordinaryVoucherLines(const QString& path) {
+    QStringList lines;
+    for (const QString& line : test::RawTexts(
+             path, "SELECT toNumero || ' ' || ifnull(toSelite, '') FROM \"to\" WHERE toAvaustosite = 0 "
+                   "AND toPaatostosite = 0 AND toNumero >= 0 ORDER BY toNumero")) {
+        lines << line;
+    }
+    return lines;
+}
+
+// Regression: random bytes over three entries of the demo book's first schema page left a repaired
+// book without Settings, tula, the templates' tables and the tables of the next schema page; every
+// start then said that the book's structure could not be updated, and "Tositteet" gave "Odottamaton
+// virhe: 3078 / Taulua tai kyselyä ei löydy: tpPohjat". The same bytes as zeros, and the whole page
+// zeroed, failed the repair. In each, the repaired book opens at once, the voucher window lists every
+// voucher that could be read, and the statement window opens.
+TEST_F(MainWindow, ABookRepairedFromADamagedSchemaOpensItsVouchersAndStatements) {
+    const QString pristine = QString::fromStdString(test::copyFromBuildProgramDir("demo1.mdb").string());
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(pristine).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const struct {
+        const char* name;
+        test::SchemaDamage damage;
+        bool vouchersRead;
+    } cases[] = {{"random bytes", test::SchemaDamage::RandomBytes, true},
+                 {"zeros", test::SchemaDamage::Zeros, true},
+                 {"the whole page", test::SchemaDamage::WholePage, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowRegistry::closeAll();
+        SharedDBC().SuljeDB();
+        ResetSettings();
+        for (const char* name : {"", "OLD", "2"}) {
+            QFile::remove(book + QLatin1String(name));
+        }
+        QFile original(pristine);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        QByteArray bytes = original.readAll();
+        test::DamageFirstSchemaPage(bytes, pristine, c.damage);
+        {
+            QFile damaged(book);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write(bytes);
+        }
+        if (!c.vouchersRead) {
+            prompts.answerYes(); // "Korjatussa tietokannassa ei ole yhtään …": go on with it
+        }
+        prompts.clearShown();
+        frmMain& main = load();
+        ASSERT_EQ(prompts.texts().size(), c.vouchersRead ? 3 : 4)
+            << prompts.texts().join(QLatin1String("\n----\n")).toStdString();
+        EXPECT_TRUE(prompts.texts().at(1).startsWith(QStringLiteral("Tietokanta on korjattu.")));
+        EXPECT_TRUE(main.isVisible());
+
+        prompts.clearShown();
+        main.findChild<QPushButton*>(QStringLiteral("cTositteet"))->click();
+        QApplication::processEvents();
+        auto* vouchers = WindowRegistry::find<frmNewTositteet>();
+        ASSERT_NE(vouchers, nullptr);
+        EXPECT_TRUE(vouchers->isVisible());
+        const QAbstractItemModel* list =
+            vouchers->findChild<QListView*>(QStringLiteral("lstTositteet"))->model();
+        QStringList shown;
+        for (int i = 0; i < list->rowCount(); ++i) {
+            shown << list->index(i, 0).data().toString();
+        }
+        EXPECT_EQ(shown, c.vouchersRead ? ordinaryVoucherLines(pristine) : QStringList());
+        EXPECT_EQ(shown.isEmpty(), !c.vouchersRead);
+
+        main.findChild<QPushButton*>(QStringLiteral("cTulosJaTase"))->click();
+        QApplication::processEvents();
+        auto* statements = WindowRegistry::find<frmNewTulosJaTase>();
+        ASSERT_NE(statements, nullptr);
+        EXPECT_TRUE(statements->isVisible());
+        EXPECT_EQ(prompts.texts(), QStringList()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    }
 }

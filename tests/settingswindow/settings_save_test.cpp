@@ -2,6 +2,7 @@
 #include "platform/prompts/scripted/scripted_prompts.h"
 #include "platform/report/report_control.h"
 #include "platform/shell/system.h"
+#include "raw_book.h"
 #include "settings_books.h"
 #include "shell/about/service_mail.h"
 #include "shell/dbc.h"
@@ -625,6 +626,58 @@ TEST_F(SettingsSave, ADamagedDefinitionOfAWorkTableIsMadeAgainAndTheSettingsAreS
         repaired.Close();
     }
     EXPECT_EQ(storedSetting(book, QStringLiteral("Yhdistys")), QStringLiteral("Äänekosken Rämpijät ry"));
+}
+
+// Regression: as at the start, random bytes over the entries of ma, mr and tase on the demo book's
+// first schema page lost the settings and the tables after them from the save's repair, and its
+// upgrade then failed; the whole page zeroed failed the repair. The save's road makes anew the
+// program's tables it lacks, tells those of the book's data, and stores the settings.
+TEST_F(SettingsSave, ABookRepairedFromADamagedSchemaTakesTheSettings) {
+    const QString pristine = QString::fromStdString(copyFromBuildProgramDir("demo1.mdb").string());
+    execRaw(pristine, "PRAGMA journal_mode=DELETE");
+    const auto rows = [](const QString& path, const char* table) {
+        return RawNumbers(path, QByteArray("SELECT COUNT(*) FROM \"") + table + "\"").at(0);
+    };
+    const struct {
+        const char* name;
+        SchemaDamage damage;
+        bool vouchersRead;
+    } cases[] = {{"random bytes", SchemaDamage::RandomBytes, true},
+                 {"the whole page", SchemaDamage::WholePage, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString damaged = tempPath(QStringLiteral("vioittunut-%1.mdb").arg(int(c.damage)));
+        QFile file(pristine);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        DamageFirstSchemaPage(bytes, pristine, c.damage);
+        {
+            QFile out(damaged);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        prompts.clearShown();
+        if (!c.vouchersRead) {
+            prompts.answerYes(); // the repaired book holds no voucher: go on all the same
+        }
+        EXPECT_EQ(SaveSettings(validFields(damaged)).outcome, SaveOutcome::Saved)
+            << prompts.texts().join(u'|').toStdString();
+        SharedDBC().SuljeDB();
+        EXPECT_EQ(prompts.messages(MessageIcon::None)
+                      .filter(QStringLiteral("- tulos- ja tasemallit: taulua ei "
+                                             "löytynyt vioittuneesta tietokannasta"))
+                      .size(),
+                  1)
+            << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(storedSetting(damaged, QStringLiteral("Yhdistys")),
+                  QStringLiteral("Äänekosken Rämpijät ry"));
+        EXPECT_EQ(rows(damaged, "to"), c.vouchersRead ? rows(pristine, "to") : 0);
+        EXPECT_EQ(rows(damaged, "tl"), c.vouchersRead ? rows(pristine, "tl") : 0);
+        EXPECT_EQ(rows(damaged, "ma"), 0);
+        EXPECT_EQ(rows(damaged, "mr"), 0);
+        EXPECT_EQ(RawTexts(damaged, "SELECT setKey FROM Settings WHERE setKey = 'TilikausiAlku'").size(), 1u);
+        EXPECT_TRUE(QFileInfo::exists(damaged + QStringLiteral("OLD")));
+    }
 }
 
 // Regression: as at the start, a repair stopped by a full disk advised only a restore, and a

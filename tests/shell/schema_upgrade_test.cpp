@@ -439,6 +439,34 @@ TEST_F(SchemaUpgrade, TheBooksThatComeWithTheProgramUpgradeCleanly) {
     }
 }
 
+// The repair makes anew every table of the program's book that it cannot bring over: it leaves to
+// the upgrade exactly the tables the upgrade makes, and makes the others itself.
+TEST_F(SchemaUpgrade, TheRepairKnowsEveryTableOfTheProgramsBook) {
+    const db::SalvageOptions options = RepairSalvageOptions();
+    QStringList leftOut = options.leftOut;
+    QStringList created;
+    for (const auto& table : createdTables()) {
+        created << QString::fromLatin1(table.name);
+    }
+    leftOut.sort();
+    created.sort();
+    EXPECT_EQ(leftOut, created);
+    QStringList repaired = options.leftOut;
+    for (const db::TableDef& table : options.madeEmpty) {
+        repaired << table.Name();
+    }
+    repaired.sort();
+    const QString demo = QString::fromStdString(test::copyFromBuildProgramDir("demo1.mdb").string());
+    db::Database book = db::Engine::OpenDatabase(demo);
+    QStringList tables;
+    for (const db::TableDef& table : book.TableDefs()) {
+        tables << table.Name();
+    }
+    book.Close();
+    tables.sort();
+    EXPECT_EQ(repaired, tables);
+}
+
 TEST_F(SchemaUpgrade, TheExistenceTestsIgnoreLetterCase) {
     EXPECT_TRUE(TableExists(book, QStringLiteral("TL")));
     EXPECT_TRUE(TableExists(book, QStringLiteral("toe")));

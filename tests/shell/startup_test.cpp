@@ -1968,26 +1968,57 @@ std::vector<QString> columnsOf(const QString& path, const char* table) {
                                     table + "')");
 }
 
+// The lines that tell what a repair lost of whole tables, each "taulua ei löytynyt", under the
+// header that names what they held (in the partitive plural), and the closing advice.
+QString lostTablesText(const QString& book, const char* held, const QStringList& labels) {
+    QStringList lines{QStringLiteral("Kaikkia rivejä ei voitu lukea vioittuneesta tietokannasta. Näistä "
+                                     "kohdista on voinut kadota ") +
+                      QString::fromUtf8(held) + QStringLiteral(", eikä niiden tarkkaa määrää voida tietää:")};
+    for (const QString& label : labels) {
+        lines << QStringLiteral("- ") + label +
+                     QStringLiteral(": taulua ei löytynyt vioittuneesta tietokannasta");
+    }
+    lines << compareAdvice(book);
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Regression: a table whose stored definition no longer read failed the repair, so that every
-// start advised restoring a backup although every row of the book read. The work tables that the
-// upgrade makes (tk, tlSaldot, tlTarkastelut) are left out for it to make again, and the
-// statements' work tables tula and tase are made empty as the program writes them; the log names
-// the table. Any other table still fails the repair, which then renames nothing.
-TEST_F(StartUpTest, ADamagedDefinitionOfAWorkTableIsMadeAgainAndOfAnyOtherTableFailsTheRepair) {
+// start advised restoring a backup although every row of the book read. A table of the program is
+// made anew, empty: the work tables that the upgrade makes (tk, tlSaldot, tlTarkastelut) and the
+// tables of the book's data that it makes (Settings, tpPohjat) by the upgrade, the base tables
+// (tula, tase, vi) as the program has them, and the layer's own table by the layer; the log names
+// the table, and the message the tables of the book's data as not found. A table that is not the
+// program's still fails the repair, which then renames nothing.
+TEST_F(StartUpTest, ADamagedDefinitionOfAProgramsTableIsMadeAgainAndOfAnyOtherTableFailsTheRepair) {
     const QString pristine = QString::fromStdString(test::copyFromBuildProgramDir("demo1.mdb").string());
-    rawExec(pristine, "PRAGMA journal_mode=DELETE");
+    rawExec(pristine,
+            "PRAGMA journal_mode=DELETE; CREATE TABLE oma (omaID INTEGER PRIMARY KEY, omaTeksti TEXT)");
     const auto count = [&](const char* table) {
         return test::RawNumbers(pristine, QByteArray("SELECT COUNT(*) FROM \"") + table + "\"").at(0);
     };
-    const QString counts = QStringLiteral("%1 tositetta, %2 vientiä ja %3 tiliä")
-                               .arg(count("to"))
-                               .arg(count("vi"))
-                               .arg(count("tl"));
+    const auto counts = [&](bool entries) {
+        return QStringLiteral("%1 tositetta, %2 vientiä ja %3 tiliä")
+            .arg(count("to"))
+            .arg(entries ? count("vi") : 0)
+            .arg(count("tl"));
+    };
     const struct {
         const char* table;
         bool repairs;
-    } cases[] = {{"tk", true},   {"tlSaldot", true}, {"tlTarkastelut", true}, {"tula", true},
-                 {"tase", true}, {"vi", false},      {"tpPohjat", false}};
+        const char* label; // the book's data, told as not found
+        const char* held;
+    } cases[] = {{"tk", true, nullptr, nullptr},
+                 {"tlSaldot", true, nullptr, nullptr},
+                 {"tlTarkastelut", true, nullptr, nullptr},
+                 {"tula", true, nullptr, nullptr},
+                 {"tase", true, nullptr, nullptr},
+                 {"vi", true, "viennit", "tositteita tai vientejä"},
+                 {"tpPohjat", true, "tositepohjat", "tositepohjia"},
+                 {"Settings", true, "asetukset", "asetuksia"},
+                 {"kontava_properties", true, nullptr, nullptr},
+                 {"oma", false, nullptr, nullptr}};
+    const char* const data[] = {"to", "vi", "toE",      "viE",      "tl",
+                                "ma", "mr", "Settings", "tpPohjat", "vipPohjat"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         ResetSettings();
@@ -2003,19 +2034,35 @@ TEST_F(StartUpTest, ADamagedDefinitionOfAWorkTableIsMadeAgainAndOfAnyOtherTableF
         configure(book);
         test::CapturedLog log;
         StartUp run;
+        if (table == "vi") {
+            prompts.answerYes(); // goes on with the repaired book without entries
+        }
         run.Run();
         if (c.repairs) {
-            EXPECT_EQ(prompts.texts(),
-                      (QStringList{kRepairing, repairedText(book, counts.toUtf8().constData())}));
+            QStringList expected{kRepairing, repairedText(book, counts(table != "vi").toUtf8().constData())};
+            if (c.label) {
+                expected << lostTablesText(book, c.held, {QString::fromUtf8(c.label)});
+            }
+            if (table == "vi") {
+                expected << emptyQuestion("vientiä");
+            }
+            EXPECT_EQ(prompts.texts(), expected);
             EXPECT_TRUE(run.BookOpened());
             EXPECT_EQ(contents(book + QStringLiteral("OLD")), damaged);
             EXPECT_EQ(columnsOf(book, c.table), columnsOf(pristine, c.table));
-            EXPECT_TRUE(
-                test::RawNumbers(book, "SELECT COUNT(*) FROM \"" + table + "\" WHERE rowid > 0").at(0) == 0);
-            for (const char* kept : {"to", "vi", "toE", "viE", "tl", "ma", "mr", "Settings", "tpPohjat"}) {
-                EXPECT_EQ(tableRows(book, QString::fromLatin1(kept)),
-                          tableRows(pristine, QString::fromLatin1(kept)))
-                    << kept;
+            if (table == "kontava_properties") {
+                // The layer makes its own table again as the upgrade writes the stored queries.
+                EXPECT_EQ(tableRows(book, QString::fromLatin1(c.table)),
+                          tableRows(pristine, QString::fromLatin1(c.table)));
+            } else {
+                EXPECT_EQ(test::RawNumbers(book, "SELECT COUNT(*) FROM \"" + table + "\"").at(0), 0);
+            }
+            for (const char* kept : data) {
+                if (table != kept) {
+                    EXPECT_EQ(tableRows(book, QString::fromLatin1(kept)),
+                              tableRows(pristine, QString::fromLatin1(kept)))
+                        << kept;
+                }
             }
             EXPECT_EQ(
                 log.linesBeginning(
@@ -2038,6 +2085,127 @@ TEST_F(StartUpTest, ADamagedDefinitionOfAWorkTableIsMadeAgainAndOfAnyOtherTableF
                       1)
                 << log.lines().join(QLatin1Char('\n')).toStdString();
         }
+    }
+}
+
+// The names of a book's tables, views and indexes, each after its type.
+std::vector<QString> schemaNames(const QString& path) {
+    return test::RawTexts(path, "SELECT type || ' ' || name FROM sqlite_master ORDER BY 1");
+}
+
+// Regression: the salvage read the schema with one scan that stopped at its first entry that did
+// not read. Random bytes over the entries of ma, mr and tase on the demo book's first schema page
+// lost Settings, tula, the templates' tables and every table of the next page, untold, and the
+// repaired book then failed its upgrade at this and every later start; the same bytes as zeros cut
+// the definition of mr short and failed the repair at every start; the whole page zeroed left
+// "nothing readable" although every data page was sound. The schema is read past an entry that
+// does not read, and every table of the program it still lacks is made anew, empty, those of the
+// book's data named as not found.
+TEST_F(StartUpTest, ARepairReadsTheSchemaPastADamagedEntryAndMakesAnewTheProgramsTablesItLacks) {
+    const QString pristine = QString::fromStdString(test::copyFromBuildProgramDir("demo1.mdb").string());
+    // Rows in the tables the demo book leaves empty, so that they can be seen kept or lost.
+    rawExec(pristine,
+            "PRAGMA journal_mode=DELETE;"
+            "INSERT INTO tula (tulaTyyppi, tulaTeksti) VALUES (1, 'Varsinainen toiminta');"
+            "INSERT INTO tk (tkTeksti, tkTyyppi, tkParam) VALUES ('Vastaavaa', 1, 1);"
+            "INSERT INTO tlSaldot (Tili, Debet) VALUES ('1910 Pankkitili', 120.5);"
+            "INSERT INTO tpPohjat (Nimi, Selite, Pikavalinta) VALUES ('Jäsenmaksu', 'Jäsenmaksut', 1);"
+            "INSERT INTO vipPohjat (viptlID, viptpID, vipTyyppi, vipArvo) VALUES (1, 1, 'D', 25)");
+    const QString caption = [&] {
+        configure(pristine);
+        StartUp clean;
+        clean.Run();
+        return clean.Caption();
+    }();
+    ASSERT_NE(caption, QStringLiteral("Kontava - "));
+    const auto count = [](const QString& path, const char* table) {
+        return test::RawNumbers(path, QByteArray("SELECT COUNT(*) FROM \"") + table + "\"").at(0);
+    };
+    ASSERT_EQ(count(pristine, "Settings"), 7);
+    const QString counts = QStringLiteral("%1 tositetta, %2 vientiä ja %3 tiliä")
+                               .arg(count(pristine, "to"))
+                               .arg(count(pristine, "vi"))
+                               .arg(count(pristine, "tl"));
+    const char* const allTables[] = {"to",       "vi",
+                                     "toE",      "viE",
+                                     "tl",       "ma",
+                                     "mr",       "tula",
+                                     "tase",     "Settings",
+                                     "tk",       "kontava_properties",
+                                     "tlSaldot", "tlTarkastelut",
+                                     "tpPohjat", "vipPohjat"};
+    const struct {
+        const char* name;
+        test::SchemaDamage damage;
+        std::set<std::string> lost; // the tables whose entries the damage reached
+        QStringList told;
+    } cases[] = {
+        {"random bytes",
+         test::SchemaDamage::RandomBytes,
+         {"ma", "mr", "tase"},
+         {kRepairing, repairedText(book, counts.toUtf8().constData()),
+          lostTablesText(
+              book, "tulos- ja tasemalleja tai tulos- ja tasemallien rivejä",
+              {QStringLiteral("tulos- ja tasemallit"), QStringLiteral("tulos- ja tasemallien rivit")})}},
+        {"zeros",
+         test::SchemaDamage::Zeros,
+         {"ma", "mr", "tase"},
+         {kRepairing, repairedText(book, counts.toUtf8().constData()),
+          lostTablesText(
+              book, "tulos- ja tasemalleja tai tulos- ja tasemallien rivejä",
+              {QStringLiteral("tulos- ja tasemallit"), QStringLiteral("tulos- ja tasemallien rivit")})}},
+        {"the whole page",
+         test::SchemaDamage::WholePage,
+         {"to", "vi", "toE", "viE", "tl", "ma", "mr", "tula", "tase", "Settings"},
+         {kRepairing, repairedText(book, "0 tositetta, 0 vientiä ja 0 tiliä"),
+          lostTablesText(
+              book,
+              "tositteita, vientejä, tilejä, tulos- ja tasemalleja, tulos- ja tasemallien rivejä tai "
+              "asetuksia",
+              {QStringLiteral("tositteet"), QStringLiteral("viennit"),
+               QStringLiteral("edellisen tilikauden tositteet"),
+               QStringLiteral("edellisen tilikauden viennit"), QStringLiteral("tilit"),
+               QStringLiteral("tulos- ja tasemallit"), QStringLiteral("tulos- ja tasemallien rivit"),
+               QStringLiteral("asetukset")}),
+          emptyQuestion("tositetta, vientiä eikä tiliä")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"", "OLD", "2"}) {
+            QFile::remove(book + QLatin1String(name));
+        }
+        QByteArray bytes = contents(pristine);
+        test::DamageFirstSchemaPage(bytes, pristine, c.damage);
+        writeFile(book, bytes);
+        ResetSettings();
+        prompts.clearShown();
+        configure(book);
+        if (c.lost.count("to")) {
+            prompts.answerYes(); // goes on with the repaired book without vouchers
+        }
+        StartUp run;
+        run.Run();
+        EXPECT_EQ(prompts.texts(), c.told) << prompts.texts().join(QLatin1String("\n----\n")).toStdString();
+        EXPECT_TRUE(run.BookOpened());
+        EXPECT_EQ(contents(book + QStringLiteral("OLD")), bytes);
+        EXPECT_EQ(schemaNames(book), schemaNames(pristine)) << "the upgrade and the layer made the rest";
+        for (const char* table : allTables) {
+            SCOPED_TRACE(table);
+            EXPECT_EQ(columnsOf(book, table), columnsOf(pristine, table));
+            EXPECT_EQ(tableRows(book, QString::fromLatin1(table)),
+                      c.lost.count(table) ? QStringList() : tableRows(pristine, QString::fromLatin1(table)));
+        }
+        EXPECT_EQ(run.Caption(), c.lost.count("Settings") ? QStringLiteral("Kontava - ") : caption);
+        // Every later start opens the repaired book without a word.
+        SharedDBC().SuljeDB();
+        ResetSettings();
+        prompts.clearShown();
+        StartUp next;
+        next.Run();
+        EXPECT_TRUE(next.BookOpened());
+        EXPECT_FALSE(next.Repaired());
+        EXPECT_EQ(prompts.texts(), QStringList());
+        EXPECT_EQ(prompts.pendingAnswers(), 0);
     }
 }
 

@@ -26,4 +26,18 @@ std::vector<qint64> LeafPages(const QString& path, const char* table);
 // lost one page of it leaves the book.
 void ZeroMiddleLeaf(QByteArray& bytes, const QString& path, const char* table);
 
+// The bytes Python's random.Random(seed).randbytes(count) gives, so that a damage made by hand
+// with them is written again byte for byte.
+QByteArray PythonRandomBytes(quint32 seed, int count);
+
+// Damages of the schema's first page of the demonstration book as measured by hand: 1,060 bytes
+// from its byte 2,366, over the entries of ma, mr and tase and no other, random bytes
+// (random.Random(22)) or zeros; or the whole page zeroed, every entry on it lost.
+enum class SchemaDamage { RandomBytes, Zeros, WholePage };
+// Writes the damage into bytes, a copy of the book at path.
+void DamageFirstSchemaPage(QByteArray& bytes, const QString& path, SchemaDamage damage);
+// Makes the entry of the table, index or view name in the schema of bytes (a copy of the book at
+// path) unreadable, the other entries as they were.
+void GarbleSchemaEntry(QByteArray& bytes, const QString& path, const char* name);
+
 } // namespace kontava::test

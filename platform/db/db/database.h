@@ -111,8 +111,11 @@ private:
 
 // Tables that a salvage can do without when their stored definition no longer reads, because the
 // program makes them again: each such table is left out of the salvaged book, or made in it empty
-// from the definition given (a detached TableDef of the same name). Names compare without regard
-// to case. Any other table whose definition does not read fails the salvage.
+// from the definition given (a detached TableDef of the same name). When the schema itself did not
+// read in full, each of these tables that it lacks may have been lost with its entry, and is left
+// out or made empty the same way. Either way the table is told in unreadDefinitions. Names compare
+// without regard to case. The layer's own table is left out as it makes it again itself. Any other
+// table whose definition does not read fails the salvage.
 struct SalvageOptions {
     QStringList leftOut;
     QList<TableDef> madeEmpty;

@@ -35,8 +35,9 @@ struct SalvagedTable {
     bool readInFull() const { return !probeLimit && unread.empty(); }
 };
 
-// A table whose stored definition did not read: left out of the salvaged book, or made in it
-// empty from the definition the salvage was given (then it stands among the tables, unread).
+// A table whose stored definition did not read, or that the salvage was given and whose entry in
+// a damaged schema may have been lost: left out of the salvaged book, or made in it empty from the
+// definition the salvage was given (then it stands among the tables, unread).
 struct UnreadDefinition {
     QString name;
     QString cause; // the engine's reason
@@ -55,6 +56,15 @@ struct SalvageReport {
             }
         }
         return nullptr;
+    }
+    // Whether the table named so was not brought over for its definition or its entry.
+    bool definitionUnread(const QString& name) const {
+        for (const UnreadDefinition& d : unreadDefinitions) {
+            if (d.name.compare(name, Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+        return false;
     }
 };
 

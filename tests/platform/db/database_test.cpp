@@ -1099,6 +1099,91 @@ TEST(Repair, TablesTheCallerLetsGoAreLeftOutOrMadeEmptyWhenTheirDefinitionDoesNo
     }
 }
 
+// Regression: the salvage read the schema with one scan that stopped at its first entry that did
+// not read, and every table whose entry came after it was lost untold. The schema is read as a
+// table's rows are, past an entry that does not read. A table whose entry is lost is made empty or
+// left out when the caller names it, and told; when the schema read in full, a table it lacks was
+// never the book's and nothing is made for it.
+TEST(Repair, TheSchemaIsReadPastAnEntryThatDoesNotRead) {
+    const QString pristine = bigBook(300);
+    QByteArray bytes = dbtest::readFile(pristine);
+    kontava::test::GarbleSchemaEntry(bytes, pristine, "vi");
+    kontava::test::GarbleSchemaEntry(bytes, pristine, "ma");
+    const QString damaged = tempPath("vioittunut.mdb");
+    dbtest::writeFile(damaged, bytes);
+    ASSERT_FALSE(db::Engine::CheckIntegrity(damaged));
+    const auto kept = [&](const QString& target, const db::SalvageReport& report) {
+        for (const char* table : {"to", "tl", "mr", "Settings"}) {
+            EXPECT_EQ(rawRows(target, table), rawRows(pristine, table)) << table;
+            ASSERT_NE(report.table(table), nullptr) << table;
+            EXPECT_TRUE(report.table(table)->readInFull()) << table;
+        }
+    };
+    {
+        SCOPED_TRACE("no tables named");
+        const QString target = tempPath("pelastettu.mdb");
+        const db::SalvageReport report = db::Engine::SalvageDatabase(damaged, target);
+        EXPECT_TRUE(db::Engine::CheckIntegrity(target));
+        kept(target, report);
+        EXPECT_EQ(report.table("vi"), nullptr);
+        EXPECT_EQ(report.table("ma"), nullptr);
+        EXPECT_TRUE(report.unreadDefinitions.empty());
+        EXPECT_TRUE(
+            kontava::test::RawTexts(target, "SELECT name FROM sqlite_master WHERE name IN ('vi', 'ma')")
+                .empty());
+    }
+    db::TableDef vi = db::Database().CreateTableDef(QStringLiteral("VI"));
+    db::FieldDef key = vi.CreateField(QStringLiteral("viID"), db::DataType::Long);
+    key.SetAttributes(key.Attributes() | db::AutoIncrField);
+    vi.AppendField(key);
+    vi.AppendField(vi.CreateField(QStringLiteral("vitoID"), db::DataType::Long));
+    vi.AppendField(vi.CreateField(QStringLiteral("viSelite"), db::DataType::Text, 255));
+    db::SalvageOptions options;
+    options.leftOut = {QStringLiteral("MA"), QStringLiteral("puuttuva")};
+    options.madeEmpty = {vi};
+    {
+        SCOPED_TRACE("tables named");
+        const QString target = tempPath("pelastettu-nimetyt.mdb");
+        const db::SalvageReport report = db::Engine::SalvageDatabase(damaged, target, options);
+        EXPECT_TRUE(db::Engine::CheckIntegrity(target));
+        kept(target, report);
+        EXPECT_EQ(
+            columnsOf(target, "vi"),
+            (std::vector<QString>{QStringLiteral("viID|INTEGER|0||1"), QStringLiteral("vitoID|INTEGER|0||0"),
+                                  QStringLiteral("viSelite|VARCHAR(255)|0||0")}));
+        EXPECT_TRUE(rawKeys(target, "vi").empty());
+        ASSERT_NE(report.table("vi"), nullptr);
+        EXPECT_FALSE(report.table("vi")->readInFull());
+        EXPECT_EQ(report.table("ma"), nullptr);
+        // The entry of every table named may have been among those lost.
+        std::vector<std::pair<QString, bool>> told;
+        for (const db::UnreadDefinition& table : report.unreadDefinitions) {
+            told.push_back({table.name, table.madeEmpty});
+            EXPECT_EQ(table.cause, QStringLiteral("its entry in the schema did not read"));
+        }
+        EXPECT_EQ(told, (std::vector<std::pair<QString, bool>>{{QStringLiteral("MA"), false},
+                                                               {QStringLiteral("puuttuva"), false},
+                                                               {QStringLiteral("VI"), true}}));
+        EXPECT_TRUE(report.definitionUnread(QStringLiteral("ma")));
+        EXPECT_FALSE(report.definitionUnread(QStringLiteral("mr")));
+    }
+    {
+        SCOPED_TRACE("a schema read in full");
+        const QString target = tempPath("pelastettu-ehja.mdb");
+        db::TableDef missing = db::Database().CreateTableDef(QStringLiteral("puuttuva2"));
+        db::FieldDef counter = missing.CreateField(QStringLiteral("ID"), db::DataType::Long);
+        counter.SetAttributes(counter.Attributes() | db::AutoIncrField);
+        missing.AppendField(counter);
+        options.madeEmpty << missing;
+        const db::SalvageReport report = db::Engine::SalvageDatabase(pristine, target, options);
+        EXPECT_TRUE(report.unreadDefinitions.empty());
+        EXPECT_EQ(rawKeys(target, "vi"), rawKeys(pristine, "vi"));
+        EXPECT_TRUE(
+            kontava::test::RawTexts(target, "SELECT name FROM sqlite_master WHERE name LIKE 'puuttuva%'")
+                .empty());
+    }
+}
+
 // Regression: on a full disk the salvage's writes failed and were passed over; the commit of an
 // empty copy went through and passed its integrity check, so an empty file took the book's place.
 // Whatever the room, the salvage now brings over every row it reads, or fails and leaves no copy.

@@ -2253,6 +2253,23 @@ TEST_F(DeletedVoucher, AClickOnTheLineOfAVoucherDeletedSinceShowsNoVoucher) {
     EXPECT_EQ(book.tableRows({QStringLiteral("to"), QStringLiteral("vi")}), before);
 }
 
+// Fault: a press on a line below the voucher let go highlighted the line after the one pressed, as
+// the press selects by position once the deleted voucher's line has gone from above it.
+TEST_F(DeletedVoucher, APressThatLeavesItHighlightsTheLineOfTheVoucherShown) {
+    showAndDelete(DeletedBy::OlderWindow, false);
+    auto* list = get<QListView>(QStringLiteral("lstTositteet"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(2, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(window->curTosite->id(), third);
+    ASSERT_EQ(listLines(), (QStringList{QStringLiteral("1 Vuokra"), QStringLiteral("3 Kahvi")}));
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(1, {}));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    closeWindow();
+}
+
 // "Peru" gives the typing back: nothing is left to lose, and the close box closes at once.
 TEST_F(DeletedVoucher, AfterPeruTheCloseBoxClosesAtOnce) {
     for (const DeletedBy by : {DeletedBy::TypedCommand, DeletedBy::OlderWindow}) {

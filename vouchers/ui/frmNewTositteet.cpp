@@ -815,6 +815,9 @@ void frmNewTositteet::onListChanged(int row) {
         auto voucher = std::make_shared<cTosite>();
         if (voucher->Read(key)) {
             LoadVoucher(std::move(voucher));
+            // The press selects by position after this; a deleted voucher's line may have gone from
+            // above the one pressed.
+            selectShownLine();
             return;
         }
         // The line's voucher was deleted since the list was filled: none is shown, never a blank

@@ -82,10 +82,15 @@ struct Pages {
     detail::LeafReader* leaves = nullptr; // of the trees of the file
 };
 
-bool validUtf8(const QByteArray& bytes) {
+// The text the bytes hold; nothing when they are not UTF-8.
+std::optional<QString> utf8(const QByteArray& bytes) {
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decode.decode(bytes);
-    return !decode.hasError();
+    // The decoder decodes only when its result is made a string, and only then knows of an error.
+    QString text = decode(bytes);
+    if (decode.hasError()) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 // Whether a value read from a damaged page is one its column can hold in this book: a number of
@@ -96,7 +101,7 @@ bool readsAs(const detail::StoredValue& v, const detail::DeclaredType& type) {
         return true;
     }
     if (!type.known) {
-        return v.kind != Kind::Text || validUtf8(v.bytes);
+        return v.kind != Kind::Text || utf8(v.bytes);
     }
     const bool number = v.kind == Kind::Integer || (v.kind == Kind::Real && std::isfinite(v.r));
     switch (type.type) {
@@ -114,14 +119,17 @@ bool readsAs(const detail::StoredValue& v, const detail::DeclaredType& type) {
     case DataType::Double:
         return number;
     case DataType::Date:
-        return v.kind == Kind::Text && validUtf8(v.bytes) &&
-               !detail::dateFromStorage(QString::fromUtf8(v.bytes)).isNull();
+        if (const auto text = v.kind == Kind::Text ? utf8(v.bytes) : std::nullopt) {
+            return !detail::dateFromStorage(*text).isNull();
+        }
+        return false;
     case DataType::Text:
     case DataType::Memo: {
-        if (v.kind != Kind::Text || !validUtf8(v.bytes)) {
+        const auto read = v.kind == Kind::Text ? utf8(v.bytes) : std::nullopt;
+        if (!read) {
             return false;
         }
-        const QString text = QString::fromUtf8(v.bytes);
+        const QString& text = *read;
         for (const QChar c : text) {
             if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
                 c != QLatin1Char('\r')) {
@@ -318,6 +326,38 @@ private:
         settle(sqlite3_step(insert.stmt), row.key, fromDamage, stored.sql);
     }
 
+    // The row a seek's select brought (its key, then every column), as stored.
+    detail::StoredRow storedRow(sqlite3_stmt* select) const {
+        detail::StoredRow row{sqlite3_column_int64(select, 0), {}};
+        for (int i = 1; i <= int(columns_.size()); ++i) {
+            detail::StoredValue v;
+            switch (sqlite3_column_type(select, i)) {
+            case SQLITE_INTEGER:
+                v.kind = detail::StoredValue::Kind::Integer;
+                v.i = sqlite3_column_int64(select, i);
+                break;
+            case SQLITE_FLOAT:
+                v.kind = detail::StoredValue::Kind::Real;
+                v.r = sqlite3_column_double(select, i);
+                break;
+            case SQLITE_TEXT:
+                v.kind = detail::StoredValue::Kind::Text;
+                v.bytes = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(select, i)),
+                                     sqlite3_column_bytes(select, i));
+                break;
+            case SQLITE_BLOB:
+                v.kind = detail::StoredValue::Kind::Blob;
+                v.bytes = QByteArray(static_cast<const char*>(sqlite3_column_blob(select, i)),
+                                     sqlite3_column_bytes(select, i));
+                break;
+            default:
+                break;
+            }
+            row.values.push_back(std::move(v));
+        }
+        return row;
+    }
+
     bool fitsColumns(const detail::StoredRow& row) const {
         if (row.values.size() > types_.size()) {
             return false;
@@ -459,6 +499,10 @@ private:
             while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
                 last = sqlite3_column_int64(select.stmt, 0);
                 any = true;
+                if (fromDamage && !fitsColumns(storedRow(select.stmt))) {
+                    lose(qint64(1));
+                    continue;
+                }
                 sqlite3_reset(insert.stmt);
                 const int first = alias_ >= 0 ? 1 : 0;
                 for (int i = first; i <= int(columns_.size()); ++i) {

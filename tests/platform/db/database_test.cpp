@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStringDecoder>
 #include <algorithm>
 #include <db/database.h>
 #include <functional>
@@ -1237,6 +1238,146 @@ TEST(Repair, AnOverflowListIsTheCellsOfThePageTheCheckDoesNotName) {
     EXPECT_EQ(unreadOf(*report.table("t")),
               (std::vector<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>>{
                   {std::nullopt, 2, 1}}));
+}
+
+// The keys of the rows on a table's leaf page, by its place among the leaves in key order: the
+// leaves hold the keys in order, each as many as it has cells.
+std::vector<qint64> keysOnLeaf(const QString& path, const char* table, size_t leaf) {
+    const std::vector<qint64> cells =
+        kontava::test::RawNumbers(path, QByteArray("SELECT ncell FROM dbstat WHERE name = '") + table +
+                                            "' AND pagetype = 'leaf' ORDER BY path");
+    const std::vector<qint64> keys = rawKeys(path, table);
+    qint64 first = 0;
+    for (size_t i = 0; i < leaf; ++i) {
+        first += cells.at(i);
+    }
+    return {keys.begin() + first, keys.begin() + first + cells.at(leaf)};
+}
+
+// Whether every text value of the row of the key decodes as UTF-8, read by SQLite alone.
+bool textsDecode(const QString& path, const char* table, qint64 key) {
+    for (const QString& column :
+         kontava::test::RawTexts(path, QByteArray("SELECT name FROM pragma_table_info('") + table + "')")) {
+        const QByteArray name = "\"" + column.toUtf8() + "\"";
+        for (const QString& hex :
+             kontava::test::RawTexts(path, "SELECT hex(CAST(" + name + " AS BLOB)) FROM \"" + table +
+                                               "\" WHERE rowid = " + QByteArray::number(key) +
+                                               " AND typeof(" + name + ") = 'text'")) {
+            QStringDecoder decode(QStringDecoder::Utf8);
+            const QString text = decode(QByteArray::fromHex(hex.toLatin1()));
+            if (decode.hasError()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Regression: the check of a damaged page's values never decoded a text (the decoder decodes only
+// when its result is made a string, and that result was thrown away before its error was asked
+// for), so rows of the entries whose description is no UTF-8 came over. Such rows of a damaged vi
+// or viE leaf, and of the rows the seeks bring from below a damaged root, are lost and told; no row
+// kept from a damaged place holds a text that does not decode.
+TEST(Repair, ARowOfADamagedPlaceWhoseTextIsNoTextIsLostAndTold) {
+    const QString demo = QString::fromStdString((kontava::test::buildProgramDir() / "demo1.mdb").string());
+    const QString pristine = tempPath("teksti.mdb");
+    ASSERT_TRUE(QFile::copy(demo, pristine));
+    const qint64 pageSize = kontava::test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    const auto pageOf = [&](const char* table, size_t leaf) {
+        return (kontava::test::LeafPages(pristine, table).at(leaf) - 1) * pageSize;
+    };
+    // A wrong count of free bytes in a page's header: the check names the page, its cells as stored.
+    const auto named = [](QByteArray& bytes, qint64 pageStart) {
+        bytes[pageStart + 7] = char(bytes[pageStart + 7] + 3);
+    };
+    // The first byte of the description of the row of the key made one that UTF-8 never holds.
+    const auto notText = [&](QByteArray& bytes, const char* table, size_t leaf, qint64 key) {
+        const QByteArray column = QByteArray(table) + "Selite";
+        const QByteArray text =
+            kontava::test::RawTexts(pristine, "SELECT " + column + " FROM " + table +
+                                                  " WHERE rowid = " + QByteArray::number(key))
+                .at(0)
+                .toUtf8();
+        const qint64 page = pageOf(table, leaf);
+        const qint64 at = bytes.indexOf(text, page + rowidOf(bytes, page, key).first);
+        ASSERT_FALSE(text.isEmpty());
+        ASSERT_GT(at, page);
+        ASSERT_LT(at, page + pageSize);
+        bytes[at] = char(0xFF);
+    };
+    const auto noise = [&](const char* table, size_t leaf, int offset, int length) {
+        return [=](QByteArray& bytes) {
+            std::mt19937 random(quint32(offset * 7919 + length));
+            for (int i = 0; i < length; ++i) {
+                bytes[pageOf(table, leaf) + offset + i] = char(random() & 0xFF);
+            }
+        };
+    };
+    const qint64 viRoot =
+        kontava::test::RawNumbers(pristine, "SELECT rootpage FROM sqlite_master WHERE name = 'vi'").at(0);
+    struct Damage {
+        const char* name;
+        const char* table;
+        std::function<void(QByteArray&)> ruin;
+        std::optional<qint64> notText; // the row whose text the damage made no text
+    };
+    const qint64 viKey = keysOnLeaf(pristine, "vi", 1).at(40);
+    const qint64 viEKey = keysOnLeaf(pristine, "viE", 0).at(40);
+    const qint64 belowRoot = keysOnLeaf(pristine, "vi", 2).at(10);
+    const Damage damages[] = {
+        {"a description on a damaged leaf of vi", "vi",
+         [&](QByteArray& b) {
+             notText(b, "vi", 1, viKey);
+             named(b, pageOf("vi", 1));
+         },
+         viKey},
+        {"a description on a damaged leaf of viE", "viE",
+         [&](QByteArray& b) {
+             notText(b, "viE", 0, viEKey);
+             named(b, pageOf("viE", 0));
+         },
+         viEKey},
+        {"a description below a damaged root of vi", "vi",
+         [&](QByteArray& b) {
+             notText(b, "vi", 2, belowRoot);
+             named(b, (viRoot - 1) * pageSize);
+         },
+         belowRoot},
+        {"400 bytes of noise on a leaf of vi", "vi", noise("vi", 1, 2200, 400), std::nullopt},
+        {"400 bytes of noise on a leaf of viE", "viE", noise("viE", 0, 1300, 400), std::nullopt},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const QString damaged = tempPath("teksti-vioittunut.mdb");
+        const QString salvaged = tempPath("teksti-pelastettu.mdb");
+        QFile::remove(damaged);
+        QFile::remove(salvaged);
+        QByteArray bytes = dbtest::readFile(pristine);
+        damage.ruin(bytes);
+        dbtest::writeFile(damaged, bytes);
+        ASSERT_FALSE(db::Engine::CheckIntegrity(damaged));
+
+        const db::SalvageReport report = db::Engine::SalvageDatabase(damaged, salvaged);
+        const db::SalvagedTable* told = report.table(QString::fromLatin1(damage.table));
+        ASSERT_NE(told, nullptr);
+        ASSERT_FALSE(told->readFromDamage.empty());
+        for (const qint64 key : told->readFromDamage) {
+            EXPECT_TRUE(textsDecode(salvaged, damage.table, key)) << "row " << key;
+        }
+        const std::vector<qint64> before = rawKeys(pristine, damage.table);
+        const std::vector<qint64> after = rawKeys(salvaged, damage.table);
+        if (damage.notText) {
+            std::vector<qint64> expected = before;
+            expected.erase(std::find(expected.begin(), expected.end(), *damage.notText));
+            EXPECT_EQ(after, expected) << "every other row comes over";
+        }
+        // The stretches told are those lost.
+        std::vector<std::pair<std::optional<qint64>, std::optional<qint64>>> stretches;
+        for (const db::UnreadKeys& gap : told->unread) {
+            stretches.push_back({gap.after, gap.before});
+        }
+        EXPECT_EQ(stretches, lostStretches(before, after));
+    }
 }
 
 TEST(Repair, AnIntactReadTellsEveryTableReadInFull) {

@@ -1,5 +1,6 @@
 // The repair's page reader on any bytes as a book's file: it ends, reads nothing outside the
-// file, and gives the parts of a tree in rising key order, each leaf within its bounds.
+// file, gives the parts of a tree in rising key order, each leaf within its bounds, and builds rows
+// of no more bytes than a small multiple of the file's size.
 #include "platform/db/btree_pages.h"
 
 #include "fuzz_support.h"
@@ -33,8 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             named.damaged.insert(page);
         }
     }
+    // Every tree planned before a leaf is read, as the salvage does.
+    db::detail::LeafReader leaves(pages, named);
+    std::vector<quint32> roots;
     for (quint32 root = 1; root <= std::min<quint32>(pages.pageCount(), 4); ++root) {
-        const auto parts = db::detail::TableParts(pages, root, named);
+        const auto& parts = leaves.plan(root);
         if (!parts) {
             continue;
         }
@@ -46,16 +50,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Fail("the parts of a tree do not follow each other", QString::number(root));
             }
             previous = part.high;
-            if (part.kind == db::detail::TreePart::Kind::Leaf) {
-                const db::detail::LeafCells leaf = db::detail::ReadLeaf(pages, part.page);
-                if (!leaf.read && !leaf.cells.empty()) {
-                    Fail("cells of a page that does not read", QString::number(part.page));
-                }
-            }
         }
         if (previous) {
             Fail("the parts of a tree end before the highest key", QString::number(root));
         }
+        roots.push_back(root);
+    }
+    for (const quint32 root : roots) {
+        for (const db::detail::TreePart& part : *leaves.parts(root)) {
+            if (part.kind != db::detail::TreePart::Kind::Leaf) {
+                continue;
+            }
+            const auto leaf = leaves.read(part.page);
+            if (!leaf->read && !leaf->pointers.empty()) {
+                Fail("cells of a page that does not read", QString::number(part.page));
+            }
+            for (const size_t cell : leaf->pointers) {
+                if (cell >= leaf->rows.size()) {
+                    Fail("a pointer to no cell", QString::number(part.page));
+                }
+            }
+        }
+    }
+    // However the pages point at each other, no more than the file's pages' bytes are built for
+    // the cells on them and for the overflow lists, each list once for its owners and once for any
+    // other cell.
+    if (leaves.bytesBuilt() > 3 * qint64(file.size())) {
+        Fail("more row bytes built than the file can hold", QString::number(leaves.bytesBuilt()));
     }
     return 0;
 }

@@ -80,12 +80,18 @@ struct SchemaEntry {
 struct Pages {
     const detail::PageFile* file = nullptr;
     detail::NamedPages damaged;
+    detail::LeafReader* leaves = nullptr; // of the trees of the file
 };
 
-bool validUtf8(const QByteArray& bytes) {
+// The text the bytes hold; nothing when they are not UTF-8.
+std::optional<QString> utf8(const QByteArray& bytes) {
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decode.decode(bytes);
-    return !decode.hasError();
+    // The decoder decodes only when its result is made a string, and only then knows of an error.
+    QString text = decode(bytes);
+    if (decode.hasError()) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 // Whether a value read from a damaged page is one its column can hold in this book: a number of
@@ -96,7 +102,7 @@ bool readsAs(const detail::StoredValue& v, const detail::DeclaredType& type) {
         return true;
     }
     if (!type.known) {
-        return v.kind != Kind::Text || validUtf8(v.bytes);
+        return v.kind != Kind::Text || utf8(v.bytes);
     }
     const bool number = v.kind == Kind::Integer || (v.kind == Kind::Real && std::isfinite(v.r));
     switch (type.type) {
@@ -114,14 +120,17 @@ bool readsAs(const detail::StoredValue& v, const detail::DeclaredType& type) {
     case DataType::Double:
         return number;
     case DataType::Date:
-        return v.kind == Kind::Text && validUtf8(v.bytes) &&
-               !detail::dateFromStorage(QString::fromUtf8(v.bytes)).isNull();
+        if (const auto text = v.kind == Kind::Text ? utf8(v.bytes) : std::nullopt) {
+            return !detail::dateFromStorage(*text).isNull();
+        }
+        return false;
     case DataType::Text:
     case DataType::Memo: {
-        if (v.kind != Kind::Text || !validUtf8(v.bytes)) {
+        const auto read = v.kind == Kind::Text ? utf8(v.bytes) : std::nullopt;
+        if (!read) {
             return false;
         }
-        const QString text = QString::fromUtf8(v.bytes);
+        const QString& text = *read;
         for (const QChar c : text) {
             if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
                 c != QLatin1Char('\r')) {
@@ -132,33 +141,6 @@ bool readsAs(const detail::StoredValue& v, const detail::DeclaredType& type) {
     }
     }
     return false;
-}
-
-// The cells of a sequence that form its longest run of rising keys: the most rows of a damaged
-// page that can stand in the order the page claims, whatever garbage lies among them.
-std::vector<bool> risingKeys(const std::vector<std::optional<qint64>>& keys) {
-    std::vector<size_t> tails; // index of the last cell of the best run of each length
-    std::vector<size_t> before(keys.size(), SIZE_MAX);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (!keys[i]) {
-            continue;
-        }
-        const auto at = std::lower_bound(tails.begin(), tails.end(), *keys[i],
-                                         [&](size_t t, qint64 k) { return *keys[t] < k; });
-        if (at != tails.begin()) {
-            before[i] = *(at - 1);
-        }
-        if (at == tails.end()) {
-            tails.push_back(i);
-        } else {
-            *at = i;
-        }
-    }
-    std::vector<bool> chosen(keys.size(), false);
-    for (size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = before[i]) {
-        chosen[i] = true;
-    }
-    return chosen;
 }
 
 // Moves the whole log of the book open on db into its file; true when nothing is left in the log.
@@ -222,20 +204,27 @@ public:
     }
 
     SalvagedTable copy(quint32 root, const Pages& pages) {
-        std::optional<std::vector<detail::TreePart>> parts;
-        if (pages.file && root > 0 && !hidden_) {
-            parts = detail::TableParts(*pages.file, root, pages.damaged);
+        const std::optional<std::vector<detail::TreePart>>* tree = nullptr;
+        if (pages.leaves && root > 0 && !hidden_) {
+            tree = &pages.leaves->parts(root);
         }
-        if (!parts) {
+        if (!tree || !*tree) {
             // Every row is reached through the damaged root, when it is the root that failed.
             seek(std::nullopt, std::nullopt, pages.file && root > 0 && !hidden_);
             return told_;
         }
-        for (const detail::TreePart& part : *parts) {
+        const std::vector<detail::TreePart>& parts = **tree;
+        std::map<quint32, std::vector<const detail::TreePart*>> references;
+        for (const detail::TreePart& part : parts) {
+            if (part.kind == detail::TreePart::Kind::Leaf) {
+                references[part.page].push_back(&part);
+            }
+        }
+        for (const detail::TreePart& part : parts) {
             if (part.kind == detail::TreePart::Kind::Subtree) {
                 seek(part.low, part.high, true);
             } else {
-                copyLeaf(*pages.file, part);
+                copyLeaf(*pages.leaves->read(part.page), part, references.at(part.page));
             }
         }
         return told_;
@@ -341,6 +330,38 @@ private:
         settle(sqlite3_step(insert.stmt), row.key, fromDamage, stored.sql);
     }
 
+    // The row a seek's select brought (its key, then every column), as stored.
+    detail::StoredRow storedRow(sqlite3_stmt* select) const {
+        detail::StoredRow row{sqlite3_column_int64(select, 0), {}};
+        for (int i = 1; i <= int(columns_.size()); ++i) {
+            detail::StoredValue v;
+            switch (sqlite3_column_type(select, i)) {
+            case SQLITE_INTEGER:
+                v.kind = detail::StoredValue::Kind::Integer;
+                v.i = sqlite3_column_int64(select, i);
+                break;
+            case SQLITE_FLOAT:
+                v.kind = detail::StoredValue::Kind::Real;
+                v.r = sqlite3_column_double(select, i);
+                break;
+            case SQLITE_TEXT:
+                v.kind = detail::StoredValue::Kind::Text;
+                v.bytes = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(select, i)),
+                                     sqlite3_column_bytes(select, i));
+                break;
+            case SQLITE_BLOB:
+                v.kind = detail::StoredValue::Kind::Blob;
+                v.bytes = QByteArray(static_cast<const char*>(sqlite3_column_blob(select, i)),
+                                     sqlite3_column_bytes(select, i));
+                break;
+            default:
+                break;
+            }
+            row.values.push_back(std::move(v));
+        }
+        return row;
+    }
+
     bool fitsColumns(const detail::StoredRow& row) const {
         if (row.values.size() > types_.size()) {
             return false;
@@ -353,20 +374,28 @@ private:
         return true;
     }
 
-    void copyLeaf(const detail::PageFile& file, const detail::TreePart& part) {
-        const detail::LeafCells leaf = detail::ReadLeaf(file, part.page);
-        const auto within = [&](qint64 key) {
-            return (!part.low || key > *part.low) && (!part.high || key <= *part.high);
+    static bool within(const detail::TreePart& part, qint64 key) {
+        return (!part.low || key > *part.low) && (!part.high || key <= *part.high);
+    }
+
+    // The rows of a leaf page within the bounds of one of its references (each of the page's
+    // references in this tree, in key order). A page reached again is not read again: each
+    // reference takes the rows within its bounds, and the cells within none of them are lost once,
+    // at the first; a reference that finds none of the page's rows stands for a page that is lost.
+    void copyLeaf(const detail::LeafCells& leaf, const detail::TreePart& part,
+                  const std::vector<const detail::TreePart*>& references) {
+        const auto cell = [&](size_t pointer) -> const std::optional<detail::StoredRow>& {
+            return leaf.rows[leaf.pointers[pointer]];
         };
         bool damaged = part.damaged || !leaf.read;
         // A page no check names is still damaged when its rows do not read, or their keys do not
         // rise within its bounds.
         std::optional<qint64> previous;
-        for (size_t i = 0; !damaged && i < leaf.cells.size(); ++i) {
-            const auto& cell = leaf.cells[i];
-            damaged = !cell || !within(cell->key) || (previous && cell->key <= *previous);
-            if (cell) {
-                previous = cell->key;
+        for (size_t i = 0; !damaged && i < leaf.pointers.size(); ++i) {
+            const auto& row = cell(i);
+            damaged = !row || !within(part, row->key) || (previous && row->key <= *previous);
+            if (row) {
+                previous = row->key;
             }
         }
         if (!leaf.read) {
@@ -375,23 +404,41 @@ private:
             return;
         }
         if (!damaged) {
-            for (const auto& cell : leaf.cells) {
-                insertStored(*cell, false);
+            for (size_t i = 0; i < leaf.pointers.size(); ++i) {
+                insertStored(*cell(i), false);
             }
             return;
         }
+        // A cell pointed at again is checked once.
+        std::vector<std::optional<bool>> fits(leaf.rows.size());
         std::vector<std::optional<qint64>> keys;
-        for (const auto& cell : leaf.cells) {
-            keys.push_back(cell && within(cell->key) && fitsColumns(*cell) ? std::optional<qint64>(cell->key)
-                                                                           : std::nullopt);
+        for (size_t i = 0; i < leaf.pointers.size(); ++i) {
+            const auto& row = cell(i);
+            std::optional<bool>& fit = fits[leaf.pointers[i]];
+            if (row && within(part, row->key) && !fit) {
+                fit = fitsColumns(*row);
+            }
+            keys.push_back(row && within(part, row->key) && *fit ? std::optional<qint64>(row->key)
+                                                                 : std::nullopt);
         }
-        const std::vector<bool> chosen = risingKeys(keys);
-        for (size_t i = 0; i < leaf.cells.size(); ++i) {
+        const std::vector<bool> chosen = detail::RisingKeys(keys);
+        const bool first = references.front() == &part;
+        bool found = false;
+        for (size_t i = 0; i < leaf.pointers.size(); ++i) {
+            const auto& row = cell(i);
+            const bool mine = row && within(part, row->key);
+            found = found || mine;
             if (chosen[i]) {
-                insertStored(*leaf.cells[i], true);
-            } else {
+                insertStored(*row, true);
+            } else if (mine || (first && !(row && std::any_of(references.begin(), references.end(),
+                                                              [&](const detail::TreePart* other) {
+                                                                  return within(*other, row->key);
+                                                              })))) {
                 lose(qint64(1));
             }
+        }
+        if (references.size() > 1 && !found) {
+            lose(std::nullopt);
         }
     }
 
@@ -456,6 +503,10 @@ private:
             while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
                 last = sqlite3_column_int64(select.stmt, 0);
                 any = true;
+                if (fromDamage && !fitsColumns(storedRow(select.stmt))) {
+                    lose(qint64(1));
+                    continue;
+                }
                 sqlite3_reset(insert.stmt);
                 const int first = alias_ >= 0 ? 1 : 0;
                 for (int i = first; i <= int(columns_.size()); ++i) {
@@ -620,6 +671,7 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
     Pages pages;
     QFile file(readPath);
     std::optional<detail::PageFile> pageFile;
+    std::optional<detail::LeafReader> leaves;
     if (asItLies || checkpointed(src.db)) {
         const uchar* mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
         if (mapped) {
@@ -628,8 +680,23 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
             pages.damaged = damagedPages(src.db);
         }
     }
-
+    // The schema is read with a reader of its own: the tables' trees are known only from it.
+    std::optional<detail::LeafReader> schemaLeaves;
+    if (pages.file) {
+        schemaLeaves.emplace(*pages.file, pages.damaged);
+        pages.leaves = &*schemaLeaves;
+    }
     const Schema schema = readSchema(src.db, pages);
+    if (pages.file) {
+        leaves.emplace(*pages.file, pages.damaged);
+        pages.leaves = &*leaves;
+        // Every table's tree is known before a leaf is read: a leaf may be reached from several.
+        for (const SchemaEntry& e : schema.entries) {
+            if (e.type == QLatin1String("table") && e.root > 0) {
+                leaves->plan(e.root);
+            }
+        }
+    }
     int tables = 0;
     for (const SchemaEntry& e : schema.entries) {
         tables += e.type == QLatin1String("table") && !e.name.startsWith(QLatin1String("sqlite_")) ? 1 : 0;
@@ -775,6 +842,8 @@ SalvageReport Engine::SalvageDatabase(const QString& sourcePath, const QString& 
             }
         }
         execOrThrow(dst.db, QStringLiteral("COMMIT"));
+        report.rowBytesBuilt =
+            (schemaLeaves ? schemaLeaves->bytesBuilt() : 0) + (leaves ? leaves->bytesBuilt() : 0);
         Prepared check(dst.db, QStringLiteral("PRAGMA integrity_check(1)"));
         if (!check.ok() || sqlite3_step(check.stmt) != SQLITE_ROW ||
             text(check.stmt, 0) != QLatin1String("ok")) {

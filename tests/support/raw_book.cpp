@@ -19,6 +19,47 @@ QByteArray bytesOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+quint32 get16(const QByteArray& b, qint64 at) {
+    return quint32(quint8(b[at])) << 8 | quint8(b[at + 1]);
+}
+
+void put16(QByteArray& b, qint64 at, quint32 v) {
+    b[at] = char(v >> 8);
+    b[at + 1] = char(v);
+}
+
+void put32(QByteArray& b, qint64 at, quint32 v) {
+    for (int i = 0; i < 4; ++i) {
+        b[at + i] = char(v >> (24 - 8 * i));
+    }
+}
+
+QByteArray varint(quint64 v) {
+    QByteArray out;
+    do {
+        out.prepend(char((v & 0x7F) | (out.isEmpty() ? 0 : 0x80)));
+        v >>= 7;
+    } while (v);
+    return out;
+}
+
+quint64 readVarint(const QByteArray& b, qint64 at, int& length) {
+    quint64 v = 0;
+    for (length = 1; length <= 9; ++length) {
+        const quint8 c = quint8(b[at + length - 1]);
+        v = (v << 7) | (c & 0x7F);
+        if (!(c & 0x80)) {
+            break;
+        }
+    }
+    return v;
+}
+
+// The b-tree page header follows the file header on page 1.
+int headerOf(quint32 page) {
+    return page == 1 ? 100 : 0;
+}
+
 } // namespace
 
 QString CrashDuring(const QString& path, Crash crash, const char* sql) {
@@ -222,6 +263,120 @@ void GarbleSchemaEntry(QByteArray& bytes, const QString& path, const char* name)
         }
     }
     ADD_FAILURE() << "no cell of the entry of " << name;
+}
+
+void WriteTableFile(const QString& path, const std::vector<std::pair<qint64, QByteArray>>& rows) {
+    QFile::remove(path);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "PRAGMA page_size=4096; PRAGMA journal_mode=DELETE; "
+                           "CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB); BEGIN",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO t (k, v) VALUES (?, ?)", -1, &insert, nullptr);
+    for (const auto& [key, value] : rows) {
+        sqlite3_bind_int64(insert, 1, key);
+        sqlite3_bind_blob(insert, 2, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    EXPECT_EQ(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+}
+
+RawPages::RawPages(QByteArray& bytes) : bytes_(bytes), size_(int(get16(bytes, 16))) {}
+
+quint32 RawPages::append() {
+    bytes_.append(QByteArray(size_, '\0'));
+    const quint32 count = quint32(bytes_.size() / size_);
+    put32(bytes_, 28, count);
+    return count;
+}
+
+void RawPages::copy(quint32 from, quint32 to) {
+    bytes_.replace(start(to), size_, bytes_.mid(start(from), size_));
+}
+
+std::vector<int> RawPages::pointers(quint32 page) const {
+    const qint64 at = start(page) + headerOf(page);
+    std::vector<int> offsets;
+    for (quint32 i = 0; i < get16(bytes_, at + 3); ++i) {
+        offsets.push_back(int(get16(bytes_, at + 8 + 2 * i)));
+    }
+    return offsets;
+}
+
+QByteArray RawPages::cell(quint32 page, qint64 key) const {
+    std::vector<int> offsets = pointers(page);
+    std::vector<int> sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    for (const int offset : offsets) {
+        int l1 = 0;
+        int l2 = 0;
+        readVarint(bytes_, start(page) + offset, l1);
+        if (qint64(readVarint(bytes_, start(page) + offset + l1, l2)) == key) {
+            const auto next = std::upper_bound(sorted.begin(), sorted.end(), offset);
+            const int end = next == sorted.end() ? size_ : *next;
+            return bytes_.mid(start(page) + offset, end - offset);
+        }
+    }
+    ADD_FAILURE() << "no cell of key " << key << " on page " << page;
+    return {};
+}
+
+std::vector<int> RawPages::leaf(quint32 page, const std::vector<QByteArray>& cells,
+                                const std::vector<size_t>& order) {
+    const qint64 base = start(page);
+    const int hdr = headerOf(page);
+    bytes_.replace(base + hdr, size_ - hdr, QByteArray(size_ - hdr, '\0'));
+    std::vector<int> offsets;
+    int end = size_;
+    for (const QByteArray& cell : cells) {
+        end -= int(cell.size());
+        bytes_.replace(base + end, cell.size(), cell);
+        offsets.push_back(end);
+    }
+    std::vector<int> pointed;
+    for (const size_t i : order) {
+        pointed.push_back(offsets.at(i));
+    }
+    bytes_[base + hdr] = char(0x0D);
+    put16(bytes_, base + hdr + 5, quint32(end));
+    setPointers(page, pointed);
+    EXPECT_LE(hdr + 8 + 2 * int(order.size()), end) << "the pointers fit beside the cells";
+    return offsets;
+}
+
+void RawPages::setPointers(quint32 page, const std::vector<int>& offsets) {
+    const qint64 at = start(page) + headerOf(page);
+    put16(bytes_, at + 3, quint32(offsets.size()));
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        put16(bytes_, at + 8 + 2 * qint64(i), quint32(offsets[i]));
+    }
+}
+
+void RawPages::interior(quint32 page, const std::vector<std::pair<quint32, qint64>>& children,
+                        quint32 right) {
+    const qint64 base = start(page);
+    const int hdr = headerOf(page);
+    bytes_.replace(base + hdr, size_ - hdr, QByteArray(size_ - hdr, '\0'));
+    bytes_[base + hdr] = char(0x05);
+    put16(bytes_, base + hdr + 3, quint32(children.size()));
+    put32(bytes_, base + hdr + 8, right);
+    int end = size_;
+    for (size_t i = 0; i < children.size(); ++i) {
+        QByteArray cell(4, '\0');
+        put32(cell, 0, children[i].first);
+        cell += varint(quint64(children[i].second));
+        end -= int(cell.size());
+        bytes_.replace(base + end, cell.size(), cell);
+        put16(bytes_, base + hdr + 12 + 2 * qint64(i), quint32(end));
+    }
+    put16(bytes_, base + hdr + 5, quint32(end));
+    EXPECT_LE(hdr + 12 + 2 * int(children.size()), end) << "the pointers fit beside the cells";
 }
 
 } // namespace kontava::test

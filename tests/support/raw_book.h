@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace kontava::test {
@@ -39,5 +40,44 @@ void DamageFirstSchemaPage(QByteArray& bytes, const QString& path, SchemaDamage 
 // Makes the entry of the table, index or view name in the schema of bytes (a copy of the book at
 // path) unreadable, the other entries as they were.
 void GarbleSchemaEntry(QByteArray& bytes, const QString& path, const char* name);
+
+// A file of one table t (k INTEGER PRIMARY KEY, v BLOB) with a row for each key and value, written
+// by SQLite alone with pages of 4096 bytes, so the file alone holds it: the ground for trees crafted
+// as a hostile or damaged file holds them.
+void WriteTableFile(const QString& path, const std::vector<std::pair<qint64, QByteArray>>& rows);
+
+// The pages of a book file in bytes, for crafting its tables' trees as the file format lays them
+// out.
+class RawPages {
+public:
+    explicit RawPages(QByteArray& bytes);
+    int pageSize() const { return size_; }
+    // The first byte of a page in the file.
+    qint64 start(quint32 page) const { return qint64(page - 1) * size_; }
+    const QByteArray& bytes() const { return bytes_; }
+    // A new zeroed page at the end of the file, counted in its header.
+    quint32 append();
+    // Writes page from over page to, as a stale or misplaced write leaves it.
+    void copy(quint32 from, quint32 to);
+    // The offsets of a table leaf's cells, in the page's order.
+    std::vector<int> pointers(quint32 page) const;
+    // The bytes of the cell of the key on a table's leaf page as SQLite wrote it, the cell running
+    // to the next cell or the page's end.
+    QByteArray cell(quint32 page, qint64 key) const;
+    // Writes a table leaf holding cells, laid from the page's end, and a pointer for each entry of
+    // order (an index into cells; repeated, it points at the same cell); the cells' offsets are
+    // returned.
+    std::vector<int> leaf(quint32 page, const std::vector<QByteArray>& cells,
+                          const std::vector<size_t>& order);
+    // Replaces a leaf's cell pointers (and their count) with these offsets.
+    void setPointers(quint32 page, const std::vector<int>& offsets);
+    // Writes a table's interior page: a cell for each child and the key that bounds it, then the
+    // rightmost child.
+    void interior(quint32 page, const std::vector<std::pair<quint32, qint64>>& children, quint32 right);
+
+private:
+    QByteArray& bytes_;
+    int size_;
+};
 
 } // namespace kontava::test

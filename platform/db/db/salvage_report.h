@@ -48,6 +48,9 @@ struct SalvageReport {
     // Every table of the damaged book's schema that stands in the salvaged book, in its order.
     std::vector<SalvagedTable> tables;
     std::vector<UnreadDefinition> unreadDefinitions;
+    // The bytes of the rows the salvage built from the file's pages, overflow included: its work
+    // stays within a small multiple of the file's size however the pages point at each other.
+    qint64 rowBytesBuilt = 0;
     // The table named so, compared without regard to case; nullptr when the schema named none.
     const SalvagedTable* table(const QString& name) const {
         for (const SalvagedTable& t : tables) {

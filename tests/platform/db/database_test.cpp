@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStringDecoder>
 #include <algorithm>
 #include <db/database.h>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 using dbtest::makeBook;
@@ -962,6 +964,425 @@ TEST(Repair, GarbageAnywhereEndsAndEveryRowNotAsStoredIsTold) {
                 }
             }
         }
+    }
+}
+
+// The rows of table t of a file written by WriteTableFile, read by SQLite alone: each key with its
+// value.
+std::map<qint64, QByteArray> tableRows(const QString& path) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT k, v FROM t ORDER BY k", -1, &st, nullptr);
+    std::map<qint64, QByteArray> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        rows[sqlite3_column_int64(st, 0)] =
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return rows;
+}
+
+// A value that tells its row by its bytes.
+QByteArray valueOf(qint64 key, int length) {
+    return QByteArray(length, char('a' + key % 26));
+}
+
+// The length of a value of t whose row leaves the least part of its payload on a 4096-byte page
+// and fills exactly this many overflow pages: the cell is as small as a spilling one can be, so the
+// most pointers fit beside it.
+int spillingLength(int overflowPages) {
+    const int least = (4096 - 12) * 32 / 255 - 23;
+    const int payload = least + (4096 - 4) * overflowPages;
+    // The record's header: its own length, the key's Null and the value's type.
+    for (int header = 3; header <= 7; ++header) {
+        const quint64 type = quint64(payload - header) * 2 + 12;
+        const int typeLength = type < (1u << 7) ? 1 : type < (1u << 14) ? 2 : type < (1u << 21) ? 3 : 4;
+        if (2 + typeLength == header) {
+            return payload - header;
+        }
+    }
+    ADD_FAILURE() << "no length fills " << overflowPages << " pages";
+    return 0;
+}
+
+std::vector<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>>
+unreadOf(const db::SalvagedTable& table) {
+    std::vector<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>> told;
+    for (const db::UnreadKeys& gap : table.unread) {
+        told.emplace_back(gap.after, gap.before, gap.atMost);
+    }
+    return told;
+}
+
+// Regression: the page reader decoded a leaf again for every reference to it and built every cell's
+// whole payload for every pointer to it, so a crafted file of 606 KB (a root of 500 cells pointing
+// at one leaf whose 1,795 pointers all point at one 410 KB row) had the repair build 368 GB of rows.
+// Trees crafted so, and the like: the salvage ends with the rows built within twice the file's
+// size, each row of the file kept once as stored, and the stretches that may have held rows told.
+TEST(Repair, ACraftedTreeIsReadWithinTheFilesSizeAndItsLossesAreTold) {
+    using Gap = std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>;
+    using kontava::test::RawPages;
+    constexpr auto none = std::nullopt;
+    // A leaf of as many pointers as fit, all at the one cell of the key on the root leaf.
+    const auto pointersToOneCell = [](RawPages& pages, quint32 root, quint32 leaf, qint64 key) {
+        const QByteArray cell = pages.cell(root, key);
+        const size_t count = size_t(pages.pageSize() - 8 - int(cell.size())) / 2;
+        pages.leaf(leaf, {cell}, std::vector<size_t>(count, 0));
+        return count;
+    };
+    // The root turned into an interior page of 500 cells (keys 1 to 500) and its right child, all
+    // pointing at a leaf of pointers to the row of key 100.
+    const auto fiveHundredCellsAtOneLeaf = [&](RawPages& pages, quint32 root) {
+        const quint32 leaf = pages.append();
+        EXPECT_EQ(pointersToOneCell(pages, root, leaf, 100), 1795u);
+        std::vector<std::pair<quint32, qint64>> children;
+        for (qint64 key = 1; key <= 500; ++key) {
+            children.push_back({leaf, key});
+        }
+        pages.interior(root, children, leaf);
+    };
+    // The nested cell: a row of key 50 as a cell, written inside the value of row 2.
+    const QString nestedFile = tempPath("sisakkainen.mdb");
+    kontava::test::WriteTableFile(nestedFile, {{50, valueOf(50, 20)}});
+    QByteArray nestedBytes = dbtest::readFile(nestedFile);
+    const QByteArray nested = RawPages(nestedBytes).cell(2, 50);
+    // Rows 1 to 4, the second holding the nested cell in its value, the fourth spilling.
+    const std::vector<std::pair<qint64, QByteArray>> overlapped{
+        {1, valueOf(1, 100)},
+        {2, valueOf(2, 100) + nested + valueOf(2, 100)},
+        {3, valueOf(3, 100)},
+        {4, valueOf(4, spillingLength(20))}};
+    // The rows' pointers with one at the nested cell, before or after the pointer to the cell that
+    // holds it, and 300 at the bytes of the fourth row's cell past its first.
+    const auto cellsOverlapping = [&](bool insideFirst) {
+        return [&nested, insideFirst](RawPages& pages, quint32 root) {
+            const std::vector<int> cells = pages.pointers(root);
+            ASSERT_EQ(cells.size(), 4u);
+            const int inside = int(pages.bytes().indexOf(nested, pages.start(root)) - pages.start(root));
+            ASSERT_GT(inside, cells[1]);
+            ASSERT_LT(inside, cells[0]) << "SQLite lays the cells from the page's end as they came";
+            std::vector<int> pointers =
+                insideFirst ? std::vector<int>{cells[0], inside, cells[1], cells[2], cells[3]}
+                            : std::vector<int>{cells[0], cells[1], cells[2], cells[3], inside};
+            for (int at = cells[3] + 1; at <= cells[3] + 300; ++at) {
+                pointers.push_back(at);
+            }
+            ASSERT_LT(cells[3] + 300, cells[2]);
+            pages.setPointers(root, pointers);
+        };
+    };
+
+    struct Shape {
+        const char* name;
+        std::vector<std::pair<qint64, QByteArray>> rows;
+        std::function<void(RawPages&, quint32 root)> craft;
+        std::set<qint64> kept;
+        std::vector<Gap> unread;
+    };
+    const Shape shapes[] = {
+        {"a root of 500 cells at one leaf of 1,795 pointers to one 410 KB row",
+         {{100, valueOf(100, spillingLength(100))}},
+         fiveHundredCellsAtOneLeaf,
+         {100},
+         {Gap{none, 100, none}, Gap{100, none, none}}},
+        {"the same with a 4 MB row",
+         {{100, valueOf(100, spillingLength(1000))}},
+         fiveHundredCellsAtOneLeaf,
+         {100},
+         {Gap{none, 100, none}, Gap{100, none, none}}},
+        {"a root leaf of 1,795 pointers to one 410 KB row",
+         {{100, valueOf(100, spillingLength(100))}},
+         [&](RawPages& pages, quint32 root) { EXPECT_EQ(pointersToOneCell(pages, root, root, 100), 1795u); },
+         {100},
+         // The row is read from the last pointer, the other 1,794 could each have been a row.
+         {Gap{none, 100, 1794}}},
+        {"a leaf of eight rows reached from three parents, 903 times",
+         {{1, valueOf(1, spillingLength(5))},
+          {2, valueOf(2, spillingLength(5))},
+          {3, valueOf(3, spillingLength(5))},
+          {4, valueOf(4, spillingLength(5))},
+          {5, valueOf(5, spillingLength(5))},
+          {6, valueOf(6, spillingLength(5))},
+          {7, valueOf(7, spillingLength(5))},
+          {8, valueOf(8, spillingLength(5))}},
+         [](RawPages& pages, quint32 root) {
+             const quint32 leaf = pages.append();
+             pages.copy(root, leaf);
+             std::vector<quint32> parents;
+             for (qint64 first : {1, 401, 801}) {
+                 const quint32 parent = pages.append();
+                 std::vector<std::pair<quint32, qint64>> children;
+                 for (qint64 key = first; key < first + 300; ++key) {
+                     children.push_back({leaf, key});
+                 }
+                 pages.interior(parent, children, leaf);
+                 parents.push_back(parent);
+             }
+             pages.interior(root, {{parents[0], 400}, {parents[1], 800}}, parents[2]);
+         },
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         // Each row is kept at the reference whose bounds hold it; the pages the others stand for
+         // are lost, how many rows they held unknown.
+         {Gap{8, none, none}}},
+        {"a cell inside another pointed at before it, and 300 cells overlapping a third",
+         overlapped,
+         cellsOverlapping(true),
+         {1, 2, 3, 4},
+         // The cell inside and the overlapping ones could each have been a row.
+         {Gap{1, 2, 1}, Gap{4, none, 300}}},
+        {"a cell inside another pointed at after it, and 300 cells overlapping a third",
+         overlapped,
+         cellsOverlapping(false),
+         {1, 2, 3, 4},
+         {Gap{4, none, 301}}},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const QString pristine = tempPath("muotoiltu.mdb");
+        const QString crafted = tempPath("muotoiltu-vioittunut.mdb");
+        const QString salvaged = tempPath("muotoiltu-pelastettu.mdb");
+        QFile::remove(crafted);
+        QFile::remove(salvaged);
+        kontava::test::WriteTableFile(pristine, shape.rows);
+        QByteArray bytes = dbtest::readFile(pristine);
+        RawPages pages(bytes);
+        shape.craft(pages,
+                    quint32(kontava::test::RawNumbers(pristine, "SELECT rootpage FROM sqlite_master").at(0)));
+        dbtest::writeFile(crafted, bytes);
+        ASSERT_FALSE(db::Engine::CheckIntegrity(crafted));
+
+        const db::SalvageReport report = db::Engine::SalvageDatabase(crafted, salvaged);
+        EXPECT_LE(report.rowBytesBuilt, 2 * bytes.size()) << "of a file of " << bytes.size();
+        const db::SalvagedTable* t = report.table("t");
+        ASSERT_NE(t, nullptr);
+        std::map<qint64, QByteArray> expected;
+        for (const auto& [key, value] : shape.rows) {
+            if (shape.kept.count(key)) {
+                expected[key] = value;
+            }
+        }
+        EXPECT_TRUE(tableRows(salvaged) == expected) << "each row kept once, as stored";
+        EXPECT_EQ(t->rows, qint64(expected.size()));
+        EXPECT_EQ(std::set<qint64>(t->readFromDamage.begin(), t->readFromDamage.end()), shape.kept);
+        EXPECT_EQ(unreadOf(*t), shape.unread);
+    }
+}
+
+// Regression guard: a copy of a later leaf written over an earlier one points at the overflow pages
+// of the later leaf's cells. Its cells lie outside the earlier leaf's bounds and are not built, so
+// they reach none of those pages, and every row of the sound leaf comes over as stored, also when
+// the check names the sound leaf too (a wrong count of free bytes in its header), so that its cells
+// do not own their overflow pages.
+TEST(Repair, AStaleCopyOfALeafOverAnEarlierOneLeavesEveryRowOfTheSoundLeaf) {
+    std::vector<std::pair<qint64, QByteArray>> rows;
+    for (qint64 key = 1; key <= 24; ++key) {
+        rows.push_back({key, valueOf(key, spillingLength(2))});
+    }
+    const QString pristine = tempPath("vanha.mdb");
+    kontava::test::WriteTableFile(pristine, rows);
+    const std::vector<qint64> leaves = kontava::test::LeafPages(pristine, "t");
+    ASSERT_GE(leaves.size(), 3u);
+    for (const bool soundLeafNamed : {false, true}) {
+        SCOPED_TRACE(soundLeafNamed ? "the sound leaf named" : "the sound leaf not named");
+        const QString damaged = tempPath("vanha-vioittunut.mdb");
+        const QString salvaged = tempPath("vanha-pelastettu.mdb");
+        QFile::remove(damaged);
+        QFile::remove(salvaged);
+        QByteArray bytes = dbtest::readFile(pristine);
+        kontava::test::RawPages pages(bytes);
+        const size_t earlier = pages.pointers(quint32(leaves[0])).size();
+        pages.copy(quint32(leaves[1]), quint32(leaves[0]));
+        if (soundLeafNamed) {
+            const qint64 fragments = pages.start(quint32(leaves[1])) + 7;
+            bytes[fragments] = char(bytes[fragments] + 3);
+        }
+        dbtest::writeFile(damaged, bytes);
+        ASSERT_FALSE(db::Engine::CheckIntegrity(damaged));
+
+        const db::SalvageReport report = db::Engine::SalvageDatabase(damaged, salvaged);
+        const std::map<qint64, QByteArray> expected(rows.begin() + qsizetype(earlier), rows.end());
+        EXPECT_TRUE(tableRows(salvaged) == expected) << "every row past the earlier leaf, as stored";
+        // The earlier leaf's rows are told lost, as many as the copy has cells.
+        EXPECT_EQ(
+            unreadOf(*report.table("t")),
+            (std::vector<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>>{
+                {std::nullopt, expected.begin()->first, qint64(pages.pointers(quint32(leaves[0])).size())}}));
+    }
+}
+
+// The overflow list of a cell on a page the check does not name is that cell's: a cell of a damaged
+// page whose list was turned to it does not read and is told lost, and the sound cell comes over as
+// stored, whichever page is read first.
+TEST(Repair, AnOverflowListIsTheCellsOfThePageTheCheckDoesNotName) {
+    std::vector<std::pair<qint64, QByteArray>> rows;
+    for (qint64 key = 1; key <= 24; ++key) {
+        rows.push_back({key, valueOf(key, spillingLength(2))});
+    }
+    const QString pristine = tempPath("ylivuoto.mdb");
+    const QString damaged = tempPath("ylivuoto-vioittunut.mdb");
+    const QString salvaged = tempPath("ylivuoto-pelastettu.mdb");
+    kontava::test::WriteTableFile(pristine, rows);
+    const std::vector<qint64> leaves = kontava::test::LeafPages(pristine, "t");
+    ASSERT_GE(leaves.size(), 2u);
+    QByteArray bytes = dbtest::readFile(pristine);
+    kontava::test::RawPages pages(bytes);
+    const qint64 second = pages.pointers(quint32(leaves[0])).size() + 1; // the first key of the next leaf
+    // A cell's list begins at the page number in its last four bytes.
+    const QByteArray from = pages.cell(quint32(leaves[1]), second);
+    const QByteArray to = pages.cell(quint32(leaves[0]), 1);
+    const qint64 at = bytes.indexOf(to, pages.start(quint32(leaves[0])));
+    ASSERT_GT(at, 0);
+    bytes.replace(at + to.size() - 4, 4, from.right(4));
+    dbtest::writeFile(damaged, bytes);
+    ASSERT_FALSE(db::Engine::CheckIntegrity(damaged));
+
+    const db::SalvageReport report = db::Engine::SalvageDatabase(damaged, salvaged);
+    std::map<qint64, QByteArray> expected(rows.begin() + 1, rows.end());
+    EXPECT_TRUE(tableRows(salvaged) == expected) << "every row but the first, as stored";
+    EXPECT_EQ(unreadOf(*report.table("t")),
+              (std::vector<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>>{
+                  {std::nullopt, 2, 1}}));
+}
+
+// The keys of the rows on a table's leaf page, by its place among the leaves in key order: the
+// leaves hold the keys in order, each as many as it has cells.
+std::vector<qint64> keysOnLeaf(const QString& path, const char* table, size_t leaf) {
+    const std::vector<qint64> cells =
+        kontava::test::RawNumbers(path, QByteArray("SELECT ncell FROM dbstat WHERE name = '") + table +
+                                            "' AND pagetype = 'leaf' ORDER BY path");
+    const std::vector<qint64> keys = rawKeys(path, table);
+    qint64 first = 0;
+    for (size_t i = 0; i < leaf; ++i) {
+        first += cells.at(i);
+    }
+    return {keys.begin() + first, keys.begin() + first + cells.at(leaf)};
+}
+
+// Whether every text value of the row of the key decodes as UTF-8, read by SQLite alone.
+bool textsDecode(const QString& path, const char* table, qint64 key) {
+    for (const QString& column :
+         kontava::test::RawTexts(path, QByteArray("SELECT name FROM pragma_table_info('") + table + "')")) {
+        const QByteArray name = "\"" + column.toUtf8() + "\"";
+        for (const QString& hex :
+             kontava::test::RawTexts(path, "SELECT hex(CAST(" + name + " AS BLOB)) FROM \"" + table +
+                                               "\" WHERE rowid = " + QByteArray::number(key) +
+                                               " AND typeof(" + name + ") = 'text'")) {
+            QStringDecoder decode(QStringDecoder::Utf8);
+            const QString text = decode(QByteArray::fromHex(hex.toLatin1()));
+            if (decode.hasError()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Regression: the check of a damaged page's values never decoded a text (the decoder decodes only
+// when its result is made a string, and that result was thrown away before its error was asked
+// for), so rows of the entries whose description is no UTF-8 came over. Such rows of a damaged vi
+// or viE leaf, and of the rows the seeks bring from below a damaged root, are lost and told; no row
+// kept from a damaged place holds a text that does not decode.
+TEST(Repair, ARowOfADamagedPlaceWhoseTextIsNoTextIsLostAndTold) {
+    const QString demo = QString::fromStdString((kontava::test::buildProgramDir() / "demo1.mdb").string());
+    const QString pristine = tempPath("teksti.mdb");
+    ASSERT_TRUE(QFile::copy(demo, pristine));
+    const qint64 pageSize = kontava::test::RawNumbers(pristine, "PRAGMA page_size").at(0);
+    const auto pageOf = [&](const char* table, size_t leaf) {
+        return (kontava::test::LeafPages(pristine, table).at(leaf) - 1) * pageSize;
+    };
+    // A wrong count of free bytes in a page's header: the check names the page, its cells as stored.
+    const auto named = [](QByteArray& bytes, qint64 pageStart) {
+        bytes[pageStart + 7] = char(bytes[pageStart + 7] + 3);
+    };
+    // The first byte of the description of the row of the key made one that UTF-8 never holds.
+    const auto notText = [&](QByteArray& bytes, const char* table, size_t leaf, qint64 key) {
+        const QByteArray column = QByteArray(table) + "Selite";
+        const QByteArray text =
+            kontava::test::RawTexts(pristine, "SELECT " + column + " FROM " + table +
+                                                  " WHERE rowid = " + QByteArray::number(key))
+                .at(0)
+                .toUtf8();
+        const qint64 page = pageOf(table, leaf);
+        const qint64 at = bytes.indexOf(text, page + rowidOf(bytes, page, key).first);
+        ASSERT_FALSE(text.isEmpty());
+        ASSERT_GT(at, page);
+        ASSERT_LT(at, page + pageSize);
+        bytes[at] = char(0xFF);
+    };
+    const auto noise = [&](const char* table, size_t leaf, int offset, int length) {
+        return [=](QByteArray& bytes) {
+            std::mt19937 random(quint32(offset * 7919 + length));
+            for (int i = 0; i < length; ++i) {
+                bytes[pageOf(table, leaf) + offset + i] = char(random() & 0xFF);
+            }
+        };
+    };
+    const qint64 viRoot =
+        kontava::test::RawNumbers(pristine, "SELECT rootpage FROM sqlite_master WHERE name = 'vi'").at(0);
+    struct Damage {
+        const char* name;
+        const char* table;
+        std::function<void(QByteArray&)> ruin;
+        std::optional<qint64> notText; // the row whose text the damage made no text
+    };
+    const qint64 viKey = keysOnLeaf(pristine, "vi", 1).at(40);
+    const qint64 viEKey = keysOnLeaf(pristine, "viE", 0).at(40);
+    const qint64 belowRoot = keysOnLeaf(pristine, "vi", 2).at(10);
+    const Damage damages[] = {
+        {"a description on a damaged leaf of vi", "vi",
+         [&](QByteArray& b) {
+             notText(b, "vi", 1, viKey);
+             named(b, pageOf("vi", 1));
+         },
+         viKey},
+        {"a description on a damaged leaf of viE", "viE",
+         [&](QByteArray& b) {
+             notText(b, "viE", 0, viEKey);
+             named(b, pageOf("viE", 0));
+         },
+         viEKey},
+        {"a description below a damaged root of vi", "vi",
+         [&](QByteArray& b) {
+             notText(b, "vi", 2, belowRoot);
+             named(b, (viRoot - 1) * pageSize);
+         },
+         belowRoot},
+        {"400 bytes of noise on a leaf of vi", "vi", noise("vi", 1, 2200, 400), std::nullopt},
+        {"400 bytes of noise on a leaf of viE", "viE", noise("viE", 0, 1300, 400), std::nullopt},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const QString damaged = tempPath("teksti-vioittunut.mdb");
+        const QString salvaged = tempPath("teksti-pelastettu.mdb");
+        QFile::remove(damaged);
+        QFile::remove(salvaged);
+        QByteArray bytes = dbtest::readFile(pristine);
+        damage.ruin(bytes);
+        dbtest::writeFile(damaged, bytes);
+        ASSERT_FALSE(db::Engine::CheckIntegrity(damaged));
+
+        const db::SalvageReport report = db::Engine::SalvageDatabase(damaged, salvaged);
+        const db::SalvagedTable* told = report.table(QString::fromLatin1(damage.table));
+        ASSERT_NE(told, nullptr);
+        ASSERT_FALSE(told->readFromDamage.empty());
+        for (const qint64 key : told->readFromDamage) {
+            EXPECT_TRUE(textsDecode(salvaged, damage.table, key)) << "row " << key;
+        }
+        const std::vector<qint64> before = rawKeys(pristine, damage.table);
+        const std::vector<qint64> after = rawKeys(salvaged, damage.table);
+        if (damage.notText) {
+            std::vector<qint64> expected = before;
+            expected.erase(std::find(expected.begin(), expected.end(), *damage.notText));
+            EXPECT_EQ(after, expected) << "every other row comes over";
+        }
+        // The stretches told are those lost.
+        std::vector<std::pair<std::optional<qint64>, std::optional<qint64>>> stretches;
+        for (const db::UnreadKeys& gap : told->unread) {
+            stretches.push_back({gap.after, gap.before});
+        }
+        EXPECT_EQ(stretches, lostStretches(before, after));
     }
 }
 

@@ -794,23 +794,35 @@ void Engine::CopyDatabase(const QString& sourcePath, const QString& targetPath, 
     source.Close();
 }
 
-void Engine::RestoreDatabase(const QString& sourcePath, const QString& targetPath, bool replaceExisting) {
-    checkPathForOpen(sourcePath);
+namespace {
+
+// The checks of a name a book is to be written under, before anything is written: its folder is
+// there, and a file of that name is replaced only when asked and only when it is no folder. True
+// when a file of that name exists.
+bool checkBookTarget(const QString& targetPath, bool replaceExisting) {
     const QFileInfo target(targetPath);
     if (targetPath.isEmpty() || !target.absoluteDir().exists()) {
         openError(err::PathNotFound, QStringLiteral("Polkua ei löydy"), targetPath);
     }
-    if (target.exists()) {
-        if (!replaceExisting) {
-            openError(err::AlreadyExists, QStringLiteral("Tiedosto on jo olemassa"), targetPath);
-        }
-        if (target.isDir()) {
-            openError(err::NoPermission, QStringLiteral("Nimi on kansion eikä tietokantatiedoston"),
-                      targetPath);
-        }
-        if (detail::fileKeyOf(sourcePath) == detail::fileKeyOf(targetPath)) {
-            return;
-        }
+    if (!target.exists()) {
+        return false;
+    }
+    if (!replaceExisting) {
+        openError(err::AlreadyExists, QStringLiteral("Tiedosto on jo olemassa"), targetPath);
+    }
+    if (target.isDir()) {
+        openError(err::NoPermission, QStringLiteral("Nimi on kansion eikä tietokantatiedoston"), targetPath);
+    }
+    return true;
+}
+
+} // namespace
+
+void Engine::RestoreDatabase(const QString& sourcePath, const QString& targetPath, bool replaceExisting) {
+    checkPathForOpen(sourcePath);
+    if (checkBookTarget(targetPath, replaceExisting) &&
+        detail::fileKeyOf(sourcePath) == detail::fileKeyOf(targetPath)) {
+        return;
     }
     // Told before the copy is made, not after.
     if (openByAConnection(targetPath)) {
@@ -820,19 +832,7 @@ void Engine::RestoreDatabase(const QString& sourcePath, const QString& targetPat
 }
 
 void Engine::PutBookInPlace(const QString& madePath, const QString& targetPath, bool replaceExisting) {
-    const QFileInfo target(targetPath);
-    if (targetPath.isEmpty() || !target.absoluteDir().exists()) {
-        openError(err::PathNotFound, QStringLiteral("Polkua ei löydy"), targetPath);
-    }
-    if (target.exists()) {
-        if (!replaceExisting) {
-            openError(err::AlreadyExists, QStringLiteral("Tiedosto on jo olemassa"), targetPath);
-        }
-        if (target.isDir()) {
-            openError(err::NoPermission, QStringLiteral("Nimi on kansion eikä tietokantatiedoston"),
-                      targetPath);
-        }
-    }
+    checkBookTarget(targetPath, replaceExisting);
     if (openByAConnection(targetPath)) {
         openError(err::FileInUse, QStringLiteral("Tietokanta on toisen yhteyden käytössä"), targetPath);
     }
@@ -875,7 +875,7 @@ void Engine::PutBookInPlace(const QString& madePath, const QString& targetPath, 
     for (const SetAside& step : setAside) {
         ::unlink(step.to.constData());
     }
-    syncFolder(target.absolutePath());
+    syncFolder(QFileInfo(targetPath).absolutePath());
 }
 
 bool Engine::CheckIntegrity(const QString& path) {

@@ -235,6 +235,42 @@ protected:
         paste(control<QLineEdit>(&vouchers, QStringLiteral("tDebetSumma_5")), QString());
         leaveTo(control<QLineEdit>(&vouchers, QStringLiteral("tTositeSelite")));
     }
+    // The settings window's choice of book B, or "Kopio nykyisestä" under name, with one window on the
+    // way asking its one question, answered "Ei" when keep. The settings window of the choice.
+    QPointer<frmAsetukset> runBookRoad(bool choice, bool keep, const QString& name) {
+        QPointer<frmAsetukset> settings;
+        if (choice) {
+            settings = &openSettings();
+            prompts.clearShown();
+            prompts.answerOpenFile(bookB);
+            keep ? prompts.answerNo() : prompts.answerYes();
+            click(settings, QStringLiteral("cTietokantavalita"));
+        } else {
+            prompts.clearShown();
+            prompts.answerInput(name);
+            keep ? prompts.answerNo() : prompts.answerYes();
+            trigger("mLuoTietokantaNykyisesta");
+        }
+        return settings;
+    }
+    // Where the road ended (the book in use, the new book, the program's end), then every window
+    // closed and the shared connection too.
+    void expectRoadEndAndCloseAll(bool choice, bool keep, const QString& created, QWidget* window,
+                                  frmAsetukset* settings) {
+        EXPECT_EQ(Settings().DatabasePath, keep ? bookA : choice ? bookB : created);
+        EXPECT_EQ(QFileInfo::exists(created), !choice && !keep);
+        EXPECT_EQ(system.ended(), !choice && !keep);
+        if (settings) {
+            settings->Peru();
+        }
+        if (window && window->isVisible()) {
+            prompts.answerYes();
+            EXPECT_TRUE(window->close());
+        }
+        WindowRegistry::closeAll();
+        QApplication::processEvents();
+        SharedDBC().SuljeDB();
+    }
 
     frmMain main;
     QString bookA;
@@ -432,19 +468,8 @@ TEST_F(BookChangeWindowsTest, AVoucherDeletedUnderAVoucherWindowAsksOnceAndEiSto
                 const QString created = QString::fromStdString((documentsDir() / "Kontava").string()) +
                                         QStringLiteral("/uusi%1.mdb").arg(++made);
 
-                QPointer<frmAsetukset> settings;
-                if (choice) {
-                    settings = &openSettings();
-                    prompts.clearShown();
-                    prompts.answerOpenFile(bookB);
-                    keep ? prompts.answerNo() : prompts.answerYes();
-                    click(settings, QStringLiteral("cTietokantavalita"));
-                } else {
-                    prompts.clearShown();
-                    prompts.answerInput(QStringLiteral("uusi%1").arg(made));
-                    keep ? prompts.answerNo() : prompts.answerYes();
-                    trigger("mLuoTietokantaNykyisesta");
-                }
+                const QPointer<frmAsetukset> settings =
+                    runBookRoad(choice, keep, QStringLiteral("uusi%1").arg(made));
 
                 QStringList told;
                 if (choice) {
@@ -459,19 +484,7 @@ TEST_F(BookChangeWindowsTest, AVoucherDeletedUnderAVoucherWindowAsksOnceAndEiSto
                     EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("tTositeSelite"))->text(),
                               QStringLiteral("Kesken tosite"));
                 }
-                EXPECT_EQ(Settings().DatabasePath, keep ? bookA : choice ? bookB : created);
-                EXPECT_EQ(QFileInfo::exists(created), !choice && !keep);
-                EXPECT_EQ(system.ended(), !choice && !keep);
-                if (settings) {
-                    settings->Peru();
-                }
-                if (window && window->isVisible()) {
-                    prompts.answerYes();
-                    EXPECT_TRUE(window->close());
-                }
-                WindowRegistry::closeAll();
-                QApplication::processEvents();
-                SharedDBC().SuljeDB();
+                expectRoadEndAndCloseAll(choice, keep, created, window, settings);
                 EXPECT_EQ(bookContents(bookA), afterDeletion) << "nothing of the deleted voucher stored";
                 if (QFileInfo::exists(created)) {
                     EXPECT_EQ(bookContents(created), afterDeletion);
@@ -508,19 +521,8 @@ TEST_F(BookChangeWindowsTest, TheOlderStatementWindowOnARefusingBookAsksOnceAndE
                     QLineEdit* typed = control<QLineEdit>(window, QStringLiteral("tOtsake"));
                     type(typed, QStringLiteral("Kesken vanha rivi"));
 
-                    QPointer<frmAsetukset> settings;
-                    if (choice) {
-                        settings = &openSettings();
-                        prompts.clearShown();
-                        prompts.answerOpenFile(bookB);
-                        keep ? prompts.answerNo() : prompts.answerYes();
-                        click(settings, QStringLiteral("cTietokantavalita"));
-                    } else {
-                        prompts.clearShown();
-                        prompts.answerInput(QStringLiteral("vanha%1").arg(made));
-                        keep ? prompts.answerNo() : prompts.answerYes();
-                        trigger("mLuoTietokantaNykyisesta");
-                    }
+                    const QPointer<frmAsetukset> settings =
+                        runBookRoad(choice, keep, QStringLiteral("vanha%1").arg(made));
 
                     const QString failure = refused.refusedText();
                     QStringList told;
@@ -536,19 +538,7 @@ TEST_F(BookChangeWindowsTest, TheOlderStatementWindowOnARefusingBookAsksOnceAndE
                     if (keep) {
                         EXPECT_EQ(typed->text(), QStringLiteral("Kesken vanha rivi"));
                     }
-                    EXPECT_EQ(Settings().DatabasePath, keep ? bookA : choice ? bookB : created);
-                    EXPECT_EQ(QFileInfo::exists(created), !choice && !keep);
-                    EXPECT_EQ(system.ended(), !choice && !keep);
-                    if (settings) {
-                        settings->Peru();
-                    }
-                    if (window && window->isVisible()) {
-                        prompts.answerYes();
-                        EXPECT_TRUE(window->close());
-                    }
-                    WindowRegistry::closeAll();
-                    QApplication::processEvents();
-                    SharedDBC().SuljeDB();
+                    expectRoadEndAndCloseAll(choice, keep, created, window, settings);
                 }
                 EXPECT_EQ(bookContents(bookA), before) << "nothing of the typing stored";
                 if (QFileInfo::exists(created)) {
